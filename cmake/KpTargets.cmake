@@ -1,0 +1,41 @@
+# Helpers shared by every subsystem's CMakeLists.
+
+# Warnings for the project's own code.
+function(kp_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# kp_library(<name> [QT] [DEPS ...]): a static library from every .cpp of the calling folder
+# (recursively), with the repository root on the include path.
+function(kp_library name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  kp_warnings(${name})
+endfunction()
+
+# kp_test(<name> [LABELS ...] [DEPS ...] [GUI]): one test program from every .cpp of the calling
+# folder, its cases registered with CTest when the tests run (not at build time).
+function(kp_test name)
+  cmake_parse_arguments(ARG "GUI" "" "LABELS;DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${srcs})
+  if(ARG_GUI)
+    set(main kp_test_main_gui)
+  else()
+    set(main kp_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} GTest::gmock)
+  kp_warnings(${name})
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KP_SOURCE_DIR=${PROJECT_SOURCE_DIR};KP_SHARED_DATA=${KP_SHARED_DATA}")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ${props})
+endfunction()

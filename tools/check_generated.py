@@ -1,0 +1,33 @@
+#!/usr/bin/env python3
+"""Runs every table generator into a temporary folder and compares with the committed output."""
+import filecmp
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+# (generator, committed output folder); each generator takes the data folder and an output folder.
+GENERATORS = []
+
+
+def main() -> int:
+    data = os.environ.get("KP_SHARED_DATA", str(ROOT.parent / "shared" / "data"))
+    passed = failed = 0
+    for script, outdir in GENERATORS:
+        with tempfile.TemporaryDirectory() as tmp:
+            subprocess.run([sys.executable, str(ROOT / "tools" / script), data, tmp], check=True)
+            for produced in sorted(Path(tmp).iterdir()):
+                committed = ROOT / outdir / produced.name
+                if not committed.exists() or not filecmp.cmp(produced, committed, shallow=False):
+                    print(f"{committed.relative_to(ROOT)} differs from what {script} makes")
+                    failed += 1
+                else:
+                    passed += 1
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
