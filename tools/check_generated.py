@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
-"""Runs every table generator into a temporary folder and compares with the committed output."""
+"""Runs every table generator (tools/gen_*.py, called as gen_x.py DATA_DIR OUT_DIR) into a temporary folder and compares with the committed output."""
 import filecmp
 import os
+import re
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-# (generator, committed output folder); each generator takes the data folder and an output folder.
-GENERATORS = []
+
+
+def generators():
+    """Every tools/gen_*.py names its committed output folder in a line OUTPUT_DIR = "..."."""
+    for script in sorted((ROOT / "tools").glob("gen_*.py")):
+        match = re.search(r'^OUTPUT_DIR = "([^"]+)"', script.read_text(), re.MULTILINE)
+        if match:
+            yield script.name, match.group(1)
 
 
 def main() -> int:
     data = os.environ.get("KP_SHARED_DATA", str(ROOT.parent / "shared" / "data"))
     passed = failed = 0
-    for script, outdir in GENERATORS:
+    for script, outdir in generators():
         with tempfile.TemporaryDirectory() as tmp:
             subprocess.run([sys.executable, str(ROOT / "tools" / script), data, tmp], check=True)
             for produced in sorted(Path(tmp).iterdir()):
