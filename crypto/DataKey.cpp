@@ -1,0 +1,6 @@
+#include "crypto/DataKey.h"
+
+CString GetDataKey()
+{
+    return CString(kDefaultDataKey);
+}
