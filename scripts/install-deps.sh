@@ -8,7 +8,7 @@ packages=(
   libasound2-dev alsa-utils libmpg123-dev libmpg123-0 lame
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-liberation2 xvfb xauth
-  python3
+  python3 tzdata
 )
 
 missing=()
