@@ -52,6 +52,20 @@ using HINSTANCE = void*;
 #define FALSE 0
 #endif
 
+/// Calling-convention markers of Windows declarations; nothing on Linux.
+#ifndef WINAPI
+#define WINAPI
+#endif
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+#ifndef APIENTRY
+#define APIENTRY
+#endif
+#ifndef PASCAL
+#define PASCAL
+#endif
+
 #ifndef _T
 #define _T(x) x
 #endif

@@ -1,0 +1,56 @@
+#pragma once
+
+/// The per-user settings store that stands for the registry behind the framework's profile
+/// functions. One INI-style file: $KP_CONFIG_HOME/KovraPlanetarium.ini when KP_CONFIG_HOME is set
+/// (tests), else $XDG_CONFIG_HOME/KovraSoftware/KovraPlanetarium.ini, else
+/// ~/.config/KovraSoftware/KovraPlanetarium.ini. Section and value names compare without regard to
+/// case; any text, and any binary value, reads back exactly as written. Every write re-reads the file
+/// if another process changed it, then replaces it atomically. A damaged file reads as empty and
+/// stays untouched until the next write, which first keeps a copy of it as "<file>.damaged".
+/// All functions are thread-safe.
+
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CProfileStore {
+public:
+    /// The store of the default file, whose location follows the environment at each call.
+    CProfileStore();
+    /// The store of one given file.
+    explicit CProfileStore(const std::string& strFilePath);
+    ~CProfileStore();
+    CProfileStore(const CProfileStore&) = delete;
+    CProfileStore& operator=(const CProfileStore&) = delete;
+
+    /// The value as a signed decimal number (returned as UINT, as the framework does), or the
+    /// default when it is missing or not a number.
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    /// The text, or the default (empty when null) when missing or binary.
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    /// A null value removes the entry; a null entry removes the whole section.
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    /// A copy made with new[] that the caller frees with delete[]; FALSE (nothing allocated) when
+    /// missing or not binary.
+    BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
+    BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, std::vector<BYTE>& data);
+    BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData, UINT nBytes);
+
+    /// The file in use now.
+    CString GetFilePath() const;
+    /// TRUE while the file on disk is damaged (read as empty and not yet replaced).
+    BOOL IsDamaged() const;
+    /// The default file's path from the environment.
+    static CString DefaultFilePath();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
+
+/// The process's settings store (the default file).
+CProfileStore& AfxGetProfileStore();

@@ -1,0 +1,35 @@
+#pragma once
+
+/// Where the program's files live on Linux. Files the program writes ("locdata.dat", "staded.dat")
+/// go to the per-user data folder: $KP_DATA_HOME, else $XDG_DATA_HOME/KovraPlanetarium, else
+/// ~/.local/share/KovraPlanetarium. Files it only reads ("image.dat", "dsh.dat", the language file)
+/// come from the program data folder: $KP_PROGRAM_DATA, else <executable folder>/data when it
+/// exists, else <executable folder>/../share/kovraplanetarium. Writes go through a temporary file
+/// and a rename, so a reader never sees half a file.
+
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+#include <cstddef>
+#include <string_view>
+
+/// Folder paths have no trailing slash. The folders are not created by these calls.
+CString GetUserDataFolder();
+CString GetProgramDataFolder();
+CString GetExecutableFolder();
+
+/// A file in the user data folder, creating the folder when missing.
+CString GetUserDataPath(LPCTSTR lpszFileName);
+/// A file in the program data folder.
+CString GetProgramDataPath(LPCTSTR lpszFileName);
+
+/// Creates a folder and its missing parents (mode 0700 for new ones); TRUE when it exists after.
+BOOL CreateFolders(LPCTSTR lpszPath);
+
+/// Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over
+/// the target, creating missing parent folders. FALSE (target untouched) on any failure.
+BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes);
+inline BOOL WriteFileAtomically(LPCTSTR lpszPath, std::string_view bytes)
+{
+    return WriteFileAtomically(lpszPath, bytes.data(), bytes.size());
+}

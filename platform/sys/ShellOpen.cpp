@@ -1,0 +1,86 @@
+#include "platform/sys/ShellOpen.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+std::mutex g_hookMutex;
+std::function<void(const std::string&)> g_hook;
+
+bool StartsWithNoCase(const std::string& s, const char* prefix)
+{
+    std::size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// Starts xdg-open with the address as its only argument and reaps it in the background.
+bool Launch(const std::string& address)
+{
+    char program[] = "xdg-open";
+    std::string argument = address;
+    char* argv[] = {program, argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+        return false;
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+} // namespace
+
+bool IsOpenableAddress(const std::string& address)
+{
+    for (char c : address) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F)
+            return false;
+    }
+    if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://"))
+        return address.find_first_not_of(' ', address.find("//") + 2) != std::string::npos;
+    return StartsWithNoCase(address, "mailto:");
+}
+
+HINSTANCE ShellExecute(HWND__*, LPCTSTR, LPCTSTR lpFile, LPCTSTR, LPCTSTR, INT)
+{
+    const std::string address = lpFile ? lpFile : "";
+    if (!IsOpenableAddress(address)) {
+        std::fprintf(stderr, "KovraPlanetarium: refused to open \"%s\": only http, https and mailto addresses are opened\n",
+                     address.c_str());
+        return reinterpret_cast<HINSTANCE>(SE_ERR_ACCESSDENIED);
+    }
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard lock(g_hookMutex);
+        hook = g_hook;
+    }
+    if (hook) {
+        hook(address);
+    } else if (!Launch(address)) {
+        std::fprintf(stderr, "KovraPlanetarium: could not start xdg-open for \"%s\"\n", address.c_str());
+        return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC);
+    }
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+}
+
+void SetShellOpenHook(std::function<void(const std::string& address)> hook)
+{
+    std::lock_guard lock(g_hookMutex);
+    g_hook = std::move(hook);
+}

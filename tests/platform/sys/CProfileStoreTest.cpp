@@ -1,0 +1,229 @@
+#include "platform/sys/CProfileStore.h"
+
+#include "platform/sys/ProfileFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Each test gets an empty settings folder, pointed to by KP_CONFIG_HOME, and the old value back.
+class CProfileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kp_profile_XXXXXX";
+        m_dir = mkdtemp(pattern);
+        if (const char* old = std::getenv("KP_CONFIG_HOME"))
+            m_saved = old;
+        setenv("KP_CONFIG_HOME", m_dir.c_str(), 1);
+        m_file = m_dir + "/KovraPlanetarium.ini";
+    }
+    void TearDown() override
+    {
+        if (m_saved)
+            setenv("KP_CONFIG_HOME", m_saved->c_str(), 1);
+        else
+            unsetenv("KP_CONFIG_HOME");
+        std::filesystem::remove_all(m_dir);
+    }
+
+    std::string m_dir;
+    std::string m_file;
+    std::optional<std::string> m_saved;
+};
+
+} // namespace
+
+TEST_F(CProfileStoreTest, TextsRoundTripExactly)
+{
+    const char* texts[] = {
+        "",
+        "12.3456,-7.5",
+        "C:\\Programme\\Kovra\\",
+        "Zürich, Köln, Ærø – “quoted” €",
+        "  leading and trailing blanks  ",
+        "line one\nline two\r\n\ttabbed",
+        "\"only quotes\"",
+        "=;#[Section]=",
+        "hex:0A0B",
+        "\x01\x7F control",
+        "42",
+        "-0017",
+    };
+    {
+        CProfileStore store(m_file);
+        int i = 0;
+        for (const char* text : texts)
+            ASSERT_TRUE(store.WriteProfileString("Locations", ("location" + std::to_string(i++)).c_str(), text));
+    }
+    CProfileStore reread(m_file);  // a fresh store reads only the file
+    int i = 0;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(reread.GetProfileString("Locations", ("location" + std::to_string(i++)).c_str(), "default"), text);
+    }
+}
+
+TEST_F(CProfileStoreTest, NamesIgnoreCaseAndKeepTheirFirstSpelling)
+{
+    CProfileStore store(m_file);
+    ASSERT_TRUE(store.WriteProfileInt("Preferences", "MAGLIMIT", 5));
+    EXPECT_EQ(static_cast<int>(store.GetProfileInt("preferences", "maglimit", 0)), 5);
+    ASSERT_TRUE(store.WriteProfileInt("PREFERENCES", "MagLimit", -3));
+    EXPECT_EQ(static_cast<int>(store.GetProfileInt("Preferences", "MAGLIMIT", 0)), -3);
+    ASSERT_TRUE(store.WriteProfileString("Config", "Straße", "x"));
+    EXPECT_EQ(store.GetProfileString("CONFIG", "STRASSE"), "");  // ß has no single-letter capital
+    EXPECT_EQ(store.GetProfileString("CONFIG", "straße"), "x");
+    const std::string text = ReadFile(m_file);
+    EXPECT_NE(text.find("[Preferences]"), std::string::npos);
+    EXPECT_NE(text.find("MAGLIMIT=-3"), std::string::npos);
+    EXPECT_EQ(text.find("MagLimit"), std::string::npos);
+}
+
+TEST_F(CProfileStoreTest, MissingValuesReadAsTheDefault)
+{
+    CProfileStore store(m_file);
+    EXPECT_EQ(store.GetProfileInt("Preferences", "CHECK", 17), 17u);
+    EXPECT_EQ(store.GetProfileString("Preferences", "CHECK"), "");
+    EXPECT_EQ(store.GetProfileString("Preferences", "CHECK", "none"), "none");
+    ASSERT_TRUE(store.WriteProfileString("Preferences", "CHECK", "not a number"));
+    EXPECT_EQ(store.GetProfileInt("Preferences", "CHECK", 17), 17u);
+    ASSERT_TRUE(store.WriteProfileString("Preferences", "CHECK", nullptr));
+    EXPECT_EQ(store.GetProfileString("Preferences", "CHECK", "gone"), "gone");
+    ASSERT_TRUE(store.WriteProfileInt("Update", "Status", 1));
+    ASSERT_TRUE(store.WriteProfileString("Update", nullptr, nullptr));
+    EXPECT_EQ(store.GetProfileInt("Update", "Status", 0), 0u);
+}
+
+TEST_F(CProfileStoreTest, BinaryValuesRoundTrip)
+{
+    CProfileStore store(m_file);
+    const BYTE data[] = {0x00, 0xFF, 0x0A, 0x5C, 0x22, 0x3D};
+    ASSERT_TRUE(store.WriteProfileBinary("Settings", "Blob", data, sizeof data));
+    CProfileStore reread(m_file);
+    LPBYTE p = nullptr;
+    UINT n = 0;
+    ASSERT_TRUE(reread.GetProfileBinary("settings", "blob", &p, &n));
+    ASSERT_EQ(n, sizeof data);
+    EXPECT_EQ(std::vector<BYTE>(p, p + n), std::vector<BYTE>(data, data + sizeof data));
+    delete[] p;
+    EXPECT_FALSE(reread.GetProfileBinary("Settings", "Missing", &p, &n));
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(reread.GetProfileString("Settings", "Blob", "text only"), "text only");
+}
+
+TEST_F(CProfileStoreTest, WritesReplaceTheFileAtomically)
+{
+    CProfileStore store(m_file);
+    ASSERT_TRUE(store.WriteProfileString("Config", "Language", "1031"));
+    // The file is replaced by a rename, never rewritten in place: a new inode each time.
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(m_file.c_str(), &before), 0);
+    ASSERT_TRUE(store.WriteProfileString("Config", "Language", "1033"));
+    ASSERT_EQ(::stat(m_file.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    // No temporary file is left beside the settings.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), "KovraPlanetarium.ini");
+    }
+    EXPECT_EQ(files, 1);
+    // A folder that cannot be made reports failure and keeps memory and disk as they were.
+    CProfileStore bad("/proc/kp_no_such/KovraPlanetarium.ini");
+    EXPECT_FALSE(bad.WriteProfileInt("A", "B", 1));
+}
+
+TEST_F(CProfileStoreTest, ChangesByAnotherWriterAreSeen)
+{
+    CProfileStore first(m_file);
+    CProfileStore second(m_file);
+    ASSERT_TRUE(first.WriteProfileInt("Installed", "Version", 260));
+    EXPECT_EQ(second.GetProfileInt("Installed", "Version", 0), 260u);
+    ASSERT_TRUE(second.WriteProfileString("Installed", "Country", "DE"));
+    ASSERT_TRUE(first.WriteProfileInt("Installed", "ABID", 3));
+    CProfileStore third(m_file);
+    EXPECT_EQ(third.GetProfileString("Installed", "Country"), "DE");
+    EXPECT_EQ(third.GetProfileInt("Installed", "ABID", 0), 3u);
+}
+
+TEST_F(CProfileStoreTest, DamagedFileReadsEmptyAndIsKeptUntilTheNextWrite)
+{
+    const std::string damaged = "[Config]\nLanguage=1031\nthis line has no equals sign\n";
+    std::ofstream(m_file) << damaged;
+    CProfileStore store(m_file);
+    EXPECT_EQ(store.GetProfileInt("Config", "Language", 1033), 1033u);
+    EXPECT_TRUE(store.IsDamaged());
+    EXPECT_EQ(ReadFile(m_file), damaged);
+    ASSERT_TRUE(store.WriteProfileInt("Config", "Language", 1040));
+    EXPECT_FALSE(store.IsDamaged());
+    EXPECT_EQ(ReadFile(m_file + ".damaged"), damaged);
+    EXPECT_EQ(CProfileStore(m_file).GetProfileInt("Config", "Language", 0), 1040u);
+}
+
+TEST_F(CProfileStoreTest, ParserReportsTheDamagedLine)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int line;
+    };
+    const Case cases[] = {
+        {"entry before a section", "a=1\n", 1},
+        {"unclosed header", "[A\nb=1\n", 1},
+        {"bad escape", "[A]\n\nb=\"x\\q\"\n", 3},
+        {"cut escape", "[A]\nb=\"\\x4\"\n", 2},
+        {"unclosed quote", "[A]\nb=\"abc\n", 2},
+        {"odd hex", "[A]\nb=hex:ABC\n", 2},
+        {"bad hex digit", "[A]\nb=hex:ZZ\n", 2},
+        {"no equals", "[A]\n; fine\nnothing\n", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileData data;
+        int line = 0;
+        EXPECT_FALSE(ParseProfile(c.text, data, line));
+        EXPECT_EQ(line, c.line);
+        EXPECT_TRUE(data.empty());
+    }
+    ProfileData data;
+    int line = 0;
+    ASSERT_TRUE(ParseProfile("\xEF\xBB\xBF# hand-edited\r\n[ Config ]\r\n Language = 1031 \r\n", data, line));
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].m_strName, "Config");
+    EXPECT_EQ(data[0].m_entries[0].m_strName, "Language");
+    EXPECT_EQ(data[0].m_entries[0].m_strValue, "1031");
+}
+
+TEST_F(CProfileStoreTest, GlobalStoreFollowsTheEnvironmentAndIsThreadSafe)
+{
+    CProfileStore& store = AfxGetProfileStore();
+    EXPECT_EQ(store.GetFilePath(), m_file);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &store] {
+            for (int i = 0; i < 20; ++i)
+                store.WriteProfileInt("Threads", ("t" + std::to_string(t)).c_str(), i);
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(store.GetProfileInt("Threads", ("t" + std::to_string(t)).c_str(), -1), 19u);
+}

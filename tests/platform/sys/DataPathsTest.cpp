@@ -1,0 +1,81 @@
+#include "platform/sys/DataPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sets environment variables for one test and restores them after.
+class EnvGuard {
+public:
+    void Set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+} // namespace
+
+TEST(DataPaths, FoldersFollowTheEnvironment)
+{
+    EnvGuard env;
+    env.Set("KP_DATA_HOME", nullptr);
+    env.Set("XDG_DATA_HOME", "/xdg/data/");
+    EXPECT_EQ(GetUserDataFolder(), "/xdg/data/KovraPlanetarium");
+    env.Set("XDG_DATA_HOME", "relative/is/ignored");
+    env.Set("HOME", "/home/someone");
+    EXPECT_EQ(GetUserDataFolder(), "/home/someone/.local/share/KovraPlanetarium");
+    env.Set("KP_DATA_HOME", "/tmp/kp_override/");
+    EXPECT_EQ(GetUserDataFolder(), "/tmp/kp_override");
+
+    env.Set("KP_PROGRAM_DATA", "/opt/kp/data");
+    EXPECT_EQ(GetProgramDataPath("image.dat"), "/opt/kp/data/image.dat");
+    env.Set("KP_PROGRAM_DATA", nullptr);
+    const CString exe = GetExecutableFolder();
+    const CString folder = GetProgramDataFolder();
+    EXPECT_TRUE(folder == exe + "/data" || folder == exe + "/../share/kovraplanetarium") << folder;
+}
+
+TEST(DataPaths, AtomicWriteCreatesFoldersAndReplaces)
+{
+    char pattern[] = "/tmp/kp_paths_XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    const std::string target = root + "/a/b/locdata.dat";
+    const std::string bytes("\x00\x01binary\xFF", 9);
+    ASSERT_TRUE(WriteFileAtomically(target.c_str(), bytes));
+    ASSERT_TRUE(WriteFileAtomically(target.c_str(), std::string_view("second")));
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "second");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/a/b"), std::filesystem::directory_iterator()), 1);
+    EXPECT_FALSE(WriteFileAtomically((root + "/a/b/locdata.dat/inside").c_str(), std::string_view("x")));
+    EXPECT_FALSE(WriteFileAtomically("", std::string_view("x")));
+
+    EnvGuard env;
+    env.Set("KP_DATA_HOME", (root + "/user").c_str());
+    EXPECT_EQ(GetUserDataPath("staded.dat"), root + "/user/staded.dat");
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/user"));
+    std::filesystem::remove_all(root);
+}
