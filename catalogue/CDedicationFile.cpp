@@ -1,5 +1,8 @@
 #include "catalogue/CDedicationFile.h"
 
+#include "crypto/CBlowfishCipher.h"
+#include "crypto/DataKey.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,25 @@ std::filesystem::path UserDataFolder()
         return std::filesystem::path(psz) / "KovraPlanetarium";
     const char* pszHome = std::getenv("HOME");
     return std::filesystem::path(pszHome ? pszHome : ".") / ".local" / "share" / "KovraPlanetarium";
+}
+
+// Deciphers or enciphers a whole buffer (a non-zero multiple of 8 bytes) with the data key in CFB
+// from the zero block; an empty result when the cipher refuses it.
+std::string Transform(const std::string& in, bool bEncrypt)
+{
+    std::string out(in.size(), '\0');
+    try {
+        const CString strKey = GetDataKey();
+        CBlowfishCipher cipher(static_cast<LPCTSTR>(strKey), static_cast<DWORD>(strKey.GetLength()), CipherBlock(0, 0));
+        cipher.RestartChain();
+        if (bEncrypt)
+            cipher.Encrypt(in.data(), out.data(), static_cast<DWORD>(in.size()), CBlowfishCipher::CFB);
+        else
+            cipher.Decrypt(in.data(), out.data(), static_cast<DWORD>(in.size()), CBlowfishCipher::CFB);
+    } catch (const CCipherException&) {
+        return {};
+    }
+    return out;
 }
 } // namespace
 
@@ -35,11 +57,10 @@ std::string CDedicationFile::ReadPlainText(const CString& strPath)
     std::string cipher(static_cast<std::size_t>(nSize), '\0');
     if (!file.read(cipher.data(), static_cast<std::streamsize>(cipher.size())))
         return {};
-    // Deciphering arrives with the cipher library.
-    return {};
+    return Transform(cipher, false);
 }
 
 std::string CDedicationFile::Encipher(const std::string& plain)
 {
-    return plain;
+    return Transform(plain, true);
 }
