@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <random>
 
 namespace {
 
@@ -189,6 +190,26 @@ TEST_F(CUsageCodecTest, InstallIdFromTheMoment)
     EXPECT_EQ(codec.NewInstallId(tEpoch + 251658240 - 15).Left(4), Digits({63, 63, 63, 63}));
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(codec.NewInstallId(tEpoch + i * 7).GetLength(), 6);
+}
+
+TEST_F(CUsageCodecTest, RandomTextsDecodeToSaneCounters)
+{
+    std::mt19937 random(270);
+    for (int round = 0; round < 2000; ++round) {
+        CString text;
+        const int nLength = 15 + static_cast<int>(random() % 10);
+        for (int i = 0; i < nLength; ++i)
+            text += random() % 20 == 0 ? CString(static_cast<char>(32 + random() % 95)) : codec.DigitChar(random() % 64);
+        CUsageRecord record;
+        codec.Decode(text, record);
+        ASSERT_GE(record.m_nStartCount, 0);
+        ASSERT_GE(record.m_nHelioSeconds, 0);
+        ASSERT_LE(record.m_nDataVersion, 4095);
+        if (record.m_bValid) {
+            codec.Encode(record);
+            ASSERT_EQ(record.m_strText.GetLength(), 22) << text.View();
+        }
+    }
 }
 
 TEST_F(CUsageCodecTest, EmptyInstallIdEncodesToATextDecodeIgnores)

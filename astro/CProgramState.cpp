@@ -1,0 +1,3 @@
+#include "astro/CProgramState.h"
+
+CProgramState g_ProgramState;
