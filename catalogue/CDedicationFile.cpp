@@ -2,25 +2,13 @@
 
 #include "crypto/CBlowfishCipher.h"
 #include "crypto/DataKey.h"
+#include "platform/sys/DataPaths.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 namespace {
-// Stand-in for platform/sys/DataPaths.h until it lands: KP_DATA_HOME, else
-// $XDG_DATA_HOME/KovraPlanetarium, else ~/.local/share/KovraPlanetarium.
-std::filesystem::path UserDataFolder()
-{
-    if (const char* psz = std::getenv("KP_DATA_HOME"); psz && *psz)
-        return psz;
-    if (const char* psz = std::getenv("XDG_DATA_HOME"); psz && *psz)
-        return std::filesystem::path(psz) / "KovraPlanetarium";
-    const char* pszHome = std::getenv("HOME");
-    return std::filesystem::path(pszHome ? pszHome : ".") / ".local" / "share" / "KovraPlanetarium";
-}
-
 // Deciphers or enciphers a whole buffer (a non-zero multiple of 8 bytes) with the data key in CFB
 // from the zero block; an empty result when the cipher refuses it.
 std::string Transform(const std::string& in, bool bEncrypt)
@@ -43,7 +31,7 @@ std::string Transform(const std::string& in, bool bEncrypt)
 
 CString CDedicationFile::DefaultPath()
 {
-    return CString((UserDataFolder() / "staded.dat").string());
+    return GetUserDataFolder() + "/staded.dat";
 }
 
 std::string CDedicationFile::ReadPlainText(const CString& strPath)
