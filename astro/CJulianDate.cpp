@@ -17,6 +17,18 @@ struct DayMonthYear {
     int year;
 };
 
+// Whole numbers far outside the calendar (from absurd Julian days) saturate instead of overflowing.
+int ClampToInt(long long value)
+{
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    return static_cast<int>(value);
+}
+
 DayMonthYear FromB(double B, double F)
 {
     const int C = CJulianDate::INT((B - 122.1) / 365.25);
@@ -24,8 +36,8 @@ DayMonthYear FromB(double B, double F)
     const int E = CJulianDate::INT((B - D) / 30.6001);
     DayMonthYear result;
     result.dayValue = (B - D - CJulianDate::INT(30.6001 * E)) + F;
-    result.month = (E < 14) ? E - 1 : E - 13;
-    result.year = (result.month > 2) ? C - 4716 : C - 4715;
+    result.month = ClampToInt((E < 14) ? E - 1LL : E - 13LL);
+    result.year = ClampToInt((result.month > 2) ? C - 4716LL : C - 4715LL);
     return result;
 }
 
@@ -214,18 +226,19 @@ BOOL CJulianDate::IsLeap() const { return IsLeapYear(Year(), m_bGregorian); }
 void CJulianDate::DayOfYearToDayAndMonth(int dayOfYear, BOOL leap, int& day, int& month)
 {
     const int K = leap ? 1 : 2;
-    month = INT(9.0 * (K + dayOfYear) / 275 + 0.98);
+    month = INT(9.0 * (K + static_cast<double>(dayOfYear)) / 275 + 0.98);
     if (dayOfYear < 32) {
         month = 1;
     }
-    day = dayOfYear - INT(275.0 * month / 9) + K * INT((month + 9) / 12.0) + 30;
+    day = ClampToInt(dayOfYear - static_cast<long long>(INT(275.0 * month / 9)) +
+                     K * static_cast<long long>(INT((month + 9.0) / 12.0)) + 30);
 }
 
 CalendarDate CJulianDate::JulianToGregorian(int y, int m, int d)
 {
     // Day number within the Julian-calendar year, then the Julian day at noon of that date.
     const int K = IsLeapYear(y, FALSE) ? 1 : 2;
-    const int N = INT(275.0 * m / 9) - K * INT((m + 9) / 12.0) + d - 30;
+    const double N = static_cast<double>(INT(275.0 * m / 9)) - K * INT((m + 9.0) / 12.0) + d - 30;
     const double J = static_cast<double>(INT(365.25 * (y - 1.0))) + N + 1721423;
     const DayMonthYear dmy = FromB(CorrectedA(J) + 1524, 0.0);
     return CalendarDate{dmy.year, dmy.month, INT(dmy.dayValue)};

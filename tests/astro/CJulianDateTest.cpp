@@ -261,3 +261,23 @@ TEST(CJulianDate, RoundTrips)
         }
     }
 }
+
+TEST(CJulianDate, AbsurdInputsGiveSomeDateWithoutFailing)
+{
+    for (double jd : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), -2.5e9, 4.0e9}) {
+        SCOPED_TRACE(jd);
+        const CJulianDate date(jd, TRUE);
+        const DateTime t = GetAll(date);
+        (void)t;
+        const int weekday = date.DayOfWeek();
+        EXPECT_GE(weekday, 0);
+        EXPECT_LE(weekday, 6);
+        EXPECT_GE(date.DaysInMonth(), 0);
+    }
+    int day = 0;
+    int month = 0;
+    CJulianDate::DayOfYearToDayAndMonth(INT_MAX, TRUE, day, month);
+    CJulianDate::DayOfYearToDayAndMonth(INT_MIN, FALSE, day, month);
+    const CalendarDate far = CJulianDate::JulianToGregorian(INT_MAX, 12, INT_MAX);
+    (void)far;
+}
