@@ -1,0 +1,18 @@
+#include "platform/gdi/CClientDC.h"
+
+#include "platform/gdi/CDrawSurface.h"
+#include "platform/gdi/GdiApi.h"
+
+CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd)
+{
+    CWindowSurfaceProvider* provider = GetWindowSurfaceProvider();
+    CDrawSurface* surface = provider ? provider->GetClientSurface(pWnd) : GetScreenSurface();
+    if (surface)
+        Attach(CreateSurfaceDC(surface, nullptr));
+}
+
+CClientDC::~CClientDC()
+{
+    if (HDC h = Detach())
+        ::DeleteDC(h);
+}

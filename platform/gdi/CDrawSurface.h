@@ -1,0 +1,43 @@
+#pragma once
+
+/// What a window gives the contexts that draw on it: its backing image. The window layer implements
+/// one per window (and the screen); the drawing layer never owns it.
+
+#include "platform/gdi/GdiTypes.h"
+
+class QImage;
+class CWnd;
+
+class CDrawSurface {
+public:
+    virtual ~CDrawSurface() = default;
+    /// The pixels: an image of format RGB32 that stays at its address, and is not resized, while a
+    /// context is open on it.
+    virtual QImage* GetSurfaceImage() = 0;
+    /// A context on this surface closed; rcDevice bounds the pixels it changed (empty when none).
+    virtual void OnSurfaceDrawn(const RECT& rcDevice) { (void)rcDevice; }
+};
+
+/// The window layer's side of the window-bound contexts (CPaintDC, CClientDC, CWindowDC): installed
+/// once at start with SetWindowSurfaceProvider. Without one, every window draws on the screen surface.
+class CWindowSurfaceProvider {
+public:
+    virtual ~CWindowSurfaceProvider() = default;
+    /// The client area's surface; pWnd null means the whole screen.
+    virtual CDrawSurface* GetClientSurface(CWnd* pWnd) = 0;
+    /// The whole window's surface (the same as the client surface where the window has no frame).
+    virtual CDrawSurface* GetWindowSurface(CWnd* pWnd) { return GetClientSurface(pWnd); }
+    /// Starts a paint: fills rcPaint (client pixels to repaint, the paint context's clip) and fErase,
+    /// and sends the erase-background message when fErase is set, as BeginPaint does.
+    virtual CDrawSurface* BeginPaint(CWnd* pWnd, PAINTSTRUCT* pPaint) = 0;
+    /// Ends the paint: the painted area counts as valid, the window shows the surface.
+    virtual void EndPaint(CWnd* pWnd, const PAINTSTRUCT* pPaint) = 0;
+};
+
+void SetWindowSurfaceProvider(CWindowSurfaceProvider* pProvider);
+CWindowSurfaceProvider* GetWindowSurfaceProvider();
+/// The screen's surface (1280 x 1024, 32 bits per pixel), owned by the drawing layer.
+CDrawSurface* GetScreenSurface();
+/// A context drawing on the surface, clipped to prcClip (device pixels; null: the whole image).
+/// DeleteDC closes it and reports what changed to the surface.
+HDC CreateSurfaceDC(CDrawSurface* pSurface, const RECT* prcClip);

@@ -1,0 +1,18 @@
+#include "platform/gdi/CWindowDC.h"
+
+#include "platform/gdi/CDrawSurface.h"
+#include "platform/gdi/GdiApi.h"
+
+CWindowDC::CWindowDC(CWnd* pWnd) : m_pWnd(pWnd)
+{
+    CWindowSurfaceProvider* provider = GetWindowSurfaceProvider();
+    CDrawSurface* surface = provider ? provider->GetWindowSurface(pWnd) : GetScreenSurface();
+    if (surface)
+        Attach(CreateSurfaceDC(surface, nullptr));
+}
+
+CWindowDC::~CWindowDC()
+{
+    if (HDC h = Detach())
+        ::DeleteDC(h);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+/// The Windows drawing functions the program calls on handles, with their meanings (see CDC for the
+/// geometry rules). GetDC/ReleaseDC belong to the window layer, which opens the screen's context
+/// with CreateSurfaceDC(GetScreenSurface(), nullptr).
+
+#include "platform/gdi/GdiTypes.h"
+
+// Objects.
+HGDIOBJ GetStockObject(int nIndex);
+HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject);
+/// Stock objects are never deleted; an object a context holds is freed when it lets go.
+BOOL DeleteObject(HGDIOBJ hObject);
+int GetObject(HGDIOBJ hObject, int nCount, LPVOID lpObject);
+HPEN CreatePen(int nStyle, int nWidth, COLORREF crColor);
+HBRUSH CreateSolidBrush(COLORREF crColor);
+HFONT CreateFontIndirect(const LOGFONT* lpLogFont);
+HPALETTE CreatePalette(const LOGPALETTE* lpLogPalette);
+HPALETTE CreateHalftonePalette(HDC hDC);
+HPALETTE SelectPalette(HDC hDC, HPALETTE hPalette, BOOL bForceBackground);
+UINT RealizePalette(HDC hDC);
+
+// Contexts.
+HDC CreateCompatibleDC(HDC hDC);
+/// A printer context. lpszDeviceName names a printer (null or "": the default printer);
+/// lpszOutput, when it ends in ".pdf", prints to that PDF file instead. The settings give the
+/// orientation, paper and resolution (default: portrait, A4, 300 dpi for PDF files).
+HDC CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const DEVMODE* lpInitData);
+BOOL DeleteDC(HDC hDC);
+int GetDeviceCaps(HDC hDC, int nIndex);
+HDC ResetDC(HDC hDC, const DEVMODE* lpDevMode);
+int StartDoc(HDC hDC, const DOCINFO* lpDocInfo);
+int StartPage(HDC hDC);
+int EndPage(HDC hDC);
+int EndDoc(HDC hDC);
+int AbortDoc(HDC hDC);
+COLORREF SetBkColor(HDC hDC, COLORREF crColor);
+COLORREF SetTextColor(HDC hDC, COLORREF crColor);
+int SetBkMode(HDC hDC, int nMode);
+COLORREF GetPixel(HDC hDC, int x, int y);
+COLORREF SetPixel(HDC hDC, int x, int y, COLORREF crColor);
+
+// Bitmaps.
+HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
+/// A DIB section (1, 4, 8, 16, 24 or 32 bits, BI_RGB, rows bottom-up for a positive height); its bits
+/// are returned in *ppvBits and read afresh, with the colour table, whenever it is drawn from.
+HBITMAP CreateDIBSection(HDC hDC, const BITMAPINFO* pbmi, UINT iUsage, void** ppvBits, HANDLE hSection,
+                         DWORD dwOffset);
+/// Reads rows of a bitmap as a 32-bit BI_RGB DIB (top-down for a negative height); with null bits
+/// fills the header only. The number of rows read, 0 on failure.
+int GetDIBits(HDC hDC, HBITMAP hBitmap, UINT uStartScan, UINT cScanLines, LPVOID lpvBits, BITMAPINFO* lpbmi,
+              UINT uUsage);
+/// Writes rows of a bitmap from a DIB of 1, 4, 8, 16, 24 or 32 bits. The number of rows written.
+int SetDIBits(HDC hDC, HBITMAP hBitmap, UINT uStartScan, UINT cScanLines, const void* lpvBits,
+              const BITMAPINFO* lpbmi, UINT uColorUse);
+/// The colour table of the DIB section selected into the memory context.
+UINT GetDIBColorTable(HDC hDC, UINT uStartIndex, UINT cEntries, RGBQUAD* pColors);
+UINT SetDIBColorTable(HDC hDC, UINT uStartIndex, UINT cEntries, const RGBQUAD* pColors);
+
+// Blits.
+BOOL BitBlt(HDC hdcDest, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                int wSrc, int hSrc, DWORD rop);
+BOOL PatBlt(HDC hDC, int x, int y, int w, int h, DWORD rop);
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+
+// System colours: the classic Windows scheme, fixed.
+DWORD GetSysColor(int nIndex);
+/// A stock brush of the system colour (never deleted).
+HBRUSH GetSysColorBrush(int nIndex);

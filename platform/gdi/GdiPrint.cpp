@@ -1,0 +1,243 @@
+// Printer contexts over QPrinter: each page is drawn into an image of the printable area in the
+// printer's device pixels, by the same rules as the screen, and goes to the printer at EndPage.
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CDrawSurface.h"
+#include "platform/gdi/GdiApi.h"
+#include "platform/gdi/private/GdiPrivate.h"
+
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool EndsWithPdf(const char* s)
+{
+    const size_t n = s ? std::strlen(s) : 0;
+    return n >= 4 && qstricmp(s + n - 4, ".pdf") == 0;
+}
+
+void ApplySettings(KpPrintJob& job, const DEVMODE* dm)
+{
+    if (!dm)
+        return;
+    QPrinter& p = *job.printer;
+    if (dm->dmFields & DM_ORIENTATION)
+        p.setPageOrientation(dm->dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if ((dm->dmFields & (DM_PAPERWIDTH | DM_PAPERLENGTH)) == (DM_PAPERWIDTH | DM_PAPERLENGTH) && dm->dmPaperWidth > 0 &&
+        dm->dmPaperLength > 0) {
+        p.setPageSize(QPageSize(QSizeF(dm->dmPaperWidth / 10.0, dm->dmPaperLength / 10.0), QPageSize::Millimeter));
+    } else if (dm->dmFields & DM_PAPERSIZE) {
+        p.setPageSize(QPageSize(dm->dmPaperSize == DMPAPER_LETTER ? QPageSize::Letter : QPageSize::A4));
+    }
+    if ((dm->dmFields & DM_PRINTQUALITY) && dm->dmPrintQuality > 0) {
+        job.dpi = dm->dmPrintQuality;
+        p.setResolution(job.dpi);
+    }
+    if ((dm->dmFields & DM_COPIES) && dm->dmCopies > 0)
+        p.setCopyCount(dm->dmCopies);
+}
+
+KpPrintJob* Job(HDC hDC) { return hDC && hDC->kind == KpDcKind::Printer ? hDC->print.get() : nullptr; }
+
+} // namespace
+
+namespace kpgdi {
+
+void DestroyPrintJob(KpDeviceContext* dc)
+{
+    KpPrintJob* job = dc->print.get();
+    if (!job)
+        return;
+    if (job->painter && job->painter->isActive()) {
+        job->printer->abort();
+        job->painter->end();
+    }
+    dc->target = nullptr;
+    dc->print.reset();
+}
+
+int PrinterCaps(const KpDeviceContext* dc, int nIndex)
+{
+    const KpPrintJob* job = dc->print.get();
+    if (!job)
+        return 0;
+    const QRect paint = job->PaintRect();
+    const QRect full = job->FullRect();
+    const QRectF paintMm = job->printer->pageLayout().paintRect(QPageLayout::Millimeter);
+    switch (nIndex) {
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case HORZRES: return paint.width();
+    case VERTRES: return paint.height();
+    case HORZSIZE: return static_cast<int>(std::lround(paintMm.width()));
+    case VERTSIZE: return static_cast<int>(std::lround(paintMm.height()));
+    case LOGPIXELSX:
+    case LOGPIXELSY: return job->dpi;
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
+    case PHYSICALWIDTH: return full.width();
+    case PHYSICALHEIGHT: return full.height();
+    case PHYSICALOFFSETX: return paint.left() - full.left();
+    case PHYSICALOFFSETY: return paint.top() - full.top();
+    default: return 0;
+    }
+}
+
+} // namespace kpgdi
+
+HDC CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const DEVMODE* lpInitData)
+{
+    if (lpszDriver && qstricmp(lpszDriver, "DISPLAY") == 0)
+        return CreateSurfaceDC(GetScreenSurface(), nullptr);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    auto job = std::make_unique<KpPrintJob>();
+    job->toPdf = EndsWithPdf(lpszOutput);
+    job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& p = *job->printer;
+    if (job->toPdf) {
+        job->outputFile = lpszOutput;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromUtf8(lpszOutput));
+        p.setPageSize(QPageSize(QPageSize::A4));
+        p.setPageMargins(QMarginsF(0, 0, 0, 0));
+        p.setFullPage(true);
+        job->dpi = 300;
+        p.setResolution(job->dpi);
+    } else {
+        p.setOutputFormat(QPrinter::NativeFormat);
+        if (lpszDevice && *lpszDevice)
+            p.setPrinterName(QString::fromUtf8(lpszDevice));
+        if (!p.isValid())
+            return nullptr;
+        job->dpi = p.resolution();
+    }
+    p.setPageOrientation(QPageLayout::Portrait);
+    ApplySettings(*job, lpInitData);
+    auto* dc = new KpDeviceContext();
+    dc->kind = KpDcKind::Printer;
+    dc->logPixelsX = dc->logPixelsY = job->dpi;
+    dc->print = std::move(job);
+    return dc;
+}
+
+HDC ResetDC(HDC hDC, const DEVMODE* lpDevMode)
+{
+    KpPrintJob* job = Job(hDC);
+    if (!job || job->pageOpen)
+        return nullptr;
+    ApplySettings(*job, lpDevMode);
+    hDC->logPixelsX = hDC->logPixelsY = job->dpi;
+    return hDC;
+}
+
+int StartDoc(HDC hDC, const DOCINFO* lpDocInfo)
+{
+    KpPrintJob* job = Job(hDC);
+    if (!job || job->docStarted)
+        return SP_ERROR;
+    if (lpDocInfo && lpDocInfo->lpszDocName)
+        job->printer->setDocName(QString::fromUtf8(lpDocInfo->lpszDocName));
+    job->docStarted = true;
+    return 1;
+}
+
+int StartPage(HDC hDC)
+{
+    KpPrintJob* job = Job(hDC);
+    if (!job || !job->docStarted || job->pageOpen)
+        return SP_ERROR;
+    const QRect r = job->PaintRect();
+    job->page = QImage(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
+    if (job->page.isNull())
+        return SP_ERROR;
+    job->page.fill(0xFFFFFFFFu);
+    kpgdi::SetTarget(hDC, &job->page);
+    job->pageOpen = true;
+    return 1;
+}
+
+int EndPage(HDC hDC)
+{
+    KpPrintJob* job = Job(hDC);
+    if (!job || !job->pageOpen)
+        return SP_ERROR;
+    job->pageOpen = false;
+    hDC->target = nullptr;
+    bool ok = true;
+    if (!job->painter) {
+        job->painter = std::make_unique<QPainter>();
+        ok = job->painter->begin(job->printer.get());
+    } else if (job->pagesDone > 0) {
+        ok = job->printer->newPage();
+    }
+    if (ok)
+        job->painter->drawImage(QPoint(0, 0), job->page);
+    job->page = QImage();
+    ++job->pagesDone;
+    return ok ? 1 : SP_ERROR;
+}
+
+int EndDoc(HDC hDC)
+{
+    KpPrintJob* job = Job(hDC);
+    if (!job || !job->docStarted)
+        return SP_ERROR;
+    if (job->pageOpen)
+        EndPage(hDC);
+    bool ok = true;
+    if (job->painter)
+        ok = job->painter->end();
+    job->painter.reset();
+    job->docStarted = false;
+    return ok ? 1 : SP_ERROR;
+}
+
+int AbortDoc(HDC hDC)
+{
+    KpPrintJob* job = Job(hDC);
+    if (!job)
+        return SP_ERROR;
+    job->pageOpen = false;
+    hDC->target = nullptr;
+    if (job->painter && job->painter->isActive()) {
+        job->printer->abort();
+        job->painter->end();
+    }
+    job->painter.reset();
+    job->docStarted = false;
+    if (job->toPdf)
+        std::remove(job->outputFile.c_str());
+    return 1;
+}
+
+int CDC::StartDoc(const DOCINFO* lpDocInfo) { return ::StartDoc(m_hDC, lpDocInfo); }
+
+int CDC::StartDoc(LPCTSTR lpszDocName)
+{
+    DOCINFO di{};
+    di.cbSize = sizeof(DOCINFO);
+    di.lpszDocName = lpszDocName;
+    return ::StartDoc(m_hDC, &di);
+}
+
+int CDC::StartPage() { return ::StartPage(m_hDC); }
+int CDC::EndPage() { return ::EndPage(m_hDC); }
+int CDC::EndDoc() { return ::EndDoc(m_hDC); }
+int CDC::AbortDoc() { return ::AbortDoc(m_hDC); }
+
+BOOL CDC::ResetDC(const DEVMODE* lpDevMode)
+{
+    if (!lpDevMode)
+        return FALSE;
+    return ::ResetDC(m_hDC, lpDevMode) != nullptr;
+}

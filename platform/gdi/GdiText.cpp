@@ -1,0 +1,402 @@
+// Fonts, text output and measuring. Glyphs come from the registered font files and are drawn
+// without antialiasing; cell metrics follow the Windows rules for LOGFONT heights.
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/GdiApi.h"
+#include "platform/gdi/private/GdiPrivate.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFontFiles[] = {
+    "/usr/share/wine/fonts/tahoma.ttf",
+    "/usr/share/wine/fonts/tahomabd.ttf",
+    "/usr/share/wine/fonts/ms_sans_serif.ttf",
+    "/usr/share/wine/fonts/system.ttf",
+    "/usr/share/wine/fonts/small_fonts.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf",
+};
+
+// Windows face names and the registered families that stand for them.
+struct FaceMap {
+    const char* face;
+    const char* family;
+};
+constexpr FaceMap kFaces[] = {
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Tahoma", "Tahoma"},
+    {"MS Sans Serif", "MS Sans Serif"},
+    {"MS Shell Dlg", "MS Sans Serif"},
+    {"System", "System"},
+    {"Small Fonts", "Small Fonts"},
+};
+constexpr const char* kDefaultFamily = "Liberation Sans";
+
+bool HaveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+QString FamilyFor(const char* face)
+{
+    for (const FaceMap& m : kFaces)
+        if (qstricmp(face, m.face) == 0)
+            return QString::fromLatin1(m.family);
+    return QString::fromLatin1(kDefaultFamily);
+}
+
+// Makes the toolkit font and the cell metrics the first time text needs them.
+void Resolve(KpFont* f)
+{
+    if (!f->font.family().isEmpty() || !HaveGui())
+        return;
+    RegisterProgramFonts();
+    const LOGFONT& lf = f->lf;
+    QFont font(FamilyFor(lf.lfFaceName));
+    font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::PreferMatch));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
+    font.setWeight(static_cast<QFont::Weight>(lf.lfWeight > 0 ? std::clamp<int>(lf.lfWeight, 1, 1000) : 400));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    // The design's ascent and descent per pixel of em, measured once at a large size.
+    QFont probe = font;
+    probe.setPixelSize(1000);
+    const QFontMetricsF pm(probe);
+    const double ra = pm.ascent() / 1000.0, rd = pm.descent() / 1000.0;
+    int ppem;
+    if (lf.lfHeight > 0) {
+        // The cell height (ascent + descent) is the asked height.
+        ppem = std::max(1, static_cast<int>(std::lround(lf.lfHeight / (ra + rd))));
+        f->ascent = static_cast<int>(std::lround(lf.lfHeight * ra / (ra + rd)));
+        f->descent = lf.lfHeight - f->ascent;
+    } else {
+        ppem = lf.lfHeight < 0 ? static_cast<int>(-lf.lfHeight) : 16;
+        if (lf.lfHeight == 0) {
+            // Height 0 asks for the default size: a 16-pixel cell like the system font.
+            ppem = std::max(1, static_cast<int>(std::lround(16 / (ra + rd))));
+        }
+        f->ascent = static_cast<int>(std::lround(ppem * ra));
+        f->descent = static_cast<int>(std::lround(ppem * rd));
+    }
+    font.setPixelSize(ppem);
+    f->internalLeading = std::max(0, f->ascent + f->descent - ppem);
+    const QFontMetrics fm(font);
+    f->aveCharWidth = fm.horizontalAdvance(QLatin1Char('x'));
+    f->maxCharWidth = fm.maxWidth();
+    f->font = font;
+}
+
+// Metrics without a toolkit: the font's asked height split 4:1, 8 pixels per character.
+void ResolveFallback(KpFont* f)
+{
+    if (f->ascent + f->descent > 0)
+        return;
+    const int h = f->lf.lfHeight == 0 ? 16 : std::abs(static_cast<int>(f->lf.lfHeight));
+    f->ascent = (h * 4 + 2) / 5;
+    f->descent = h - f->ascent;
+    f->aveCharWidth = h / 2;
+    f->maxCharWidth = h;
+}
+
+QString ToQ(LPCTSTR s, int n) { return QString::fromUtf8(s, n); }
+
+int TextWidth(KpFont* f, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    if (f->font.family().isEmpty())
+        return static_cast<int>(text.size()) * f->aveCharWidth;
+    return QFontMetrics(f->font).horizontalAdvance(text);
+}
+
+int CellHeight(const KpFont* f) { return f->ascent + f->descent; }
+
+// One line of text with its top-left corner at the device point (x, y), the cell filled with the
+// background colour in the opaque mode; underlineAt marks one character (-1: none).
+void DrawLine(KpDeviceContext* dc, KpFont* f, int x, int y, const QString& text, const QRect& clipExtra, int underlineAt)
+{
+    if (!dc->target || text.isEmpty())
+        return;
+    QRect clip = dc->Clip();
+    if (!clipExtra.isNull())
+        clip &= clipExtra;
+    if (clip.isEmpty())
+        return;
+    if (dc->bitmap && dc->bitmap->dib)
+        dc->bitmap->drawn = true;
+    const int w = TextWidth(f, text);
+    if (dc->st.bkMode == OPAQUE) {
+        const QRect cell(x, y, w, CellHeight(f));
+        const QRect saved = dc->st.userClip;
+        const bool had = dc->st.hasUserClip;
+        dc->st.userClip = had ? (saved & clip) : clip;
+        dc->st.hasUserClip = true;
+        kpgdi::FillRectPixel(dc, cell, kpgdi::DevicePixel(dc, dc->st.bkColor), R2_COPYPEN);
+        dc->st.userClip = saved;
+        dc->st.hasUserClip = had;
+    }
+    if (f->font.family().isEmpty())
+        return;
+    const std::uint32_t px = kpgdi::DevicePixel(dc, dc->st.textColor);
+    QPainter p(dc->target);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setClipRect(clip);
+    p.setFont(f->font);
+    p.setPen(QColor::fromRgb(px));
+    p.drawText(QPoint(x, y + f->ascent), text);
+    if (underlineAt >= 0 && underlineAt < text.size()) {
+        const int ux = x + TextWidth(f, text.left(underlineAt));
+        const int uw = TextWidth(f, text.mid(underlineAt, 1));
+        p.end();
+        kpgdi::FillRectPixel(dc, QRect(ux, y + f->ascent + 1, uw, 1) & clip, px, R2_COPYPEN);
+    }
+}
+
+// Removes mnemonic marks: "&&" is one "&", "&x" is x underlined (the last such x counts).
+QString StripPrefix(const QString& s, int* underlineAt)
+{
+    QString out;
+    *underlineAt = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('&') && i + 1 < s.size()) {
+            ++i;
+            if (s[i] != QLatin1Char('&'))
+                *underlineAt = static_cast<int>(out.size());
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// Word-wrapped lines of a paragraph: breaks at blanks; a word wider than the width keeps a line of
+// its own.
+void Wrap(KpFont* f, const QString& para, int width, std::vector<QString>& lines)
+{
+    const QStringList words = para.split(QLatin1Char(' '));
+    QString line;
+    bool first = true;
+    for (const QString& word : words) {
+        const QString candidate = first ? word : line + QLatin1Char(' ') + word;
+        if (!first && TextWidth(f, candidate) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+        first = false;
+    }
+    lines.push_back(line);
+}
+
+QString Ellipsize(KpFont* f, const QString& text, int width)
+{
+    if (TextWidth(f, text) <= width)
+        return text;
+    const QString dots = QStringLiteral("...");
+    for (qsizetype n = text.size() - 1; n >= 0; --n) {
+        const QString t = text.left(n) + dots;
+        if (TextWidth(f, t) <= width)
+            return t;
+    }
+    return dots;
+}
+
+} // namespace
+
+BOOL RegisterProgramFonts()
+{
+    static int state = 0; // 0 not yet, 1 all found, 2 some missing
+    if (state != 0)
+        return state == 1;
+    if (!HaveGui())
+        return FALSE;
+    state = 1;
+    for (const char* file : kFontFiles)
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+            state = 2;
+    return state == 1;
+}
+
+namespace kpgdi {
+
+KpFont* MakeFont(const LOGFONT& lf)
+{
+    auto* f = new KpFont();
+    f->lf = lf;
+    f->lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+    return f;
+}
+
+KpFont* CurrentFont(KpDeviceContext* dc)
+{
+    KpFont* f = dc->st.font;
+    Resolve(f);
+    ResolveFallback(f);
+    return f;
+}
+
+} // namespace kpgdi
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
+{
+    if (!m_hDC || !lpszString || nCount < 0)
+        return FALSE;
+    KpDeviceContext* dc = m_hDC;
+    KpFont* f = kpgdi::CurrentFont(dc);
+    const QString text = ToQ(lpszString, nCount);
+    const UINT align = dc->st.textAlign;
+    POINT p = (align & TA_UPDATECP) ? dc->st.curPos : POINT{x, y};
+    POINT d = kpgdi::ToDevice(dc, p.x, p.y);
+    const int w = TextWidth(f, text);
+    if ((align & TA_CENTER) == TA_CENTER)
+        d.x -= w / 2;
+    else if (align & TA_RIGHT)
+        d.x -= w;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        d.y -= f->ascent;
+    else if (align & TA_BOTTOM)
+        d.y -= CellHeight(f);
+    DrawLine(dc, f, d.x, d.y, text, QRect(), -1);
+    if (align & TA_UPDATECP) {
+        dc->st.curPos.x += w;
+        if (m_hAttribDC && m_hAttribDC != dc)
+            m_hAttribDC->st.curPos = dc->st.curPos;
+    }
+    return TRUE;
+}
+
+CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
+{
+    HDC dc = Attr();
+    if (!dc || !lpszString || nCount < 0)
+        return CSize();
+    KpFont* f = kpgdi::CurrentFont(dc);
+    return CSize(TextWidth(f, ToQ(lpszString, nCount)), CellHeight(f));
+}
+
+BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const
+{
+    HDC dc = Attr();
+    if (!dc || !tm)
+        return FALSE;
+    KpFont* f = kpgdi::CurrentFont(dc);
+    *tm = TEXTMETRIC{};
+    tm->tmHeight = CellHeight(f);
+    tm->tmAscent = f->ascent;
+    tm->tmDescent = f->descent;
+    tm->tmInternalLeading = f->internalLeading;
+    tm->tmAveCharWidth = f->aveCharWidth;
+    tm->tmMaxCharWidth = f->maxCharWidth;
+    tm->tmWeight = f->lf.lfWeight ? f->lf.lfWeight : FW_NORMAL;
+    tm->tmItalic = f->lf.lfItalic;
+    tm->tmUnderlined = f->lf.lfUnderline;
+    tm->tmStruckOut = f->lf.lfStrikeOut;
+    tm->tmCharSet = f->lf.lfCharSet;
+    return TRUE;
+}
+
+int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
+{
+    if (!m_hDC || !lpszString || !lpRect)
+        return 0;
+    KpDeviceContext* dc = m_hDC;
+    KpFont* f = kpgdi::CurrentFont(dc);
+    if (nCount < 0)
+        nCount = static_cast<int>(std::strlen(lpszString));
+    QString text = ToQ(lpszString, nCount);
+    text.remove(QLatin1Char('\r'));
+    int underlineAt = -1;
+    if (!(nFormat & DT_NOPREFIX))
+        text = StripPrefix(text, &underlineAt);
+    const int lineHeight = CellHeight(f);
+    const CRect r(*lpRect);
+    std::vector<QString> lines;
+    if (nFormat & DT_SINGLELINE) {
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        lines.push_back(text);
+    } else {
+        for (const QString& para : text.split(QLatin1Char('\n'))) {
+            if (nFormat & DT_WORDBREAK)
+                Wrap(f, para, r.Width(), lines);
+            else
+                lines.push_back(para);
+        }
+    }
+    if ((nFormat & DT_END_ELLIPSIS) && !(nFormat & DT_CALCRECT))
+        for (QString& line : lines)
+            line = Ellipsize(f, line, r.Width());
+    int maxWidth = 0;
+    for (const QString& line : lines)
+        maxWidth = std::max(maxWidth, TextWidth(f, line));
+    const int total = lineHeight * static_cast<int>(lines.size());
+    if (nFormat & DT_CALCRECT) {
+        lpRect->right = lpRect->left + maxWidth;
+        lpRect->bottom = lpRect->top + total;
+        return total;
+    }
+    int y = r.top;
+    if (nFormat & DT_SINGLELINE) {
+        if (nFormat & DT_VCENTER)
+            y = r.top + (r.Height() - lineHeight) / 2;
+        else if (nFormat & DT_BOTTOM)
+            y = r.bottom - lineHeight;
+    }
+    QRect clip;
+    if (!(nFormat & DT_NOCLIP)) {
+        const POINT a = kpgdi::ToDevice(dc, r.left, r.top), b = kpgdi::ToDevice(dc, r.right, r.bottom);
+        clip = QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1));
+        if (clip.isEmpty())
+            return total;
+    }
+    const int startY = y;
+    int charsBefore = 0;
+    for (const QString& line : lines) {
+        const int w = TextWidth(f, line);
+        int x = r.left;
+        if (nFormat & DT_CENTER)
+            x = r.left + (r.Width() - w) / 2;
+        else if (nFormat & DT_RIGHT)
+            x = r.right - w;
+        const POINT d = kpgdi::ToDevice(dc, x, y);
+        const int u = underlineAt - charsBefore;
+        DrawLine(dc, f, d.x, d.y, line, clip, u >= 0 && u < line.size() ? u : -1);
+        charsBefore += static_cast<int>(line.size()) + 1;
+        y += lineHeight;
+    }
+    return (nFormat & (DT_VCENTER | DT_BOTTOM)) && (nFormat & DT_SINGLELINE) ? startY - r.top + total : total;
+}
+
+BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
+{
+    LOGFONT lf{};
+    const int dpi = pDC ? pDC->GetDeviceCaps(LOGPIXELSY) : 96;
+    lf.lfHeight = -static_cast<LONG>(std::lround(nPointSize * dpi / 720.0));
+    lf.lfWeight = FW_NORMAL;
+    if (lpszFaceName)
+        std::strncpy(lf.lfFaceName, lpszFaceName, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}

@@ -1,0 +1,212 @@
+#pragma once
+
+// The drawing layer's inside: the objects behind the handles and the device-context state. Only
+// the layer's own sources include this header.
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiTypes.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDrawSurface;
+
+enum class KpObjKind { Pen, Brush, Font, Bitmap, Palette };
+
+struct KpGdiObject {
+    explicit KpGdiObject(KpObjKind k) : kind(k) {}
+    virtual ~KpGdiObject();
+    KpGdiObject(const KpGdiObject&) = delete;
+    KpGdiObject& operator=(const KpGdiObject&) = delete;
+
+    KpObjKind kind;
+    bool stock = false;
+    int selectCount = 0;       // device contexts holding it
+    bool deletePending = false; // deleted while selected: freed when the last context lets go
+    CGdiObject* permanent = nullptr;
+    std::unique_ptr<CGdiObject> temp; // the wrapper FromHandle hands out, never owning the handle
+};
+
+struct KpPen : KpGdiObject {
+    KpPen() : KpGdiObject(KpObjKind::Pen) {}
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct KpBrush : KpGdiObject {
+    KpBrush() : KpGdiObject(KpObjKind::Brush) {}
+    int style = BS_SOLID;
+    COLORREF color = 0;
+};
+
+struct KpFont : KpGdiObject {
+    KpFont() : KpGdiObject(KpObjKind::Font) {}
+    LOGFONT lf{};
+    QFont font;
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+};
+
+struct KpBitmap : KpGdiObject {
+    KpBitmap() : KpGdiObject(KpObjKind::Bitmap) {}
+    // Pixels as drawn: RGB32, 0xFFRRGGBB. For a DIB section this is a working copy of the raw bits.
+    QImage image;
+    bool mono = false;
+    SIZE dimension{0, 0}; // SetBitmapDimension's record, in 0.1 mm
+    // DIB sections only: the bits in their own layout, with the colour table beside them.
+    bool dib = false;
+    int bpp = 32;
+    bool topDown = false;
+    int rowBytes = 0;
+    std::vector<RGBQUAD> colorTable;
+    std::unique_ptr<std::uint32_t[]> rawStorage; // 4-byte aligned raw bits
+    BYTE* raw = nullptr;
+    bool drawn = false; // drawn on through a context since the raw bits were last synchronised
+
+    int Width() const { return image.width(); }
+    int Height() const { return image.height(); }
+    /// Refreshes the working image from the raw bits (DIB sections), reading the colour table now.
+    void SyncFromRaw();
+    /// Writes the working image back into the raw bits when it was drawn on (DIB sections).
+    void SyncToRaw();
+};
+
+struct KpPalette : KpGdiObject {
+    KpPalette() : KpGdiObject(KpObjKind::Palette) {}
+    std::vector<PALETTEENTRY> entries;
+};
+
+struct KpPrintJob {
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;
+    std::string outputFile;
+    bool toPdf = false;
+    int dpi = 300;
+    bool docStarted = false;
+    bool pageOpen = false;
+    int pagesDone = 0;
+    QImage page;
+
+    QRect PaintRect() const { return printer->pageLayout().paintRectPixels(dpi); }
+    QRect FullRect() const { return printer->pageLayout().fullRectPixels(dpi); }
+};
+
+
+enum class KpDcKind { Memory, Window, Printer, Info };
+
+struct KpDcState {
+    KpPen* pen = nullptr;
+    KpBrush* brush = nullptr;
+    KpFont* font = nullptr;
+    KpPalette* palette = nullptr;
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int rop2 = R2_COPYPEN;
+    int stretchMode = BLACKONWHITE;
+    int mapMode = MM_TEXT;
+    POINT windowOrg{0, 0};
+    SIZE windowExt{1, 1};
+    POINT viewportOrg{0, 0};
+    SIZE viewportExt{1, 1};
+    POINT curPos{0, 0};
+    QRect userClip; // device pixels; null = none
+    bool hasUserClip = false;
+};
+
+struct KpDeviceContext {
+    KpDeviceContext();
+    ~KpDeviceContext();
+    KpDeviceContext(const KpDeviceContext&) = delete;
+    KpDeviceContext& operator=(const KpDeviceContext&) = delete;
+
+    KpDcKind kind = KpDcKind::Memory;
+    KpDcState st;
+    std::vector<KpDcState> saved;
+    KpBitmap* bitmap = nullptr; // memory contexts: the selected bitmap
+    CDrawSurface* surface = nullptr;
+    QImage* target = nullptr;   // pixels drawn on; null draws nothing
+    QRect baseClip;             // device pixels the context may touch
+    int logPixelsX = 96;
+    int logPixelsY = 96;
+    int bitsPixel = 32;
+    std::unique_ptr<KpPrintJob> print;
+    CDC* permanent = nullptr;
+    std::unique_ptr<CDC> temp;
+
+    /// The clip in device pixels: base clip, user clip and the target's bounds.
+    QRect Clip() const;
+    bool IsMono() const { return bitmap && bitmap->mono; }
+};
+
+namespace kpgdi {
+
+// Objects (GdiObjects.cpp).
+KpGdiObject* StockObject(int index);
+void Release(KpGdiObject* obj); // one context lets go of it
+void Retain(KpGdiObject* obj);
+template <typename T>
+T* As(HGDIOBJ h, KpObjKind kind)
+{
+    return h && h != HGDI_ERROR && h->kind == kind ? static_cast<T*>(h) : nullptr;
+}
+
+// Colours.
+inline std::uint32_t ToPixel(COLORREF c)
+{
+    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+inline COLORREF ToColorRef(std::uint32_t px)
+{
+    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+}
+/// A colour as a monochrome target keeps it: white for light colours, black otherwise.
+inline std::uint32_t ToMono(std::uint32_t px)
+{
+    const unsigned lum = ((px >> 16) & 0xFF) * 30 + ((px >> 8) & 0xFF) * 59 + (px & 0xFF) * 11;
+    return lum >= 12800 ? 0xFFFFFFFFu : 0xFF000000u;
+}
+/// The pixel a colour gives on this context's target.
+std::uint32_t DevicePixel(const KpDeviceContext* dc, COLORREF c);
+
+// Ternary and binary raster operations on 24-bit colour values.
+std::uint32_t Rop3(DWORD rop, std::uint32_t p, std::uint32_t s, std::uint32_t d);
+std::uint32_t Rop2(int rop2, std::uint32_t pen, std::uint32_t d);
+
+// Mapping (GdiDc.cpp).
+POINT ToDevice(const KpDeviceContext* dc, int x, int y);
+POINT ToLogical(const KpDeviceContext* dc, int x, int y);
+int ScaleX(const KpDeviceContext* dc, int n); // logical width to device width
+int ScaleY(const KpDeviceContext* dc, int n);
+void SetTarget(KpDeviceContext* dc, QImage* image);
+
+// Spans and primitives in device pixels, clipped (GdiRaster.cpp).
+void FillSpanPixel(KpDeviceContext* dc, int y, int x0, int x1, std::uint32_t px, int rop2);
+void FillRectPixel(KpDeviceContext* dc, const QRect& r, std::uint32_t px, int rop2);
+void PutPixel(KpDeviceContext* dc, int x, int y, std::uint32_t px, int rop2);
+
+// Text (GdiText.cpp).
+KpFont* MakeFont(const LOGFONT& lf);
+KpFont* CurrentFont(KpDeviceContext* dc);
+
+// Bitmaps (GdiBitmaps.cpp).
+KpBitmap* MakeBitmap(int w, int h, bool mono);
+
+// Printing (GdiPrint.cpp).
+void DestroyPrintJob(KpDeviceContext* dc);
+
+} // namespace kpgdi
