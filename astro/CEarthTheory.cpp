@@ -25,7 +25,8 @@ double CEarthTheory::SunMeanAnomaly(double JD)
     const double T = Epoch::JulianCenturies(JD);
     const double T2 = T * T;
     const double T3 = T2 * T;
-    return CCoordTransform::NormalizeDegrees(357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 / 24490000);  // eq. 47.3
+    const double M = 357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 / 24490000;  // eq. 47.3
+    return CCoordTransform::NormalizeDegrees(M);
 }
 
 double CEarthTheory::Eccentricity(double JD)

@@ -30,8 +30,8 @@ double LPrime(double L, double JD)
 double CFk5::CorrectionInLongitude(double L, double B, double JD)
 {
     const double Lprime = LPrime(L, JD);
-    const double dLArcsec =
-        -0.09033 + 0.03916 * (std::cos(Lprime) + std::sin(Lprime)) * std::tan(CCoordTransform::DegToRad(B));  // eq. 32.3
+    const double tanB = std::tan(CCoordTransform::DegToRad(B));
+    const double dLArcsec = -0.09033 + 0.03916 * (std::cos(Lprime) + std::sin(Lprime)) * tanB;  // eq. 32.3
     return CCoordTransform::DmsToDeg(0, 0, dLArcsec, TRUE);
 }
 

@@ -36,7 +36,8 @@ double EarthCorrection(double kprime, bool aphelion)
 {
     double sum = 0.0;
     for (const PerihelionEarthCorrectionRow& row : PerihelionTables::EarthCorrections) {
-        const double A = CCoordTransform::DegToRad(CCoordTransform::NormalizeDegrees(row.arg_deg + row.arg_deg_per_k * kprime));
+        const double Adeg = CCoordTransform::NormalizeDegrees(row.arg_deg + row.arg_deg_per_k * kprime);
+        const double A = CCoordTransform::DegToRad(Adeg);
         const double coefficient = aphelion ? row.coef_aphelion_days : row.coef_perihelion_days;
         sum += coefficient * std::sin(A);
     }

@@ -5,5 +5,6 @@
 
 TEST(CJupiterTheory, DescribesTheOrbitOfJupiter)
 {
-    ExpectPlanetOrbit({&CJupiterTheory::EclipticLongitude, &CJupiterTheory::EclipticLatitude, &CJupiterTheory::RadiusVector, 4332.59, 4.950, 5.456, 1.31});
+    ExpectPlanetOrbit({&CJupiterTheory::EclipticLongitude, &CJupiterTheory::EclipticLatitude,
+                       &CJupiterTheory::RadiusVector, 4332.59, 4.950, 5.456, 1.31});
 }

@@ -10,5 +10,6 @@ TEST(CMercuryTheory, RadiusVectorAtJ2000)
 
 TEST(CMercuryTheory, DescribesTheOrbitOfMercury)
 {
-    ExpectPlanetOrbit({&CMercuryTheory::EclipticLongitude, &CMercuryTheory::EclipticLatitude, &CMercuryTheory::RadiusVector, 87.969, 0.3075, 0.4667, 7.01});
+    ExpectPlanetOrbit({&CMercuryTheory::EclipticLongitude, &CMercuryTheory::EclipticLatitude,
+                       &CMercuryTheory::RadiusVector, 87.969, 0.3075, 0.4667, 7.01});
 }

@@ -5,5 +5,6 @@
 
 TEST(CNeptuneTheory, DescribesTheOrbitOfNeptune)
 {
-    ExpectPlanetOrbit({&CNeptuneTheory::EclipticLongitude, &CNeptuneTheory::EclipticLatitude, &CNeptuneTheory::RadiusVector, 60182.0, 29.80, 30.34, 1.78});
+    ExpectPlanetOrbit({&CNeptuneTheory::EclipticLongitude, &CNeptuneTheory::EclipticLatitude,
+                       &CNeptuneTheory::RadiusVector, 60182.0, 29.80, 30.34, 1.78});
 }

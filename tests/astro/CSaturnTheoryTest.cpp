@@ -5,5 +5,6 @@
 
 TEST(CSaturnTheory, DescribesTheOrbitOfSaturn)
 {
-    ExpectPlanetOrbit({&CSaturnTheory::EclipticLongitude, &CSaturnTheory::EclipticLatitude, &CSaturnTheory::RadiusVector, 10759.22, 9.02, 10.09, 2.49});
+    ExpectPlanetOrbit({&CSaturnTheory::EclipticLongitude, &CSaturnTheory::EclipticLatitude,
+                       &CSaturnTheory::RadiusVector, 10759.22, 9.02, 10.09, 2.49});
 }

@@ -5,5 +5,6 @@
 
 TEST(CUranusTheory, DescribesTheOrbitOfUranus)
 {
-    ExpectPlanetOrbit({&CUranusTheory::EclipticLongitude, &CUranusTheory::EclipticLatitude, &CUranusTheory::RadiusVector, 30688.5, 18.27, 20.10, 0.78});
+    ExpectPlanetOrbit({&CUranusTheory::EclipticLongitude, &CUranusTheory::EclipticLatitude,
+                       &CUranusTheory::RadiusVector, 30688.5, 18.27, 20.10, 0.78});
 }
