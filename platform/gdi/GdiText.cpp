@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRawFont>
 
 #include <cmath>
 #include <cstring>
@@ -66,10 +67,38 @@ QString FamilyFor(const char* face)
     return QString::fromLatin1(kDefaultFamily);
 }
 
+quint16 BigEndian16(const QByteArray& table, int offset)
+{
+    return static_cast<quint16>((static_cast<quint8>(table[offset]) << 8) | static_cast<quint8>(table[offset + 1]));
+}
+
+// The design's ascent and descent per pixel of em: the font's Windows metrics (OS/2 usWinAscent and
+// usWinDescent over the em square), as Windows sizes cells by them; the toolkit's metrics otherwise.
+void DesignMetrics(const QFont& font, double* ra, double* rd)
+{
+    QFont probe = font;
+    probe.setPixelSize(1000);
+    const QRawFont raw = QRawFont::fromFont(probe);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray head = raw.fontTable("head");
+    if (os2.size() >= 78 && head.size() >= 20) {
+        const double upem = BigEndian16(head, 18);
+        const double winAscent = BigEndian16(os2, 74), winDescent = BigEndian16(os2, 76);
+        if (upem > 0 && winAscent + winDescent > 0) {
+            *ra = winAscent / upem;
+            *rd = winDescent / upem;
+            return;
+        }
+    }
+    const QFontMetricsF pm(probe);
+    *ra = pm.ascent() / 1000.0;
+    *rd = pm.descent() / 1000.0;
+}
+
 // Makes the toolkit font and the cell metrics the first time text needs them.
 void Resolve(KpFont* f)
 {
-    if (!f->font.family().isEmpty() || !HaveGui())
+    if (f->resolved || !HaveGui())
         return;
     RegisterProgramFonts();
     const LOGFONT& lf = f->lf;
@@ -81,11 +110,8 @@ void Resolve(KpFont* f)
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
-    // The design's ascent and descent per pixel of em, measured once at a large size.
-    QFont probe = font;
-    probe.setPixelSize(1000);
-    const QFontMetricsF pm(probe);
-    const double ra = pm.ascent() / 1000.0, rd = pm.descent() / 1000.0;
+    double ra = 0, rd = 0;
+    DesignMetrics(font, &ra, &rd);
     int ppem;
     if (lf.lfHeight > 0) {
         // The cell height (ascent + descent) is the asked height.
@@ -107,6 +133,7 @@ void Resolve(KpFont* f)
     f->aveCharWidth = fm.horizontalAdvance(QLatin1Char('x'));
     f->maxCharWidth = fm.maxWidth();
     f->font = font;
+    f->resolved = true;
 }
 
 // Metrics without a toolkit: the font's asked height split 4:1, 8 pixels per character.
@@ -127,7 +154,7 @@ int TextWidth(KpFont* f, const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    if (f->font.family().isEmpty())
+    if (!f->resolved)
         return static_cast<int>(text.size()) * f->aveCharWidth;
     return QFontMetrics(f->font).horizontalAdvance(text);
 }
@@ -158,7 +185,7 @@ void DrawLine(KpDeviceContext* dc, KpFont* f, int x, int y, const QString& text,
         dc->st.userClip = saved;
         dc->st.hasUserClip = had;
     }
-    if (f->font.family().isEmpty())
+    if (!f->resolved)
         return;
     const std::uint32_t px = kpgdi::DevicePixel(dc, dc->st.textColor);
     QPainter p(dc->target);

@@ -52,6 +52,7 @@ struct KpFont : KpGdiObject {
     KpFont() : KpGdiObject(KpObjKind::Font) {}
     LOGFONT lf{};
     QFont font;
+    bool resolved = false; // font and metrics made (needs the toolkit)
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0;

@@ -1,0 +1,162 @@
+// Text output of CDC: opaque and transparent cells, alignment and DrawText's formats.
+
+#include "GdiTestSupport.h"
+
+#include "platform/gdi/CDC.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr COLORREF kBack = RGB(0, 0, 0);
+constexpr COLORREF kText = RGB(255, 255, 255);
+constexpr COLORREF kCell = RGB(0, 0, 200);
+
+class CTextCanvas : public CMemoryCanvas {
+public:
+    CTextCanvas(int w, int h, const char* face = "Arial", int height = 16) : CMemoryCanvas(w, h, kBack)
+    {
+        LOGFONT lf{};
+        lf.lfHeight = height;
+        lf.lfWeight = FW_NORMAL;
+        std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+        m_font.CreateFontIndirect(&lf);
+        m_pOld = DC().SelectObject(&m_font);
+        DC().SetTextColor(kText);
+        DC().SetBkColor(kCell);
+    }
+    ~CTextCanvas() { DC().SelectObject(m_pOld); }
+
+private:
+    CFont m_font;
+    CFont* m_pOld = nullptr;
+};
+
+} // namespace
+
+TEST(CDCTextTest, OpaqueTextFillsItsCell)
+{
+    CTextCanvas canvas(200, 40);
+    EXPECT_EQ(canvas.DC().GetBkMode(), OPAQUE);
+    ASSERT_TRUE(canvas.DC().TextOut(10, 5, CString("Moon phase")));
+    const CSize size = canvas.DC().GetTextExtent(CString("Moon phase"));
+    EXPECT_EQ(canvas.ChangedBox(kBack), CRect(CPoint(10, 5), size));
+    int ink = 0;
+    for (int y = 5; y < 5 + size.cy; ++y)
+        for (int x = 10; x < 10 + size.cx; ++x) {
+            const COLORREF c = canvas.At(x, y);
+            EXPECT_TRUE(c == kCell || c == kText) << x << "," << y << " " << std::hex << c; // no antialiased shades
+            ink += c == kText;
+        }
+    EXPECT_GT(ink, 20);
+}
+
+TEST(CDCTextTest, TransparentTextLeavesTheBackground)
+{
+    CTextCanvas canvas(200, 40);
+    canvas.DC().SetBkMode(TRANSPARENT);
+    canvas.DC().TextOut(10, 5, CString("Moon phase"));
+    for (const POINT& p : canvas.Changed(kBack))
+        EXPECT_EQ(canvas.At(p.x, p.y), kText);
+    EXPECT_FALSE(canvas.Changed(kBack).empty());
+}
+
+TEST(CDCTextTest, AlignmentMovesTheCell)
+{
+    CTextCanvas canvas(200, 60);
+    const CSize size = canvas.DC().GetTextExtent(CString("Mars"));
+    canvas.DC().SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    canvas.DC().TextOut(150, 50, CString("Mars"));
+    EXPECT_EQ(canvas.ChangedBox(kBack), CRect(150 - size.cx, 50 - size.cy, 150, 50));
+}
+
+TEST(CDCTextTest, DrawTextPlacesSingleLines)
+{
+    struct Case {
+        const char* name;
+        UINT format;
+        int dx; // expected left offset from the rectangle's left: 0 left, 1 centre, 2 right
+        int dy; // 0 top, 1 centre, 2 bottom
+    };
+    const Case cases[] = {
+        {"top left", DT_SINGLELINE, 0, 0},
+        {"centred", DT_SINGLELINE | DT_CENTER | DT_VCENTER, 1, 1},
+        {"right bottom", DT_SINGLELINE | DT_RIGHT | DT_BOTTOM, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextCanvas canvas(200, 60);
+        const CSize size = canvas.DC().GetTextExtent(CString("Venus"));
+        CRect r(20, 10, 180, 50);
+        canvas.DC().DrawText(CString("Venus"), &r, c.format);
+        const int x = c.dx == 0 ? 20 : c.dx == 1 ? 20 + (160 - size.cx) / 2 : 180 - size.cx;
+        const int y = c.dy == 0 ? 10 : c.dy == 1 ? 10 + (40 - size.cy) / 2 : 50 - size.cy;
+        EXPECT_EQ(canvas.ChangedBox(kBack), CRect(CPoint(x, y), size));
+    }
+}
+
+TEST(CDCTextTest, DrawTextCalculatesWrappedRectangles)
+{
+    CTextCanvas canvas(300, 100);
+    const int line = canvas.DC().GetTextExtent(CString("x")).cy;
+    const int oneWord = canvas.DC().GetTextExtent(CString("Constellation")).cx;
+    CRect r(0, 0, oneWord + 5, 0);
+    const int h = canvas.DC().DrawText(CString("Constellation Constellation Constellation"), &r, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
+    EXPECT_EQ(h, 3 * line);
+    EXPECT_EQ(r.Height(), 3 * line);
+    EXPECT_EQ(r.Width(), oneWord);
+    EXPECT_TRUE(canvas.Changed(kBack).empty()); // measuring draws nothing
+
+    CRect one(0, 0, 1000, 0);
+    canvas.DC().DrawText(CString("Sun"), &one, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(one.Size(), canvas.DC().GetTextExtent(CString("Sun")));
+}
+
+TEST(CDCTextTest, MnemonicsAreUnderlinedUnlessNoPrefix)
+{
+    CTextCanvas canvas(200, 40);
+    CRect calc(0, 0, 1000, 0);
+    canvas.DC().DrawText(CString("&Print"), &calc, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(calc.Width(), canvas.DC().GetTextExtent(CString("Print")).cx);
+    CRect keep(0, 0, 1000, 0);
+    canvas.DC().DrawText(CString("&Print"), &keep, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_EQ(keep.Width(), canvas.DC().GetTextExtent(CString("&Print")).cx);
+    CRect amp(0, 0, 1000, 0);
+    canvas.DC().DrawText(CString("A && B"), &amp, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(amp.Width(), canvas.DC().GetTextExtent(CString("A & B")).cx);
+
+    // The underline: a row of text colour under the "P", one pixel below the baseline.
+    canvas.DC().SetBkMode(TRANSPARENT);
+    CRect r(10, 5, 190, 35);
+    canvas.DC().DrawText(CString("&Print"), &r, DT_SINGLELINE);
+    TEXTMETRIC tm{};
+    canvas.DC().GetTextMetrics(&tm);
+    const int pWidth = canvas.DC().GetTextExtent(CString("P")).cx;
+    for (int x = 10; x < 10 + pWidth; ++x)
+        EXPECT_EQ(canvas.At(x, 5 + tm.tmAscent + 1), kText) << x;
+}
+
+TEST(CDCTextTest, EndEllipsisFitsTheRectangle)
+{
+    CTextCanvas canvas(200, 40);
+    canvas.DC().SetBkMode(TRANSPARENT);
+    const int full = canvas.DC().GetTextExtent(CString("Right ascension of the Moon")).cx;
+    CRect r(0, 0, full / 2, 20);
+    canvas.DC().DrawText(CString("Right ascension of the Moon"), &r,
+                         DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP | DT_END_ELLIPSIS);
+    const CRect drawn = canvas.ChangedBox(kBack);
+    EXPECT_LE(drawn.right, full / 2);
+    EXPECT_GT(drawn.Width(), 0);
+}
+
+TEST(CDCTextTest, DrawTextClipsToItsRectangle)
+{
+    CTextCanvas canvas(200, 40);
+    CRect r(10, 5, 30, 25);
+    canvas.DC().DrawText(CString("Saturn and Jupiter"), &r, DT_SINGLELINE);
+    const CRect drawn = canvas.ChangedBox(kBack);
+    EXPECT_GE(drawn.left, 10);
+    EXPECT_LE(drawn.right, 30);
+}
