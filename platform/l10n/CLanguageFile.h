@@ -1,0 +1,62 @@
+#pragma once
+
+/// The language file "kovraplanetarium.la": UTF-8 text holding every language of the program.
+///
+///     # a comment
+///     language en 0x0409 English        <- tag, Windows language id, display name
+///     language de 0x0407 Deutsch
+///
+///     en: You should restart this application in order to change the language
+///     de: Sie sollten das Programm neu starten, um die Sprache zu wechseln
+///
+/// The first language declared is the key language: its line opens an entry, and the lines of the
+/// other languages that follow give that key's translations. One blank after the colon is dropped;
+/// the rest of the line is the text, with \\, \n, \t and \r as escapes. Blank lines and comments may
+/// stand anywhere. A malformed line is reported with its number and skipped; the rest is kept.
+
+#include "platform/core/WinTypes.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct LanguageInfo {
+    std::string m_strTag;
+    WORD m_wLangId = 0;
+    std::string m_strName;
+};
+
+struct LanguageFileError {
+    int m_nLine = 0;
+    std::string m_strMessage;
+};
+
+class CLanguageFile {
+public:
+    /// Replaces the content with what the text holds; false when any line was malformed.
+    bool Parse(std::string_view text);
+    /// Parses a file; false when it cannot be read (the content is then empty) or has errors.
+    bool Load(const std::string& strPath);
+    bool IsLoaded() const { return m_bLoaded; }
+
+    const std::vector<LanguageInfo>& Languages() const { return m_languages; }
+    const std::vector<LanguageFileError>& Errors() const { return m_errors; }
+    std::size_t EntryCount() const { return m_entries.size(); }
+
+    /// The list position of a language id, or -1.
+    int FindLanguage(WORD wLangId) const;
+    /// The list position of a language tag ("de"), or -1.
+    int FindTag(std::string_view tag) const;
+    /// The translation of a key into the language at a list position; nullptr when there is none.
+    const std::string* Translate(const std::string& key, std::size_t nLanguage) const;
+
+private:
+    void Fail(int line, std::string message);
+
+    bool m_bLoaded = false;
+    std::vector<LanguageInfo> m_languages;
+    std::vector<LanguageFileError> m_errors;
+    std::unordered_map<std::string, std::vector<std::optional<std::string>>> m_entries;
+};

@@ -1,0 +1,125 @@
+#include "platform/l10n/LaRuntime.h"
+
+#include "platform/l10n/CLanguageFile.h"
+#include "platform/sys/DataPaths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr WORD kEnglish = 0x0409;
+
+// The runtime's one state, standing for the runtime library's own.
+struct Runtime {
+    std::mutex mutex;
+    CLanguageFile file;
+    int current = 0;
+    WORD requested = 0;
+};
+
+Runtime& TheRuntime()
+{
+    static Runtime runtime;
+    return runtime;
+}
+
+// The two-letter language of the environment's locale ("de" from "de_DE.UTF-8"), or empty.
+std::string EnvironmentLanguage()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        std::string tag(value);
+        tag = tag.substr(0, tag.find_first_of("_.@"));
+        if (tag == "C" || tag == "POSIX")
+            return {};
+        return tag;
+    }
+    return {};
+}
+
+} // namespace
+
+BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR /*lpszKey*/, WORD wLangId, int, int, LaLoadStringProc, LaSysLoadStringProc)
+{
+    const std::string name = lpszFileName ? lpszFileName : "";
+    const std::string path = name.find('/') != std::string::npos ? name : GetProgramDataPath(name.c_str()).Str();
+
+    Runtime& rt = TheRuntime();
+    std::lock_guard lock(rt.mutex);
+    rt.requested = wLangId;
+    rt.current = 0;
+    rt.file.Load(path);
+    for (const LanguageFileError& e : rt.file.Errors())
+        std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), e.m_nLine, e.m_strMessage.c_str());
+    if (!rt.file.IsLoaded())
+        return FALSE;
+
+    int index = wLangId != 0 ? rt.file.FindLanguage(wLangId) : -1;
+    if (index < 0)
+        index = rt.file.FindTag(EnvironmentLanguage());
+    rt.current = index < 0 ? 0 : index;
+    return TRUE;
+}
+
+CString LaGetStr(LPCTSTR lpszEnglish)
+{
+    if (!lpszEnglish)
+        return CString();
+    Runtime& rt = TheRuntime();
+    std::lock_guard lock(rt.mutex);
+    if (rt.current > 0) {
+        if (const std::string* text = rt.file.Translate(lpszEnglish, static_cast<std::size_t>(rt.current)))
+            return CString(*text);
+    }
+    return CString(lpszEnglish);
+}
+
+int LaGetLangCount()
+{
+    Runtime& rt = TheRuntime();
+    std::lock_guard lock(rt.mutex);
+    return static_cast<int>(rt.file.Languages().size());
+}
+
+WORD LaGetLang(int nIndex)
+{
+    Runtime& rt = TheRuntime();
+    std::lock_guard lock(rt.mutex);
+    const auto& languages = rt.file.Languages();
+    return nIndex >= 0 && static_cast<std::size_t>(nIndex) < languages.size()
+               ? languages[static_cast<std::size_t>(nIndex)].m_wLangId
+               : WORD{0};
+}
+
+CString LaGetLangName(int nIndex, int)
+{
+    Runtime& rt = TheRuntime();
+    std::lock_guard lock(rt.mutex);
+    const auto& languages = rt.file.Languages();
+    return nIndex >= 0 && static_cast<std::size_t>(nIndex) < languages.size()
+               ? CString(languages[static_cast<std::size_t>(nIndex)].m_strName)
+               : CString();
+}
+
+WORD LaGetCurrentLang()
+{
+    Runtime& rt = TheRuntime();
+    std::lock_guard lock(rt.mutex);
+    const auto& languages = rt.file.Languages();
+    if (languages.empty())
+        return rt.requested != 0 ? rt.requested : kEnglish;
+    return languages[static_cast<std::size_t>(rt.current)].m_wLangId;
+}
+
+void LaOnLangSelCmdRange(UINT nIndex)
+{
+    Runtime& rt = TheRuntime();
+    std::lock_guard lock(rt.mutex);
+    if (nIndex < rt.file.Languages().size())
+        rt.current = static_cast<int>(nIndex);
+}

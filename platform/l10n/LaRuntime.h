@@ -1,0 +1,36 @@
+#pragma once
+
+/// The localization runtime. The program's English text is the key of every translation; a key the
+/// current language lacks comes back unchanged. Languages are known by their 16-bit Windows
+/// language ids (0x0409 English, 0x0407 German) and listed in the order of the language file
+/// (see CLanguageFile.h). All functions are thread-safe. LaUpdateWndMenu, which needs menus, lives
+/// with the window classes.
+
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+/// The string loaders the program hands over at start; kept for the call's shape, not used.
+using LaLoadStringProc = int (*)(UINT nID, LPTSTR lpszBuf, UINT nMaxBuf);
+using LaSysLoadStringProc = int (*)(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
+
+/// Loads the language file (a bare name is looked up in the program data folder) and makes wLangId
+/// the current language. Id 0, or an id the file lacks, picks the language of the environment
+/// (LC_ALL, LC_MESSAGES, LANG) when the file has it, else the file's first language. Malformed lines
+/// are reported on standard error with their numbers and skipped. FALSE when the file cannot be read;
+/// then only the keys themselves are returned and the language list is empty.
+BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR lpszKey, WORD wLangId, int nReserved1 = 0, int nReserved2 = 0,
+            LaLoadStringProc pfnAfxLoadString = nullptr, LaSysLoadStringProc pfnLoadString = nullptr);
+
+/// The text of an English key in the current language, or the key itself.
+CString LaGetStr(LPCTSTR lpszEnglish);
+
+/// Number of languages in the file; 0 when there is no list.
+int LaGetLangCount();
+/// The language id at a list position; 0 outside the list.
+WORD LaGetLang(int nIndex);
+/// The display name at a list position ("Deutsch"); empty outside the list.
+CString LaGetLangName(int nIndex, int nReserved = 0);
+/// The current language's id; without a list, the id given to LaInit, or English when that was 0.
+WORD LaGetCurrentLang();
+/// Makes the language at a list position current; positions outside the list change nothing.
+void LaOnLangSelCmdRange(UINT nIndex);

@@ -1,0 +1,127 @@
+#include "platform/l10n/CLanguageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* kHeader = "language en 0x0409 English\nlanguage de 0407 Deutsch\nlanguage fr 0x040C Français\n";
+
+} // namespace
+
+TEST(CLanguageFile, GoodFile)
+{
+    const std::string text = std::string("\xEF\xBB\xBF# comment\r\n") + kHeader +
+                             "\n"
+                             "en: Sun\r\n"
+                             "de: Sonne\n"
+                             "  # a comment inside an entry\n"
+                             "fr: Soleil\n"
+                             "en: Two\\nlines and a \\\\ and: colon\n"
+                             "de:  leading blank kept\n"
+                             "en: Moon\n";
+    CLanguageFile file;
+    ASSERT_TRUE(file.Parse(text));
+    ASSERT_EQ(file.Languages().size(), 3u);
+    EXPECT_EQ(file.Languages()[1].m_wLangId, 0x0407);
+    EXPECT_EQ(file.Languages()[2].m_strName, "Français");
+    EXPECT_EQ(file.FindLanguage(0x040C), 2);
+    EXPECT_EQ(file.FindTag("de"), 1);
+    EXPECT_EQ(file.EntryCount(), 3u);
+    EXPECT_EQ(*file.Translate("Sun", 1), "Sonne");
+    EXPECT_EQ(*file.Translate("Sun", 2), "Soleil");
+    EXPECT_EQ(*file.Translate("Two\nlines and a \\ and: colon", 1), " leading blank kept");
+    EXPECT_EQ(file.Translate("Moon", 1), nullptr);
+    EXPECT_EQ(file.Translate("Unknown key", 1), nullptr);
+    EXPECT_EQ(file.Translate("Sun", 7), nullptr);
+}
+
+TEST(CLanguageFile, MalformedLinesAreReportedAndSkipped)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        int line;  // within the body; the header has three lines
+    };
+    const Case cases[] = {
+        {"no colon", "en: Sun\nde Sonne\n", 2},
+        {"unknown tag", "en: Sun\nit: Sole\n", 2},
+        {"upper-case tag", "en: Sun\nDE: Sonne\n", 2},
+        {"translation before any key", "de: Sonne\n", 1},
+        {"bad escape", "en: Sun\nde: Son\\qne\n", 2},
+        {"trailing backslash", "en: Sun\\\n", 1},
+        {"empty key", "en:\n", 1},
+        {"empty translation", "en: Sun\nde:\n", 2},
+        {"duplicate key", "en: Sun\nde: Sonne\nen: Sun\nde: Sonnenschein\n", 3},
+        {"second translation", "en: Sun\nde: Sonne\nde: Sonnenschein\n", 3},
+        {"language after entries", "en: Sun\nlanguage it 0x0410 Italiano\n", 2},
+        {"invalid UTF-8", "en: Sun\nde: So\xFFne\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLanguageFile file;
+        EXPECT_FALSE(file.Parse(std::string(kHeader) + c.body));
+        ASSERT_EQ(file.Errors().size(), 1u);
+        EXPECT_EQ(file.Errors()[0].m_nLine, 3 + c.line);
+        EXPECT_FALSE(file.Errors()[0].m_strMessage.empty());
+    }
+    // What is good around a bad line is kept.
+    CLanguageFile file;
+    EXPECT_FALSE(file.Parse(std::string(kHeader) + "en: Sun\nde: Son\\qne\nfr: Soleil\nen: Moon\nde: Mond\n"));
+    EXPECT_EQ(file.Translate("Sun", 1), nullptr);
+    EXPECT_EQ(*file.Translate("Sun", 2), "Soleil");
+    EXPECT_EQ(*file.Translate("Moon", 1), "Mond");
+    // The rejected duplicate's own lines raise no further reports, and the first entry holds.
+    EXPECT_FALSE(file.Parse(std::string(kHeader) + "en: Sun\nde: Sonne\nen: Sun\nde: Sonnenschein\nfr: Soleil\n"));
+    EXPECT_EQ(file.Errors().size(), 1u);
+    EXPECT_EQ(*file.Translate("Sun", 1), "Sonne");
+}
+
+TEST(CLanguageFile, BadLanguageDeclarations)
+{
+    const char* bad[] = {
+        "language\n",
+        "language en\n",
+        "language en 0x0409\n",
+        "language en 0xZZ English\n",
+        "language en 0x10000 English\n",
+        "language en 0 English\n",
+        "language EN 0x0409 English\n",
+        "language en 0x0409 English\nlanguage de 0x0409 Deutsch\n",
+        "language en 0x0409 English\nlanguage en 0x0407 Deutsch\n",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        CLanguageFile file;
+        EXPECT_FALSE(file.Parse(text));
+        EXPECT_FALSE(file.Errors().empty());
+    }
+    CLanguageFile empty;
+    EXPECT_TRUE(empty.Parse(""));
+    EXPECT_TRUE(empty.Languages().empty());
+    EXPECT_FALSE(empty.Load("/no/such/file.la"));
+    EXPECT_FALSE(empty.IsLoaded());
+}
+
+TEST(CLanguageFile, ShippedFileIsCleanAndComplete)
+{
+    const char* source = std::getenv("KP_SOURCE_DIR");
+    if (!source)
+        source = KP_TEST_SOURCE_DIR;
+    CLanguageFile file;
+    EXPECT_TRUE(file.Load(std::string(source) + "/res/lang/kovraplanetarium.la"));
+    for (const LanguageFileError& e : file.Errors())
+        ADD_FAILURE() << "line " << e.m_nLine << ": " << e.m_strMessage;
+    ASSERT_GE(file.Languages().size(), 2u);
+    EXPECT_EQ(file.Languages()[0].m_wLangId, 0x0409);
+    EXPECT_EQ(file.FindLanguage(0x0407), 1);
+    const char* keys[] = {"Sun", "Moon", "Tarus", "Capicorn", "Globular Cluster", "Sagittarius - the  Archer",
+                          "Ursa Major - the Big Bear",
+                          "You should restart this application in order to change the language"};
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_NE(file.Translate(key, 1), nullptr);
+    }
+}
