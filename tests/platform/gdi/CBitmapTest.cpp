@@ -1,0 +1,235 @@
+#include "GdiTestSupport.h"
+
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiApi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A BITMAPINFO with room for a full colour table.
+struct DibInfo {
+    BITMAPINFOHEADER header{};
+    RGBQUAD colors[256]{};
+    BITMAPINFO* Info() { return reinterpret_cast<BITMAPINFO*>(this); }
+};
+
+DibInfo MakeInfo(int w, int h, int bpp)
+{
+    DibInfo info;
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = w;
+    info.header.biHeight = h;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(bpp);
+    info.header.biCompression = BI_RGB;
+    return info;
+}
+
+// Copies a DIB section to a colour canvas the way the palette bitmap draws it.
+void DrawSection(HBITMAP section, CMemoryCanvas& target, int w, int h)
+{
+    CDC mem;
+    mem.CreateCompatibleDC(&target.DC());
+    CBitmap* pOld = mem.SelectObject(CBitmap::FromHandle(section));
+    target.DC().BitBlt(0, 0, w, h, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(pOld);
+}
+
+} // namespace
+
+TEST(CBitmapTest, DibSectionDrawsItsColourTableAndLaterChanges)
+{
+    DibInfo info = MakeInfo(4, 2, 8);
+    info.colors[0] = RGBQUAD{0, 0, 255, 0}; // red
+    info.colors[1] = RGBQUAD{255, 0, 0, 0}; // blue
+    void* pBits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, info.Info(), DIB_RGB_COLORS, &pBits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(pBits, nullptr);
+    auto* bits = static_cast<BYTE*>(pBits);
+    // Rows are bottom-up and 4-byte aligned: row 0 in memory is the picture's bottom row.
+    std::memset(bits, 0, 8);
+    bits[4 + 2] = 1; // top row, x = 2
+
+    CMemoryCanvas canvas(4, 2);
+    DrawSection(section, canvas, 4, 2);
+    EXPECT_EQ(canvas.At(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(2, 0), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.At(2, 1), RGB(255, 0, 0));
+
+    // A changed table and changed bits show at the next draw.
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* pOld = mem.SelectObject(CBitmap::FromHandle(section));
+    const RGBQUAD green{0, 255, 0, 0};
+    EXPECT_EQ(SetDIBColorTable(mem, 0, 1, &green), 1u);
+    RGBQUAD read[2]{};
+    EXPECT_EQ(GetDIBColorTable(mem, 0, 2, read), 2u);
+    EXPECT_EQ(read[0].rgbGreen, 255);
+    EXPECT_EQ(read[1].rgbBlue, 255);
+    mem.SelectObject(pOld);
+    bits[0] = 1; // bottom row, x = 0
+    DrawSection(section, canvas, 4, 2);
+    EXPECT_EQ(canvas.At(0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.At(0, 1), RGB(0, 0, 255));
+    DeleteObject(section);
+}
+
+TEST(CBitmapTest, DibSectionsOfEveryDepthDecode)
+{
+    struct Case {
+        const char* name;
+        int bpp;
+        std::vector<BYTE> row; // first row in memory (the bottom row)
+        COLORREF x0, x1;
+    };
+    const Case cases[] = {
+        {"1 bit", 1, {0x40, 0, 0, 0}, RGB(255, 0, 0), RGB(0, 0, 255)},
+        {"4 bits", 4, {0x01, 0, 0, 0}, RGB(255, 0, 0), RGB(0, 0, 255)},
+        {"8 bits", 8, {0, 1, 0, 0}, RGB(255, 0, 0), RGB(0, 0, 255)},
+        {"16 bits", 16, {0x00, 0x7C, 0x1F, 0x00}, RGB(255, 0, 0), RGB(0, 0, 255)},
+        {"24 bits", 24, {0, 0, 255, 255, 0, 0, 0, 0}, RGB(255, 0, 0), RGB(0, 0, 255)},
+        {"32 bits", 32, {0, 0, 255, 0, 255, 0, 0, 0}, RGB(255, 0, 0), RGB(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DibInfo info = MakeInfo(2, 1, c.bpp);
+        info.colors[0] = RGBQUAD{0, 0, 255, 0};
+        info.colors[1] = RGBQUAD{255, 0, 0, 0};
+        void* pBits = nullptr;
+        HBITMAP section = CreateDIBSection(nullptr, info.Info(), DIB_RGB_COLORS, &pBits, nullptr, 0);
+        ASSERT_NE(section, nullptr);
+        std::memcpy(pBits, c.row.data(), c.row.size());
+        CMemoryCanvas canvas(2, 1);
+        DrawSection(section, canvas, 2, 1);
+        EXPECT_EQ(canvas.At(0, 0), c.x0);
+        EXPECT_EQ(canvas.At(1, 0), c.x1);
+        DIBSECTION ds{};
+        EXPECT_EQ(GetObject(section, sizeof ds, &ds), static_cast<int>(sizeof ds));
+        EXPECT_EQ(ds.dsBmih.biBitCount, c.bpp);
+        EXPECT_EQ(ds.dsBm.bmWidthBytes, 4 * ((2 * c.bpp + 31) / 32));
+        DeleteObject(section);
+    }
+}
+
+TEST(CBitmapTest, DrawingIntoADibSectionReachesItsBits)
+{
+    DibInfo info = MakeInfo(3, 2, 24);
+    void* pBits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, info.Info(), DIB_RGB_COLORS, &pBits, nullptr, 0);
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* pOld = mem.SelectObject(CBitmap::FromHandle(section));
+    mem.SetPixel(1, 0, RGB(10, 20, 30)); // top row
+    mem.SelectObject(pOld);
+    const auto* bits = static_cast<const BYTE*>(pBits);
+    // The top row is the second row in memory (rows of 12 bytes); blue, green, red.
+    EXPECT_EQ(bits[12 + 3], 30);
+    EXPECT_EQ(bits[12 + 4], 20);
+    EXPECT_EQ(bits[12 + 5], 10);
+    DeleteObject(section);
+}
+
+TEST(CBitmapTest, GetAndSetDIBitsAt32BitsTopDown)
+{
+    CMemoryCanvas canvas(3, 2, RGB(1, 2, 3));
+    canvas.DC().SetPixel(2, 0, RGB(255, 128, 0));
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = 3;
+    h.biHeight = -2;
+    h.biPlanes = 1;
+    h.biBitCount = 32;
+    h.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(6, 0xDEADBEEF);
+    CClientDC screen(nullptr);
+    CBitmap& bmp = canvas.Bitmap();
+    // GDI reads and writes bitmaps that no context holds.
+    CBitmap spare;
+    spare.CreateCompatibleBitmap(&screen, 1, 1);
+    CBitmap* pHeld = canvas.DC().SelectObject(&spare);
+    EXPECT_EQ(GetDIBits(screen, bmp, 0, 2, pixels.data(), reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS), 2);
+    EXPECT_EQ(pixels[0], 0x00010203u); // blue 3, green 2, red 1, fourth byte 0
+    EXPECT_EQ(pixels[2], 0x00FF8000u);
+    pixels[3] = 0xFF00FF00u; // bottom row, x = 0: green, with a fourth byte GDI ignores
+    EXPECT_EQ(SetDIBits(screen, bmp, 0, 2, pixels.data(), reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS), 2);
+    canvas.DC().SelectObject(pHeld);
+    EXPECT_EQ(canvas.At(0, 1), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.At(2, 0), RGB(255, 128, 0));
+}
+
+TEST(CBitmapTest, DimensionAndDescription)
+{
+    CClientDC screen(nullptr);
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 352, 575));
+    EXPECT_EQ(bmp.SetBitmapDimension(325, 574), CSize(0, 0));
+    EXPECT_EQ(bmp.GetBitmapDimension(), CSize(325, 574));
+    BITMAP bm{};
+    EXPECT_EQ(bmp.GetBitmap(&bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 352);
+    EXPECT_EQ(bm.bmHeight, 575);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+}
+
+TEST(CBitmapTest, ResourcesLoadWithTheirDepthAndTable)
+{
+    // A 2 x 2, 4-bit BMP file with a 16-entry table: entry 3 red, entry 9 white.
+    std::vector<BYTE> file(14 + 40 + 64 + 8, 0);
+    BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(file.size()), 0, 0, 14 + 40 + 64};
+    std::memcpy(file.data(), &fh, sizeof fh);
+    DibInfo info = MakeInfo(2, 2, 4);
+    std::memcpy(file.data() + 14, &info.header, 40);
+    file[14 + 40 + 3 * 4 + 2] = 255;
+    std::memset(file.data() + 14 + 40 + 9 * 4, 255, 3);
+    file[14 + 40 + 64] = 0x39;     // bottom row: 3, 9
+    file[14 + 40 + 64 + 4] = 0x93; // top row: 9, 3
+    RegisterBitmapResource(9001, file.data(), file.size());
+
+    HBITMAP dib = LoadBitmapResource(9001, TRUE);
+    ASSERT_NE(dib, nullptr);
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* pOld = mem.SelectObject(CBitmap::FromHandle(dib));
+    RGBQUAD table[16]{};
+    EXPECT_EQ(GetDIBColorTable(mem, 0, 16, table), 16u);
+    EXPECT_EQ(table[3].rgbRed, 255);
+    mem.SelectObject(pOld);
+    DeleteObject(dib);
+
+    CBitmap ddb;
+    ASSERT_TRUE(ddb.LoadBitmap(9001));
+    CMemoryCanvas canvas(2, 2);
+    CDC src;
+    src.CreateCompatibleDC(nullptr);
+    pOld = src.SelectObject(&ddb);
+    canvas.DC().BitBlt(0, 0, 2, 2, &src, 0, 0, SRCCOPY);
+    src.SelectObject(pOld);
+    EXPECT_EQ(canvas.At(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(0, 1), RGB(255, 0, 0));
+    EXPECT_FALSE(CBitmap().LoadBitmap(9002));
+}
+
+TEST(CBitmapTest, PalettesKeepTheirEntries)
+{
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + 19 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 20;
+    lp->palPalEntry[19] = PALETTEENTRY{1, 2, 3, 0};
+    CPalette pal;
+    ASSERT_TRUE(pal.CreatePalette(lp));
+    EXPECT_EQ(pal.GetEntryCount(), 20);
+    PALETTEENTRY e{};
+    EXPECT_EQ(pal.GetPaletteEntries(19, 1, &e), 1u);
+    EXPECT_EQ(e.peBlue, 3);
+    CPalette half;
+    ASSERT_TRUE(half.CreateHalftonePalette(nullptr));
+    EXPECT_EQ(half.GetEntryCount(), 256);
+}

@@ -1,0 +1,129 @@
+// Printer contexts: pages printed to PDF files.
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiApi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+DEVMODE Settings(int dpi, short orientation, short widthTenthsMm, short lengthTenthsMm)
+{
+    DEVMODE dm{};
+    dm.dmFields = DM_ORIENTATION | DM_PRINTQUALITY | DM_PAPERWIDTH | DM_PAPERLENGTH;
+    dm.dmOrientation = orientation;
+    dm.dmPrintQuality = static_cast<short>(dpi);
+    dm.dmPaperWidth = widthTenthsMm;
+    dm.dmPaperLength = lengthTenthsMm;
+    return dm;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(CDCPrintTest, PagesHaveTheAskedSizeAtEveryResolution)
+{
+    QTemporaryDir dir;
+    for (int dpi : {96, 300, 600}) {
+        SCOPED_TRACE(dpi);
+        const QString path = dir.filePath(QStringLiteral("page%1.pdf").arg(dpi));
+        const DEVMODE dm = Settings(dpi, DMORIENT_PORTRAIT, 500, 400); // 50 mm x 40 mm
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), &dm));
+        dc.m_bPrinting = TRUE;
+        EXPECT_TRUE(dc.IsPrinting());
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), dpi);
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), dpi);
+        // Page sizes are kept in whole points: within half a millimetre.
+        EXPECT_NEAR(dc.GetDeviceCaps(HORZRES), 50 / 25.4 * dpi, dpi / 50.0);
+        EXPECT_NEAR(dc.GetDeviceCaps(VERTRES), 40 / 25.4 * dpi, dpi / 50.0);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 50);
+        EXPECT_EQ(dc.GetDeviceCaps(VERTSIZE), 40);
+        EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+
+        DOCINFO di{};
+        di.cbSize = 20;
+        EXPECT_GT(dc.StartDoc(&di), 0);
+        EXPECT_GT(dc.StartPage(), 0);
+        dc.SetMapMode(MM_TEXT);
+        // Device pixels land where they are asked for, whatever the resolution.
+        dc.FillSolidRect(10, 20, 5, 5, RGB(0, 0, 255));
+        EXPECT_EQ(dc.GetPixel(10, 20), RGB(0, 0, 255));
+        EXPECT_EQ(dc.GetPixel(14, 24), RGB(0, 0, 255));
+        EXPECT_EQ(dc.GetPixel(15, 25), RGB(255, 255, 255));
+        const int right = dc.GetDeviceCaps(HORZRES) - 1;
+        dc.SetPixel(right, 0, RGB(255, 0, 0));
+        EXPECT_EQ(dc.GetPixel(right, 0), RGB(255, 0, 0));
+        EXPECT_GT(dc.EndPage(), 0);
+        EXPECT_GT(dc.EndDoc(), 0);
+        EXPECT_TRUE(dc.DeleteDC());
+
+        const QByteArray pdf = ReadAll(path);
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        // 50 mm x 40 mm is 141.7 x 113.4 points.
+        EXPECT_TRUE(pdf.contains("/MediaBox [0 0 141") || pdf.contains("/MediaBox [0 0 142")) << pdf.left(2000).constData();
+    }
+}
+
+TEST(CDCPrintTest, ResetDCForcesTheOrientation)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("landscape.pdf"));
+    DEVMODE dm = Settings(100, DMORIENT_PORTRAIT, 400, 500);
+    HDC hdc = CreateDC(nullptr, nullptr, path.toUtf8().constData(), &dm);
+    ASSERT_NE(hdc, nullptr);
+    CDC dc;
+    dc.Attach(hdc);
+    const int portraitWidth = dc.GetDeviceCaps(HORZRES);
+    DEVMODE change{};
+    change.dmFields = DM_ORIENTATION;
+    change.dmOrientation = DMORIENT_LANDSCAPE;
+    EXPECT_TRUE(dc.ResetDC(&change));
+    EXPECT_GT(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    EXPECT_EQ(dc.GetDeviceCaps(VERTRES), portraitWidth);
+    EXPECT_GT(dc.StartDoc("sky"), 0);
+    EXPECT_GT(dc.StartPage(), 0);
+    EXPECT_GT(dc.EndPage(), 0);
+    EXPECT_GT(dc.EndDoc(), 0);
+    dc.DeleteDC();
+    const QByteArray pdf = ReadAll(path);
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 141") || pdf.contains("/MediaBox [0 0 142"));
+}
+
+TEST(CDCPrintTest, AbortDocLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aborted.pdf"));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr));
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 300);
+    dc.StartDoc("aborted");
+    dc.StartPage();
+    dc.Ellipse(0, 0, 100, 100);
+    dc.EndPage();
+    EXPECT_GT(dc.AbortDoc(), 0);
+    dc.DeleteDC();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(CDCPrintTest, DrawingOutsideAPageIsIgnored)
+{
+    QTemporaryDir dir;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, dir.filePath(QStringLiteral("x.pdf")).toUtf8().constData(), nullptr));
+    EXPECT_TRUE(dc.Rectangle(0, 0, 10, 10));
+    EXPECT_EQ(dc.GetPixel(1, 1), CLR_INVALID);
+    EXPECT_EQ(dc.StartPage(), SP_ERROR); // no document yet
+}

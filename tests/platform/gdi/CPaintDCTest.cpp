@@ -1,0 +1,130 @@
+// The window-bound contexts over a surface the window layer provides.
+
+#include "platform/gdi/CClientDC.h"
+#include "platform/gdi/CDrawSurface.h"
+#include "platform/gdi/CPaintDC.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CTestSurface : public CDrawSurface {
+public:
+    CTestSurface() : m_image(50, 40, QImage::Format_RGB32) { m_image.fill(0xFF000000u); }
+    QImage* GetSurfaceImage() override { return &m_image; }
+    void OnSurfaceDrawn(const RECT& rc) override { m_rcDrawn = rc; }
+
+    QImage m_image;
+    CRect m_rcDrawn;
+};
+
+class CTestProvider : public CWindowSurfaceProvider {
+public:
+    CDrawSurface* GetClientSurface(CWnd*) override { return &m_surface; }
+    CDrawSurface* BeginPaint(CWnd*, PAINTSTRUCT* pPaint) override
+    {
+        pPaint->rcPaint = RECT{10, 5, 30, 25};
+        pPaint->fErase = FALSE;
+        ++m_nBegun;
+        return &m_surface;
+    }
+    void EndPaint(CWnd*, const PAINTSTRUCT* pPaint) override
+    {
+        ++m_nEnded;
+        m_rcEnded = pPaint->rcPaint;
+    }
+
+    CTestSurface m_surface;
+    int m_nBegun = 0;
+    int m_nEnded = 0;
+    CRect m_rcEnded;
+};
+
+class CPaintDCTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetWindowSurfaceProvider(&m_provider); }
+    void TearDown() override { SetWindowSurfaceProvider(nullptr); }
+    CTestProvider m_provider;
+};
+
+} // namespace
+
+TEST_F(CPaintDCTest, PaintContextClipsToTheAreaToRepaint)
+{
+    {
+        CPaintDC dc(nullptr);
+        EXPECT_EQ(m_provider.m_nBegun, 1);
+        CRect clip;
+        EXPECT_EQ(dc.GetClipBox(&clip), SIMPLEREGION);
+        EXPECT_EQ(clip, CRect(10, 5, 30, 25));
+        dc.FillSolidRect(0, 0, 50, 40, RGB(255, 0, 0));
+        EXPECT_FALSE(dc.IsPrinting());
+    }
+    EXPECT_EQ(m_provider.m_nEnded, 1);
+    EXPECT_EQ(m_provider.m_rcEnded, CRect(10, 5, 30, 25));
+    EXPECT_EQ(m_provider.m_surface.m_rcDrawn, CRect(10, 5, 30, 25));
+    const QImage& img = m_provider.m_surface.m_image;
+    EXPECT_EQ(img.pixel(10, 5), 0xFFFF0000u);
+    EXPECT_EQ(img.pixel(29, 24), 0xFFFF0000u);
+    EXPECT_EQ(img.pixel(30, 24), 0xFF000000u);
+    EXPECT_EQ(img.pixel(9, 5), 0xFF000000u);
+}
+
+TEST_F(CPaintDCTest, ClientContextDrawsOnTheWholeSurface)
+{
+    {
+        CClientDC dc(nullptr);
+        CRect clip;
+        dc.GetClipBox(&clip);
+        EXPECT_EQ(clip, CRect(0, 0, 50, 40));
+        dc.SetPixel(49, 39, RGB(0, 0, 255));
+    }
+    EXPECT_EQ(m_provider.m_surface.m_image.pixel(49, 39), 0xFF0000FFu);
+    EXPECT_EQ(m_provider.m_surface.m_rcDrawn, CRect(0, 0, 50, 40));
+}
+
+TEST_F(CPaintDCTest, BorrowedHandlesPassDrawingThrough)
+{
+    // A context that borrows another's output and attribute handles, as the off-screen surface
+    // does on a printer, draws on the owner's pixels and releases nothing.
+    CClientDC target(nullptr);
+    target.SetBkColor(RGB(0, 0, 0));
+    {
+        CDC borrower;
+        borrower.m_hDC = target.m_hDC;
+        borrower.m_hAttribDC = target.m_hAttribDC;
+        borrower.m_bPrinting = target.m_bPrinting;
+        EXPECT_EQ(borrower.GetBkColor(), RGB(0, 0, 0));
+        borrower.SetTextColor(RGB(1, 2, 3));
+        borrower.SetPixel(3, 3, RGB(0, 255, 0));
+        borrower.m_hDC = nullptr;
+        borrower.m_hAttribDC = nullptr;
+    }
+    EXPECT_EQ(target.GetTextColor(), RGB(1, 2, 3));
+    EXPECT_EQ(target.GetPixel(3, 3), RGB(0, 255, 0));
+    EXPECT_NE(target.GetSafeHdc(), nullptr);
+}
+
+TEST_F(CPaintDCTest, OffscreenCopyOfAPartialRepaint)
+{
+    // What a flicker-free view does: buffer the clip box, draw, copy back with one blit.
+    CPaintDC dc(nullptr);
+    CRect area;
+    dc.GetClipBox(&area);
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dc, area.Width(), area.Height());
+    CBitmap* pOld = mem.SelectObject(&bmp);
+    mem.SetWindowOrg(area.left, area.top);
+    mem.FillSolidRect(&area, RGB(0, 0, 0));
+    mem.SetPixel(12, 7, RGB(255, 255, 0));
+    mem.SetPixel(40, 30, RGB(255, 255, 0)); // outside the area: discarded
+    dc.BitBlt(area.left, area.top, area.Width(), area.Height(), &mem, area.left, area.top, SRCCOPY);
+    mem.SelectObject(pOld);
+    const QImage& img = m_provider.m_surface.m_image;
+    EXPECT_EQ(img.pixel(12, 7), 0xFFFFFF00u);
+    EXPECT_EQ(img.pixel(40, 30), 0xFF000000u);
+}
