@@ -1,0 +1,63 @@
+#pragma once
+
+/// The framework's list control (class "SysListView32") in the report style: columns, items and
+/// sub-items, selection, grid lines and full-row selection. Every operation is an LVM_ message to
+/// the window, so a subclass can serve them in its message map. Icon views and image drawing are
+/// left out.
+
+#include "platform/ui/CWnd.h"
+#include "platform/ui/CommCtrl.h"
+
+class CImageList;
+
+class CListCtrl : public CWnd {
+    DECLARE_DYNAMIC(CListCtrl)
+
+public:
+    CListCtrl() = default;
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    int InsertColumn(int nCol, const LVCOLUMN* pColumn) { return Msg(LVM_INSERTCOLUMNA, Idx(nCol), reinterpret_cast<LPARAM>(pColumn)); }
+    int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1, int nSubItem = -1);
+    BOOL DeleteColumn(int nCol) { return Msg(LVM_DELETECOLUMN, Idx(nCol), 0); }
+    BOOL GetColumn(int nCol, LVCOLUMN* pColumn) const { return Msg(LVM_GETCOLUMNA, Idx(nCol), reinterpret_cast<LPARAM>(pColumn)); }
+    BOOL SetColumn(int nCol, const LVCOLUMN* pColumn) { return Msg(LVM_SETCOLUMNA, Idx(nCol), reinterpret_cast<LPARAM>(pColumn)); }
+    int GetColumnWidth(int nCol) const { return Msg(LVM_GETCOLUMNWIDTH, Idx(nCol), 0); }
+    BOOL SetColumnWidth(int nCol, int cx) { return Msg(LVM_SETCOLUMNWIDTH, Idx(nCol), cx); }
+
+    int InsertItem(const LVITEM* pItem) { return Msg(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(pItem)); }
+    int InsertItem(int nItem, LPCTSTR lpszItem);
+    BOOL DeleteItem(int nItem) { return Msg(LVM_DELETEITEM, Idx(nItem), 0); }
+    BOOL DeleteAllItems() { return Msg(LVM_DELETEALLITEMS, 0, 0); }
+    int GetItemCount() const { return Msg(LVM_GETITEMCOUNT, 0, 0); }
+    BOOL GetItem(LVITEM* pItem) const { return Msg(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(pItem)); }
+    BOOL SetItem(const LVITEM* pItem) { return Msg(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(pItem)); }
+    BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
+    CString GetItemText(int nItem, int nSubItem) const;
+    int GetItemText(int nItem, int nSubItem, LPTSTR lpszText, int nLen) const;
+    DWORD_PTR GetItemData(int nItem) const;
+    BOOL SetItemData(int nItem, DWORD_PTR dwData);
+    BOOL SetItemState(int nItem, UINT nState, UINT nMask);
+    UINT GetItemState(int nItem, UINT nMask) const { return static_cast<UINT>(Msg(LVM_GETITEMSTATE, Idx(nItem), nMask)); }
+    int GetNextItem(int nItem, int nFlags) const { return Msg(LVM_GETNEXTITEM, Idx(nItem), MAKELONG(nFlags, 0)); }
+    UINT GetSelectedCount() const { return static_cast<UINT>(Msg(LVM_GETSELECTEDCOUNT, 0, 0)); }
+    int FindItem(LVFINDINFO* pFindInfo, int nStart = -1) const { return Msg(LVM_FINDITEMA, Idx(nStart), reinterpret_cast<LPARAM>(pFindInfo)); }
+    BOOL EnsureVisible(int nItem, BOOL bPartialOK) { return Msg(LVM_ENSUREVISIBLE, Idx(nItem), bPartialOK); }
+    int GetTopIndex() const { return Msg(LVM_GETTOPINDEX, 0, 0); }
+    int GetCountPerPage() const { return Msg(LVM_GETCOUNTPERPAGE, 0, 0); }
+    BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
+    BOOL GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) const;
+    int HitTest(LVHITTESTINFO* pHitTestInfo) const { return Msg(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(pHitTestInfo)); }
+    int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+    BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) { return Msg(LVM_SORTITEMS, dwData, reinterpret_cast<LPARAM>(pfnCompare)); }
+    DWORD SetExtendedStyle(DWORD dwNewStyle) { return static_cast<DWORD>(Msg(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(dwNewStyle))); }
+    DWORD GetExtendedStyle() const { return static_cast<DWORD>(Msg(LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0)); }
+    BOOL SetBkColor(COLORREF cr) { return Msg(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(cr)); }
+    COLORREF GetBkColor() const { return static_cast<COLORREF>(Msg(LVM_GETBKCOLOR, 0, 0)); }
+    BOOL SetTextColor(COLORREF cr) { return Msg(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(cr)); }
+    BOOL SetTextBkColor(COLORREF cr) { return Msg(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(cr)); }
+
+private:
+    static WPARAM Idx(int n) { return static_cast<WPARAM>(static_cast<INT_PTR>(n)); }
+    int Msg(UINT m, WPARAM w, LPARAM l) const { return static_cast<int>(const_cast<CListCtrl*>(this)->SendMessage(m, w, l)); }
+};

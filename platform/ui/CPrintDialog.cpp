@@ -1,0 +1,105 @@
+#include "platform/ui/CPrintDialog.h"
+
+#include "platform/gdi/GdiApi.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/impl/UiGlobals.h"
+
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cstring>
+
+namespace {
+
+AfxPrintDialogHook& Hook()
+{
+    static AfxPrintDialogHook hook;
+    return hook;
+}
+
+void FromPrinter(const QPrinter& printer, DEVMODE& dm)
+{
+    dm = DEVMODE{};
+    const QByteArray name = printer.printerName().toUtf8().left(31);
+    std::memcpy(dm.dmDeviceName, name.constData(), static_cast<size_t>(name.size()));
+    dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION;
+    dm.dmOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    dm.dmPaperSize = printer.pageLayout().pageSize().id() == QPageSize::Letter ? DMPAPER_LETTER : DMPAPER_A4;
+    dm.dmCopies = static_cast<short>(printer.copyCount());
+    dm.dmPrintQuality = static_cast<short>(printer.resolution());
+    dm.dmYResolution = static_cast<short>(printer.resolution());
+}
+
+} // namespace
+
+void AfxSetPrintDialogHook(AfxPrintDialogHook hook) { Hook() = std::move(hook); }
+
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
+    : m_pParentWnd(pParentWnd), m_bPrintSetupOnly(bPrintSetupOnly)
+{
+    m_pd.lStructSize = sizeof(m_pd);
+    m_pd.Flags = dwFlags | (bPrintSetupOnly ? PD_PRINTSETUP : 0);
+    m_pd.nCopies = 1;
+    m_pd.nMinPage = m_pd.nMaxPage = m_pd.nFromPage = m_pd.nToPage = 1;
+    m_devMode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
+    m_devMode.dmOrientation = DMORIENT_PORTRAIT;
+    m_devMode.dmPaperSize = DMPAPER_A4;
+    m_devMode.dmCopies = 1;
+}
+
+CPrintDialog::~CPrintDialog()
+{
+    // A context made for PD_RETURNDC belongs to the caller once handed out; here it was not.
+}
+
+INT_PTR CPrintDialog::DoModal()
+{
+    INT_PTR result = IDCANCEL;
+    if (Hook()) {
+        result = Hook()(*this);
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        QWidget* owner = m_pParentWnd != nullptr ? kp_ui::WidgetOf(m_pParentWnd) : nullptr;
+        QPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
+        if (m_pd.Flags & PD_NOPAGENUMS)
+            dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        if (m_pd.Flags & PD_NOSELECTION)
+            dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+        if (dlg.exec() == QDialog::Accepted) {
+            result = IDOK;
+            m_strDevice = printer.printerName().toUtf8().constData();
+            m_strOutput = printer.outputFileName().toUtf8().constData();
+            FromPrinter(printer, m_devMode);
+            m_pd.nCopies = static_cast<WORD>(printer.copyCount());
+        }
+    }
+    if (result == IDOK && (m_pd.Flags & PD_RETURNDC))
+        m_pd.hDC = GetPrinterDC();
+    return result;
+}
+
+BOOL CPrintDialog::GetDefaults()
+{
+    if (Hook()) {
+        const BOOL ok = Hook()(*this) == IDOK;
+        if (ok && (m_pd.Flags & PD_RETURNDC))
+            m_pd.hDC = GetPrinterDC();
+        return ok;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return FALSE;
+    QPrinter printer(info, QPrinter::HighResolution);
+    m_strDevice = info.printerName().toUtf8().constData();
+    FromPrinter(printer, m_devMode);
+    if (m_pd.Flags & PD_RETURNDC)
+        m_pd.hDC = GetPrinterDC();
+    return TRUE;
+}
+
+HDC CPrintDialog::GetPrinterDC() const
+{
+    return ::CreateDC(nullptr, m_strDevice, m_strOutput.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strOutput), &m_devMode);
+}

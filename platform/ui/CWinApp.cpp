@@ -1,0 +1,230 @@
+#include "platform/ui/CWinApp.h"
+
+#include "platform/gdi/CFont.h"
+#include "platform/sys/CProfileStore.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CPrintDialog.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/impl/CWndImpl.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstring>
+#include <memory>
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+namespace {
+CWinApp* g_pApp = nullptr;
+} // namespace
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? app->m_pMainWnd : nullptr;
+}
+
+LPCTSTR AfxGetAppName()
+{
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
+}
+
+void CCommandLineInfo::ParseParam(LPCTSTR lpszParam, BOOL bFlag, BOOL)
+{
+    if (bFlag) {
+        // Standard switches: /p and /pt print, /dde, /unregister; others are ignored.
+        const CString p(lpszParam);
+        if (p.CompareNoCase("p") == 0)
+            m_nShellCommand = FilePrint;
+        else if (p.CompareNoCase("pt") == 0)
+            m_nShellCommand = FilePrintTo;
+        else if (p.CompareNoCase("dde") == 0)
+            m_nShellCommand = FileDDE;
+        else if (p.CompareNoCase("unregister") == 0 || p.CompareNoCase("unregserver") == 0)
+            m_nShellCommand = AppUnregister;
+        return;
+    }
+    if (m_strFileName.IsEmpty()) {
+        m_strFileName = lpszParam;
+        if (m_nShellCommand == FileNew)
+            m_nShellCommand = FileOpen;
+    }
+}
+
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+{
+    g_pApp = this;
+    if (lpszAppName != nullptr) {
+        m_strAppName = lpszAppName;
+        m_pszAppName = m_strAppName;
+    }
+}
+
+CWinApp::~CWinApp()
+{
+    for (CDocTemplate* t : m_templates)
+        delete t;
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+int CWinApp::ExitInstance() { return 0; }
+
+int CWinApp::Run()
+{
+    if (m_pMainWnd == nullptr)
+        return ExitInstance();
+    QApplication::exec();
+    return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(LONG)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        frame->UpdateControlBars();
+    return FALSE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
+
+int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) { return AfxShowMessageBox(nullptr, lpszPrompt, nullptr, nType); }
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
+{
+    m_strRegistryKey = lpszRegistryKey != nullptr ? lpszRegistryKey : "";
+    m_pszRegistryKey = m_strRegistryKey;
+    if (m_pszAppName == nullptr) {
+        // The application's name comes from the string table, as the framework's does.
+        if (!AfxLoadString(AFX_IDS_APP_TITLE, m_strAppName))
+            m_strAppName = "Application";
+        m_pszAppName = m_strAppName;
+    }
+}
+
+void CWinApp::LoadStdProfileSettings(UINT) {}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    if (pTemplate != nullptr)
+        m_templates.push_back(pTemplate);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
+{
+    for (size_t i = 0; i < m_arguments.size(); ++i) {
+        CString a = m_arguments[i];
+        const bool flag = a.GetLength() > 1 && (a[0] == '-' || a[0] == '/');
+        rCmdInfo.ParseParam(flag ? CString(a.Mid(1)) : a, flag, i + 1 == m_arguments.size());
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
+{
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileOpen: {
+        CDocTemplate* t = GetFirstDocTemplate();
+        return t != nullptr && t->OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
+    }
+    case CCommandLineInfo::AppUnregister:
+    case CCommandLineInfo::FileDDE:
+        return FALSE;
+    default:
+        OnFileNew();
+        return m_pMainWnd != nullptr;
+    }
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault)
+{
+    return AfxGetProfileStore().GetProfileInt(lpszSection, lpszEntry, nDefault);
+}
+
+CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault)
+{
+    return AfxGetProfileStore().GetProfileString(lpszSection, lpszEntry, lpszDefault);
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)
+{
+    return AfxGetProfileStore().WriteProfileInt(lpszSection, lpszEntry, nValue);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
+{
+    return AfxGetProfileStore().WriteProfileString(lpszSection, lpszEntry, lpszValue);
+}
+
+BOOL CWinApp::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes)
+{
+    return AfxGetProfileStore().GetProfileBinary(lpszSection, lpszEntry, ppData, pBytes);
+}
+
+BOOL CWinApp::WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE pData, UINT nBytes)
+{
+    return AfxGetProfileStore().WriteProfileBinary(lpszSection, lpszEntry, pData, nBytes);
+}
+
+HCURSOR CWinApp::LoadCursor(UINT nIDResource) const { return ::LoadCursor(nullptr, MAKEINTRESOURCE(nIDResource)); }
+HCURSOR CWinApp::LoadCursor(LPCTSTR lpszResourceName) const { return ::LoadCursor(nullptr, lpszResourceName); }
+HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursor(nullptr, lpszCursorName); }
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return reinterpret_cast<HICON>(static_cast<UINT_PTR>(nIDResource));
+}
+
+void CWinApp::OnFileNew()
+{
+    CDocTemplate* t = GetFirstDocTemplate();
+    if (t != nullptr)
+        t->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen() {}
+
+void CWinApp::OnFilePrintSetup()
+{
+    CPrintDialog dlg(TRUE);
+    dlg.DoModal();
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    // Numbers are written and read in the C locale whatever the desktop's language.
+    std::setlocale(LC_NUMERIC, "C");
+    RegisterProgramFonts();
+    KpEnsureSurfaceProvider();
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return 1;
+    for (int i = 1; i < argc; ++i)
+        app->m_arguments.emplace_back(argv[i]);
+    if (!app->InitInstance()) {
+        if (app->m_pMainWnd != nullptr)
+            app->m_pMainWnd->DestroyWindow();
+        return app->ExitInstance();
+    }
+    return app->Run();
+}

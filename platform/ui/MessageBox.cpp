@@ -1,0 +1,78 @@
+#include "platform/ui/MessageBox.h"
+
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/impl/CWndImpl.h"
+#include "platform/ui/impl/UiGlobals.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+AfxMessageBoxHook& Hook()
+{
+    static AfxMessageBoxHook hook;
+    return hook;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int id;
+};
+
+} // namespace
+
+void AfxSetMessageBoxHook(AfxMessageBoxHook hook) { Hook() = std::move(hook); }
+
+int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
+{
+    CString caption = lpszCaption != nullptr ? CString(lpszCaption) : CString(AfxGetAppName());
+    const CString text = lpszText != nullptr ? lpszText : "";
+    if (pOwner == nullptr)
+        pOwner = AfxGetMainWnd();
+    if (Hook())
+        return Hook()(pOwner, text, caption, nType);
+
+    static const std::vector<std::vector<ButtonSpec>> kinds = {
+        {{QMessageBox::Ok, IDOK}},
+        {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}},
+        {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}},
+        {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}},
+        {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}},
+        {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}},
+    };
+    const UINT kind = (nType & MB_TYPEMASK) < kinds.size() ? (nType & MB_TYPEMASK) : 0;
+    QWidget* owner = pOwner != nullptr ? kp_ui::WidgetOf(pOwner) : nullptr;
+    QMessageBox box(owner != nullptr ? owner->window() : nullptr);
+    box.setWindowTitle(KpQ(caption));
+    box.setText(KpQ(text));
+    switch (nType & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const ButtonSpec& b : kinds[kind])
+        buttons |= b.button;
+    box.setStandardButtons(buttons);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const ButtonSpec& b : kinds[kind])
+        if (b.button == clicked)
+            return b.id;
+    // The close box answers Cancel where there is one, else the only button.
+    return kind == 0 ? IDOK : (kind == 4 ? IDNO : IDCANCEL);
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) { return AfxShowMessageBox(nullptr, lpszText, nullptr, nType); }
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
+{
+    CString text;
+    AfxLoadString(nIDPrompt, text);
+    return AfxShowMessageBox(nullptr, text, nullptr, nType);
+}

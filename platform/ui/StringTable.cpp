@@ -1,0 +1,37 @@
+#include "platform/ui/StringTable.h"
+
+#include <cstring>
+#include <map>
+
+namespace {
+std::map<UINT, CString>& Table()
+{
+    static std::map<UINT, CString> table;
+    return table;
+}
+} // namespace
+
+void AfxRegisterString(UINT nID, LPCTSTR lpszText) { Table()[nID] = lpszText != nullptr ? lpszText : ""; }
+
+BOOL AfxLoadString(UINT nID, CString& rString)
+{
+    const auto it = Table().find(nID);
+    if (it == Table().end()) {
+        rString.Empty();
+        return FALSE;
+    }
+    rString = it->second;
+    return TRUE;
+}
+
+int AfxLoadString(UINT nID, LPTSTR lpszBuf, UINT nMaxBuf)
+{
+    if (lpszBuf == nullptr || nMaxBuf == 0)
+        return 0;
+    CString s;
+    AfxLoadString(nID, s);
+    const int n = std::min(s.GetLength(), static_cast<int>(nMaxBuf) - 1);
+    std::memcpy(lpszBuf, static_cast<LPCTSTR>(s), static_cast<size_t>(n));
+    lpszBuf[n] = '\0';
+    return n;
+}

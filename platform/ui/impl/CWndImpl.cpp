@@ -1,0 +1,425 @@
+#include "platform/ui/impl/CWndImpl.h"
+
+#include "platform/ui/impl/KpFrameData.h"
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiApi.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <unordered_set>
+
+namespace {
+
+std::unordered_set<const CWndImpl*>& LiveWindows()
+{
+    static std::unordered_set<const CWndImpl*> live;
+    return live;
+}
+
+MSG g_currentMessage{};
+
+// The widget of a generic window: everything is drawn from the backing image.
+class KpWindowWidget : public QWidget {
+public:
+    explicit KpWindowWidget(QWidget* pParent) : QWidget(pParent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (CWndImpl* pImpl = findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly))
+            pImpl->PaintWidget();
+    }
+};
+
+UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT n = 0;
+    if (buttons & Qt::LeftButton)
+        n |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        n |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        n |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        n |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        n |= MK_CONTROL;
+    return n;
+}
+
+LPARAM PackPoint(QPoint pt) { return MAKELONG(static_cast<SHORT>(pt.x()), static_cast<SHORT>(pt.y())); }
+
+UINT ButtonMessage(Qt::MouseButton b, QEvent::Type t)
+{
+    const int kind = t == QEvent::MouseButtonPress ? 0 : t == QEvent::MouseButtonRelease ? 1 : 2;
+    static constexpr UINT left[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
+    static constexpr UINT right[] = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
+    static constexpr UINT middle[] = {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDOWN};
+    switch (b) {
+    case Qt::LeftButton: return left[kind];
+    case Qt::RightButton: return right[kind];
+    case Qt::MiddleButton: return middle[kind];
+    default: return 0;
+    }
+}
+
+} // namespace
+
+const MSG& KpCurrentMessage() { return g_currentMessage; }
+
+QWidget* KpWindowClass::CreateWidget(DWORD, const CString&, QWidget* pParent) { return new KpWindowWidget(pParent); }
+
+CWndImpl::CWndImpl(KpWindowClass* pClass, QWidget* pWidget) : m_pClass(pClass), m_pWidget(pWidget)
+{
+    setParent(pWidget);
+    pWidget->installEventFilter(this);
+    LiveWindows().insert(this);
+}
+
+CWndImpl::~CWndImpl()
+{
+    LiveWindows().erase(this);
+    for (auto& [id, pTimer] : m_timers)
+        delete pTimer;
+    if (m_pWnd != nullptr && m_pWnd->m_hWnd == Handle())
+        m_pWnd->m_hWnd = nullptr;
+    if (m_pTemp)
+        m_pTemp->m_hWnd = nullptr;
+}
+
+CWndImpl* CWndImpl::FromHandle(HWND hWnd)
+{
+    auto* p = reinterpret_cast<CWndImpl*>(hWnd);
+    return IsLive(p) ? p : nullptr;
+}
+
+bool CWndImpl::IsLive(const CWndImpl* pImpl) { return pImpl != nullptr && LiveWindows().count(pImpl) != 0; }
+
+LRESULT CWndImpl::Send(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const MSG saved = g_currentMessage;
+    g_currentMessage = MSG{Handle(), message, wParam, lParam, 0, {0, 0}};
+    LRESULT r = 0;
+    if (m_pWnd != nullptr)
+        r = m_pWnd->WindowProc(message, wParam, lParam);
+    else
+        r = m_pClass->Proc(this, message, wParam, lParam);
+    g_currentMessage = saved;
+    return r;
+}
+
+bool CWndImpl::SendInput(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QPointer<CWndImpl> guard(this);
+    const bool saved = m_bDefaultReached;
+    m_bDefaultReached = false;
+    if (m_pWnd == nullptr)
+        m_bDefaultReached = true;
+    Send(message, wParam, lParam);
+    if (guard.isNull() || !IsLive(this))
+        return true;
+    const bool consumed = !m_bDefaultReached;
+    m_bDefaultReached = saved;
+    return consumed;
+}
+
+CWnd* CWndImpl::Object()
+{
+    if (m_pWnd != nullptr)
+        return m_pWnd;
+    if (!m_pTemp) {
+        m_pTemp = std::make_unique<CWnd>();
+        m_pTemp->m_hWnd = Handle();
+    }
+    return m_pTemp.get();
+}
+
+CWndImpl* CWndImpl::ParentImpl() const
+{
+    if (!m_pWidget || (m_dwStyle & WS_CHILD) == 0)
+        return nullptr;
+    for (QWidget* p = m_pWidget->parentWidget(); p != nullptr; p = p->parentWidget()) {
+        if (auto* pImpl = p->findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly))
+            return pImpl;
+    }
+    return nullptr;
+}
+
+CWnd* CWndImpl::ParentWnd() const
+{
+    CWndImpl* p = ParentImpl();
+    return p != nullptr ? p->Object() : nullptr;
+}
+
+std::vector<CWndImpl*> CWndImpl::Children() const
+{
+    std::vector<CWndImpl*> out;
+    if (!m_pWidget)
+        return out;
+    // Children may sit inside helper widgets (a frame's central area); look through those.
+    std::vector<QWidget*> stack;
+    for (QObject* o : m_pWidget->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w == nullptr)
+            continue;
+        auto* pImpl = w->findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly);
+        if (pImpl != nullptr) {
+            if (IsLive(pImpl) && !pImpl->m_bDestroying && (pImpl->m_dwStyle & WS_CHILD))
+                out.push_back(pImpl);
+        } else if (!w->isWindow()) {
+            for (QObject* o2 : w->children()) {
+                auto* w2 = qobject_cast<QWidget*>(o2);
+                if (w2 == nullptr)
+                    continue;
+                auto* p2 = w2->findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly);
+                if (p2 != nullptr && IsLive(p2) && !p2->m_bDestroying && (p2->m_dwStyle & WS_CHILD))
+                    out.push_back(p2);
+            }
+        }
+    }
+    return out;
+}
+
+void CWndImpl::Invalidate(const QRect& rc, bool bErase)
+{
+    if (!m_pWidget)
+        return;
+    const QRect client(QPoint(0, 0), m_pWidget->size());
+    const QRect r = rc.isNull() ? client : (rc & client);
+    if (r.isEmpty())
+        return;
+    m_rcInvalid |= r;
+    m_bErase = m_bErase || bErase;
+    if (m_bRedraw)
+        m_pWidget->update(r);
+}
+
+void CWndImpl::ReportSize()
+{
+    if (!m_pWidget || m_bDestroying)
+        return;
+    const QSize s = m_pWidget->size();
+    if (s == m_lastSize)
+        return;
+    m_lastSize = s;
+    if (m_pClass->PaintsThroughMessages(this))
+        Invalidate(QRect(), true);
+    const bool maximized = Outer()->isMaximized();
+    Send(WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELONG(s.width(), s.height()));
+}
+
+void CWndImpl::DestroyFromFramework()
+{
+    LiveWindows().erase(this);
+    m_bDestroying = true;
+    for (auto& [id, pTimer] : m_timers)
+        delete pTimer;
+    m_timers.clear();
+    if (m_pWnd != nullptr && m_pWnd->m_hWnd == Handle())
+        m_pWnd->m_hWnd = nullptr;
+    m_pWnd = nullptr;
+    QWidget* outer = Outer();
+    if (outer != nullptr) {
+        outer->hide();
+        outer->deleteLater();
+    }
+}
+
+void CWndImpl::NotifyParentCommand(UINT nCode)
+{
+    if (CWndImpl* pParent = ParentImpl())
+        pParent->Send(WM_COMMAND, MAKELONG(m_nID, nCode), reinterpret_cast<LPARAM>(Handle()));
+}
+
+LRESULT CWndImpl::NotifyParent(UINT nCode, NMHDR* pHeader)
+{
+    NMHDR hdr{};
+    NMHDR* p = pHeader != nullptr ? pHeader : &hdr;
+    p->hwndFrom = Handle();
+    p->idFrom = m_nID;
+    p->code = nCode;
+    if (CWndImpl* pParent = ParentImpl())
+        return pParent->Send(WM_NOTIFY, m_nID, reinterpret_cast<LPARAM>(p));
+    return 0;
+}
+
+QImage* CWndImpl::GetSurfaceImage()
+{
+    const QSize size = m_pWidget ? m_pWidget->size().expandedTo(QSize(1, 1)) : QSize(1, 1);
+    if (m_image.size() != size) {
+        QImage fresh(size, QImage::Format_RGB32);
+        fresh.fill(Qt::white);
+        if (!m_image.isNull()) {
+            QPainter p(&fresh);
+            p.drawImage(0, 0, m_image);
+        }
+        m_image = fresh;
+    }
+    return &m_image;
+}
+
+void CWndImpl::OnSurfaceDrawn(const RECT& rc)
+{
+    // Drawing outside a paint (a client context) shows at once, as it does on the screen.
+    if (m_pWidget && rc.right > rc.left && rc.bottom > rc.top)
+        m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
+}
+
+void CWndImpl::PaintWidget()
+{
+    QPointer<CWndImpl> guard(this);
+    GetSurfaceImage();
+    if (!m_rcInvalid.isEmpty() && m_pClass->PaintsThroughMessages(this) && m_bRedraw) {
+        m_bInPaintEvent = true;
+        Send(WM_PAINT);
+        if (guard.isNull() || !m_pWidget)
+            return;
+        m_bInPaintEvent = false;
+        m_rcInvalid = QRect(); // a handler that painted nothing still validates, as a loop would spin
+        m_bErase = false;
+    }
+    if (guard.isNull() || !m_pWidget)
+        return;
+    QPainter painter(m_pWidget);
+    painter.drawImage(0, 0, m_image);
+}
+
+bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
+{
+    if (pWatched != m_pWidget || m_bDestroying || !IsLive(this))
+        return false;
+    QWidget* w = m_pWidget;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        const UINT msg = ButtonMessage(me->button(), e->type());
+        if (msg == 0)
+            return false;
+        const WPARAM flags = MouseFlags(me->buttons(), me->modifiers());
+        const LPARAM pt = PackPoint(me->position().toPoint());
+        if (KpPreTranslate(this, msg, flags, pt))
+            return true;
+        QPointer<CWndImpl> guard(this);
+        const bool consumed = SendInput(msg, flags, pt);
+        if (!guard.isNull() && IsLive(this) && msg == WM_RBUTTONUP) {
+            SendInput(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), PackPoint(me->globalPosition().toPoint()));
+        }
+        return consumed;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        const WPARAM flags = MouseFlags(me->buttons(), me->modifiers());
+        const LPARAM pt = PackPoint(me->position().toPoint());
+        if (KpPreTranslate(this, WM_MOUSEMOVE, flags, pt))
+            return true;
+        QPointer<CWndImpl> guard(this);
+        KpSetCursorWidget(w);
+        Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()), MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+        if (guard.isNull() || !IsLive(this))
+            return true;
+        return SendInput(WM_MOUSEMOVE, flags, pt);
+    }
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(e);
+        const WPARAM wp = MAKELONG(MouseFlags(we->buttons(), we->modifiers()), static_cast<SHORT>(we->angleDelta().y()));
+        return SendInput(WM_MOUSEWHEEL, wp, PackPoint(we->globalPosition().toPoint()));
+    }
+    case QEvent::Leave:
+        if (m_bTrackLeave) {
+            m_bTrackLeave = false;
+            Send(WM_MOUSELEAVE);
+        }
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const UINT vk = KpVirtualKey(ke->key());
+        const bool down = e->type() == QEvent::KeyPress;
+        const bool alt = ke->modifiers() & Qt::AltModifier;
+        const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+        const LPARAM lp = MAKELONG(1, (ke->isAutoRepeat() ? 0x4000 : 0) | (down ? 0 : 0xC000));
+        if (vk != 0) {
+            KpSetKeyModifiers(ke->modifiers() | (ke->key() == Qt::Key_Shift && down ? Qt::ShiftModifier : Qt::NoModifier), true);
+            if (KpPreTranslate(this, msg, vk, lp))
+                return true;
+            QPointer<CWndImpl> guard(this);
+            bool consumed = SendInput(msg, vk, lp);
+            if (down && !guard.isNull() && IsLive(this) && !consumed && !ke->text().isEmpty() && !alt) {
+                const QChar ch = ke->text().at(0);
+                if (ch.unicode() >= 0x20 || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK)
+                    consumed = SendInput(WM_CHAR, ch.unicode(), lp);
+            }
+            return consumed;
+        }
+        return false;
+    }
+    case QEvent::FocusIn: {
+        Send(WM_SETFOCUS, 0, 0);
+        return false;
+    }
+    case QEvent::FocusOut: {
+        Send(WM_KILLFOCUS, 0, 0);
+        return false;
+    }
+    case QEvent::Resize:
+        ReportSize();
+        return false;
+    case QEvent::Move:
+        Send(WM_MOVE, 0, MAKELONG(w->x(), w->y()));
+        return false;
+    case QEvent::Close:
+        if (w->isWindow()) {
+            Send(WM_CLOSE);
+            e->ignore();
+            return true;
+        }
+        return false;
+    case QEvent::ContextMenu:
+        return true; // sent after the right button's release instead
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        if (w->isWindow())
+            Send(WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+        return false;
+    default:
+        return false;
+    }
+}
+
+UINT KpVirtualKey(int k)
+{
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return static_cast<UINT>('A' + (k - Qt::Key_A));
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return static_cast<UINT>('0' + (k - Qt::Key_0));
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return VK_F1 + static_cast<UINT>(k - Qt::Key_F1);
+    static const std::map<int, UINT> table = {
+        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+        {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+        {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Pause, VK_PAUSE},
+        {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
+        {Qt::Key_PageUp, VK_PRIOR},   {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
+        {Qt::Key_Home, VK_HOME},      {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
+        {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT},
+        {Qt::Key_Delete, VK_DELETE},  {Qt::Key_Plus, VK_ADD},      {Qt::Key_Minus, VK_SUBTRACT},
+        {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Slash, VK_DIVIDE}, {Qt::Key_NumLock, VK_NUMLOCK},
+        {Qt::Key_ScrollLock, VK_SCROLL},
+    };
+    const auto it = table.find(k);
+    return it != table.end() ? it->second : 0;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+// The window beneath a CWnd: the record an HWND points at. It lives as a child object of its
+// widget, so it goes when the widget goes; a CWnd attaches to it and detaches again. Only the
+// window layer's sources include this header.
+
+#include "platform/gdi/CDrawSurface.h"
+#include "platform/ui/CWnd.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+struct CWndImpl;
+class QTimer;
+
+/// The default window procedure and widget of a window class (generic window, button, edit ...).
+class KpWindowClass {
+public:
+    virtual ~KpWindowClass() = default;
+    virtual const char* Name() const = 0;
+    /// The widget for a new window of this class with its style and text.
+    virtual QWidget* CreateWidget(DWORD dwStyle, const CString& strText, QWidget* pParent);
+    /// The class's default processing of a message.
+    virtual LRESULT Proc(CWndImpl* pImpl, UINT message, WPARAM wParam, LPARAM lParam);
+    /// TRUE when the window paints through the backing image (WM_ERASEBKGND and WM_PAINT).
+    virtual bool PaintsThroughMessages(const CWndImpl* /*pImpl*/) const { return true; }
+    /// Called once the widget exists, to connect its signals to notifications.
+    virtual void Connect(CWndImpl* /*pImpl*/) {}
+};
+
+/// The class registered under a name ("BUTTON", "EDIT", ...); the generic class for unknown names.
+KpWindowClass* KpFindWindowClass(LPCTSTR lpszClassName);
+KpWindowClass* KpGenericWindowClass();
+
+struct CWndImpl : public QObject, public CDrawSurface {
+    CWndImpl(KpWindowClass* pClass, QWidget* pWidget);
+    ~CWndImpl() override;
+
+    HWND Handle() { return reinterpret_cast<HWND>(this); }
+    static CWndImpl* FromHandle(HWND hWnd);
+    static bool IsLive(const CWndImpl* pImpl);
+
+    /// Delivers a message synchronously: to the attached object's WindowProc, or the class's procedure.
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    /// Sends a message that came from a toolkit event; TRUE when the window consumed it (the
+    /// message did not reach the default processing).
+    bool SendInput(UINT message, WPARAM wParam, LPARAM lParam);
+    /// The object for the window: the attached one or a temporary wrapper.
+    CWnd* Object();
+    CWndImpl* ParentImpl() const;
+    CWnd* ParentWnd() const;
+    /// The child windows, in creation (z) order.
+    std::vector<CWndImpl*> Children() const;
+
+    void Invalidate(const QRect& rc, bool bErase);
+    void DestroyFromFramework();
+    /// The widget moved, shown or titled as the whole window.
+    QWidget* Outer() const { return m_pTop ? m_pTop.data() : m_pWidget.data(); }
+    /// Sends WM_SIZE when the client size changed since the last one.
+    void ReportSize();
+    /// Posts WM_COMMAND/WM_NOTIFY from a control to its parent.
+    void NotifyParentCommand(UINT nCode);
+    LRESULT NotifyParent(UINT nCode, NMHDR* pHeader = nullptr);
+
+    QImage* GetSurfaceImage() override;
+    void OnSurfaceDrawn(const RECT& rcDevice) override;
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void PaintWidget();
+
+    KpWindowClass* m_pClass;
+    QPointer<QWidget> m_pWidget;
+    CWnd* m_pWnd = nullptr;           // the attached object
+    std::unique_ptr<CWnd> m_pTemp;    // wrapper for a window without an object
+    DWORD m_dwStyle = 0;
+    DWORD m_dwExStyle = 0;
+    UINT m_nID = 0;
+    CString m_strText;
+    HFONT m_hFont = nullptr;
+    CMenu* m_pMenu = nullptr;
+    QImage m_image;                   // the backing image of the client area
+    QRect m_rcInvalid;
+    bool m_bErase = false;
+    bool m_bRedraw = true;
+    bool m_bTrackLeave = false;
+    bool m_bDestroying = false;
+    bool m_bDefaultReached = false;
+    std::map<UINT_PTR, QTimer*> m_timers;
+    std::unique_ptr<void, void (*)(void*)> m_pClassData{nullptr, [](void*) {}};
+    int m_nDefId = IDOK;              // dialogs: the default push button's id
+    int m_nModalResult = 0;
+    bool m_bModalEnded = false;
+    QSize m_lastSize{-1, -1};
+    int m_nBackground = 5;            // system colour index of the erase brush (COLOR_WINDOW); -1: none
+    bool m_bInPaintEvent = false;
+    QPointer<QWidget> m_pTop;          // a top-level window's outer widget (menu bar above the client)
+};
+
+/// The message being handled, for CWnd::Default.
+const MSG& KpCurrentMessage();
+/// The shown top-level windows' PreTranslateMessage walk, as a message loop does before dispatch.
+bool KpPreTranslate(CWndImpl* pTarget, UINT message, WPARAM wParam, LPARAM lParam);
+/// Converts a toolkit key to a virtual-key code (0 when none).
+UINT KpVirtualKey(int qtKey);
+QFont KpQFontFromHandle(HFONT hFont);
+/// Installs the window layer's surface provider for the drawing layer (once).
+void KpEnsureSurfaceProvider();
+/// Notes the widget under the mouse, which SetCursor shapes.
+void KpSetCursorWidget(QWidget* pWidget);
+/// A CString's UTF-8 text as a QString.
+inline QString KpQ(const CString& s) { return QString::fromUtf8(s.Str().data(), static_cast<qsizetype>(s.Str().size())); }

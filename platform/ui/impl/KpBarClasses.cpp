@@ -1,0 +1,116 @@
+// The tooltip class and the window classes of the frame's bars (whose contents the bar objects build).
+
+#include "platform/ui/impl/KpControlClasses.h"
+
+#include <QToolTip>
+
+#include <map>
+
+namespace {
+
+struct KpToolTipData {
+    bool bActive = true;
+    std::map<HWND, QString> tools; // tool window -> text
+};
+
+KpToolTipData& Data(CWndImpl* p)
+{
+    if (!p->m_pClassData)
+        p->m_pClassData = std::unique_ptr<void, void (*)(void*)>(new KpToolTipData,
+                                                                 [](void* d) { delete static_cast<KpToolTipData*>(d); });
+    return *static_cast<KpToolTipData*>(p->m_pClassData.get());
+}
+
+class KpToolTipClassImpl : public KpWindowClass {
+public:
+    const char* Name() const override { return "tooltips_class32"; }
+    bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
+
+    QWidget* CreateWidget(DWORD, const CString&, QWidget* pParent) override
+    {
+        auto* w = new QWidget(pParent);
+        w->hide();
+        return w;
+    }
+
+    static HWND ToolWindow(const TOOLINFO* ti)
+    {
+        return (ti->uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti->uId) : ti->hwnd;
+    }
+
+    static void Apply(KpToolTipData& d)
+    {
+        for (const auto& [h, text] : d.tools)
+            if (CWndImpl* t = CWndImpl::FromHandle(h))
+                t->m_pWidget->setToolTip(d.bActive ? text : QString());
+    }
+
+    LRESULT Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        KpToolTipData& d = Data(p);
+        switch (message) {
+        case TTM_ADDTOOLA:
+        case TTM_UPDATETIPTEXTA: {
+            auto* ti = reinterpret_cast<const TOOLINFO*>(lParam);
+            if (ti == nullptr)
+                return FALSE;
+            const QString text = ti->lpszText != nullptr && ti->lpszText != reinterpret_cast<LPSTR>(static_cast<INT_PTR>(-1))
+                                     ? QString::fromUtf8(ti->lpszText)
+                                     : QString();
+            if (message == TTM_UPDATETIPTEXTA && d.tools.count(ToolWindow(ti)) == 0)
+                return FALSE;
+            d.tools[ToolWindow(ti)] = text;
+            Apply(d);
+            return TRUE;
+        }
+        case TTM_DELTOOLA: {
+            auto* ti = reinterpret_cast<const TOOLINFO*>(lParam);
+            if (ti != nullptr) {
+                if (CWndImpl* t = CWndImpl::FromHandle(ToolWindow(ti)))
+                    t->m_pWidget->setToolTip(QString());
+                d.tools.erase(ToolWindow(ti));
+            }
+            return 0;
+        }
+        case TTM_ACTIVATE:
+            d.bActive = wParam != 0;
+            Apply(d);
+            return 0;
+        case TTM_SETMAXTIPWIDTH:
+        case TTM_SETDELAYTIME:
+        case TTM_RELAYEVENT: return 0;
+        default: return KpWindowClass::Proc(p, message, wParam, lParam);
+        }
+    }
+};
+
+class KpBarClass : public KpWindowClass {
+public:
+    explicit KpBarClass(const char* name) : m_name(name) {}
+    const char* Name() const override { return m_name; }
+    bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
+    QWidget* CreateWidget(DWORD, const CString&, QWidget* pParent) override { return new QWidget(pParent); }
+
+private:
+    const char* m_name;
+};
+
+} // namespace
+
+KpWindowClass* KpToolTipClass()
+{
+    static KpToolTipClassImpl cls;
+    return &cls;
+}
+
+KpWindowClass* KpStatusBarClass()
+{
+    static KpBarClass cls("msctls_statusbar32");
+    return &cls;
+}
+
+KpWindowClass* KpToolBarClass()
+{
+    static KpBarClass cls("ToolbarWindow32");
+    return &cls;
+}

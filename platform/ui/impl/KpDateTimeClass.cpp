@@ -1,0 +1,125 @@
+// The date and time picker class over QDateTimeEdit.
+
+#include "platform/ui/impl/KpControlClasses.h"
+
+#include <QDateTimeEdit>
+
+namespace {
+
+// Windows picture strings and Qt's differ only in the am/pm marker.
+QString QtFormat(const QString& win)
+{
+    QString out;
+    bool quoted = false;
+    for (int i = 0; i < win.size(); ++i) {
+        const QChar c = win[i];
+        if (c == '\'')
+            quoted = !quoted;
+        if (!quoted && c == 't') {
+            while (i + 1 < win.size() && win[i + 1] == 't')
+                ++i;
+            out += "AP";
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString DefaultFormat(DWORD style)
+{
+    if ((style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT)
+        return "h:mm:ss AP";
+    if (style & DTS_LONGDATEFORMAT)
+        return "dddd, MMMM dd, yyyy";
+    return "M/d/yyyy";
+}
+
+class KpDateTimeClassImpl : public KpWindowClass {
+public:
+    const char* Name() const override { return "SysDateTimePick32"; }
+    bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
+
+    QWidget* CreateWidget(DWORD dwStyle, const CString&, QWidget* pParent) override
+    {
+        auto* e = new QDateTimeEdit(pParent);
+        e->setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+        e->setDisplayFormat(DefaultFormat(dwStyle));
+        e->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        const bool time = (dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
+        e->setCalendarPopup(!time && !(dwStyle & DTS_UPDOWN));
+        e->setButtonSymbols(time || (dwStyle & DTS_UPDOWN) ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+        e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        e->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        e->setFocusPolicy((dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        return e;
+    }
+
+    void Connect(CWndImpl* p) override
+    {
+        auto* e = static_cast<QDateTimeEdit*>(p->m_pWidget.data());
+        const HWND h = p->Handle();
+        QObject::connect(e, &QDateTimeEdit::dateTimeChanged, e, [h](const QDateTime& dt) {
+            CWndImpl* q = CWndImpl::FromHandle(h);
+            if (q == nullptr)
+                return;
+            NMDATETIMECHANGE n{};
+            n.dwFlags = GDT_VALID;
+            n.st = ToSystemTime(dt);
+            q->NotifyParent(DTN_DATETIMECHANGE, &n.nmhdr);
+        });
+    }
+
+    static SYSTEMTIME ToSystemTime(const QDateTime& dt)
+    {
+        SYSTEMTIME st{};
+        st.wYear = static_cast<WORD>(dt.date().year());
+        st.wMonth = static_cast<WORD>(dt.date().month());
+        st.wDayOfWeek = static_cast<WORD>(dt.date().dayOfWeek() % 7);
+        st.wDay = static_cast<WORD>(dt.date().day());
+        st.wHour = static_cast<WORD>(dt.time().hour());
+        st.wMinute = static_cast<WORD>(dt.time().minute());
+        st.wSecond = static_cast<WORD>(dt.time().second());
+        return st;
+    }
+
+    LRESULT Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        auto* e = static_cast<QDateTimeEdit*>(p->m_pWidget.data());
+        switch (message) {
+        case DTM_GETSYSTEMTIME:
+            if (lParam != 0)
+                *reinterpret_cast<SYSTEMTIME*>(lParam) = ToSystemTime(e->dateTime());
+            return GDT_VALID;
+        case DTM_SETSYSTEMTIME: {
+            if (wParam != GDT_VALID || lParam == 0)
+                return FALSE;
+            const auto* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
+            const QDateTime dt(QDate(st->wYear, st->wMonth, st->wDay), QTime(st->wHour, st->wMinute, st->wSecond));
+            if (!dt.isValid() || dt < e->minimumDateTime() || dt > e->maximumDateTime())
+                return FALSE;
+            const QSignalBlocker block(e);
+            e->setDateTime(dt);
+            return TRUE;
+        }
+        case DTM_SETFORMATA:
+            e->setDisplayFormat(lParam != 0 ? QtFormat(QString::fromUtf8(reinterpret_cast<LPCTSTR>(lParam)))
+                                            : DefaultFormat(p->m_dwStyle));
+            return TRUE;
+        case WM_SETFOCUS: p->NotifyParent(NM_SETFOCUS); return 0;
+        case WM_KILLFOCUS: p->NotifyParent(NM_KILLFOCUS); return 0;
+        case WM_GETTEXT: return KpCopyText(e->text(), lParam, wParam);
+        case WM_GETTEXTLENGTH: return e->text().toUtf8().size();
+        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        default: return KpWindowClass::Proc(p, message, wParam, lParam);
+        }
+    }
+};
+
+} // namespace
+
+KpWindowClass* KpDateTimeClass()
+{
+    static KpDateTimeClassImpl cls;
+    return &cls;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The frame's state beneath the surface: the shared actions per command id, the accelerators and
+// the menu bar.
+
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/WinUser.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+
+#include <map>
+#include <vector>
+
+struct KpFrameData {
+    std::map<UINT, QPointer<QAction>> actions;
+    std::vector<ACCEL> accel;
+    QPointer<QMenuBar> menuBar;
+    QPointer<QTimer> idleTimer;
+    /// The action of a command id, made on first use; triggering it sends WM_COMMAND to the frame.
+    QAction* Action(CWnd* pFrame, UINT nID);
+};
+
+/// The key modifiers of the key event being handled (for GetKeyState).
+void KpSetKeyModifiers(Qt::KeyboardModifiers mods, bool bValid);
+Qt::KeyboardModifiers KpKeyModifiers();

@@ -1,0 +1,27 @@
+#pragma once
+
+// The record behind an HMENU.
+
+#include "platform/ui/CMenu.h"
+
+#include <memory>
+#include <vector>
+
+struct KpMenuItem {
+    UINT nID = 0;
+    CString strText;
+    UINT nFlags = 0; // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP, MFT_RADIOCHECK
+    HMENU hPopup = nullptr;
+};
+
+struct KpMenu {
+    std::vector<KpMenuItem> items;
+    CMenu* pPermanent = nullptr;
+    std::unique_ptr<CMenu> pTemp;
+    bool bPopup = false;
+    static KpMenu* FromHandle(HMENU h);
+    HMENU Handle() { return reinterpret_cast<HMENU>(this); }
+};
+
+KpMenu* KpNewMenu(bool bPopup);
+void KpDeleteMenu(KpMenu* pMenu);

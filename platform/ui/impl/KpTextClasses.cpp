@@ -1,0 +1,233 @@
+// The EDIT and STATIC classes.
+
+#include "platform/ui/impl/KpControlClasses.h"
+
+#include <QFrame>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+CWndImpl* ImplOf(QWidget* w) { return w->findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly); }
+
+class KpLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (CWndImpl* p = ImplOf(this))
+            KpApplyCtlColor(p, isReadOnly() || !isEnabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+        QLineEdit::paintEvent(e);
+    }
+};
+
+class KpEditClassImpl : public KpWindowClass {
+public:
+    const char* Name() const override { return "Edit"; }
+    bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
+
+    QWidget* CreateWidget(DWORD dwStyle, const CString& strText, QWidget* pParent) override
+    {
+        const QString text = KpQ(strText);
+        if (dwStyle & ES_MULTILINE) {
+            auto* e = new QPlainTextEdit(text, pParent);
+            e->setReadOnly(dwStyle & ES_READONLY);
+            e->setTabChangesFocus(true);
+            return e;
+        }
+        auto* e = new KpLineEdit(text, pParent);
+        e->setReadOnly(dwStyle & ES_READONLY);
+        if (dwStyle & ES_PASSWORD)
+            e->setEchoMode(QLineEdit::Password);
+        if (dwStyle & ES_NUMBER)
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+        if (dwStyle & ES_CENTER)
+            e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        else if (dwStyle & ES_RIGHT)
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setFrame((dwStyle & WS_BORDER) != 0);
+        e->setFocusPolicy((dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        e->setMaxLength(30000);
+        return e;
+    }
+
+    void Connect(CWndImpl* p) override
+    {
+        const HWND h = p->Handle();
+        auto notify = [h]() {
+            if (CWndImpl* q = CWndImpl::FromHandle(h)) {
+                q->NotifyParentCommand(EN_UPDATE);
+                if (CWndImpl::FromHandle(h) != nullptr)
+                    q->NotifyParentCommand(EN_CHANGE);
+            }
+        };
+        if (auto* e = qobject_cast<QLineEdit*>(p->m_pWidget.data()))
+            QObject::connect(e, &QLineEdit::textChanged, e, notify);
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(p->m_pWidget.data()))
+            QObject::connect(m, &QPlainTextEdit::textChanged, m, notify);
+    }
+
+    static QString Text(CWndImpl* p)
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(p->m_pWidget.data()))
+            return e->text();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(p->m_pWidget.data()))
+            return m->toPlainText().replace("\n", "\r\n");
+        return QString();
+    }
+
+    LRESULT Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        auto* e = qobject_cast<QLineEdit*>(p->m_pWidget.data());
+        auto* m = qobject_cast<QPlainTextEdit*>(p->m_pWidget.data());
+        switch (message) {
+        case WM_SETTEXT: {
+            const QString text = QString::fromUtf8(lParam != 0 ? reinterpret_cast<LPCTSTR>(lParam) : "");
+            p->m_strText = lParam != 0 ? reinterpret_cast<LPCTSTR>(lParam) : "";
+            if (e != nullptr)
+                e->setText(text);
+            else if (m != nullptr)
+                m->setPlainText(QString(text).replace("\r\n", "\n"));
+            return TRUE;
+        }
+        case WM_GETTEXT: return KpCopyText(Text(p), lParam, wParam);
+        case WM_GETTEXTLENGTH: return Text(p).toUtf8().size();
+        case EM_LIMITTEXT:
+            if (e != nullptr)
+                e->setMaxLength(wParam == 0 ? 30000 : static_cast<int>(wParam));
+            return 0;
+        case EM_SETSEL:
+            if (e != nullptr) {
+                const int from = static_cast<int>(static_cast<INT_PTR>(wParam));
+                const int to = static_cast<int>(lParam);
+                if (from < 0)
+                    e->deselect();
+                else
+                    e->setSelection(from, (to < 0 ? e->text().size() : to) - from);
+            }
+            return 0;
+        case EM_GETSEL:
+            if (e != nullptr) {
+                const int s = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+                const int t = s + static_cast<int>(e->selectedText().size());
+                if (wParam != 0)
+                    *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s);
+                if (lParam != 0)
+                    *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(t);
+                return MAKELONG(s, t);
+            }
+            return 0;
+        case EM_SETREADONLY:
+            if (e != nullptr)
+                e->setReadOnly(wParam != 0);
+            if (m != nullptr)
+                m->setReadOnly(wParam != 0);
+            p->m_dwStyle = wParam ? (p->m_dwStyle | ES_READONLY) : (p->m_dwStyle & ~ES_READONLY);
+            return TRUE;
+        case WM_GETDLGCODE:
+            return DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS |
+                   ((p->m_dwStyle & ES_MULTILINE) && (p->m_dwStyle & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
+        case WM_SETFOCUS: p->NotifyParentCommand(EN_SETFOCUS); return 0;
+        case WM_KILLFOCUS: p->NotifyParentCommand(EN_KILLFOCUS); return 0;
+        case WM_PAINT: p->m_pWidget->update(); return 0;
+        default: return KpWindowClass::Proc(p, message, wParam, lParam);
+        }
+    }
+};
+
+class KpLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (CWndImpl* p = ImplOf(this))
+            KpApplyCtlColor(p, WM_CTLCOLORSTATIC);
+        QLabel::paintEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QLabel::mousePressEvent(e);
+        if (CWndImpl* p = ImplOf(this); p != nullptr && (p->m_dwStyle & SS_NOTIFY))
+            p->NotifyParentCommand(STN_CLICKED);
+    }
+};
+
+class KpStaticClassImpl : public KpWindowClass {
+public:
+    const char* Name() const override { return "Static"; }
+    bool PaintsThroughMessages(const CWndImpl* p) const override
+    {
+        const DWORD t = p->m_dwStyle & SS_TYPEMASK;
+        return t == SS_OWNERDRAW || t == SS_BITMAP || t == SS_ICON;
+    }
+
+    QWidget* CreateWidget(DWORD dwStyle, const CString& strText, QWidget* pParent) override
+    {
+        const DWORD t = dwStyle & SS_TYPEMASK;
+        if (t == SS_OWNERDRAW || t == SS_BITMAP || t == SS_ICON)
+            return KpWindowClass::CreateWidget(dwStyle, strText, pParent);
+        if (t >= SS_BLACKRECT && t <= SS_WHITEFRAME) {
+            auto* f = new QFrame(pParent);
+            f->setFrameShape(t >= SS_BLACKFRAME ? QFrame::Box : QFrame::Panel);
+            f->setFrameShadow(QFrame::Plain);
+            return f;
+        }
+        if (t == SS_ETCHEDHORZ || t == SS_ETCHEDVERT || t == SS_ETCHEDFRAME) {
+            auto* f = new QFrame(pParent);
+            f->setFrameShape(t == SS_ETCHEDHORZ ? QFrame::HLine : t == SS_ETCHEDVERT ? QFrame::VLine : QFrame::Box);
+            f->setFrameShadow(QFrame::Sunken);
+            return f;
+        }
+        auto* l = new KpLabel(KpQ(strText), pParent);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(t == SS_LEFT || t == SS_CENTER || t == SS_RIGHT);
+        const Qt::Alignment v = (dwStyle & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
+        l->setAlignment((t == SS_CENTER ? Qt::AlignHCenter : t == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) | v);
+        if (dwStyle & SS_SUNKEN)
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return l;
+    }
+
+    LRESULT Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_SETTEXT: {
+            KpWindowClass::Proc(p, message, wParam, lParam);
+            if (auto* l = qobject_cast<QLabel*>(p->m_pWidget.data())) {
+                // "&&" shows one ampersand; a single "&" marks a mnemonic and is not shown.
+                QString text = KpQ(p->m_strText);
+                l->setText(text.replace("&&", QChar(0xE000)).remove('&').replace(QChar(0xE000), "&"));
+            } else {
+                p->Invalidate(QRect(), true);
+            }
+            return TRUE;
+        }
+        case WM_GETDLGCODE: return DLGC_STATIC;
+        case WM_ERASEBKGND:
+            p->m_nBackground = 15; // COLOR_BTNFACE
+            return KpWindowClass::Proc(p, message, wParam, lParam);
+        default: return KpWindowClass::Proc(p, message, wParam, lParam);
+        }
+    }
+};
+
+} // namespace
+
+KpWindowClass* KpEditClass()
+{
+    static KpEditClassImpl cls;
+    return &cls;
+}
+
+KpWindowClass* KpStaticClass()
+{
+    static KpStaticClassImpl cls;
+    return &cls;
+}

@@ -1,0 +1,195 @@
+// The generic window class, the class registry and the surface provider of the drawing layer.
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiApi.h"
+#include "platform/ui/impl/CWndImpl.h"
+#include "platform/ui/impl/KpControlClasses.h"
+
+#include <QFont>
+#include <QPointer>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+class KpGenericClass : public KpWindowClass {
+public:
+    const char* Name() const override { return "AfxWnd"; }
+};
+
+QPointer<QWidget> g_cursorWidget;
+
+class KpSurfaceProvider : public CWindowSurfaceProvider {
+public:
+    CDrawSurface* GetClientSurface(CWnd* pWnd) override
+    {
+        CWndImpl* p = pWnd != nullptr ? CWndImpl::FromHandle(pWnd->m_hWnd) : nullptr;
+        return p != nullptr ? static_cast<CDrawSurface*>(p) : GetScreenSurface();
+    }
+
+    CDrawSurface* BeginPaint(CWnd* pWnd, PAINTSTRUCT* pPaint) override
+    {
+        CWndImpl* p = pWnd != nullptr ? CWndImpl::FromHandle(pWnd->m_hWnd) : nullptr;
+        if (p == nullptr) {
+            *pPaint = PAINTSTRUCT{nullptr, FALSE, RECT{0, 0, 0, 0}};
+            return GetScreenSurface();
+        }
+        p->GetSurfaceImage();
+        const QRect r = p->m_rcInvalid;
+        pPaint->hdc = nullptr;
+        pPaint->rcPaint = r.isEmpty() ? RECT{0, 0, 0, 0} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+        pPaint->fErase = FALSE;
+        if (p->m_bErase && !r.isEmpty()) {
+            p->m_bErase = false;
+            HDC hdc = CreateSurfaceDC(p, &pPaint->rcPaint);
+            const LRESULT erased = p->Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            ::DeleteDC(hdc);
+            pPaint->fErase = erased == 0;
+        }
+        return p;
+    }
+
+    void EndPaint(CWnd* pWnd, const PAINTSTRUCT* pPaint) override
+    {
+        CWndImpl* p = pWnd != nullptr ? CWndImpl::FromHandle(pWnd->m_hWnd) : nullptr;
+        if (p == nullptr)
+            return;
+        p->m_rcInvalid = QRect();
+        const RECT& rc = pPaint->rcPaint;
+        if (!p->m_bInPaintEvent && p->m_pWidget && rc.right > rc.left)
+            p->m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
+    }
+};
+
+std::string Lower(LPCTSTR s)
+{
+    std::string out = s != nullptr && !IS_INTRESOURCE(s) ? s : "";
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+} // namespace
+
+KpWindowClass* KpGenericWindowClass()
+{
+    static KpGenericClass generic;
+    return &generic;
+}
+
+KpWindowClass* KpFindWindowClass(LPCTSTR lpszClassName)
+{
+    static const std::map<std::string, KpWindowClass*> classes = {
+        {"button", KpButtonClass()},
+        {"edit", KpEditClass()},
+        {"static", KpStaticClass()},
+        {"combobox", KpComboBoxClass()},
+        {"listbox", KpListBoxClass()},
+        {"sysdatetimepick32", KpDateTimeClass()},
+        {"syslistview32", KpListViewClass()},
+        {"tooltips_class32", KpToolTipClass()},
+        {"msctls_statusbar32", KpStatusBarClass()},
+        {"toolbarwindow32", KpToolBarClass()},
+    };
+    const auto it = classes.find(Lower(lpszClassName));
+    return it != classes.end() ? it->second : KpGenericWindowClass();
+}
+
+LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        if (CWindowSurfaceProvider* provider = GetWindowSurfaceProvider()) {
+            PAINTSTRUCT ps{};
+            provider->BeginPaint(p->Object(), &ps);
+            provider->EndPaint(p->Object(), &ps);
+        }
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        if (p->m_nBackground < 0 || wParam == 0)
+            return 0;
+        RECT rc{0, 0, p->m_pWidget ? p->m_pWidget->width() : 0, p->m_pWidget ? p->m_pWidget->height() : 0};
+        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(p->m_nBackground));
+        return 1;
+    }
+    case WM_SETTEXT: {
+        p->m_strText = lParam != 0 ? reinterpret_cast<LPCTSTR>(lParam) : "";
+        if (p->m_pTop)
+            p->m_pTop->setWindowTitle(KpQ(p->m_strText));
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        if (wParam == 0 || lParam == 0)
+            return 0;
+        const size_t n = std::min(static_cast<size_t>(p->m_strText.GetLength()), static_cast<size_t>(wParam) - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), static_cast<LPCTSTR>(p->m_strText), n);
+        reinterpret_cast<char*>(lParam)[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: return p->m_strText.GetLength();
+    case WM_SETFONT:
+        p->m_hFont = reinterpret_cast<HFONT>(wParam);
+        if (p->m_pWidget && p->m_hFont != nullptr)
+            p->m_pWidget->setFont(KpQFontFromHandle(p->m_hFont));
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(p->m_hFont);
+    case WM_CLOSE: p->Object()->DestroyWindow(); return 0;
+    case WM_SETCURSOR: {
+        if (CWndImpl* parent = p->ParentImpl(); parent != nullptr && parent->Send(message, wParam, lParam))
+            return TRUE;
+        if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == p->Handle() && p->m_pWidget)
+            p->m_pWidget->unsetCursor();
+        return FALSE;
+    }
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+        if (CWndImpl* parent = p->ParentImpl())
+            return parent->Send(message, wParam, lParam);
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORSCROLLBAR:
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_SETREDRAW:
+        p->m_bRedraw = wParam != 0;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void KpEnsureSurfaceProvider()
+{
+    static KpSurfaceProvider provider;
+    if (GetWindowSurfaceProvider() != &provider)
+        SetWindowSurfaceProvider(&provider);
+}
+
+void KpSetCursorWidget(QWidget* pWidget) { g_cursorWidget = pWidget; }
+
+QWidget* KpCursorWidget() { return g_cursorWidget.data(); }
+
+QFont KpQFontFromHandle(HFONT hFont)
+{
+    LOGFONT lf{};
+    if (hFont == nullptr || ::GetObject(hFont, sizeof(lf), &lf) == 0)
+        return QFont();
+    QFont f(QString::fromUtf8(lf.lfFaceName));
+    // A negative height is the character height, a positive one the cell height (about 1.2 times it).
+    const int px = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight * 5 + 3) / 6;
+    if (px > 0)
+        f.setPixelSize(px);
+    f.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
