@@ -1,6 +1,9 @@
 #include "crypto/DataKey.h"
 
+#include "platform/sys/CProfileStore.h"
+
 CString GetDataKey()
 {
-    return CString(kDefaultDataKey);
+    CString strKey = AfxGetProfileStore().GetProfileString(kDataKeySection, kDataKeyEntry, kDefaultDataKey);
+    return strKey.IsEmpty() ? CString(kDefaultDataKey) : strKey;
 }
