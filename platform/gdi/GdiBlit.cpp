@@ -140,6 +140,25 @@ BOOL StretchBlt(HDC dst, int xDest, int yDest, int wDest, int hDest, HDC src, in
     const bool combine = needSrc && (mode == BLACKONWHITE || mode == WHITEONBLACK) && (s.width() > d.width() || s.height() > d.height());
     const QRect srcBounds = needSrc ? view.image->rect() : QRect();
 
+    // Equal sizes without mirroring or conversion: whole rows at a time.
+    if (needSrc && !flipX && !flipY && s.size() == d.size() && !view.toColour && !view.toMono) {
+        const int ox = s.left() - d.left(), oy = s.top() - d.top();
+        const QRect part = clip & srcBounds.translated(-ox, -oy);
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(dst->target->scanLine(y));
+            const auto* srow = reinterpret_cast<const std::uint32_t*>(view.image->constScanLine(y + oy)) + ox;
+            if (rop == SRCCOPY && !mono) {
+                std::memcpy(row + part.left(), srow + part.left(), static_cast<size_t>(part.width()) * 4);
+                continue;
+            }
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const std::uint32_t v = kpgdi::Rop3(rop, pat, srow[x], row[x]) | 0xFF000000u;
+                row[x] = mono ? kpgdi::ToMono(v) : v;
+            }
+        }
+        return TRUE;
+    }
+
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(dst->target->scanLine(y));
         const int iy = flipY ? d.bottom() - y : y - d.top();

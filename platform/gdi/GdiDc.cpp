@@ -90,16 +90,6 @@ KpDeviceContext::~KpDeviceContext()
     }
 }
 
-QRect KpDeviceContext::Clip() const
-{
-    if (!target)
-        return QRect();
-    QRect r = baseClip & target->rect();
-    if (st.hasUserClip)
-        r &= st.userClip;
-    return r;
-}
-
 namespace kpgdi {
 
 std::uint32_t DevicePixel(const KpDeviceContext* dc, COLORREF c)
@@ -140,8 +130,10 @@ int ScaleY(const KpDeviceContext* dc, int n)
 
 void SetTarget(KpDeviceContext* dc, QImage* image)
 {
-    dc->target = image;
-    dc->baseClip = image ? image->rect() : QRect();
+    dc->target = image && !image->isNull() ? image : nullptr;
+    dc->baseClip = dc->target ? image->rect() : QRect();
+    dc->bits = dc->target ? reinterpret_cast<std::uint32_t*>(image->bits()) : nullptr;
+    dc->stride = dc->target ? image->bytesPerLine() / 4 : 0;
 }
 
 } // namespace kpgdi

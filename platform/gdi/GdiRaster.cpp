@@ -49,39 +49,53 @@ std::uint32_t Rop2(int rop2, std::uint32_t pen, std::uint32_t d)
     return r;
 }
 
-void FillSpanPixel(KpDeviceContext* dc, int y, int x0, int x1, std::uint32_t px, int rop2)
+Raster MakeRaster(KpDeviceContext* dc)
 {
-    const QRect clip = dc->Clip();
-    if (y < clip.top() || y > clip.bottom())
+    Raster r;
+    r.clip = dc->Clip();
+    r.bits = dc->bits;
+    r.stride = dc->stride;
+    r.mono = dc->IsMono();
+    return r;
+}
+
+void FillSpan(const Raster& r, int y, int x0, int x1, std::uint32_t px, int rop2)
+{
+    if (y < r.clip.top() || y > r.clip.bottom())
         return;
-    x0 = std::max(x0, clip.left());
-    x1 = std::min(x1, clip.right() + 1);
+    x0 = std::max(x0, r.clip.left());
+    x1 = std::min(x1, r.clip.right() + 1);
     if (x0 >= x1)
         return;
-    auto* row = reinterpret_cast<std::uint32_t*>(dc->target->scanLine(y));
+    std::uint32_t* row = r.bits + y * r.stride;
     if (rop2 == R2_COPYPEN) {
         std::fill(row + x0, row + x1, px);
         return;
     }
-    const bool mono = dc->IsMono();
     for (int x = x0; x < x1; ++x) {
         const std::uint32_t v = Rop2(rop2, px, row[x]) | 0xFF000000u;
-        row[x] = mono ? ToMono(v) : v;
+        row[x] = r.mono ? ToMono(v) : v;
     }
+}
+
+void FillSpanPixel(KpDeviceContext* dc, int y, int x0, int x1, std::uint32_t px, int rop2)
+{
+    FillSpan(MakeRaster(dc), y, x0, x1, px, rop2);
 }
 
 void FillRectPixel(KpDeviceContext* dc, const QRect& r, std::uint32_t px, int rop2)
 {
-    const QRect c = r & dc->Clip();
+    const Raster raster = MakeRaster(dc);
+    const QRect c = r & raster.clip;
     for (int y = c.top(); y <= c.bottom(); ++y)
-        FillSpanPixel(dc, y, c.left(), c.right() + 1, px, rop2);
+        FillSpan(raster, y, c.left(), c.right() + 1, px, rop2);
 }
 
 void PutPixel(KpDeviceContext* dc, int x, int y, std::uint32_t px, int rop2)
 {
-    if (!dc->Clip().contains(x, y))
+    if (!KpDeviceContext::Inside(dc->Clip(), x, y))
         return;
-    auto* p = reinterpret_cast<std::uint32_t*>(dc->target->scanLine(y)) + x;
+    std::uint32_t* p = dc->bits + y * dc->stride + x;
     *p = rop2 == R2_COPYPEN ? px : (Rop2(rop2, px, *p) | 0xFF000000u);
     if (dc->IsMono())
         *p = ToMono(*p);
@@ -115,19 +129,45 @@ void ThinLine(KpDeviceContext* dc, POINT a, POINT b, std::uint32_t px)
     const int ady = std::abs(dy);
     const int n = std::max(adx, ady);
     const int rop = dc->st.rop2;
-    for (int i = 0; i < n; ++i) {
-        int x;
-        int y;
-        if (adx >= ady) {
-            x = a.x + (dx > 0 ? i : -i);
-            const long long num = 2LL * i * ady + adx;
-            y = a.y + static_cast<int>((dy > 0 ? 1 : -1) * (num / (2LL * adx)));
-        } else {
-            y = a.y + (dy > 0 ? i : -i);
-            const long long num = 2LL * i * adx + ady;
-            x = a.x + static_cast<int>((dx > 0 ? 1 : -1) * (num / (2LL * ady)));
+    if (rop != R2_COPYPEN) {
+        for (int i = 0; i < n; ++i) {
+            const int x = adx >= ady ? a.x + (dx > 0 ? i : -i)
+                                     : a.x + static_cast<int>((dx > 0 ? 1 : -1) * ((2LL * i * adx + ady) / (2LL * ady)));
+            const int y = adx >= ady ? a.y + static_cast<int>((dy > 0 ? 1 : -1) * ((2LL * i * ady + adx) / (2LL * adx)))
+                                     : a.y + (dy > 0 ? i : -i);
+            kpgdi::PutPixel(dc, x, y, px, rop);
         }
-        kpgdi::PutPixel(dc, x, y, px, rop);
+        return;
+    }
+    const QRect clip = dc->Clip();
+    std::uint32_t* const bits = dc->bits;
+    const qsizetype stride = dc->stride;
+    const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+    // Integer steps: the minor coordinate moves when the doubled error passes the major length,
+    // which rounds halves away from the start.
+    int x = a.x, y = a.y;
+    if (adx >= ady) {
+        long long err = adx; // 2 * i * ady + adx, minus 2 * adx per minor step taken
+        for (int i = 0; i < n; ++i, x += sx) {
+            while (err >= 2LL * adx) {
+                err -= 2LL * adx;
+                y += sy;
+            }
+            if (KpDeviceContext::Inside(clip, x, y))
+                bits[y * stride + x] = px;
+            err += 2LL * ady;
+        }
+    } else {
+        long long err = ady;
+        for (int i = 0; i < n; ++i, y += sy) {
+            while (err >= 2LL * ady) {
+                err -= 2LL * ady;
+                x += sx;
+            }
+            if (KpDeviceContext::Inside(clip, x, y))
+                bits[y * stride + x] = px;
+            err += 2LL * adx;
+        }
     }
 }
 
@@ -246,8 +286,9 @@ void EllipseOutline(const std::vector<Span>& rows, std::vector<Span>& outline, s
 
 void FillSpans(KpDeviceContext* dc, const std::vector<Span>& spans, std::uint32_t px)
 {
+    const kpgdi::Raster raster = kpgdi::MakeRaster(dc);
     for (const Span& s : spans)
-        FillSpanPixel(dc, s.y, s.x0, s.x1, px, dc->st.rop2);
+        kpgdi::FillSpan(raster, s.y, s.x0, s.x1, px, dc->st.rop2);
 }
 
 // Ring between the outer rows and the inner rows (both from EllipseRows).
@@ -305,7 +346,10 @@ void BoxShape(KpDeviceContext* dc, const QRect& box, bool ellipse)
         ob += w / 2;
     }
     if (ellipse) {
-        std::vector<Span> outline, inner;
+        // Reused between calls: thousands of small ellipses are drawn per frame.
+        thread_local std::vector<Span> outline, inner;
+        outline.clear();
+        inner.clear();
         if (w <= 1) {
             EllipseOutline(EllipseRows(l, t, r, b), outline, inner);
         } else {
@@ -494,11 +538,11 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF c)
     if (!dc || !dc->target)
         return CLR_INVALID;
     const POINT p = kpgdi::ToDevice(dc, x, y);
-    if (!dc->Clip().contains(p.x, p.y))
+    if (!KpDeviceContext::Inside(dc->Clip(), p.x, p.y))
         return CLR_INVALID;
     MarkDibDrawn(dc);
     const std::uint32_t px = kpgdi::DevicePixel(dc, c);
-    reinterpret_cast<std::uint32_t*>(dc->target->scanLine(p.y))[p.x] = px;
+    dc->bits[p.y * dc->stride + p.x] = px;
     return kpgdi::ToColorRef(px);
 }
 
@@ -507,9 +551,9 @@ COLORREF GetPixel(HDC dc, int x, int y)
     if (!dc || !dc->target)
         return CLR_INVALID;
     const POINT p = kpgdi::ToDevice(dc, x, y);
-    if (!dc->Clip().contains(p.x, p.y))
+    if (!KpDeviceContext::Inside(dc->Clip(), p.x, p.y))
         return CLR_INVALID;
-    return kpgdi::ToColorRef(reinterpret_cast<const std::uint32_t*>(dc->target->constScanLine(p.y))[p.x]);
+    return kpgdi::ToColorRef(dc->bits[p.y * dc->stride + p.x]);
 }
 
 int FillRect(HDC dc, const RECT* r, HBRUSH hbr)

@@ -140,7 +140,9 @@ struct KpDeviceContext {
     KpBitmap* bitmap = nullptr; // memory contexts: the selected bitmap
     CDrawSurface* surface = nullptr;
     QImage* target = nullptr;   // pixels drawn on; null draws nothing
-    QRect baseClip;             // device pixels the context may touch
+    std::uint32_t* bits = nullptr; // the target's first row, taken once per target
+    qsizetype stride = 0;          // pixels per row
+    QRect baseClip;             // device pixels the context may touch, within the target
     int logPixelsX = 96;
     int logPixelsY = 96;
     int bitsPixel = 32;
@@ -148,8 +150,9 @@ struct KpDeviceContext {
     CDC* permanent = nullptr;
     std::unique_ptr<CDC> temp;
 
-    /// The clip in device pixels: base clip, user clip and the target's bounds.
-    QRect Clip() const;
+    /// The clip in device pixels: base clip and user clip.
+    QRect Clip() const { return !target ? QRect() : st.hasUserClip ? (baseClip & st.userClip) : baseClip; }
+    static bool Inside(const QRect& r, int x, int y) { return x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom(); }
     bool IsMono() const { return bitmap && bitmap->mono; }
 };
 
@@ -195,7 +198,16 @@ int ScaleX(const KpDeviceContext* dc, int n); // logical width to device width
 int ScaleY(const KpDeviceContext* dc, int n);
 void SetTarget(KpDeviceContext* dc, QImage* image);
 
-// Spans and primitives in device pixels, clipped (GdiRaster.cpp).
+// Spans and primitives in device pixels, clipped (GdiRaster.cpp). A Raster is taken once per
+// primitive: the target's pixels and the clip.
+struct Raster {
+    std::uint32_t* bits = nullptr;
+    qsizetype stride = 0;
+    QRect clip;
+    bool mono = false;
+};
+Raster MakeRaster(KpDeviceContext* dc);
+void FillSpan(const Raster& r, int y, int x0, int x1, std::uint32_t px, int rop2);
 void FillSpanPixel(KpDeviceContext* dc, int y, int x0, int x1, std::uint32_t px, int rop2);
 void FillRectPixel(KpDeviceContext* dc, const QRect& r, std::uint32_t px, int rop2);
 void PutPixel(KpDeviceContext* dc, int x, int y, std::uint32_t px, int rop2);

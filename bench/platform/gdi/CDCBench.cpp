@@ -1,0 +1,88 @@
+// One frame of a sky drawing in a memory context: fill 1280 x 1024, 11,000 one-pixel stars,
+// 2,000 small ellipses and 800 line segments, then one copy to another context.
+
+#include "platform/gdi/CClientDC.h"
+#include "platform/gdi/CDC.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Star {
+    int x, y;
+    COLORREF c;
+};
+
+// Fixed pseudo-random positions, the same every run.
+std::vector<Star> MakeStars(int n, unsigned seed)
+{
+    std::vector<Star> stars;
+    unsigned s = seed;
+    auto next = [&] {
+        s = s * 1103515245u + 12345u;
+        return (s >> 8) & 0xFFFF;
+    };
+    for (int i = 0; i < n; ++i)
+        stars.push_back(Star{static_cast<int>(next() % 1280), static_cast<int>(next() % 1024),
+                             RGB(next() & 0xFF, next() & 0xFF, 255)});
+    return stars;
+}
+
+void BM_SkyFrame(benchmark::State& state)
+{
+    if (!QGuiApplication::instance()) {
+        static int argc = 1;
+        static char arg0[] = "bench";
+        static char* argv[] = {arg0, nullptr};
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static QGuiApplication app(argc, argv);
+    }
+    CClientDC screen(nullptr);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, 1280, 1024);
+    CBitmap* pOld = mem.SelectObject(&bmp);
+    CDC out;
+    out.CreateCompatibleDC(&screen);
+    CBitmap outBmp;
+    outBmp.CreateCompatibleBitmap(&screen, 1280, 1024);
+    CBitmap* pOutOld = out.SelectObject(&outBmp);
+
+    const auto stars = MakeStars(11000, 1);
+    const auto discs = MakeStars(2000, 2);
+    const auto lines = MakeStars(1600, 3);
+    CPen pen(PS_SOLID, 1, RGB(255, 255, 0));
+    CBrush brush(RGB(255, 255, 0));
+    CPen linePen(PS_SOLID, 1, RGB(0, 128, 255));
+
+    for (auto _ : state) {
+        mem.FillSolidRect(0, 0, 1280, 1024, RGB(0, 0, 0));
+        for (const Star& s : stars)
+            mem.SetPixel(s.x, s.y, s.c);
+        CPen* pPen = mem.SelectObject(&pen);
+        CBrush* pBrush = mem.SelectObject(&brush);
+        for (const Star& d : discs)
+            mem.Ellipse(d.x - 3, d.y - 3, d.x + 3, d.y + 3);
+        mem.SelectObject(&linePen);
+        for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+            mem.MoveTo(lines[i].x, lines[i].y);
+            mem.LineTo(lines[i].x + (lines[i + 1].x % 200) - 100, lines[i].y + (lines[i + 1].y % 200) - 100);
+        }
+        mem.SelectObject(pPen);
+        mem.SelectObject(pBrush);
+        out.BitBlt(0, 0, 1280, 1024, &mem, 0, 0, SRCCOPY);
+        benchmark::DoNotOptimize(out.GetPixel(0, 0));
+    }
+    mem.SelectObject(pOld);
+    out.SelectObject(pOutOld);
+}
+BENCHMARK(BM_SkyFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
