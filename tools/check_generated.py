@@ -19,6 +19,12 @@ def generators():
             yield script.name, match.group(1)
 
 
+def input_versions(path: Path) -> list:
+    """The releases of system databases a generated file names in its header, e.g. 'time-zone database 2025b'."""
+    head = path.read_text(encoding="utf-8", errors="replace")[:1000]
+    return re.findall(r"time-zone database (\S+)", head)
+
+
 def main() -> int:
     data = os.environ.get("KP_SHARED_DATA", str(ROOT.parent / "shared" / "data"))
     passed = failed = 0
@@ -28,6 +34,13 @@ def main() -> int:
             for produced in sorted(Path(tmp).iterdir()):
                 committed = ROOT / outdir / produced.name
                 if not committed.exists() or not filecmp.cmp(produced, committed, shallow=False):
+                    made_from = input_versions(produced)
+                    if committed.exists() and made_from != input_versions(committed):
+                        # A table made from a system database (tzdata) follows the installed
+                        # release; a newer one on this machine is not a fault of the commit.
+                        print(f"skipped {committed.relative_to(ROOT)}: committed from {input_versions(committed)}, "
+                              f"this machine has {made_from}")
+                        continue
                     print(f"{committed.relative_to(ROOT)} differs from what {script} makes")
                     failed += 1
                 else:
