@@ -68,16 +68,17 @@ int WWaveOut::Initialize(WORD wFormatTag, WORD nChannels, DWORD nSamplesPerSec, 
         return 0;
     }
     const DWORD nSize = m_Format.nAvgBytesPerSec * nBufferMs / 1000 + m_Format.nAvgBytesPerSec;
+    m_OwnedData.clear();
     for (DWORD i = 0; i < nBufferCount; ++i) {
         char* pData = static_cast<int>(i) == m_nFailAllocationAt ? nullptr : new (std::nothrow) char[nSize];
         if (!pData) {
-            for (DWORD j = 0; j < i; ++j)
-                delete[] m_pHeaders[j].lpData;
+            m_OwnedData.clear();
             delete[] m_pHeaders;
             m_pHeaders = nullptr;
             SetError("WWave::Initialize *** Can't allocate memory for output data buffer");
             return 0;
         }
+        m_OwnedData.emplace_back(pData);
         m_pHeaders[i].lpData = pData;
     }
     m_nBufferCount = nBufferCount;
@@ -90,8 +91,7 @@ int WWaveOut::Initialize(WORD wFormatTag, WORD nChannels, DWORD nSamplesPerSec, 
 int WWaveOut::Uninitialize() {
     if (!m_pHeaders)
         return 1;
-    for (DWORD i = 0; i < m_nBufferCount; ++i)
-        delete[] m_pHeaders[i].lpData;
+    m_OwnedData.clear();
     delete[] m_pHeaders;
     m_pHeaders = nullptr;
     return 1;

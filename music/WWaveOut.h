@@ -5,6 +5,9 @@
 /// nothing and runs no thread of its own; its one user serialises the calls (only IsBufferDone and
 /// GetBufferCount may be called beside the others).
 
+#include <memory>
+#include <vector>
+
 #include "music/WError.h"
 #include "platform/audio/WaveOut.h"
 
@@ -27,7 +30,8 @@ public:
     int Close();
     /// Clears the flags of buffer nIndex, prepares and queues it with its data and length.
     int PlayBuffer(DWORD nIndex);
-    /// Sets the data and length of buffer nIndex first. The data must outlive the playing.
+    /// Sets the data and length of buffer nIndex first. The data must outlive the playing; the
+    /// ring's own buffer stays owned by the writer.
     int PlayBuffer(char* pData, DWORD nLength, DWORD nIndex);
     /// 1 when the device unprepared buffer nIndex.
     int UnprepareBuffer(DWORD nIndex);
@@ -60,6 +64,7 @@ public:
 
 private:
     WAVEHDR* m_pHeaders = nullptr;
+    std::vector<std::unique_ptr<char[]>> m_OwnedData;  // the ring's buffers, whatever lpData points to
     WAVEFORMATEX m_Format{};
     DWORD m_nBufferCount = 0;
     DWORD m_nBufferMs = 0;

@@ -54,6 +54,15 @@ namespace {
 
 constexpr unsigned kLatencyMicroseconds = 100000;
 
+// ALSA prints its own complaints (an unknown device, say) on stderr; the callers get error codes.
+void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
+int OpenPcm(snd_pcm_t** ppPcm, int mode) {
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { snd_lib_error_set_handler(&QuietAlsaErrors); });
+    return snd_pcm_open(ppPcm, WaveOutDeviceName().c_str(), SND_PCM_STREAM_PLAYBACK, mode);
+}
+
 std::mutex& RegistryMutex() {
     static std::mutex mutex;
     return mutex;
@@ -175,7 +184,7 @@ void CWaveOutDevice::Run() {
 
 UINT waveOutGetNumDevs() {
     snd_pcm_t* pPcm = nullptr;
-    if (snd_pcm_open(&pPcm, WaveOutDeviceName().c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    if (OpenPcm(&pPcm, SND_PCM_NONBLOCK) < 0)
         return 0;
     snd_pcm_close(pPcm);
     return 1;
@@ -214,7 +223,7 @@ MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, 
     if (callbackKind == CALLBACK_FUNCTION)
         device->pfnCallback = reinterpret_cast<WAVEOUTPROC>(dwCallback);
 
-    int err = snd_pcm_open(&device->pPcm, WaveOutDeviceName().c_str(), SND_PCM_STREAM_PLAYBACK, 0);
+    int err = OpenPcm(&device->pPcm, 0);
     if (err < 0)
         return OpenError(err);
     err = snd_pcm_set_params(device->pPcm, alsaFormat, SND_PCM_ACCESS_RW_INTERLEAVED, pwfx->nChannels,

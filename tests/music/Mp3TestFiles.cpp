@@ -144,3 +144,48 @@ Bytes Id3v1Tag(const std::string& title, const std::string& artist, const std::s
 Bytes Text(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
+
+#include "music/WDecoderLibrary.h"
+
+std::size_t DecodedBytes(const Bytes& mp3) {
+    WDecoderLibrary library;
+    if (library.Load() != WDecoderLibrary::LoadResult::Loaded)
+        return 0;
+    WDecoderState state;
+    library.InitMP3(&state);
+    std::vector<unsigned char> out(8192);
+    std::size_t total = 0;
+    int done = 0;
+    int result = library.DecodeMP3(&state, mp3.data(), static_cast<int>(mp3.size()), out.data(), 8192, &done);
+    int empty = 0;
+    while (result == WDecoderLibrary::kDecodeOutput && empty < 2) {
+        total += static_cast<std::size_t>(done);
+        empty = done == 0 ? empty + 1 : 0;
+        result = library.DecodeMP3(&state, nullptr, 0, out.data(), 8192, &done);
+    }
+    library.ExitMP3(&state);
+    return total;
+}
+
+WavInfo ReadWavInfo(const std::string& path) {
+    const Bytes file = ReadBytes(path);
+    WavInfo info;
+    std::size_t p = 12;
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(file[at]) | static_cast<std::uint32_t>(file[at + 1]) << 8 |
+               static_cast<std::uint32_t>(file[at + 2]) << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
+    };
+    while (file.size() >= 12 && p + 8 <= file.size()) {
+        const std::uint32_t size = u32(p + 4);
+        if (std::memcmp(&file[p], "fmt ", 4) == 0 && p + 16 <= file.size()) {
+            info.channels = file[p + 10] | file[p + 11] << 8;
+            info.rate = static_cast<int>(u32(p + 12));
+        }
+        if (std::memcmp(&file[p], "data", 4) == 0) {
+            info.dataBytes = std::min<std::size_t>(size, file.size() - p - 8);
+            break;
+        }
+        p += 8 + size;
+    }
+    return info;
+}

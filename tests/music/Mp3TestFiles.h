@@ -44,3 +44,13 @@ Bytes Id3v2Tag(const Bytes& frames, std::uint8_t flags = 0, int padding = 0);
 Bytes Id3v1Tag(const std::string& title, const std::string& artist, const std::string& album, const std::string& year,
                const Bytes& comment30, std::uint8_t genre);
 Bytes Text(const std::string& text);
+
+// The bytes of 16-bit PCM that the decoder library makes of the MPEG frames in mp3.
+std::size_t DecodedBytes(const Bytes& mp3);
+// The format fields and the data size of a WAV file (0s when it is none).
+struct WavInfo {
+    int channels = 0;
+    int rate = 0;
+    std::size_t dataBytes = 0;
+};
+WavInfo ReadWavInfo(const std::string& path);
