@@ -278,12 +278,16 @@ KpFont* MakeFont(const LOGFONT& lf)
     return f;
 }
 
-KpFont* CurrentFont(KpDeviceContext* dc)
+void ResolveFont(KpFont* f)
 {
-    KpFont* f = dc->st.font;
     Resolve(f);
     ResolveFallback(f);
-    return f;
+}
+
+KpFont* CurrentFont(KpDeviceContext* dc)
+{
+    ResolveFont(dc->st.font);
+    return dc->st.font;
 }
 
 } // namespace kpgdi

@@ -215,6 +215,8 @@ void PutPixel(KpDeviceContext* dc, int x, int y, std::uint32_t px, int rop2);
 // Text (GdiText.cpp).
 KpFont* MakeFont(const LOGFONT& lf);
 KpFont* CurrentFont(KpDeviceContext* dc);
+/// Makes the toolkit font and metrics (or stand-in metrics without a toolkit).
+void ResolveFont(KpFont* f);
 
 // Bitmaps (GdiBitmaps.cpp).
 KpBitmap* MakeBitmap(int w, int h, bool mono);

@@ -1,0 +1,19 @@
+#pragma once
+
+/// For the platform layer's own implementation files only (the window layer showing drawing
+/// objects in Qt widgets): the toolkit objects behind drawing handles. Program code never includes
+/// this header.
+
+#include "platform/gdi/CImageList.h"
+#include "platform/gdi/GdiTypes.h"
+
+#include <QFont>
+#include <QImage>
+
+/// The font a handle stands for, sized as the drawing layer sizes it (pixel size from the LOGFONT
+/// rules, no antialiasing); the default font for a null or unknown handle.
+QFont KpGdiQtFont(HFONT hFont);
+/// A copy of a bitmap's pixels (RGB32); a null image for a null or unknown handle.
+QImage KpGdiQtBitmapImage(HBITMAP hBitmap);
+/// One image of an image list with its mask as transparency (ARGB32); null when out of range.
+QImage KpGdiQtImageListImage(HIMAGELIST hImageList, int nImage);
