@@ -1,14 +1,11 @@
 #include "catalogue/CStarCatalogue.h"
 
 #include "catalogue/CatalogueTables.h"
+#include "platform/l10n/LaRuntime.h"
 
 #include <algorithm>
 
 namespace {
-// Stand-in for the localization runtime until platform/l10n lands: English text is the key, and
-// an unknown key returns itself.
-CString LaGetStr(LPCTSTR lpszEnglish) { return CString(lpszEnglish); }
-
 static_assert(kStarRecordCount <= CStarCatalogue::kMaxStars);
 static_assert(kConstellationCount <= CStarCatalogue::kMaxConstellations);
 static_assert(kFigureRowCount <= CStarCatalogue::kMaxFigureRows);

@@ -1,9 +1,11 @@
 #include "catalogue/CStarCatalogue.h"
 
 #include "catalogue/CatalogueTables.h"
+#include "platform/l10n/LaRuntime.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -272,4 +274,28 @@ TEST_F(CStarCatalogueTest, MessierObjects)
     for (int m = 0; m < m_pCat->m_nMessier; ++m)
         nGlobular += m_pCat->m_strMessierType[m] == "Globular Cluster" ? 1 : 0;
     EXPECT_EQ(nGlobular, 29);
+}
+
+// Names and types are translated once, into the language current when the catalogue is filled.
+TEST(CStarCatalogueTranslation, NamesAndTypesTakeTheLanguageOfTheFill)
+{
+    const char* pszSource = std::getenv("KP_SOURCE_DIR");
+    const std::string file = std::string(pszSource ? pszSource : KP_TEST_SOURCE_DIR) + "/res/lang/kovraplanetarium.la";
+    ASSERT_TRUE(LaInit(file.c_str(), "", 0x0407));
+    auto pCat = std::make_unique<CStarCatalogue>();
+    pCat->InitCatalogue();
+    for (int slot = 0; slot < kConstellationCount; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(pCat->m_strConstellation[slot].Left(4), kConstellations[slot].pszAbbreviation);
+        EXPECT_EQ(pCat->m_strConstellation[slot].Mid(4), LaGetStr(kConstellations[slot].pszEnglishName));
+    }
+    for (int m = 0; m < kMessierCount; ++m)
+        EXPECT_EQ(pCat->m_strMessierType[m], LaGetStr(kMessierObjects[m].pszTypeKey)) << m;
+    EXPECT_EQ(pCat->GetConstellationName("Ori"), LaGetStr("Orion - the Great Hunter"));
+    EXPECT_NE(pCat->GetConstellationName("Ori"), "Orion - the Great Hunter");
+    EXPECT_EQ(pCat->m_strMessierSize[0], "6x4");
+    // Back to English for the other tests; the stored names stay in the language of the fill.
+    const CString strGerman = pCat->GetConstellationName("Ori");
+    LaInit(file.c_str(), "", 0x0409);
+    EXPECT_EQ(pCat->GetConstellationName("Ori"), strGerman);
 }
