@@ -27,7 +27,7 @@ public:
     static std::string ReadPlainText(const CString& strPath);
 
     /// The file's bytes for the plain text given: the text enciphered as the reader expects. The
-    /// length of plain must be a multiple of 8 (the caller pads with zero bytes). For tests and the
-    /// dedication download.
+    /// caller pads plain with zero bytes to a non-zero multiple of 8 (2048 for a record text under
+    /// 1024 bytes); any other length gives an empty result. For tests and the dedication download.
     static std::string Encipher(const std::string& plain);
 };
