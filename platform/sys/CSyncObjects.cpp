@@ -1,7 +1,5 @@
 #include "platform/sys/CSyncObjects.h"
 
-#include <chrono>
-
 CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCTSTR /*lpszName*/, LPSECURITY_ATTRIBUTES)
     : m_hObject(::CreateEvent(nullptr, bManualReset, bInitiallyOwn, nullptr))
 {
@@ -21,9 +19,7 @@ BOOL CEvent::Lock(DWORD dwTimeout) { return ::WaitForSingleObject(m_hObject, dwT
 
 BOOL CCriticalSection::Lock(DWORD dwTimeout)
 {
-    if (dwTimeout == INFINITE)
-        return Lock();
-    return m_sect.m_mutex.try_lock_for(std::chrono::milliseconds(dwTimeout)) ? TRUE : FALSE;
+    return m_sect.Enter(dwTimeout);
 }
 
 CSingleLock::CSingleLock(CSyncObject* pObject, BOOL bInitialLock) : m_pObject(pObject)

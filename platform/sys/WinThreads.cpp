@@ -118,10 +118,12 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, std::size_t, LPTHREAD_START_ROUTINE l
     try {
         std::thread([obj, lpStartAddress, lpParameter, &id, &idMutex, &idReady] {
             {
+                // Notified under the lock: the starter's condition lives on its stack and may go
+                // away as soon as it sees the id.
                 std::lock_guard lock(idMutex);
                 id = GetCurrentThreadId();
+                idReady.notify_one();
             }
-            idReady.notify_one();
             const DWORD code = lpStartAddress(lpParameter);
             {
                 std::lock_guard lock(WaitMutex());
@@ -315,11 +317,34 @@ void InitializeCriticalSection(LPCRITICAL_SECTION) {}
 
 void DeleteCriticalSection(LPCRITICAL_SECTION) {}
 
-void EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { lpCriticalSection->m_mutex.lock(); }
+void EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { lpCriticalSection->Enter(INFINITE); }
 
-BOOL TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection)
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { return lpCriticalSection->Enter(0); }
+
+void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { lpCriticalSection->Leave(); }
+
+BOOL CRITICAL_SECTION::Enter(DWORD dwMilliseconds)
 {
-    return lpCriticalSection->m_mutex.try_lock() ? TRUE : FALSE;
+    const std::thread::id me = std::this_thread::get_id();
+    std::unique_lock lock(m_mutex);
+    auto free = [&] { return m_nCount == 0 || m_owner == me; };
+    if (dwMilliseconds == INFINITE)
+        m_released.wait(lock, free);
+    else if (!m_released.wait_for(lock, std::chrono::milliseconds(dwMilliseconds), free))
+        return FALSE;
+    m_owner = me;
+    ++m_nCount;
+    return TRUE;
 }
 
-void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { lpCriticalSection->m_mutex.unlock(); }
+void CRITICAL_SECTION::Leave()
+{
+    std::lock_guard lock(m_mutex);
+    // Leaving a section the thread does not hold is a caller's fault; it changes nothing.
+    if (m_nCount == 0 || m_owner != std::this_thread::get_id())
+        return;
+    if (--m_nCount == 0) {
+        m_owner = std::thread::id();
+        m_released.notify_one();
+    }
+}

@@ -8,7 +8,9 @@
 
 #include "platform/core/WinTypes.h"
 
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using LPTHREAD_START_ROUTINE = DWORD(WINAPI*)(LPVOID lpThreadParameter);
 struct SECURITY_ATTRIBUTES;
@@ -68,7 +70,14 @@ void SetLastError(DWORD dwErrCode);
 
 /// A re-entrant lock: the owning thread may enter it again and must leave it as often.
 struct CRITICAL_SECTION {
-    std::recursive_timed_mutex m_mutex;
+    /// TRUE when entered within the milliseconds (INFINITE: no limit).
+    BOOL Enter(DWORD dwMilliseconds);
+    void Leave();
+
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::thread::id m_owner;
+    int m_nCount = 0;
 };
 using LPCRITICAL_SECTION = CRITICAL_SECTION*;
 
