@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-liberation2 xvfb xauth
   python3 tzdata
+  qtkeychain-qt6-dev
 )
 
 missing=()

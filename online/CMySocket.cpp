@@ -1,0 +1,80 @@
+#include "online/CMySocket.h"
+
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CMySocket, CObject)
+
+void CMySocket::Create(int nType)
+{
+    const SOCKET s = winsock::socket(AF_INET, nType, 0);
+    if (s == INVALID_SOCKET) {
+        m_hSocket = 0;
+        throw new CSocketException("Create");
+    }
+    m_hSocket = s;
+}
+
+void CMySocket::Close()
+{
+    if (m_hSocket == 0)
+        return;
+    if (winsock::closesocket(m_hSocket) == SOCKET_ERROR)
+        throw new CSocketException("Close");
+    m_hSocket = 0;
+}
+
+void CMySocket::Connect(const SOCKADDR* pAddress)
+{
+    if (winsock::connect(m_hSocket, pAddress, sizeof(SOCKADDR_IN)) == SOCKET_ERROR)
+        throw new CSocketException("Connect");
+}
+
+int CMySocket::Send(const char* pData, int nLength, int nSeconds)
+{
+    if (WaitSocket(m_hSocket, TRUE, nSeconds) == 0)
+        throw new CSocketException("Send timeout");
+    const int n = winsock::send(m_hSocket, pData, nLength, 0);
+    if (n == SOCKET_ERROR)
+        throw new CSocketException("Send");
+    return n;
+}
+
+int CMySocket::SendAll(const char* pData, int nLength, int nSeconds)
+{
+    int nSent = 0;
+    do {
+        nSent += Send(pData + nSent, nLength - nSent, nSeconds);
+    } while (nSent < nLength);
+    return nSent;
+}
+
+int CMySocket::Receive(char* pBuffer, int nSize, int nSeconds)
+{
+    if (WaitSocket(m_hSocket, FALSE, nSeconds) == 0)
+        throw new CSocketException("Receive timeout");
+    const int n = winsock::recv(m_hSocket, pBuffer, nSize, 0);
+    if (n == SOCKET_ERROR)
+        throw new CSocketException("Receive");
+    return n;
+}
+
+SOCKADDR_IN CMySocket::GetHostByName(const char* pszHost, unsigned short nPort)
+{
+    const HOSTENT* host = winsock::gethostbyname(pszHost);
+    if (!host || !host->h_addr_list || !host->h_addr_list[0])
+        throw new CSocketException("GetHostByName");
+    SOCKADDR_IN addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(nPort);
+    std::memcpy(&addr.sin_addr, host->h_addr_list[0], 4);
+    return addr;
+}
+
+const char* CMySocket::GetHostByAddr(const SOCKADDR* pAddress)
+{
+    const auto* sin = reinterpret_cast<const SOCKADDR_IN*>(pAddress);
+    const HOSTENT* host = winsock::gethostbyaddr(reinterpret_cast<const char*>(&sin->sin_addr), 4, AF_INET);
+    if (!host)
+        throw new CSocketException("GetHostByAddr");
+    return host->h_name;
+}

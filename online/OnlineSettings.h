@@ -1,0 +1,28 @@
+#pragma once
+
+/// The project-only settings of the online services, in profile section "Setup", each with its
+/// default: the maker's web server and port, the second host name the usage report names, and the
+/// second key of the credential store. Tests point the server at their own on 127.0.0.1.
+
+#include "platform/core/CString.h"
+
+inline constexpr char kOnlineSection[] = "Setup";
+inline constexpr char kServerHostEntry[] = "ServerHost";
+inline constexpr char kServerPortEntry[] = "ServerPort";
+inline constexpr char kRefererHostEntry[] = "RefererHost";
+inline constexpr char kSecondKeyEntry[] = "SecondKey";
+
+inline constexpr char kDefaultServerHost[] = "www.kovrasoftware.com";
+inline constexpr unsigned short kDefaultServerPort = 80;
+inline constexpr char kDefaultRefererHost[] = "www.kovraplanetarium.com";
+/// Key string 2: fifteen characters.
+inline constexpr char kDefaultSecondKey[] = "m7#Kq2!vZ9x@Lp4";
+
+/// The maker's web server host name (the same name goes into the Host line and the connection).
+CString GetServerHost();
+/// Its port: the setting when it is 1..65535, else 80.
+unsigned short GetServerPort();
+/// The maker's second host name, named in the Referer line of the update check.
+CString GetRefererHost();
+/// Key string 2 of the credential store; an empty setting gives the default.
+CString GetSecondKey();

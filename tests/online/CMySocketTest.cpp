@@ -1,0 +1,131 @@
+#include "TestHttpServer.h"
+
+#include "online/CMySocket.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Runs the call and returns the operation name of the CSocketException it throws ("" when none).
+template <typename F>
+std::string ThrownOperation(F&& call, int* pError = nullptr)
+{
+    try {
+        call();
+    } catch (CSocketException* e) {
+        std::string op = e->m_szOperation;
+        if (pError)
+            *pError = e->m_nError;
+        e->Delete();
+        return op;
+    }
+    return {};
+}
+
+SOCKADDR_IN Loopback(unsigned short port) { return CMySocket::GetHostByName("127.0.0.1", port); }
+
+} // namespace
+
+TEST(CMySocket, GetHostByNameGivesPortInNetworkOrder)
+{
+    const SOCKADDR_IN addr = CMySocket::GetHostByName("127.0.0.1", 80);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&addr.sin_port);
+    EXPECT_EQ(bytes[0], 0x00);
+    EXPECT_EQ(bytes[1], 0x50);
+    EXPECT_EQ(addr.sin_family, AF_INET);
+    EXPECT_EQ(ntohl(addr.sin_addr.s_addr), 0x7F000001u);
+    EXPECT_EQ(sizeof(addr), 16u);
+    EXPECT_EQ(ThrownOperation([] { CMySocket::GetHostByName("no-such-host.invalid", 80); }), "GetHostByName");
+    EXPECT_EQ(ThrownOperation([] { CMySocket::GetHostByName("", 80); }), "GetHostByName");
+}
+
+TEST(CMySocket, RefusedConnectReportsTheWindowsErrorNumber)
+{
+    CMySocket s;
+    s.Create(SOCK_STREAM);
+    EXPECT_NE(s.m_hSocket, 0);
+    const SOCKADDR_IN addr = Loopback(CTestHttpServer::ClosedPort());
+    int error = 0;
+    EXPECT_EQ(ThrownOperation([&] { s.Connect(reinterpret_cast<const SOCKADDR*>(&addr)); }, &error), "Connect");
+    EXPECT_EQ(error, WSAECONNREFUSED);
+    s.Close();
+    EXPECT_EQ(s.m_hSocket, 0);
+    s.Close(); // a second close does nothing
+}
+
+TEST(CMySocket, CloseAfterFailedCreateDoesNothing)
+{
+    CMySocket s;
+    EXPECT_EQ(ThrownOperation([&] { s.Create(12345); }), "Create");
+    EXPECT_EQ(s.m_hSocket, 0);
+    EXPECT_EQ(ThrownOperation([&] { s.Close(); }), "");
+}
+
+TEST(CMySocket, ReceiveTimesOutAndSeesTheClose)
+{
+    CTestHttpServer server;
+    server.Script(ReplyScript{{ReplyStep{"abc", 0, 1300}}, 0, false});
+    CMySocket s;
+    s.Create();
+    const SOCKADDR_IN addr = Loopback(server.Port());
+    s.Connect(reinterpret_cast<const SOCKADDR*>(&addr));
+    char buf[16];
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(ThrownOperation([&] { s.Receive(buf, sizeof(buf), 1); }), "Receive timeout");
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(900));
+    int n = 0;
+    while (n < 3) {
+        const int got = s.Receive(buf + n, sizeof(buf) - n, 5);
+        ASSERT_GT(got, 0);
+        n += got;
+    }
+    EXPECT_EQ(std::string(buf, 3), "abc");
+    EXPECT_EQ(s.Receive(buf, sizeof(buf), 5), 0); // the peer closed
+    s.Close();
+}
+
+TEST(CMySocket, SendToAPeerThatDoesNotReadTimesOut)
+{
+    CTestHttpServer server;
+    server.Script(ReplyScript{{}, 4000, false});
+    CMySocket s;
+    s.Create();
+    const SOCKADDR_IN addr = Loopback(server.Port());
+    s.Connect(reinterpret_cast<const SOCKADDR*>(&addr));
+    const std::string chunk(1 << 16, 'x');
+    EXPECT_EQ(ThrownOperation([&] {
+                  for (int i = 0; i < 10000; ++i)
+                      s.SendAll(chunk.data(), static_cast<int>(chunk.size()), 1);
+              }),
+              "Send timeout");
+    s.Close();
+}
+
+TEST(CMySocket, SendToAClosedPeerFailsWithoutSigpipe)
+{
+    // The default SIGPIPE action would end the test program.
+    ASSERT_NE(std::signal(SIGPIPE, SIG_DFL), SIG_ERR);
+    CTestHttpServer server;
+    server.Script(ReplyScript{{}, 0, false});
+    CMySocket s;
+    s.Create();
+    const SOCKADDR_IN addr = Loopback(server.Port());
+    s.Connect(reinterpret_cast<const SOCKADDR*>(&addr));
+    char buf[4];
+    EXPECT_EQ(s.Receive(buf, sizeof(buf), 5), 0);
+    int error = 0;
+    const std::string chunk(4096, 'x');
+    EXPECT_EQ(ThrownOperation([&] {
+                  for (int i = 0; i < 100; ++i)
+                      s.SendAll(chunk.data(), static_cast<int>(chunk.size()), 1);
+              },
+                              &error),
+              "Send");
+    EXPECT_EQ(error, WSAECONNRESET);
+    s.Close();
+}
