@@ -76,6 +76,7 @@ private:
     {                                                                             \
         using ThisClass = theClass;                                               \
         using TheBaseClass = baseClass;                                           \
+        static_assert(sizeof(ThisClass) > 0);                                     \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                          \

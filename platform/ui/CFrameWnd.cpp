@@ -94,14 +94,13 @@ void kp_ui::InstallMenuBar(CWnd* pWnd, CMenu* pMenu)
     CWndImpl* p = CWndImpl::FromHandle(pWnd->m_hWnd);
     if (p == nullptr || !p->m_pTop)
         return;
-    auto* layout = static_cast<QVBoxLayout*>(p->m_pTop->layout());
     QMenuBar* bar = nullptr;
     auto* frame = dynamic_cast<CFrameWnd*>(pWnd);
     if (frame != nullptr && frame->FrameData()->menuBar)
         bar = frame->FrameData()->menuBar;
     if (bar == nullptr) {
         bar = new QMenuBar(p->m_pTop);
-        layout->setMenuBar(bar);
+        p->m_pTop->SetMenuBar(bar);
         if (frame != nullptr)
             frame->FrameData()->menuBar = bar;
     }
@@ -109,9 +108,11 @@ void kp_ui::InstallMenuBar(CWnd* pWnd, CMenu* pMenu)
     KpMenu* m = pMenu != nullptr ? KpMenu::FromHandle(pMenu->m_hMenu) : nullptr;
     if (m == nullptr) {
         bar->hide();
+        p->m_pTop->Place();
         return;
     }
     bar->show();
+    p->m_pTop->Place();
     const HWND h = pWnd->m_hWnd;
     UINT i = 0;
     for (const KpMenuItem& it : m->items) {

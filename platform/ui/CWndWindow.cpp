@@ -7,6 +7,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/UiGlobals.h"
+#include "platform/ui/QtBridge.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,15 +22,6 @@ namespace {
 
 CWndImpl* Imp(const CWnd* p) { return p != nullptr ? CWndImpl::FromHandle(p->m_hWnd) : nullptr; }
 
-class KpTopWidget : public QWidget {
-public:
-    explicit KpTopWidget(QWidget* pOwner) : QWidget(pOwner, pOwner != nullptr ? Qt::Dialog : Qt::Window)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-};
 
 } // namespace
 
@@ -41,6 +33,7 @@ QWidget* kp_ui::WidgetOf(const CWnd* pWnd)
 
 bool kp_ui::CreateWindowFor(CWnd* pWnd, CREATESTRUCT& cs)
 {
+    KpEnsureSurfaceProvider();
     KpWindowClass* pClass = KpFindWindowClass(cs.lpszClass);
     const DWORD style = static_cast<DWORD>(cs.style);
     CWndImpl* pParent = CWndImpl::FromHandle(cs.hwndParent);
@@ -55,7 +48,7 @@ bool kp_ui::CreateWindowFor(CWnd* pWnd, CREATESTRUCT& cs)
         QWidget* owner = pParent != nullptr ? pParent->Outer() : nullptr;
         pTop = new KpTopWidget(owner);
         pWidget = pClass->CreateWidget(style, text, pTop);
-        pTop->layout()->addWidget(pWidget);
+        pTop->m_pClient = pWidget;
         if (cs.lpszName != nullptr)
             pTop->setWindowTitle(QString::fromUtf8(cs.lpszName));
     }
@@ -77,6 +70,7 @@ bool kp_ui::CreateWindowFor(CWnd* pWnd, CREATESTRUCT& cs)
                 pWnd->SetMenu(pMenu);
         }
         pTop->setGeometry(cs.x, cs.y, std::max(cs.cx, 1), std::max(cs.cy, 1));
+        pTop->Place(); // the client area gets its size before the window shows
     }
     pClass->Connect(pImpl);
     pWnd->PreSubclassWindow();
@@ -103,6 +97,8 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
     if (p == nullptr)
         return;
     p->Outer()->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
+    if (p->m_pTop)
+        p->m_pTop->Place();
     p->ReportSize();
     if (bRepaint)
         p->Invalidate(QRect(), true);
@@ -121,8 +117,11 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     QWidget* w = p->Outer();
     if (!(nFlags & SWP_NOMOVE))
         w->move(x, y);
-    if (!(nFlags & SWP_NOSIZE))
+    if (!(nFlags & SWP_NOSIZE)) {
         w->resize(std::max(cx, 0), std::max(cy, 0));
+        if (p->m_pTop)
+            p->m_pTop->Place();
+    }
     if (!(nFlags & SWP_NOZORDER) && pWndInsertAfter == nullptr)
         w->raise();
     p->ReportSize();
@@ -374,10 +373,20 @@ void CWnd::UpdateWindow()
     CWndImpl* p = Imp(this);
     if (p == nullptr || p->m_rcInvalid.isEmpty() || !p->m_bRedraw)
         return;
-    if (p->m_pWidget->isVisible())
-        p->m_pWidget->repaint(p->m_rcInvalid);
-    else if (p->m_pClass->PaintsThroughMessages(p))
-        p->Send(WM_PAINT); // a hidden window still paints its image when asked to now
+    if (!p->m_pClass->PaintsThroughMessages(p)) {
+        p->m_pWidget->repaint();
+        return;
+    }
+    // WM_PAINT goes straight to the window, as UpdateWindow sends it; the image shows on the next
+    // toolkit paint.
+    QPointer<CWndImpl> guard(p);
+    p->Send(WM_PAINT);
+    if (guard.isNull() || !CWndImpl::IsLive(p))
+        return;
+    p->m_rcInvalid = QRect();
+    p->m_bErase = false;
+    if (p->m_pWidget)
+        p->m_pWidget->update();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, void*, UINT flags)
@@ -422,4 +431,12 @@ int CWnd::ReleaseDC(CDC* pDC)
 {
     delete pDC;
     return 1;
+}
+
+QWidget* AfxGetWidget(const CWnd* pWnd) { return kp_ui::WidgetOf(pWnd); }
+
+QWidget* AfxGetTopWidget(const CWnd* pWnd)
+{
+    CWndImpl* p = Imp(pWnd);
+    return p != nullptr ? p->Outer() : nullptr;
 }

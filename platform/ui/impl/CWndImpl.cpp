@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -78,6 +79,29 @@ UINT ButtonMessage(Qt::MouseButton b, QEvent::Type t)
 } // namespace
 
 const MSG& KpCurrentMessage() { return g_currentMessage; }
+
+KpTopWidget::KpTopWidget(QWidget* pOwner) : QWidget(pOwner, pOwner != nullptr ? Qt::Dialog : Qt::Window) {}
+
+void KpTopWidget::SetMenuBar(QMenuBar* pBar)
+{
+    m_pMenuBar = pBar;
+    Place();
+}
+
+void KpTopWidget::Place()
+{
+    const int mbh = m_pMenuBar && !m_pMenuBar->isHidden() ? m_pMenuBar->sizeHint().height() : 0;
+    if (m_pMenuBar)
+        m_pMenuBar->setGeometry(0, 0, width(), mbh);
+    if (m_pClient)
+        m_pClient->setGeometry(0, mbh, width(), std::max(0, height() - mbh));
+}
+
+void KpTopWidget::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Place();
+}
 
 QWidget* KpWindowClass::CreateWidget(DWORD, const CString&, QWidget* pParent) { return new KpWindowWidget(pParent); }
 

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <map>
@@ -18,6 +19,24 @@
 
 struct CWndImpl;
 class QTimer;
+class QMenuBar;
+
+/// The outer widget of a top-level window: the menu bar (when there is one) above the client area.
+class KpTopWidget : public QWidget {
+public:
+    explicit KpTopWidget(QWidget* pOwner);
+    void SetMenuBar(QMenuBar* pBar);
+    QMenuBar* MenuBar() const { return m_pMenuBar; }
+    /// Places the menu bar and the client area over the whole widget.
+    void Place();
+    QPointer<QWidget> m_pClient;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QPointer<QMenuBar> m_pMenuBar;
+};
 
 /// The default window procedure and widget of a window class (generic window, button, edit ...).
 class KpWindowClass {
@@ -99,7 +118,7 @@ struct CWndImpl : public QObject, public CDrawSurface {
     QSize m_lastSize{-1, -1};
     int m_nBackground = 5;            // system colour index of the erase brush (COLOR_WINDOW); -1: none
     bool m_bInPaintEvent = false;
-    QPointer<QWidget> m_pTop;          // a top-level window's outer widget (menu bar above the client)
+    QPointer<KpTopWidget> m_pTop;      // a top-level window's outer widget (menu bar above the client)
 };
 
 /// The message being handled, for CWnd::Default.

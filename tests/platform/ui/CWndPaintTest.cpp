@@ -1,0 +1,155 @@
+#include "platform/gdi/CClientDC.h"
+#include "platform/gdi/CPaintDC.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/QtBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Erases in blue, paints a red square, and logs the order of the two.
+class CPaintWnd : public CWnd {
+public:
+    std::vector<std::string> log;
+    CRect lastPaint;
+
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        log.push_back("erase");
+        CRect rc;
+        GetClientRect(&rc);
+        pDC->FillSolidRect(&rc, RGB(0, 0, 255));
+        return TRUE;
+    }
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        log.push_back("paint");
+        lastPaint = dc.m_ps.rcPaint;
+        CRect square(10, 10, 20, 20);
+        dc.FillSolidRect(&square, RGB(255, 0, 0));
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintWnd, CWnd)
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// Counts ticks per timer id; timer 2 stops itself after its first tick.
+class CTimerWnd : public CWnd {
+public:
+    int ticks1 = 0;
+    int ticks2 = 0;
+    afx_msg void OnTimer(UINT_PTR nIDEvent)
+    {
+        if (nIDEvent == 1)
+            ++ticks1;
+        if (nIDEvent == 2) {
+            ++ticks2;
+            KillTimer(2);
+        }
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTimerWnd, CWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+
+TEST(CWndPaintTest, EraseComesBeforePaintAndTheImageReachesTheScreen)
+{
+    CPaintWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    wnd.ShowWindow(SW_SHOW);
+    wnd.UpdateWindow();
+    ASSERT_GE(wnd.log.size(), 2u);
+    EXPECT_EQ(wnd.log[0], "erase");
+    EXPECT_EQ(wnd.log[1], "paint");
+    const QImage shown = AfxGetWidget(&wnd)->grab().toImage();
+    EXPECT_EQ(At(shown, 15, 15), 0xFF0000u);
+    EXPECT_EQ(At(shown, 50, 50), 0x0000FFu);
+    wnd.DestroyWindow();
+}
+
+TEST(CWndPaintTest, InvalidateWithoutEraseRepaintsOnlyThatArea)
+{
+    CPaintWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    wnd.ShowWindow(SW_SHOW);
+    wnd.UpdateWindow();
+    wnd.log.clear();
+    CRect area(5, 5, 30, 25);
+    wnd.InvalidateRect(&area, FALSE);
+    wnd.UpdateWindow();
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"}));
+    EXPECT_EQ(wnd.lastPaint, area);
+    wnd.DestroyWindow();
+}
+
+TEST(CWndPaintTest, ClientContextDrawsOutsideAPaint)
+{
+    CPaintWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    wnd.ShowWindow(SW_SHOW);
+    wnd.UpdateWindow();
+    {
+        CClientDC dc(&wnd);
+        CRect r(40, 40, 50, 50);
+        dc.FillSolidRect(&r, RGB(0, 255, 0));
+        EXPECT_EQ(dc.GetPixel(45, 45), RGB(0, 255, 0));
+    }
+    const QImage shown = AfxGetWidget(&wnd)->grab().toImage();
+    EXPECT_EQ(At(shown, 45, 45), 0x00FF00u);
+    wnd.DestroyWindow();
+}
+
+TEST(CWndPaintTest, TimersTickWithTheirIdsAndStopWhenKilled)
+{
+    CTimerWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "timer", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    EXPECT_EQ(wnd.SetTimer(1, 10, nullptr), 1u);
+    EXPECT_EQ(wnd.SetTimer(2, 10, nullptr), 2u);
+    QElapsedTimer clock;
+    clock.start();
+    while (wnd.ticks1 < 3 && clock.elapsed() < 5000)
+        QTest::qWait(5);
+    EXPECT_GE(wnd.ticks1, 3);
+    EXPECT_EQ(wnd.ticks2, 1); // killed in its own handler: a one-shot
+    EXPECT_TRUE(wnd.KillTimer(1));
+    EXPECT_FALSE(wnd.KillTimer(1));
+    const int after = wnd.ticks1;
+    QTest::qWait(40);
+    EXPECT_EQ(wnd.ticks1, after);
+    EXPECT_EQ(wnd.SetTimer(0, 10, nullptr), 0u); // id 0 is not a timer
+    wnd.DestroyWindow();
+}
+
+TEST(CWndPaintTest, TimersOfADestroyedWindowStop)
+{
+    auto* wnd = new CTimerWnd;
+    ASSERT_TRUE(wnd->CreateEx(0, nullptr, "timer", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    wnd->SetTimer(1, 5, nullptr);
+    wnd->DestroyWindow();
+    delete wnd;
+    QTest::qWait(30); // a tick for a gone window would crash here
+    SUCCEED();
+}
+
+} // namespace
