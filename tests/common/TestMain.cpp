@@ -1,3 +1,5 @@
+#include "tests/common/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -5,6 +7,7 @@
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C");
+    KpSetTestEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
