@@ -26,7 +26,7 @@ std::size_t CChunkedDecoder::Feed(const char* pData, std::size_t nBytes)
         switch (m_ePhase) {
         case Data: {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(m_nChunk, nBytes - i));
-            std::memcpy(m_pDest + m_nCount, pData + i, n);
+            m_strDest.append(pData + i, n);
             m_nCount += n;
             m_nChunk -= n;
             i += n;

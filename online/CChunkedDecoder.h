@@ -1,7 +1,7 @@
 #pragma once
 
-/// Decodes the HTTP/1.1 chunked transfer coding as bytes come in, in pieces of any size, into a
-/// caller's buffer of fixed capacity. A chunk-size line is a hexadecimal number followed by
+/// Decodes the HTTP/1.1 chunked transfer coding as bytes come in, in pieces of any size, appending
+/// the data to a caller's string up to a fixed capacity. A chunk-size line is a hexadecimal number followed by
 /// optional extensions (";name=value") and CR LF; a size of 0 ends the body (trailers are not
 /// read). Fails, storing nothing beyond the capacity, on a size line that does not start with a
 /// hex digit, one longer than 999 characters, a size that overflows or would pass the capacity,
@@ -9,12 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CChunkedDecoder {
 public:
     enum EState { Running, Done, Failed };
 
-    CChunkedDecoder(char* pDest, std::size_t nCapacity) : m_pDest(pDest), m_nCapacity(nCapacity) {}
+    CChunkedDecoder(std::string& strDest, std::size_t nCapacity) : m_strDest(strDest), m_nCapacity(nCapacity) {}
 
     /// Takes up to nBytes; returns how many were consumed (fewer only once Done or Failed: the
     /// rest is not part of the body).
@@ -29,7 +30,7 @@ public:
 private:
     enum EPhase { SizeDigits, SizeRest, SizeLF, Data, DataCR, DataLF };
 
-    char* m_pDest;
+    std::string& m_strDest;
     std::size_t m_nCapacity;
     std::size_t m_nCount = 0;
     EState m_eState = Running;

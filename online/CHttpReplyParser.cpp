@@ -28,7 +28,7 @@ CHttpReplyParser::CHttpReplyParser(std::size_t nMaxBody) : m_nMaxBody(nMaxBody) 
 
 std::string_view CHttpReplyParser::GetBody() const
 {
-    return m_body.empty() ? std::string_view() : std::string_view(m_body.data(), m_nBody);
+    return m_body;
 }
 
 std::string CHttpReplyParser::GetHeader(std::string_view name) const
@@ -51,7 +51,6 @@ std::size_t CHttpReplyParser::Feed(const char* pData, std::size_t nBytes)
     switch (m_eMode) {
     case Chunked: {
         const std::size_t n = m_chunks->Feed(pData, nBytes);
-        m_nBody = m_chunks->GetCount();
         if (m_chunks->GetState() == CChunkedDecoder::Done)
             m_eState = Done;
         else if (m_chunks->GetState() == CChunkedDecoder::Failed)
@@ -60,10 +59,9 @@ std::size_t CHttpReplyParser::Feed(const char* pData, std::size_t nBytes)
     }
     case Length:
     case UntilClose: {
-        const std::size_t n = std::min(nBytes, m_nExpected - m_nBody);
-        std::memcpy(m_body.data() + m_nBody, pData, n);
-        m_nBody += n;
-        if (m_nBody == m_nExpected)
+        const std::size_t n = std::min(nBytes, m_nExpected - m_body.size());
+        m_body.append(pData, n);
+        if (m_body.size() == m_nExpected)
             m_eState = Done; // until close: the limit is reached, the rest stays unread
         return nUsed + n;
     }
@@ -147,18 +145,16 @@ void CHttpReplyParser::StartBody()
         m_eState = Done;
     } else if (bChunked) {
         m_eMode = Chunked;
-        m_body.assign(m_nMaxBody + 1, '\0');
-        m_chunks.emplace(m_body.data(), m_nMaxBody);
+        m_chunks.emplace(m_body, m_nMaxBody);
     } else if (bHasLength && !bTransferEncoding) {
         m_eMode = Length;
         m_nExpected = nLength;
-        m_body.assign(nLength + 1, '\0');
+        m_body.reserve(nLength);
         if (nLength == 0)
             m_eState = Done;
     } else {
         m_eMode = UntilClose;
         m_nExpected = m_nMaxBody;
-        m_body.assign(m_nMaxBody + 1, '\0');
     }
 }
 

@@ -65,8 +65,7 @@ private:
     std::string m_strLine;
     bool m_bStatusSeen = false;
     std::vector<std::pair<std::string, std::string>> m_headers;
-    std::vector<char> m_body;
-    std::size_t m_nBody = 0;
+    std::string m_body;
     std::size_t m_nExpected = 0;
     std::optional<CChunkedDecoder> m_chunks;
 };

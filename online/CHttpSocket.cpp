@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CHttpSocket, CMySocket)
 
@@ -65,7 +66,8 @@ int CHttpSocket::ReadFixed(char* pDest, int nCount, int nSeconds)
 
 int CHttpSocket::ReadChunked(char* pDest, int nSeconds, std::size_t nCapacity)
 {
-    CChunkedDecoder decoder(pDest, nCapacity);
+    std::string data;
+    CChunkedDecoder decoder(data, nCapacity);
     const std::size_t nUsed = decoder.Feed(m_pReadBuf, static_cast<std::size_t>(m_nReadBuf));
     Consume(static_cast<int>(nUsed));
     while (decoder.GetState() == CChunkedDecoder::Running) {
@@ -79,5 +81,6 @@ int CHttpSocket::ReadChunked(char* pDest, int nSeconds, std::size_t nCapacity)
         WSASetLastError(0);
         throw new CSocketException("ReadChunked");
     }
-    return static_cast<int>(decoder.GetCount());
+    std::memcpy(pDest, data.data(), data.size());
+    return static_cast<int>(data.size());
 }
