@@ -1,0 +1,118 @@
+#include "online/CLocationDownload.h"
+
+#include "crypto/CBlowfishCipher.h"
+#include "crypto/DataKey.h"
+#include "online/CWebRequest.h"
+#include "online/FormEncoding.h"
+#include "online/OnlineSettings.h"
+#include "platform/l10n/LaRuntime.h"
+#include "platform/sys/DataPaths.h"
+
+#include <algorithm>
+#include <cstring>
+
+CString CLocationDownload::BuildRequest(const CString& strHost, CString strEmail, const CString& strPassword)
+{
+    strEmail.MakeLower();
+    CString digest = CSettingsStore::Md5Hex(strPassword);
+    digest.MakeLower();
+    const CString body = "&modus=getdata&user=" + EncodeFormValue(strEmail) + "&bc3f8f3d=" + digest;
+    return FormatFormPost("/PHP/cppgetlist.php", "GetData", strHost, body);
+}
+
+CLocationDownload::EReply CLocationDownload::ParseReply(const CString& strReply, CString& strPayload)
+{
+    if (strReply.IsEmpty())
+        return NoAnswer;
+    if (strReply.Find("USERWRONG") >= 0)
+        return Rejected;
+    const int nStart = strReply.Find("CHN");
+    const int nEnd = strReply.Find("MNH");
+    if (nStart < 0 || nEnd < 0)
+        return Incomplete;
+    const int nFirst = nStart + 4;
+    strPayload = nEnd > nFirst ? strReply.Mid(nFirst, nEnd - nFirst) : CString();
+    if (strPayload.GetLength() > kFileSize - 1)
+        strPayload = strPayload.Left(kFileSize - 1);
+    return Payload;
+}
+
+std::string CLocationDownload::EncipherPayload(const CString& strPayload)
+{
+    std::string plain(kFileSize, '\0');
+    std::memcpy(plain.data(), strPayload.Str().data(), std::min<std::size_t>(strPayload.Str().size(), kFileSize - 1));
+    std::string enciphered(kFileSize, '\0');
+    const CString key = GetDataKey();
+    CBlowfishCipher cipher(key.Str().data(), static_cast<DWORD>(key.GetLength()), CipherBlock());
+    cipher.RestartChain();
+    cipher.Encrypt(plain.data(), enciphered.data(), kFileSize, CBlowfishCipher::CFB);
+    return enciphered;
+}
+
+BOOL CLocationDownload::WriteLocationFile(const CString& strPayload)
+{
+    return WriteFileAtomically(GetUserDataPath(kFileName), EncipherPayload(strPayload));
+}
+
+CString CLocationDownload::StatusText(EOutcome eOutcome)
+{
+    switch (eOutcome) {
+    case CantConnect:
+        return LaGetStr("Can't connect to server.");
+    case UserWrong:
+        return LaGetStr("Username/Password wrong !");
+    case NoMarkers:
+        return LaGetStr("Downloading ...");
+    case Updated:
+        return LaGetStr("Update OK");
+    case NotSent:
+        break;
+    }
+    return CString();
+}
+
+CLocationDownload::EOutcome CLocationDownload::Download(CSettingsStore& store, const LoginPrompt& askLogin,
+                                                        const StatusSink& showStatus)
+{
+    const auto show = [&](const CString& text) {
+        if (showStatus)
+            showStatus(text);
+    };
+    show(CString());
+    CString email = "NOEMAIL";
+    CString password = "NOPASS";
+    store.LoadLogin(email, password);
+    if (email == "NOEMAIL" && askLogin) {
+        CString user, pass;
+        if (askLogin(user, pass)) {
+            store.SaveLogin(user, pass);
+            store.LoadLogin(email, password);
+        }
+    }
+    if (email.Find('@') < 1)
+        return NotSent;
+
+    show(LaGetStr("Downloading ..."));
+    CWebRequest request;
+    const CString host = GetServerHost();
+    request.SetRequest(BuildRequest(host, email, password));
+    request.Execute(host, GetServerPort());
+
+    CString payload;
+    EOutcome outcome = Updated;
+    switch (ParseReply(request.GetBody(), payload)) {
+    case NoAnswer:
+        outcome = CantConnect;
+        break;
+    case Rejected:
+        outcome = UserWrong;
+        break;
+    case Incomplete:
+        return NoMarkers; // the status line keeps "Downloading ..."
+    case Payload:
+        WriteLocationFile(payload);
+        break;
+    }
+    show(StatusText(outcome));
+    return outcome;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+/// The work of the location editor's "Download / Sync. locations" without the dialog: one login
+/// request to the maker's server ("/PHP/cppgetlist.php"), the reply's markers, and the enciphered
+/// location file "locdata.dat" (2048 bytes, the payload and zero bytes, Blowfish CFB under the
+/// data key from the zero block) in the per-user data folder, written through a temporary file.
+/// The dialog shows the status texts and refills its online list after an update.
+
+#include "online/CSettingsStore.h"
+#include "platform/core/CString.h"
+
+#include <functional>
+
+class CLocationDownload {
+public:
+    /// How a download ended; each has its status text (StatusText).
+    enum EOutcome {
+        NotSent,     ///< no usable login, the login dialog cancelled, or no "@" after the first character
+        CantConnect, ///< no answer from the server
+        UserWrong,   ///< the server refused the login ("USERWRONG")
+        NoMarkers,   ///< the reply lacks "CHN" or "MNH": nothing written, "Downloading ..." stays
+        Updated,     ///< the file was written (or could not be created) and the list is to be refilled
+    };
+    /// What a reply holds, tested in this order.
+    enum EReply { NoAnswer, Rejected, Incomplete, Payload };
+
+    static constexpr int kFileSize = 2048;
+    static constexpr char kFileName[] = "locdata.dat";
+
+    /// Asks for a login (the login dialog): TRUE with the two texts when confirmed.
+    using LoginPrompt = std::function<BOOL(CString& strEmail, CString& strPassword)>;
+    /// Shows a status text in the dialog's status line.
+    using StatusSink = std::function<void(const CString& strStatus)>;
+
+    /// The whole download on the calling thread: the login from the store, else from the prompt
+    /// (stored, whatever it is, and read back), the request, the reply, the file. The status sink
+    /// sees "" first, "Downloading ..." before the request, then the outcome's text.
+    static EOutcome Download(CSettingsStore& store, const LoginPrompt& askLogin, const StatusSink& showStatus);
+
+    /// The request text for the e-mail and password as stored: the e-mail lower-cased and
+    /// form-encoded, the password as the lower-case hex MD5 of it.
+    static CString BuildRequest(const CString& strHost, CString strEmail, const CString& strPassword);
+    /// The reply's meaning; for Payload the text from 4 characters after the first "CHN" up to the
+    /// first "MNH" (empty when "MNH" stands before that), cut to 2047 characters.
+    static EReply ParseReply(const CString& strReply, CString& strPayload);
+    /// Writes the payload enciphered as "locdata.dat"; FALSE when it could not be written.
+    static BOOL WriteLocationFile(const CString& strPayload);
+    /// The file's 2048 bytes for a payload (cut to 2047 characters).
+    static std::string EncipherPayload(const CString& strPayload);
+    /// The status line's text for an outcome, in the user's language ("" for NotSent).
+    static CString StatusText(EOutcome eOutcome);
+};

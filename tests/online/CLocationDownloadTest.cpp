@@ -1,0 +1,145 @@
+#include "OnlineTestEnv.h"
+
+#include "crypto/CBlowfishCipher.h"
+#include "crypto/DataKey.h"
+#include "online/CLocationDownload.h"
+#include "online/FormEncoding.h"
+
+#include <map>
+
+namespace {
+
+class CMemorySecrets : public ISecretStore {
+public:
+    bool ReadSecret(const CString& n, CString& s) override
+    {
+        const auto it = m.find(n.Str());
+        if (it == m.end())
+            return false;
+        s = it->second;
+        return true;
+    }
+    bool WriteSecret(const CString& n, const CString& s) override { return m[n.Str()] = s.Str(), true; }
+    bool DeleteSecret(const CString& n) override { return m.erase(n.Str()), true; }
+    std::map<std::string, std::string> m;
+};
+
+class CLocationDownloadTest : public OnlineTestEnv {
+protected:
+    CLocationDownload::EOutcome Run(const CString& reply, std::vector<CString>* pStatus = nullptr,
+                                    const CLocationDownload::LoginPrompt& prompt = nullptr)
+    {
+        m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.GetLength())
+                                    + "\r\n\r\n" + reply.Str()));
+        CSettingsStore store(&m_secrets, "/nonexistent-net");
+        return CLocationDownload::Download(store, prompt, [&](const CString& s) {
+            if (pStatus)
+                pStatus->push_back(s);
+        });
+    }
+
+    std::string PlainFile()
+    {
+        const std::string bytes = ReadFile(DataFile("locdata.dat"));
+        if (bytes.size() != 2048)
+            return "<size " + std::to_string(bytes.size()) + ">";
+        std::string plain(2048, '\0');
+        const CString key = GetDataKey();
+        CBlowfishCipher cipher(key.Str().data(), static_cast<DWORD>(key.GetLength()), CipherBlock());
+        cipher.Decrypt(bytes.data(), plain.data(), 2048, CBlowfishCipher::CFB);
+        return plain;
+    }
+
+    void StoreLogin(const CString& email, const CString& password)
+    {
+        CSettingsStore(&m_secrets, "/nonexistent-net").SaveLogin(email, password);
+    }
+
+    CMemorySecrets m_secrets;
+};
+
+} // namespace
+
+TEST_F(CLocationDownloadTest, SendsTheStoredLoginAndWritesTheFile)
+{
+    StoreLogin("User+Tag@Example.ORG", "pw");
+    std::vector<CString> status;
+    bool bAsked = false;
+    const auto outcome = Run("xxCHN-ABCMNHyy", &status, [&](CString&, CString&) { return bAsked = true, TRUE; });
+    EXPECT_EQ(outcome, CLocationDownload::Updated);
+    EXPECT_FALSE(bAsked);
+    const std::string body = "&modus=getdata&user=user%2Btag@example.org&bc3f8f3d=" + std::string("8fe4c11451281c094a6578e6ddbf5eed") /* md5("pw") */;
+    EXPECT_EQ(m_server.LastRequest(),
+              "POST /PHP/cppgetlist.php  HTTP/1.1\r\nReferer: GetData\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              "Host: 127.0.0.1\r\nContent-Length: "
+                  + std::to_string(body.size()) + "\r\nCache-Control: no-cache\r\n\r\n" + body + "\r\n");
+    EXPECT_EQ(PlainFile(), "ABC" + std::string(2045, '\0'));
+    EXPECT_EQ(status, (std::vector<CString>{"", "Downloading ...", "Update OK"}));
+}
+
+TEST_F(CLocationDownloadTest, Replies)
+{
+    StoreLogin("a@b.c", "pw");
+    struct Case {
+        const char* name;
+        CString reply;
+        CLocationDownload::EOutcome outcome;
+        std::string file; // "-" = not written
+    };
+    const Case cases[] = {
+        {"rejected even with markers", "USERWRONG CHN-xMNH", CLocationDownload::UserWrong, "-"},
+        {"CHN without MNH", "CHN-abc", CLocationDownload::NoMarkers, "-"},
+        {"MNH without CHN", "abcMNH", CLocationDownload::NoMarkers, "-"},
+        {"MNH before the payload", "MNH CHN-abc", CLocationDownload::Updated, ""},
+        {"empty reply", "", CLocationDownload::CantConnect, "-"},
+        {"long payload is cut", "CHN-" + CString(std::string(3000, 'p')) + "MNH", CLocationDownload::Updated,
+         std::string(2047, 'p')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(DataFile("locdata.dat"));
+        std::vector<CString> status;
+        EXPECT_EQ(Run(c.reply, &status), c.outcome);
+        if (c.file == "-") {
+            EXPECT_FALSE(std::filesystem::exists(DataFile("locdata.dat")));
+        } else {
+            EXPECT_EQ(PlainFile(), c.file + std::string(2048 - c.file.size(), '\0'));
+        }
+        EXPECT_EQ(status.back(), c.outcome == CLocationDownload::NoMarkers ? CString("Downloading ...")
+                                                                              : CLocationDownload::StatusText(c.outcome));
+    }
+}
+
+TEST_F(CLocationDownloadTest, AsksForALoginOnlyWhenNoneIsStored)
+{
+    int asked = 0;
+    const auto prompt = [&](CString& email, CString& password) {
+        ++asked;
+        email = "new@x.org";
+        password = "pw2";
+        return TRUE;
+    };
+    EXPECT_EQ(Run("CHN-okMNH", nullptr, prompt), CLocationDownload::Updated);
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(m_server.LastRequest().find("user=new@x.org&"), std::string::npos);
+    EXPECT_EQ(Run("CHN-okMNH", nullptr, prompt), CLocationDownload::Updated);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(CLocationDownloadTest, NothingIsSentWithoutAUsableLogin)
+{
+    const int before = m_server.Connections();
+    std::vector<CString> status;
+    EXPECT_EQ(Run("CHN-okMNH", &status, [](CString&, CString&) { return FALSE; }), CLocationDownload::NotSent);
+    StoreLogin("@b.c", "pw");
+    EXPECT_EQ(Run("CHN-okMNH", &status), CLocationDownload::NotSent);
+    EXPECT_EQ(m_server.Connections(), before);
+    EXPECT_EQ(status, (std::vector<CString>{"", ""}));
+}
+
+TEST(FormEncoding, OrdinaryValuesStayAsTheyAre)
+{
+    EXPECT_EQ(EncodeFormValue("a.b_c-d@e.org09"), "a.b_c-d@e.org09");
+    EXPECT_EQ(EncodeFormValue("a&b=c d+%"), "a%26b%3Dc%20d%2B%25");
+    EXPECT_EQ(EncodeFormValue("\xC3\xA9"), "%C3%A9");
+}
