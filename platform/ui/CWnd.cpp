@@ -72,7 +72,7 @@ void DestroyTree(CWndImpl* pImpl)
     // Children are collected while they still count as live, then go the same way.
     std::vector<CWndImpl*> kids;
     if (pImpl->m_pWidget) {
-        for (CWndImpl* c : pImpl->m_pWidget->findChildren<CWndImpl*>()) {
+        for (CWndImpl* c : KpDescendantImpls(pImpl->m_pWidget)) {
             if (c != pImpl && CWndImpl::IsLive(c) && !c->m_bDestroying)
                 kids.push_back(c);
         }
@@ -268,7 +268,7 @@ BOOL CWnd::DestroyWindow()
         return FALSE;
     DestroyTree(p);
     std::vector<CWndImpl*> all;
-    for (CWndImpl* c : p->m_pWidget ? p->m_pWidget->findChildren<CWndImpl*>() : QList<CWndImpl*>())
+    for (CWndImpl* c : KpDescendantImpls(p->m_pWidget))
         if (CWndImpl::IsLive(c))
             all.push_back(c);
     // WM_NCDESTROY goes to the deepest windows first.

@@ -27,7 +27,7 @@ CWnd* CWnd::GetParent() const
     // A top-level window's owner.
     if (p->m_pTop && p->m_pTop->parentWidget() != nullptr) {
         for (QWidget* w = p->m_pTop->parentWidget(); w != nullptr; w = w->parentWidget())
-            for (auto* c : w->findChildren<CWndImpl*>())
+            for (auto* c : KpDescendantImpls(w))
                 if (CWndImpl::IsLive(c) && c->Outer() == w)
                     return c->Object();
     }

@@ -293,7 +293,7 @@ namespace {
 CWnd* WndOfWidget(QWidget* w)
 {
     for (; w != nullptr; w = w->parentWidget()) {
-        if (auto* p = w->findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly); p != nullptr && CWndImpl::IsLive(p))
+        if (auto* p = KpImplOf(w); p != nullptr && CWndImpl::IsLive(p))
             return p->Object();
     }
     return nullptr;

@@ -39,7 +39,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (CWndImpl* pImpl = findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly))
+        if (CWndImpl* pImpl = KpImplOf(this))
             pImpl->PaintWidget();
     }
 };
@@ -80,6 +80,25 @@ UINT ButtonMessage(Qt::MouseButton b, QEvent::Type t)
 
 const MSG& KpCurrentMessage() { return g_currentMessage; }
 
+CWndImpl* KpImplOf(const QWidget* pWidget)
+{
+    if (pWidget == nullptr)
+        return nullptr;
+    auto* p = static_cast<CWndImpl*>(pWidget->property("kpWindow").value<void*>());
+    return CWndImpl::IsLive(p) ? p : nullptr;
+}
+
+std::vector<CWndImpl*> KpDescendantImpls(const QWidget* pWidget)
+{
+    std::vector<CWndImpl*> out;
+    if (pWidget == nullptr)
+        return out;
+    for (QWidget* w : pWidget->findChildren<QWidget*>())
+        if (CWndImpl* p = KpImplOf(w))
+            out.push_back(p);
+    return out;
+}
+
 KpTopWidget::KpTopWidget(QWidget* pOwner) : QWidget(pOwner, pOwner != nullptr ? Qt::Dialog : Qt::Window) {}
 
 void KpTopWidget::SetMenuBar(QMenuBar* pBar)
@@ -108,6 +127,7 @@ QWidget* KpWindowClass::CreateWidget(DWORD, const CString&, QWidget* pParent) { 
 CWndImpl::CWndImpl(KpWindowClass* pClass, QWidget* pWidget) : m_pClass(pClass), m_pWidget(pWidget)
 {
     setParent(pWidget);
+    pWidget->setProperty("kpWindow", QVariant::fromValue<void*>(this));
     pWidget->installEventFilter(this);
     LiveWindows().insert(this);
 }
@@ -175,7 +195,7 @@ CWndImpl* CWndImpl::ParentImpl() const
     if (!m_pWidget || (m_dwStyle & WS_CHILD) == 0)
         return nullptr;
     for (QWidget* p = m_pWidget->parentWidget(); p != nullptr; p = p->parentWidget()) {
-        if (auto* pImpl = p->findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* pImpl = KpImplOf(p))
             return pImpl;
     }
     return nullptr;
@@ -198,7 +218,7 @@ std::vector<CWndImpl*> CWndImpl::Children() const
         auto* w = qobject_cast<QWidget*>(o);
         if (w == nullptr)
             continue;
-        auto* pImpl = w->findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* pImpl = KpImplOf(w);
         if (pImpl != nullptr) {
             if (IsLive(pImpl) && !pImpl->m_bDestroying && (pImpl->m_dwStyle & WS_CHILD))
                 out.push_back(pImpl);
@@ -207,7 +227,7 @@ std::vector<CWndImpl*> CWndImpl::Children() const
                 auto* w2 = qobject_cast<QWidget*>(o2);
                 if (w2 == nullptr)
                     continue;
-                auto* p2 = w2->findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly);
+                auto* p2 = KpImplOf(w2);
                 if (p2 != nullptr && IsLive(p2) && !p2->m_bDestroying && (p2->m_dwStyle & WS_CHILD))
                     out.push_back(p2);
             }

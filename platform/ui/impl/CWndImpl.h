@@ -121,6 +121,11 @@ struct CWndImpl : public QObject, public CDrawSurface {
     QPointer<KpTopWidget> m_pTop;      // a top-level window's outer widget (menu bar above the client)
 };
 
+/// The window record of a widget (null for a widget that is no window).
+CWndImpl* KpImplOf(const QWidget* pWidget);
+/// The live window records below a widget, parents before children.
+std::vector<CWndImpl*> KpDescendantImpls(const QWidget* pWidget);
+
 /// The message being handled, for CWnd::Default.
 const MSG& KpCurrentMessage();
 /// The shown top-level windows' PreTranslateMessage walk, as a message loop does before dispatch.

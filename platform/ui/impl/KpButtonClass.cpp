@@ -18,7 +18,7 @@ DWORD Type(const CWndImpl* p) { return p->m_dwStyle & BS_TYPEMASK; }
 bool IsRadio(DWORD t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
 bool IsCheck(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE; }
 
-CWndImpl* ImplOf(QWidget* w) { return w->findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly); }
+CWndImpl* ImplOf(QWidget* w) { return KpImplOf(w); }
 
 // A push button that asks its parent to draw it when it carries the owner-draw style.
 class KpPushButton : public QPushButton {

@@ -36,7 +36,7 @@ public:
     using QComboBox::QComboBox;
     void showPopup() override
     {
-        if (CWndImpl* p = findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly))
+        if (CWndImpl* p = KpImplOf(this))
             p->NotifyParentCommand(CBN_DROPDOWN);
         QComboBox::showPopup();
         m_bDropped = true;
@@ -45,7 +45,7 @@ public:
     {
         QComboBox::hidePopup();
         m_bDropped = false;
-        if (CWndImpl* p = findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly))
+        if (CWndImpl* p = KpImplOf(this))
             p->NotifyParentCommand(CBN_CLOSEUP);
     }
     bool m_bDropped = false;

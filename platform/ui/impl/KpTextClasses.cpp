@@ -11,7 +11,7 @@
 
 namespace {
 
-CWndImpl* ImplOf(QWidget* w) { return w->findChild<CWndImpl*>(QString(), Qt::FindDirectChildrenOnly); }
+CWndImpl* ImplOf(QWidget* w) { return KpImplOf(w); }
 
 class KpLineEdit : public QLineEdit {
 public:

@@ -1,0 +1,228 @@
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/QtBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kTemplate = 900;
+constexpr int kName = 1001;
+constexpr int kRadioA = 1002;
+constexpr int kRadioB = 1003;
+constexpr int kRadioC = 1004;
+constexpr int kCheck = 1005;
+constexpr int kAge = 1006;
+
+void RegisterTemplate()
+{
+    AfxRegisterDialogTemplate(DIALOGTEMPLATE{
+        kTemplate, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 200, 120, "Test", 8,
+        "MS Sans Serif",
+        {
+            EditText(kName, 10, 10, 100, 12),
+            EditText(kAge, 120, 10, 40, 12),
+            AutoRadioButton("A", kRadioA, 10, 30, 40, 10, WS_GROUP | WS_TABSTOP),
+            // A static inside the group: not a radio button, so not counted.
+            Control("note", IDC_STATIC, "STATIC", SS_LEFT, 60, 30, 40, 10),
+            AutoRadioButton("B", kRadioB, 10, 42, 40, 10),
+            AutoRadioButton("C", kRadioC, 10, 54, 40, 10),
+            AutoCheckBox("Check", kCheck, 10, 70, 60, 10, WS_GROUP),
+            DefPushButton("OK", IDOK, 90, 100, 50, 14),
+            PushButton("Cancel", IDCANCEL, 145, 100, 50, 14),
+        }});
+}
+
+class CTestDlg : public CDialog {
+public:
+    CTestDlg() : CDialog(kTemplate) {}
+    CString m_strName = "abc";
+    int m_nAge = 7;
+    int m_nChoice = 1;
+    int m_bCheck = 0;
+    std::function<void(CTestDlg&)> onInit;
+
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, kName, m_strName);
+        DDV_MaxChars(pDX, m_strName, 5);
+        DDX_Text(pDX, kAge, m_nAge);
+        DDX_Radio(pDX, kRadioA, m_nChoice);
+        DDX_Check(pDX, kCheck, m_bCheck);
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        if (onInit)
+            QTimer::singleShot(0, [this]() { onInit(*this); });
+        return TRUE;
+    }
+    QWidget* Item(int id) { return AfxGetWidget(GetDlgItem(id)); }
+};
+
+class CDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTemplate();
+        AfxSetMessageBoxHook([this](CWnd*, const CString& text, const CString&, UINT) {
+            m_boxes.emplace_back(text);
+            return IDOK;
+        });
+    }
+    void TearDown() override { AfxSetMessageBoxHook(nullptr); }
+    std::vector<std::string> m_boxes;
+};
+
+TEST_F(CDialogTest, EnterEndsWithOkAndSavesTheControls)
+{
+    CTestDlg dlg;
+    dlg.onInit = [](CTestDlg& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(kRadioB), 1u); // loaded from m_nChoice = 1
+        QTest::keyClicks(d.Item(kName), "de");
+        QTest::mouseClick(d.Item(kRadioC), Qt::LeftButton);
+        QTest::mouseClick(d.Item(kCheck), Qt::LeftButton);
+        QTest::keyClick(d.Item(kName), Qt::Key_Return);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strName, "abcde");
+    EXPECT_EQ(dlg.m_nChoice, 2);
+    EXPECT_EQ(dlg.m_bCheck, 1);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(CDialogTest, EscapeAndTheCloseBoxCancelWithoutSaving)
+{
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Esc");
+        CTestDlg dlg;
+        dlg.onInit = [closeBox](CTestDlg& d) {
+            QTest::keyClicks(d.Item(kName), "zz");
+            if (closeBox)
+                d.SendMessage(WM_CLOSE);
+            else
+                QTest::keyClick(d.Item(kName), Qt::Key_Escape);
+        };
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(dlg.m_strName, "abc");
+    }
+}
+
+TEST_F(CDialogTest, EnterOnAFocusedPushButtonPressesThatButton)
+{
+    CTestDlg dlg;
+    dlg.onInit = [](CTestDlg& d) { QTest::keyClick(d.Item(IDCANCEL), Qt::Key_Return); };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(CDialogTest, FailedChecksShowTheirMessageAndKeepTheDialogOpen)
+{
+    struct Case {
+        const char* name;
+        const char* field;
+        int id;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not a number", "x1", kAge, "Please enter an integer."},
+        {"too large", "99999999999", kAge, "Please enter an integer."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        CTestDlg dlg;
+        dlg.onInit = [&c](CTestDlg& d) {
+            d.SetDlgItemText(c.id, "");
+            QTest::keyClicks(d.Item(c.id), c.field);
+            QTest::keyClick(d.Item(c.id), Qt::Key_Return);
+            // Still open: the check failed. Then give up.
+            EXPECT_NE(d.m_hWnd, nullptr);
+            EXPECT_TRUE(d.IsWindowVisible());
+            QTest::keyClick(d.Item(c.id), Qt::Key_Escape);
+        };
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(m_boxes, (std::vector<std::string>{c.message}));
+    }
+}
+
+TEST_F(CDialogTest, MaxCharsLimitsTheEditAndRejectsLongerValues)
+{
+    CTestDlg dlg;
+    dlg.onInit = [this](CTestDlg& d) {
+        d.SetDlgItemText(kName, "");
+        QTest::keyClicks(d.Item(kName), "defghij");
+        CString typed;
+        d.GetDlgItemText(kName, typed);
+        EXPECT_EQ(typed, "defgh");
+        CDataExchange dx(&d, TRUE);
+        dx.PrepareEditCtrl(kName);
+        bool failed = false;
+        try {
+            DDV_MaxChars(&dx, "123456", 5);
+        } catch (CException* e) {
+            e->Delete();
+            failed = true;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(m_boxes, (std::vector<std::string>{"Enter no more than 5 characters."}));
+        d.EndDialog(IDCANCEL);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(CDialogTest, ControlsAreLaidOutInDialogUnitsOfTheTemplateFont)
+{
+    const DIALOGTEMPLATE* t = AfxFindDialogTemplate(kTemplate);
+    ASSERT_NE(t, nullptr);
+    const CSize base = AfxGetDialogBaseUnits(*t);
+    // An 8-point sans serif font is about 5 to 7 pixels wide and 12 to 16 high on average.
+    EXPECT_GE(base.cx, 4);
+    EXPECT_LE(base.cx, 8);
+    EXPECT_GE(base.cy, 11);
+    EXPECT_LE(base.cy, 17);
+    CTestDlg dlg;
+    CRect expected;
+    dlg.onInit = [&](CTestDlg& d) {
+        CRect rc;
+        d.GetDlgItem(kName)->GetWindowRect(&rc);
+        d.ScreenToClient(&rc);
+        expected = CRect(10, 10, 110, 22);
+        d.MapDialogRect(&expected);
+        EXPECT_EQ(rc, expected);
+        CRect client;
+        d.GetClientRect(&client);
+        CRect size(0, 0, 200, 120);
+        d.MapDialogRect(&size);
+        EXPECT_EQ(client.Size(), size.Size());
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(AfxMapDialogRect(RECT{4, 8, 8, 16}, CSize(6, 13)), CRect(6, 13, 12, 26));
+}
+
+TEST_F(CDialogTest, MessageBoxHookAnswersWithoutShowing)
+{
+    AfxSetMessageBoxHook([](CWnd*, const CString& text, const CString& caption, UINT type) {
+        EXPECT_EQ(text, "Sure?");
+        EXPECT_EQ(caption, "Title");
+        return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+    });
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    EXPECT_EQ(wnd.MessageBox("Sure?", "Title", MB_YESNO | MB_ICONQUESTION), IDNO);
+    wnd.DestroyWindow();
+}
+
+} // namespace
