@@ -25,7 +25,8 @@ template <typename T>
              !std::is_same_v<std::remove_cvref_t<T>, std::string>)
 T FormatArg(T value)
 {
-    static_assert(std::is_trivially_copyable_v<T>, "Format takes numbers, pointers and strings");
+    static_assert(std::is_arithmetic_v<T> || std::is_pointer_v<T> || std::is_enum_v<T> || std::is_null_pointer_v<T>,
+                  "Format takes numbers, pointers, CString and std::string");
     return value;
 }
 } // namespace kp_detail

@@ -44,7 +44,7 @@ std::string EnvironmentLanguage()
 
 } // namespace
 
-BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR /*lpszKey*/, WORD wLangId, int, int, LaLoadStringProc, LaSysLoadStringProc)
+BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR /*lpszKey*/, WORD wLangId, int, int)
 {
     const std::string name = lpszFileName ? lpszFileName : "";
     const std::string path = name.find('/') != std::string::npos ? name : GetProgramDataPath(name.c_str()).Str();

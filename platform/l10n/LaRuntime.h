@@ -9,17 +9,22 @@
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
-/// The string loaders the program hands over at start; kept for the call's shape, not used.
-using LaLoadStringProc = int (*)(UINT nID, LPTSTR lpszBuf, UINT nMaxBuf);
-using LaSysLoadStringProc = int (*)(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
-
 /// Loads the language file (a bare name is looked up in the program data folder) and makes wLangId
 /// the current language. Id 0, or an id the file lacks, picks the language of the environment
 /// (LC_ALL, LC_MESSAGES, LANG) when the file has it, else the file's first language. Malformed lines
 /// are reported on standard error with their numbers and skipped. FALSE when the file cannot be read;
-/// then only the keys themselves are returned and the language list is empty.
-BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR lpszKey, WORD wLangId, int nReserved1 = 0, int nReserved2 = 0,
-            LaLoadStringProc pfnAfxLoadString = nullptr, LaSysLoadStringProc pfnLoadString = nullptr);
+/// then only the keys themselves are returned and the language list is empty. The six-letter key
+/// and the reserved numbers are accepted and not used.
+BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR lpszKey, WORD wLangId, int nReserved1 = 0, int nReserved2 = 0);
+
+/// The start-up call's full form, which also hands over the program's two string loaders (whatever
+/// their types); the texts all come from the language file, so the loaders are not used.
+template <typename FrameworkLoader, typename SystemLoader>
+BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR lpszKey, WORD wLangId, int nReserved1, int nReserved2, FrameworkLoader,
+            SystemLoader)
+{
+    return LaInit(lpszFileName, lpszKey, wLangId, nReserved1, nReserved2);
+}
 
 /// The text of an English key in the current language, or the key itself.
 CString LaGetStr(LPCTSTR lpszEnglish);

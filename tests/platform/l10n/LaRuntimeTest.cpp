@@ -49,7 +49,9 @@ protected:
 
 TEST_F(LaRuntimeTest, TranslatesIntoTheChosenLanguage)
 {
-    ASSERT_TRUE(LaInit(m_file.c_str(), "KOVRAP", 0x0407));
+    // The start-up form with the two string loaders.
+    const auto loader = [](UINT, CString&) { return TRUE; };
+    ASSERT_TRUE(LaInit(m_file.c_str(), "KOVRAP", 0x0407, 0, 0, +loader, nullptr));
     EXPECT_EQ(LaGetCurrentLang(), 0x0407);
     EXPECT_EQ(LaGetStr("Sun"), "Sonne");
     EXPECT_EQ(LaGetStr("Unknown key stays itself"), "Unknown key stays itself");
