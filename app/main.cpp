@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/DemoShell.h"
 
-// Stand-in until the application shell arrives.
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QLabel label("Kovra Planetarium");
-    label.resize(400, 200);
-    label.show();
-    return app.exec();
-}
+// The application object: one per program, as the framework expects.
+static CDemoApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

@@ -1,0 +1,294 @@
+#include "platform/l10n/LaRuntime.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CSplitterWnd.h"
+#include "platform/ui/CStatusBar.h"
+#include "platform/ui/CToolBar.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/LaMenu.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/ResourceTable.h"
+#include "platform/ui/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kRes = 700;
+constexpr UINT ID_A = 40001;
+constexpr UINT ID_B = 40002;
+constexpr UINT ID_C = 40003;
+constexpr UINT ID_NOHANDLER = 40004;
+constexpr UINT ID_VIEWCMD = 40005;
+
+std::vector<std::string>& Log()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+const MENUTEMPLATEITEM kMenu[] = {
+    {MENUTEMPLATEITEM::Popup, 0, "&File", 0},
+    {MENUTEMPLATEITEM::Item, ID_A, "&Alpha\tCtrl+D", 0},
+    {MENUTEMPLATEITEM::Item, ID_B, "&Beta", 0},
+    {MENUTEMPLATEITEM::Separator, 0, nullptr, 0},
+    {MENUTEMPLATEITEM::Item, ID_C, "&Gamma", 0},
+    {MENUTEMPLATEITEM::Item, ID_NOHANDLER, "&Nobody", 0},
+    {MENUTEMPLATEITEM::Item, ID_VIEWCMD, "&View command", 0},
+    {MENUTEMPLATEITEM::End, 0, nullptr, 0},
+    {MENUTEMPLATEITEM::End, 0, nullptr, 0},
+};
+
+class CTestDoc : public CDocument {
+    DECLARE_DYNCREATE(CTestDoc)
+};
+IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
+
+class CTestView : public CView {
+    DECLARE_DYNCREATE(CTestView)
+
+public:
+    int initialUpdates = 0;
+    void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override { ++initialUpdates; }
+    afx_msg void OnA() { Log().push_back("view A"); }
+    afx_msg void OnViewCmd() { Log().push_back("view cmd"); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestView, CView)
+BEGIN_MESSAGE_MAP(CTestView, CView)
+    ON_COMMAND(ID_A, OnA)
+    ON_COMMAND(ID_VIEWCMD, OnViewCmd)
+END_MESSAGE_MAP()
+
+class CTestFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CTestFrame)
+
+public:
+    CToolBar m_wndToolBar;
+    CStatusBar m_wndStatusBar;
+    BOOL m_bBEnabled = FALSE;
+    int m_nRadio = 2;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs)
+    {
+        if (CFrameWnd::OnCreate(lpcs) == -1)
+            return -1;
+        const UINT buttons[] = {ID_A, ID_SEPARATOR, ID_B};
+        const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_NUM};
+        if (!m_wndToolBar.CreateEx(this) || !m_wndToolBar.SetButtons(buttons, 3) || !m_wndStatusBar.Create(this) ||
+            !m_wndStatusBar.SetIndicators(indicators, 2))
+            return -1;
+        return 0;
+    }
+    afx_msg void OnA() { Log().push_back("frame A"); }
+    afx_msg void OnB() { Log().push_back("frame B"); }
+    afx_msg void OnC() { Log().push_back("frame C"); }
+    afx_msg void OnUpdateB(CCmdUI* p) { p->Enable(m_bBEnabled); }
+    afx_msg void OnUpdateC(CCmdUI* p) { p->SetRadio(m_nRadio == 2); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_A, OnA)
+    ON_COMMAND(ID_B, OnB)
+    ON_COMMAND(ID_C, OnC)
+    ON_UPDATE_COMMAND_UI(ID_B, OnUpdateB)
+    ON_UPDATE_COMMAND_UI(ID_C, OnUpdateC)
+END_MESSAGE_MAP()
+
+class CTestApp : public CWinApp {
+public:
+    CTestApp() : CWinApp("FrameTest") {}
+};
+
+class CFrameWndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxRegisterMenu(kRes, kMenu);
+        const ACCEL accel[] = {{FVIRTKEY | FCONTROL, 'D', ID_A}};
+        AfxRegisterAccelerators(kRes, accel, 1);
+        AfxRegisterString(kRes, "Frame test\n\nTest");
+        AfxRegisterString(ID_A, "Runs alpha\nAlpha");
+        AfxRegisterString(AFX_IDS_IDLEMESSAGE, "Ready");
+        Log().clear();
+        m_app.AddDocTemplate(new CSingleDocTemplate(kRes, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
+                                                    RUNTIME_CLASS(CTestView)));
+        m_app.OnFileNew();
+        m_pFrame = dynamic_cast<CTestFrame*>(m_app.m_pMainWnd);
+        ASSERT_NE(m_pFrame, nullptr);
+        m_pView = dynamic_cast<CTestView*>(m_pFrame->GetActiveView());
+        ASSERT_NE(m_pView, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_app.m_pMainWnd != nullptr)
+            m_app.m_pMainWnd->DestroyWindow();
+    }
+
+    CTestApp m_app;
+    CTestFrame* m_pFrame = nullptr;
+    CTestView* m_pView = nullptr;
+};
+
+TEST_F(CFrameWndTest, TemplateBuildsFrameDocumentAndViewWithOneInitialUpdate)
+{
+    EXPECT_EQ(m_pView->initialUpdates, 1);
+    EXPECT_NE(m_pView->GetDocument(), nullptr);
+    EXPECT_TRUE(m_pView->GetDocument()->IsKindOf(RUNTIME_CLASS(CTestDoc)));
+    CString title;
+    m_pFrame->GetWindowText(title);
+    EXPECT_EQ(title, "Frame test");
+    // The view fills the client area between the bars.
+    CRect client, view, bar;
+    m_pFrame->GetClientRect(&client);
+    m_pView->GetWindowRect(&view);
+    m_pFrame->ScreenToClient(&view);
+    m_pFrame->GetDlgItem(AFX_IDW_STATUS_BAR)->GetWindowRect(&bar);
+    m_pFrame->ScreenToClient(&bar);
+    EXPECT_GT(view.top, 0);
+    EXPECT_EQ(view.bottom, bar.top);
+    EXPECT_EQ(bar.bottom, client.bottom);
+}
+
+TEST_F(CFrameWndTest, CommandsGoToTheActiveViewFirstThenTheFrame)
+{
+    m_pFrame->SendMessage(WM_COMMAND, ID_A);
+    m_pFrame->SendMessage(WM_COMMAND, ID_B);
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEWCMD);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"view A", "frame B", "view cmd"}));
+}
+
+TEST_F(CFrameWndTest, OpeningAPopupRunsTheUpdateHandlers)
+{
+    CMenu* popup = m_pFrame->GetMenu()->GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    m_pFrame->UpdateMenuPopup(popup);
+    EXPECT_EQ(popup->GetMenuState(ID_A, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_NE(popup->GetMenuState(ID_B, MF_BYCOMMAND) & MF_GRAYED, 0u);        // its handler says no
+    EXPECT_NE(popup->GetMenuState(ID_NOHANDLER, MF_BYCOMMAND) & MF_GRAYED, 0u); // nobody handles it
+    EXPECT_EQ(popup->GetMenuState(ID_C, MF_BYCOMMAND) & (MF_CHECKED | MFT_RADIOCHECK), MF_CHECKED | MFT_RADIOCHECK);
+    m_pFrame->m_bBEnabled = TRUE;
+    m_pFrame->m_nRadio = 1;
+    m_pFrame->UpdateMenuPopup(popup);
+    EXPECT_EQ(popup->GetMenuState(ID_B, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(popup->GetMenuState(ID_C, MF_BYCOMMAND) & MF_CHECKED, 0u);
+}
+
+TEST_F(CFrameWndTest, UpdateHandlersMayRebuildThePopupTheyRunIn)
+{
+    CMenu* popup = m_pFrame->GetMenu()->GetSubMenu(0);
+    popup->AppendMenu(MF_STRING, 40100, "Extra");
+    popup->DeleteMenu(ID_NOHANDLER, MF_BYCOMMAND);
+    popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, 40101, "First");
+    EXPECT_EQ(popup->GetMenuItemID(0), 40101u);
+    EXPECT_EQ(popup->GetMenuItemCount(), 7u);
+    m_pFrame->UpdateMenuPopup(popup);
+    CString text;
+    popup->GetMenuString(40100, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, "Extra");
+}
+
+TEST_F(CFrameWndTest, AcceleratorSendsTheCommand)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    QTest::keyClick(AfxGetWidget(m_pView), Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(AfxGetWidget(m_pView), Qt::Key_D);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"view A"}));
+}
+
+TEST_F(CFrameWndTest, StatusBarShowsPromptsAndTheIdleText)
+{
+    CString text;
+    m_pFrame->GetMessageBar()->GetWindowText(text);
+    EXPECT_EQ(text, "Ready");
+    m_pFrame->SendMessage(WM_SETMESSAGESTRING, ID_A);
+    m_pFrame->GetMessageBar()->GetWindowText(text);
+    EXPECT_EQ(text, "Runs alpha");
+}
+
+TEST_F(CFrameWndTest, ToolbarButtonsFollowTheUpdateHandlers)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pFrame->UpdateControlBars();
+    EXPECT_TRUE(m_pFrame->m_wndToolBar.GetToolBarCtrl().IsButtonEnabled(ID_A));
+    EXPECT_FALSE(m_pFrame->m_wndToolBar.GetToolBarCtrl().IsButtonEnabled(ID_B));
+    m_pFrame->m_bBEnabled = TRUE;
+    m_pFrame->UpdateControlBars();
+    EXPECT_TRUE(m_pFrame->m_wndToolBar.GetToolBarCtrl().IsButtonEnabled(ID_B));
+    EXPECT_EQ(m_pFrame->m_wndToolBar.CommandToIndex(ID_B), 2);
+}
+
+TEST_F(CFrameWndTest, MenuTranslationKeepsTheShortcutText)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("menu.la").toStdString();
+    std::ofstream(path) << "language en 0x0409 English\nlanguage de 0x0407 Deutsch\n"
+                           "en: &File\nde: &Datei\nen: &Alpha\nde: &Alfa\n";
+    ASSERT_TRUE(LaInit(path.c_str(), "", 0x0407));
+    EXPECT_TRUE(LaUpdateWndMenu(m_pFrame->m_hWnd));
+    CString text;
+    m_pFrame->GetMenu()->GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, "&Datei");
+    m_pFrame->GetMenu()->GetMenuString(ID_A, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, "&Alfa\tCtrl+D");
+    m_pFrame->GetMenu()->GetMenuString(ID_B, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, "&Beta");
+    LaInit(path.c_str(), "", 0x0409);
+}
+
+TEST_F(CFrameWndTest, SplitterSizesPanesAndBarsCanBeDragged)
+{
+    CSplitterWnd split;
+    ASSERT_TRUE(split.CreateStatic(m_pView, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(split.CreateView(0, 0, RUNTIME_CLASS(CTestView), CSize(100, 50), nullptr));
+    ASSERT_TRUE(split.CreateView(0, 1, RUNTIME_CLASS(CTestView), CSize(10, 50), nullptr));
+    EXPECT_EQ(split.IdFromRowCol(0, 1), static_cast<int>(AFX_IDW_PANE_FIRST) + 1);
+    auto* left = dynamic_cast<CTestView*>(split.GetPane(0, 0));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->initialUpdates, 1); // no creation context: updated at once
+    split.MoveWindow(0, 0, 400, 200);
+    CRect a, b;
+    split.GetPane(0, 0)->GetWindowRect(&a);
+    split.GetPane(0, 1)->GetWindowRect(&b);
+    EXPECT_EQ(a.Width(), 100);
+    EXPECT_EQ(b.Width(), 400 - 2 * split.m_cxBorder - 100 - split.m_cxSplitter); // the last takes the rest
+    // Drag the bar 30 pixels to the right.
+    m_pFrame->ShowWindow(SW_SHOW);
+    QWidget* w = AfxGetWidget(&split);
+    const QPoint bar(split.m_cxBorder + 100 + 3, 100);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, bar);
+    QTest::mouseMove(w, bar + QPoint(30, 0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(bar + QPoint(30, 0)), QPointF(w->mapToGlobal(bar + QPoint(30, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, bar + QPoint(30, 0));
+    int cur = 0, minimum = 0;
+    split.GetColumnInfo(0, cur, minimum);
+    EXPECT_EQ(cur, 130);
+    split.SetColumnInfo(0, 50, 0);
+    split.RecalcLayout();
+    split.GetPane(0, 0)->GetWindowRect(&a);
+    EXPECT_EQ(a.Width(), 50);
+}
+
+} // namespace
