@@ -10,6 +10,8 @@
 class CDC;
 
 class CBitmap : public CGdiObject {
+    DECLARE_DYNAMIC(CBitmap)
+
 public:
     static CBitmap* FromHandle(HBITMAP hBitmap);
     operator HBITMAP() const { return m_hObject; }

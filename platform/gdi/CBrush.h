@@ -5,6 +5,8 @@
 #include "platform/gdi/CGdiObject.h"
 
 class CBrush : public CGdiObject {
+    DECLARE_DYNAMIC(CBrush)
+
 public:
     CBrush() = default;
     explicit CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }

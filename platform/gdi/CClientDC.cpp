@@ -3,6 +3,8 @@
 #include "platform/gdi/CDrawSurface.h"
 #include "platform/gdi/GdiApi.h"
 
+IMPLEMENT_DYNAMIC(CClientDC, CDC)
+
 CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd)
 {
     CWindowSurfaceProvider* provider = GetWindowSurfaceProvider();

@@ -7,6 +7,8 @@
 class CWnd;
 
 class CClientDC : public CDC {
+    DECLARE_DYNAMIC(CClientDC)
+
 public:
     explicit CClientDC(CWnd* pWnd);
     ~CClientDC() override;

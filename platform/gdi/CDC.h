@@ -8,6 +8,7 @@
 /// Left out: regions, paths, metafiles, world transforms, hatched and pattern brushes, dashed pens
 /// (drawn solid), rotated text, palette realisation.
 
+#include "platform/core/CObject.h"
 #include "platform/core/CRect.h"
 #include "platform/core/CString.h"
 #include "platform/gdi/CBitmap.h"
@@ -21,11 +22,13 @@
 #define SIMPLEREGION 2
 #define ERROR_REGION 0
 
-class CDC {
+class CDC : public CObject {
+    DECLARE_DYNCREATE(CDC)
+
 public:
     CDC() = default;
     /// Deletes a context it created (CreateCompatibleDC, CreateDC); see DeleteDC.
-    virtual ~CDC();
+    ~CDC() override;
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 

@@ -11,6 +11,8 @@
 class CDC;
 
 class CFont : public CGdiObject {
+    DECLARE_DYNAMIC(CFont)
+
 public:
     static CFont* FromHandle(HFONT hFont);
     operator HFONT() const { return m_hObject; }

@@ -5,12 +5,15 @@
 /// lives as long as the object and owns nothing. An object deleted while a device context holds it
 /// stays usable there and is freed when the context lets it go.
 
+#include "platform/core/CObject.h"
 #include "platform/gdi/GdiTypes.h"
 
-class CGdiObject {
+class CGdiObject : public CObject {
+    DECLARE_DYNCREATE(CGdiObject)
+
 public:
     CGdiObject() = default;
-    virtual ~CGdiObject();
+    ~CGdiObject() override;
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
 
@@ -29,4 +32,8 @@ public:
     int GetObject(int nCount, LPVOID lpObject) const;
     BOOL CreateStockObject(int nIndex);
     BOOL UnrealizeObject() { return m_hObject != nullptr; }
+
+protected:
+    /// Attaches a newly made object, deleting it when this wrapper cannot take it.
+    BOOL AttachNew(HGDIOBJ hObject);
 };

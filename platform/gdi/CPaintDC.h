@@ -8,6 +8,8 @@
 class CWnd;
 
 class CPaintDC : public CDC {
+    DECLARE_DYNAMIC(CPaintDC)
+
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;

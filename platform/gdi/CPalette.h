@@ -8,6 +8,8 @@
 class CDC;
 
 class CPalette : public CGdiObject {
+    DECLARE_DYNAMIC(CPalette)
+
 public:
     static CPalette* FromHandle(HPALETTE hPalette);
     operator HPALETTE() const { return m_hObject; }

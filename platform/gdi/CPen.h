@@ -5,6 +5,8 @@
 #include "platform/gdi/CGdiObject.h"
 
 class CPen : public CGdiObject {
+    DECLARE_DYNAMIC(CPen)
+
 public:
     CPen() = default;
     CPen(int nPenStyle, int nWidth, COLORREF crColor) { CreatePen(nPenStyle, nWidth, crColor); }

@@ -3,6 +3,8 @@
 #include "platform/gdi/CDrawSurface.h"
 #include "platform/gdi/GdiApi.h"
 
+IMPLEMENT_DYNAMIC(CWindowDC, CDC)
+
 CWindowDC::CWindowDC(CWnd* pWnd) : m_pWnd(pWnd)
 {
     CWindowSurfaceProvider* provider = GetWindowSurfaceProvider();

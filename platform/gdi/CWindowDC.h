@@ -7,6 +7,8 @@
 class CWnd;
 
 class CWindowDC : public CDC {
+    DECLARE_DYNAMIC(CWindowDC)
+
 public:
     explicit CWindowDC(CWnd* pWnd);
     ~CWindowDC() override;

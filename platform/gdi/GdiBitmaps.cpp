@@ -116,7 +116,7 @@ KpBitmap* MakeDibSection(const BITMAPINFOHEADER& h, const RGBQUAD* table)
     bm->raw = reinterpret_cast<BYTE*>(bm->rawStorage.get());
     const int n = TableSize(h);
     bm->colorTable.assign(static_cast<size_t>(n), RGBQUAD{0, 0, 0, 0});
-    if (table)
+    if (table && n > 0)
         std::memcpy(bm->colorTable.data(), table, static_cast<size_t>(n) * sizeof(RGBQUAD));
     bm->image = QImage(w, ht, QImage::Format_RGB32);
     bm->SyncFromRaw();
@@ -418,16 +418,16 @@ HBITMAP LoadBitmapFromMemory(const void* pData, size_t nSize)
 
 // CBitmap.
 
-BOOL CBitmap::LoadBitmap(UINT nIDResource) { return Attach(LoadBitmapResource(nIDResource, FALSE)); }
+BOOL CBitmap::LoadBitmap(UINT nIDResource) { return AttachNew(LoadBitmapResource(nIDResource, FALSE)); }
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits)
 {
-    return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
+    return AttachNew(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
-    return Attach(::CreateCompatibleBitmap(pDC ? pDC->m_hDC : nullptr, nWidth, nHeight));
+    return AttachNew(::CreateCompatibleBitmap(pDC ? pDC->m_hDC : nullptr, nWidth, nHeight));
 }
 
 CSize CBitmap::SetBitmapDimension(int nWidth, int nHeight)

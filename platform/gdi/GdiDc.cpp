@@ -295,6 +295,8 @@ int SetBkMode(HDC hDC, int nMode)
 
 // CDC: handles, attributes and mapping.
 
+IMPLEMENT_DYNCREATE(CDC, CObject)
+
 CDC::~CDC()
 {
     if (m_hDC && m_hDC->temp.get() != this)
@@ -336,11 +338,24 @@ HDC CDC::Detach()
     return h;
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr)); }
+namespace {
+
+BOOL AttachNewDC(CDC* dc, HDC h)
+{
+    if (dc->Attach(h))
+        return TRUE;
+    if (h)
+        ::DeleteDC(h);
+    return FALSE;
+}
+
+} // namespace
+
+BOOL CDC::CreateCompatibleDC(CDC* pDC) { return AttachNewDC(this, ::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr)); }
 
 BOOL CDC::CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const DEVMODE* lpInitData)
 {
-    return Attach(::CreateDC(lpszDriverName, lpszDeviceName, lpszOutput, lpInitData));
+    return AttachNewDC(this, ::CreateDC(lpszDriverName, lpszDeviceName, lpszOutput, lpInitData));
 }
 
 BOOL CDC::DeleteDC()

@@ -254,6 +254,13 @@ HPALETTE CreateHalftonePalette(HDC)
 
 // The wrappers.
 
+IMPLEMENT_DYNCREATE(CGdiObject, CObject)
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)
+IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
+IMPLEMENT_DYNAMIC(CFont, CGdiObject)
+IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
+IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
+
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
 namespace {
@@ -325,18 +332,27 @@ BOOL CGdiObject::DeleteObject()
     return ::DeleteObject(Detach());
 }
 
+BOOL CGdiObject::AttachNew(HGDIOBJ hObject)
+{
+    if (Attach(hObject))
+        return TRUE;
+    if (hObject && hObject != HGDI_ERROR && !hObject->stock && hObject != m_hObject)
+        ::DeleteObject(hObject);
+    return FALSE;
+}
+
 int CGdiObject::GetObject(int nCount, LPVOID lpObject) const { return ::GetObject(m_hObject, nCount, lpObject); }
 
 BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(GetStockObject(nIndex)); }
 
-BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) { return Attach(::CreatePen(nPenStyle, nWidth, crColor)); }
+BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) { return AttachNew(::CreatePen(nPenStyle, nWidth, crColor)); }
 
 BOOL CPen::CreatePenIndirect(const LOGPEN* lp)
 {
-    return lp && Attach(::CreatePen(static_cast<int>(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor));
+    return lp && AttachNew(::CreatePen(static_cast<int>(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor));
 }
 
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return AttachNew(::CreateSolidBrush(crColor)); }
 
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lb)
 {
@@ -344,12 +360,12 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lb)
         return FALSE;
     if (lb->lbStyle == BS_NULL)
         return Attach(GetStockObject(NULL_BRUSH));
-    return Attach(::CreateSolidBrush(lb->lbColor));
+    return AttachNew(::CreateSolidBrush(lb->lbColor));
 }
 
-BOOL CBrush::CreateSysColorBrush(int nIndex) { return Attach(::CreateSolidBrush(GetSysColor(nIndex))); }
+BOOL CBrush::CreateSysColorBrush(int nIndex) { return AttachNew(::CreateSolidBrush(GetSysColor(nIndex))); }
 
-BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) { return Attach(::CreateFontIndirect(lpLogFont)); }
+BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) { return AttachNew(::CreateFontIndirect(lpLogFont)); }
 
 BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
                        BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
@@ -374,8 +390,8 @@ BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientatio
     return CreateFontIndirect(&lf);
 }
 
-BOOL CPalette::CreatePalette(const LOGPALETTE* lp) { return Attach(::CreatePalette(lp)); }
-BOOL CPalette::CreateHalftonePalette(CDC*) { return Attach(::CreateHalftonePalette(nullptr)); }
+BOOL CPalette::CreatePalette(const LOGPALETTE* lp) { return AttachNew(::CreatePalette(lp)); }
+BOOL CPalette::CreateHalftonePalette(CDC*) { return AttachNew(::CreateHalftonePalette(nullptr)); }
 
 int CPalette::GetEntryCount() const
 {

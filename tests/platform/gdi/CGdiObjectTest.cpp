@@ -17,6 +17,9 @@ TEST(CGdiObjectTest, SelectReturnsThePreviousObject)
     EXPECT_EQ(pDefault->m_hObject, GetStockObject(BLACK_PEN));
     EXPECT_EQ(canvas.DC().SelectObject(&blue), &red); // the attached wrapper itself
     EXPECT_EQ(canvas.DC().GetCurrentPen(), &blue);
+    EXPECT_TRUE(blue.IsKindOf(RUNTIME_CLASS(CGdiObject)));
+    EXPECT_FALSE(blue.IsKindOf(RUNTIME_CLASS(CBrush)));
+    EXPECT_TRUE(canvas.DC().IsKindOf(RUNTIME_CLASS(CDC)));
     EXPECT_EQ(canvas.DC().SelectObject(pDefault), &blue);
     // A handle without a wrapper gets one that lives as long as the object.
     HPEN raw = CreatePen(PS_SOLID, 2, RGB(1, 2, 3));
