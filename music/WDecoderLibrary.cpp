@@ -1,9 +1,10 @@
 #include "music/WDecoderLibrary.h"
 
-#include <dlfcn.h>
 #include <mpg123.h>
 
 #include <mutex>
+
+#include "platform/sys/DynamicLibrary.h"
 
 // The library's functions, by the names it exports. Only the declarations of the library's own
 // header are used; nothing links against it.
@@ -23,7 +24,7 @@ namespace {
 
 template <typename F>
 bool Resolve(void* hModule, const char* pszName, F& fn) {
-    fn = reinterpret_cast<F>(dlsym(hModule, pszName));
+    fn = reinterpret_cast<F>(GetProcAddress(hModule, pszName));
     return fn != nullptr;
 }
 
@@ -41,7 +42,7 @@ WDecoderLibrary::~WDecoderLibrary() {
 
 WDecoderLibrary::LoadResult WDecoderLibrary::Load(const char* pszName) {
     Unload();
-    m_hModule = pszName ? dlopen(pszName, RTLD_NOW | RTLD_LOCAL) : nullptr;
+    m_hModule = pszName ? LoadLibrary(pszName) : nullptr;
     if (!m_hModule)
         return LoadResult::NoLibrary;
     auto api = std::make_unique<Api>();
@@ -70,7 +71,7 @@ WDecoderLibrary::LoadResult WDecoderLibrary::Load(const char* pszName) {
 void WDecoderLibrary::Unload() {
     m_pApi.reset();
     if (m_hModule)
-        dlclose(m_hModule);
+        FreeLibrary(m_hModule);
     m_hModule = nullptr;
 }
 

@@ -5,44 +5,36 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <system_error>
 
 #include "music/WFile.h"
 #include "music/WWaveOut.h"
+#include "platform/sys/WinThreads.h"
 
 WMp3::WMp3()
     : m_pWaveOut(new (std::nothrow) WWaveOut), m_InputBuffer(new BYTE[kInputBufferSize]()) {}
 
 WMp3::~WMp3() {
     // The playback thread ends before anything it reads goes away.
-    if (m_hThread.joinable()) {
+    if (m_hThread) {
         Stop();
-        m_bEndThread = 1;
-        SetEvent();
-        m_hThread.join();
+        Uninitialize();
     }
+    if (m_hEvent)
+        CloseHandle(m_hEvent);
     m_pWaveOut.reset();
     m_DecoderLibrary.ExitMP3(&m_DecoderState);
     m_DecoderLibrary.Unload();
     m_pFile.reset();
 }
 
-void WMp3::SetEvent() {
-    {
-        std::lock_guard lock(m_EventMutex);
-        m_bEventSet = true;
-    }
-    m_EventSignal.notify_one();
-}
-
 void CALLBACK WMp3::WaveOutCallback(HWAVEOUT /*hwo*/, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR /*dwParam1*/,
                                     DWORD_PTR /*dwParam2*/) {
     if (uMsg == WOM_DONE && dwInstance)
-        reinterpret_cast<WMp3*>(dwInstance)->SetEvent();
+        ::SetEvent(reinterpret_cast<WMp3*>(dwInstance)->m_hEvent);
 }
 
 int WMp3::Initialize(int nBufferMs) {
-    if (m_hThread.joinable()) {
+    if (m_hThread) {
         SetError("WMp3::Initialize   *** Can't initalize twice. Call uninitialize first");
         return 0;
     }
@@ -54,10 +46,11 @@ int WMp3::Initialize(int nBufferMs) {
         SetError("WMp3::Initialize   *** wave buffer length need to be 200 < bufferlength < 2000");
         return 0;
     }
-    {
-        std::lock_guard lock(m_EventMutex);
-        m_bEventSet = false;
-        m_bEventReady = true;
+    if (!m_hEvent)
+        m_hEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    if (!m_hEvent) {
+        SetError("WMp3::Initialize   *** Can't create event");
+        return 0;
     }
     if (!m_pWaveOut ||
         !m_pWaveOut->Initialize(WAVE_FORMAT_PCM, static_cast<WORD>(m_nChannels), static_cast<DWORD>(m_nSamplingRate),
@@ -68,9 +61,9 @@ int WMp3::Initialize(int nBufferMs) {
     m_nFramesPerBuffer = static_cast<int>(static_cast<unsigned>(m_nSamplingRate) * 200u /
                                           static_cast<unsigned>(m_nSamplesPerFrame) / 1000u);
     m_bEndThread = 0;
-    try {
-        m_hThread = std::thread(&WMp3::PlaybackThread, this);
-    } catch (const std::system_error&) {
+    DWORD nThreadId = 0;
+    m_hThread = CreateThread(nullptr, 0, &WMp3::PlaybackThread, this, 0, &nThreadId);
+    if (!m_hThread) {
         SetError("WMp3::Initialize   *** Can't create thread");
         return 0;
     }
@@ -80,8 +73,8 @@ int WMp3::Initialize(int nBufferMs) {
 int WMp3::Play() {
     if (m_bPlaying)
         return 0;
-    std::lock_guard lock(m_Lock);
-    if (!m_pWaveOut || !m_pWaveOut->HasRing() || !m_hThread.joinable()) {
+    CSingleLock lock(&m_Lock, TRUE);
+    if (!m_pWaveOut || !m_pWaveOut->HasRing() || !m_hThread) {
         SetError("WMp3::Play()   *** Can't open wave out");
         return 0;
     }
@@ -92,7 +85,7 @@ int WMp3::Play() {
     m_bPlaying = 1;
     if (m_pWaveOut->OpenAudioOutput(WAVE_MAPPER, &WMp3::WaveOutCallback, reinterpret_cast<DWORD_PTR>(this),
                                     CALLBACK_FUNCTION)) {
-        SetEvent();
+        ::SetEvent(m_hEvent);
         return 1;
     }
     SetError("WMp3::Play()   *** Can't open wave out");
@@ -101,7 +94,7 @@ int WMp3::Play() {
 }
 
 int WMp3::Stop() {
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     m_bPlaying = 0;
     m_bPaused = 0;
     if (m_pWaveOut) {
@@ -121,7 +114,7 @@ int WMp3::Stop() {
 }
 
 int WMp3::Pause() {
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     if (m_pWaveOut)
         m_pWaveOut->Pause();
     m_bPaused = 1;
@@ -129,7 +122,7 @@ int WMp3::Pause() {
 }
 
 int WMp3::Resume() {
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     if (m_pWaveOut)
         m_pWaveOut->Restart();
     m_bPaused = 0;
@@ -139,31 +132,31 @@ int WMp3::Resume() {
 int WMp3::Uninitialize() {
     if (m_bPlaying)
         Stop();
+    // The thread is waited for, so that neither the ring nor the event goes while it runs.
     m_bEndThread = 1;
-    SetEvent();
-    if (m_hThread.joinable())
-        m_hThread.join();
+    if (m_hThread) {
+        ::SetEvent(m_hEvent);
+        WaitForSingleObject(m_hThread, INFINITE);
+        CloseHandle(m_hThread);
+        m_hThread = nullptr;
+    }
     if (m_pWaveOut)
         m_pWaveOut->Uninitialize();
-    {
-        std::lock_guard lock(m_EventMutex);
-        m_bEventReady = false;
-        m_bEventSet = false;
+    if (m_hEvent) {
+        CloseHandle(m_hEvent);
+        m_hEvent = nullptr;
     }
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     m_pFile.reset();
     return 1;
 }
 
-void WMp3::PlaybackThread(WMp3* pPlayer) {
+DWORD WINAPI WMp3::PlaybackThread(LPVOID pParam) {
+    WMp3* pPlayer = static_cast<WMp3*>(pParam);
     for (;;) {
-        {
-            std::unique_lock lock(pPlayer->m_EventMutex);
-            pPlayer->m_EventSignal.wait(lock, [pPlayer] { return pPlayer->m_bEventSet; });
-            pPlayer->m_bEventSet = false;
-        }
+        WaitForSingleObject(pPlayer->m_hEvent, INFINITE);
         if (pPlayer->m_bEndThread)
-            return;
+            return 0;
         pPlayer->ServeBuffers();
     }
 }
@@ -173,7 +166,7 @@ void WMp3::ServeBuffers() {
     for (DWORD i = 0; i < waveOut.GetBufferCount(); ++i) {
         if (!waveOut.IsBufferDone(i))
             continue;
-        std::lock_guard lock(m_Lock);
+        CSingleLock lock(&m_Lock, TRUE);
         if (!m_bPlaying)
             continue;
         waveOut.UnprepareBuffer(i);

@@ -7,16 +7,14 @@
 /// failure with an error text (WError); nothing throws.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "music/WDecoderLibrary.h"
 #include "music/WError.h"
 #include "platform/core/WinTypes.h"
 #include "platform/audio/WaveOut.h"
+#include "platform/sys/CSyncObjects.h"
 
 class WFile;
 class WWaveOut;
@@ -169,9 +167,8 @@ public:
                           int nAudioEnd, int nAudioBytes, int nFirstFrameOffset, int bVbr, const XingHeader* pXing);
 
 private:
-    static void PlaybackThread(WMp3* pPlayer);
+    static DWORD WINAPI PlaybackThread(LPVOID pParam);
     void ServeBuffers();
-    void SetEvent();
     int ReadAt(int nOffset, void* pBuffer, DWORD nBytes, DWORD* pnRead);
     int SearchFrame(int nStart, bool bFirst, int* pnOffset);
     void SetText(std::unique_ptr<char[]>& field, const char* pszText);
@@ -206,15 +203,11 @@ private:
     MpegFrameHeader m_FrameHeader{};
     XingHeader m_Xing{};
 
-    std::thread m_hThread;
-    std::atomic<bool> m_bThreadRunning{false};
-    std::mutex m_EventMutex;
-    std::condition_variable m_EventSignal;
-    bool m_bEventSet = false;
-    bool m_bEventReady = false;
+    HANDLE m_hThread = nullptr;  // written only by the caller's thread; the thread never clears it
+    HANDLE m_hEvent = nullptr;
     std::atomic<int> m_bEndThread{0};
     std::unique_ptr<BYTE[]> m_InputBuffer;
-    std::recursive_mutex m_Lock;
+    CCriticalSection m_Lock;
     std::atomic<int> m_nSeekSeconds{0};
     std::atomic<int> m_bPlaying{0};
     std::atomic<int> m_bPaused{0};

@@ -96,7 +96,7 @@ char* WMp3::FindID3v2Frame(const char* pszId, int* pnLength) {
     *pnLength = 0;
     if (!m_pFile || !pszId || std::strlen(pszId) < 4)
         return nullptr;
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     const long long nFileSize = m_pFile->GetSize();
     long long nRemaining = m_nID3v2Size;
     long long nPos = kId3v2HeaderSize;
@@ -152,7 +152,7 @@ int WMp3::LoadID3v1() {
     char tag[kId3v1Size];
     DWORD got = 0;
     {
-        std::lock_guard lock(m_Lock);
+        CSingleLock lock(&m_Lock, TRUE);
         const DWORD nSize = m_pFile->GetSize();
         if (nSize < static_cast<DWORD>(kId3v1Size) ||
             !ReadAt(static_cast<int>(nSize - kId3v1Size), tag, kId3v1Size, &got) || got != kId3v1Size ||
@@ -176,7 +176,7 @@ int WMp3::LoadID3v1() {
 
 int WMp3::LoadID3v2() {
     {
-        std::lock_guard lock(m_Lock);
+        CSingleLock lock(&m_Lock, TRUE);
         DWORD got = 0;
         if (!ReadAt(0, m_ID3v2Header, kId3v2HeaderSize, &got) || got != kId3v2HeaderSize ||
             std::memcmp(m_ID3v2Header, "ID3", 3) != 0) {

@@ -16,7 +16,7 @@ int WMp3::Seek(int nSeconds) {
         t = 0;
     Stop();
 
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     long long nPosition = m_nFirstFrameOffset;
     if (L <= 0) {
         // A stream shorter than a second has nowhere to seek to but its start.
@@ -69,7 +69,7 @@ int WMp3::GetTocSeekPoint(int nSeconds) const {
 }
 
 int WMp3::GetPosition() {
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     return static_cast<int>(m_pWaveOut ? m_pWaveOut->GetPosition(2) : 0) + m_nSeekSeconds;
 }
 
@@ -80,7 +80,7 @@ int WMp3::GetStatus() const {
 }
 
 int WMp3::GetCurrentBitrate() {
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     const MpegFrameHeader& f = m_FrameHeader;
     if (f.nLayer < 1 || f.nLayer > 3 || f.nBitrateIndex < 0 || f.nBitrateIndex > 15)
         return 0;
@@ -88,13 +88,13 @@ int WMp3::GetCurrentBitrate() {
 }
 
 int WMp3::GetReadPosition() {
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     return m_nReadPosition;
 }
 
 void WMp3::SetStreamForSeek(int nLengthSeconds, int nSamplingRate, int nSamplesPerFrame, int nBytesPerFrame,
                             int nAudioEnd, int nAudioBytes, int nFirstFrameOffset, int bVbr, const XingHeader* pXing) {
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     m_nLengthSeconds = nLengthSeconds;
     m_nSamplingRate = nSamplingRate;
     m_nSamplesPerFrame = nSamplesPerFrame;

@@ -230,13 +230,13 @@ int WMp3::GetTagPresence() {
     char bytes[3];
     DWORD got = 0;
     {
-        std::lock_guard lock(m_Lock);
+        CSingleLock lock(&m_Lock, TRUE);
         if (ReadAt(0, bytes, 3, &got) && got == 3 && std::memcmp(bytes, "ID3", 3) == 0)
             nResult |= 2;
     }
     const DWORD nSize = m_pFile->GetSize();
     if (nSize >= 128) {
-        std::lock_guard lock(m_Lock);
+        CSingleLock lock(&m_Lock, TRUE);
         if (ReadAt(static_cast<int>(nSize - 128), bytes, 3, &got) && got == 3 && std::memcmp(bytes, "TAG", 3) == 0)
             nResult |= 1;
     }
@@ -249,7 +249,7 @@ int WMp3::OpenMp3File(const char* pszFileName) {
         SetError("Can't load mpglib.dll");
         return 0;
     }
-    std::lock_guard lock(m_Lock);
+    CSingleLock lock(&m_Lock, TRUE);
     m_pFile.reset();
     auto pFile = std::make_unique<WFile>();
     if (!pszFileName || !pFile->Open(pszFileName, WFile::kGenericRead, WFile::kShareRead, WFile::kOpenExisting) ||

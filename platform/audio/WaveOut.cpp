@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sys/CProfileStore.h"
+
 // One open device: the ALSA stream, the queue of written buffers and the writer thread that plays
 // them. ALSA is called only by the thread that has the device's "busy" right: the writer while it
 // writes (without the lock, so it can block), any other caller while it holds the lock and the
@@ -406,7 +408,8 @@ std::string WaveOutDeviceName() {
         if (!DeviceNameOverride().empty())
             return DeviceNameOverride();
     }
-    return "default";
+    const CString name = AfxGetProfileStore().GetProfileString("Setup", "AudioDevice", "default");
+    return name.IsEmpty() ? std::string("default") : std::string(static_cast<LPCTSTR>(name));
 }
 
 void WaveOutSetDeviceNameOverride(const char* pszName) {

@@ -136,7 +136,8 @@ Bytes Id3v1Tag(const std::string& title, const std::string& artist, const std::s
     put(33, artist, 30);
     put(63, album, 30);
     put(93, year, 4);
-    std::memcpy(out.data() + 97, comment30.data(), std::min<std::size_t>(30, comment30.size()));
+    if (!comment30.empty())
+        std::memcpy(out.data() + 97, comment30.data(), std::min<std::size_t>(30, comment30.size()));
     out[127] = genre;
     return out;
 }

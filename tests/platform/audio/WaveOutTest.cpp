@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/WaveOut.h"
+#include "platform/sys/CProfileStore.h"
 
 namespace {
 
@@ -222,6 +223,25 @@ TEST_F(WaveOutTest, StaleAndNullHandlesAreRefused) {
         EXPECT_EQ(waveOutWrite(handle, &h, sizeof h), MMSYSERR_INVALHANDLE);
         EXPECT_EQ(waveOutGetPosition(handle, &time, sizeof time), MMSYSERR_INVALHANDLE);
     }
+}
+
+TEST_F(WaveOutTest, DeviceNameIsASetting) {
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("kp_waveout_cfg_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    const char* old = std::getenv("KP_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("KP_CONFIG_HOME", home.c_str(), 1);
+    WaveOutSetDeviceNameOverride(nullptr);
+    EXPECT_EQ(WaveOutDeviceName(), "default");
+    AfxGetProfileStore().WriteProfileString("Setup", "AudioDevice", "null");
+    EXPECT_EQ(WaveOutDeviceName(), "null");
+    WaveOutSetDeviceNameOverride("file:FILE=/dev/null");
+    EXPECT_EQ(WaveOutDeviceName(), "file:FILE=/dev/null");
+    if (old)
+        setenv("KP_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("KP_CONFIG_HOME");
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace
