@@ -66,6 +66,9 @@ protected:
     {
         if (CWndImpl* p = ImplOf(this))
             KpApplyCtlColor(p, WM_CTLCOLORSTATIC);
+        // The colours may have changed just now, after the toolkit filled the background.
+        if (autoFillBackground())
+            QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
         QCheckBox::paintEvent(e);
     }
 };
@@ -79,6 +82,9 @@ protected:
     {
         if (CWndImpl* p = ImplOf(this))
             KpApplyCtlColor(p, WM_CTLCOLORSTATIC);
+        // The colours may have changed just now, after the toolkit filled the background.
+        if (autoFillBackground())
+            QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
         QRadioButton::paintEvent(e);
     }
 };

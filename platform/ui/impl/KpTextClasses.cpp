@@ -3,6 +3,7 @@
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QFrame>
+#include <QPainter>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,9 @@ protected:
     {
         if (CWndImpl* p = ImplOf(this))
             KpApplyCtlColor(p, WM_CTLCOLORSTATIC);
+        // The colours may have changed just now, after the toolkit filled the background.
+        if (autoFillBackground())
+            QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
         QLabel::paintEvent(e);
     }
     void mousePressEvent(QMouseEvent* e) override
