@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wine fonts-liberation2 xvfb xauth
   python3 tzdata locales
-  qtkeychain-qt6-dev
+  qtkeychain-qt6-dev gnome-keyring libsecret-1-0
 )
 
 missing=()
