@@ -17,3 +17,7 @@ QFont KpGdiQtFont(HFONT hFont);
 QImage KpGdiQtBitmapImage(HBITMAP hBitmap);
 /// One image of an image list with its mask as transparency (ARGB32); null when out of range.
 QImage KpGdiQtImageListImage(HIMAGELIST hImageList, int nImage);
+/// Draws an ARGB32 image (an icon's pixels) at the logical point (x, y), blending by its alpha;
+/// DSS_DISABLED in nFlags gives the embossed look of DrawState (opaque pixels in the highlight colour
+/// one pixel right and down, then in the shadow colour). FALSE for a null context or image.
+BOOL KpGdiQtDrawImage(HDC hDC, int x, int y, const QImage& image, UINT nFlags);

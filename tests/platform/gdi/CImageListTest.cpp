@@ -57,3 +57,17 @@ TEST(CImageListTest, QtFontFollowsTheCellRules)
     EXPECT_EQ(KpGdiQtFont(font).pixelSize(), 13);
     EXPECT_EQ(KpGdiQtFont(font).family(), QStringLiteral("Liberation Sans"));
 }
+
+TEST(CImageListTest, ImagesWithAlphaDrawBlendedOrEmbossed)
+{
+    QImage icon(2, 1, QImage::Format_ARGB32);
+    icon.setPixel(0, 0, 0xFFFF0000u);
+    icon.setPixel(1, 0, 0x00000000u);
+    CMemoryCanvas canvas(6, 4, RGB(0, 0, 255));
+    EXPECT_TRUE(KpGdiQtDrawImage(canvas.DC(), 1, 1, icon, DSS_NORMAL));
+    EXPECT_EQ(canvas.At(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(2, 1), RGB(0, 0, 255));
+    EXPECT_TRUE(KpGdiQtDrawImage(canvas.DC(), 3, 1, icon, DSS_DISABLED));
+    EXPECT_EQ(canvas.At(3, 1), RGB(128, 128, 128));
+    EXPECT_EQ(canvas.At(4, 2), RGB(255, 255, 255));
+}
