@@ -54,6 +54,7 @@ void RegisterDemoResources()
     AfxRegisterString(ID_DEMO_RED, "Paints the disc red\nRed");
     AfxRegisterString(ID_DEMO_GREEN, "Paints the disc green\nGreen");
     AfxRegisterString(ID_DEMO_BLUE, "Paints the disc blue\nBlue");
+    AfxRegisterString(ID_APP_EXIT, "Close Kovra Razarevuzov ... thank you for visiting\nExit");
     AfxRegisterString(kFrameResource, "Kovra Planetarium (window layer demo)\n\nKovraP");
     AfxRegisterDialogTemplate(DIALOGTEMPLATE{
         kFormTemplate, WS_CHILD | DS_SETFONT | DS_CONTROL, 0, 0, 135, 120, nullptr, 8, "MS Sans Serif",

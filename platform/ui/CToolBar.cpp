@@ -122,6 +122,9 @@ void CToolBar::Rebuild()
             const int nl = s.Find('\n');
             if (nl >= 0)
                 a->setToolTip(KpQ(s.Mid(nl + 1)));
+            // Until a menu names it, the action shows its tip (or prompt) as its text.
+            if (a->text().isEmpty())
+                a->setText(KpQ(nl >= 0 ? s.Mid(nl + 1) : s));
             b->setDefaultAction(a);
         }
         QIcon icon;
@@ -138,6 +141,11 @@ void CToolBar::Rebuild()
                 b->defaultAction()->setIcon(icon);
         }
         b->setToolButtonStyle(normal.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        if (normal.isNull()) {
+            // Without an image the button is as wide as its text.
+            b->setMinimumSize(m_sizeButton.cx, m_sizeButton.cy);
+            b->setMaximumSize(QWIDGETSIZE_MAX, m_sizeButton.cy);
+        }
         layout->addWidget(b);
         ++image;
     }

@@ -14,6 +14,13 @@ namespace {
 
 CWndImpl* ImplOf(QWidget* w) { return KpImplOf(w); }
 
+// "&&" shows one ampersand; a single "&" marks a mnemonic and is not shown.
+QString LabelText(const CString& s)
+{
+    QString text = KpQ(s);
+    return text.replace("&&", QChar(0xE000)).remove('&').replace(QChar(0xE000), "&");
+}
+
 class KpLineEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -189,7 +196,7 @@ public:
             f->setFrameShadow(QFrame::Sunken);
             return f;
         }
-        auto* l = new KpLabel(KpQ(strText), pParent);
+        auto* l = new KpLabel(LabelText(strText), pParent);
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(t == SS_LEFT || t == SS_CENTER || t == SS_RIGHT);
         const Qt::Alignment v = (dwStyle & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
@@ -205,9 +212,7 @@ public:
         case WM_SETTEXT: {
             KpWindowClass::Proc(p, message, wParam, lParam);
             if (auto* l = qobject_cast<QLabel*>(p->m_pWidget.data())) {
-                // "&&" shows one ampersand; a single "&" marks a mnemonic and is not shown.
-                QString text = KpQ(p->m_strText);
-                l->setText(text.replace("&&", QChar(0xE000)).remove('&').replace(QChar(0xE000), "&"));
+                l->setText(LabelText(p->m_strText));
             } else {
                 p->Invalidate(QRect(), true);
             }
