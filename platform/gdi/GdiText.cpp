@@ -156,14 +156,17 @@ int TextWidth(KpFont* f, const QString& text)
         return 0;
     if (!f->resolved)
         return static_cast<int>(text.size()) * f->aveCharWidth;
-    return QFontMetrics(f->font).horizontalAdvance(text);
+    if (!f->metrics)
+        f->metrics = std::make_unique<QFontMetrics>(f->font);
+    return f->metrics->horizontalAdvance(text);
 }
 
 int CellHeight(const KpFont* f) { return f->ascent + f->descent; }
 
 // One line of text with its top-left corner at the device point (x, y), the cell filled with the
 // background colour in the opaque mode; underlineAt marks one character (-1: none).
-void DrawLine(KpDeviceContext* dc, KpFont* f, int x, int y, const QString& text, const QRect& clipExtra, int underlineAt)
+void DrawLine(KpDeviceContext* dc, KpFont* f, int x, int y, const QString& text, const QRect& clipExtra, int underlineAt,
+              int knownWidth = -1)
 {
     if (!dc->target || text.isEmpty())
         return;
@@ -174,7 +177,7 @@ void DrawLine(KpDeviceContext* dc, KpFont* f, int x, int y, const QString& text,
         return;
     if (dc->bitmap && dc->bitmap->dib)
         dc->bitmap->drawn = true;
-    const int w = TextWidth(f, text);
+    const int w = knownWidth >= 0 ? knownWidth : TextWidth(f, text);
     if (dc->st.bkMode == OPAQUE) {
         const QRect cell(x, y, w, CellHeight(f));
         const QRect saved = dc->st.userClip;
@@ -254,6 +257,16 @@ QString Ellipsize(KpFont* f, const QString& text, int width)
 
 } // namespace
 
+// A font freed after the application object is gone (a static object's, at exit) must not reach
+// the toolkit's font cache, which has gone with it: its toolkit font is let go without a release.
+KpFont::~KpFont()
+{
+    if (resolved && !QCoreApplication::instance()) {
+        new QFont(std::move(font));
+        (void)metrics.release();
+    }
+}
+
 BOOL RegisterProgramFonts()
 {
     static int state = 0; // 0 not yet, 1 all found, 2 some missing
@@ -311,7 +324,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
         d.y -= f->ascent;
     else if (align & TA_BOTTOM)
         d.y -= CellHeight(f);
-    DrawLine(dc, f, d.x, d.y, text, QRect(), -1);
+    DrawLine(dc, f, d.x, d.y, text, QRect(), -1, w);
     if (align & TA_UPDATECP) {
         dc->st.curPos.x += w;
         if (m_hAttribDC && m_hAttribDC != dc)
@@ -414,7 +427,7 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
             x = r.right - w;
         const POINT d = kpgdi::ToDevice(dc, x, y);
         const int u = underlineAt - charsBefore;
-        DrawLine(dc, f, d.x, d.y, line, clip, u >= 0 && u < line.size() ? u : -1);
+        DrawLine(dc, f, d.x, d.y, line, clip, u >= 0 && u < line.size() ? u : -1, w);
         charsBefore += static_cast<int>(line.size()) + 1;
         y += lineHeight;
     }

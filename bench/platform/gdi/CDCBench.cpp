@@ -34,15 +34,21 @@ std::vector<Star> MakeStars(int n, unsigned seed)
     return stars;
 }
 
-void BM_SkyFrame(benchmark::State& state)
+void EnsureApplication()
 {
     if (!QGuiApplication::instance()) {
         static int argc = 1;
         static char arg0[] = "bench";
         static char* argv[] = {arg0, nullptr};
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static QGuiApplication app(argc, argv);
+        // Never destroyed: the benchmark library ends the process after the fonts are gone.
+        new QGuiApplication(argc, argv);
     }
+}
+
+void BM_SkyFrame(benchmark::State& state)
+{
+    EnsureApplication();
     CClientDC screen(nullptr);
     CDC mem;
     mem.CreateCompatibleDC(&screen);
@@ -84,5 +90,31 @@ void BM_SkyFrame(benchmark::State& state)
     out.SelectObject(pOutOld);
 }
 BENCHMARK(BM_SkyFrame)->Unit(benchmark::kMillisecond);
+
+// A data pane's worth of labels: 200 opaque texts in a 16-pixel font.
+void BM_TextLabels(benchmark::State& state)
+{
+    EnsureApplication();
+    CClientDC screen(nullptr);
+    RegisterProgramFonts();
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, 530, 247);
+    CBitmap* pOld = mem.SelectObject(&bmp);
+    LOGFONT lf{};
+    lf.lfHeight = 16;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* pOldFont = mem.SelectObject(&font);
+    mem.SetTextColor(RGB(240, 240, 240));
+    mem.SetBkColor(RGB(0, 0, 0));
+    for (auto _ : state)
+        for (int i = 0; i < 200; ++i)
+            mem.TextOut((i % 5) * 100, (i / 5) * 6, CString("12h 34m 56s"));
+    mem.SelectObject(pOldFont);
+    mem.SelectObject(pOld);
+}
+BENCHMARK(BM_TextLabels)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiTypes.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPageLayout>
@@ -50,9 +51,11 @@ struct KpBrush : KpGdiObject {
 
 struct KpFont : KpGdiObject {
     KpFont() : KpGdiObject(KpObjKind::Font) {}
+    ~KpFont() override;
     LOGFONT lf{};
     QFont font;
     bool resolved = false; // font and metrics made (needs the toolkit)
+    std::unique_ptr<QFontMetrics> metrics;
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0;
