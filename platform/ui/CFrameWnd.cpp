@@ -156,6 +156,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     if (lpszWindowName != nullptr && m_strTitle.IsEmpty())
         m_strTitle = lpszWindowName;
     const CString title = m_strTitle;
+    m_strTitleAtCreate = m_strTitle;
     const BOOL ok = CreateEx(dwExStyle, lpszClassName, title, dwStyle & ~WS_CHILD, rect.left, rect.top,
                              rect.right - rect.left, rect.bottom - rect.top,
                              pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, hMenu, pContext);
@@ -192,7 +193,8 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs)
 {
-    if (!m_strTitle.IsEmpty())
+    // A PreCreateWindow that set m_strTitle (rather than the creation structure's name) names the window.
+    if (m_strTitle != m_strTitleAtCreate)
         SetWindowText(m_strTitle);
     auto* pContext = static_cast<CCreateContext*>(lpcs != nullptr ? lpcs->lpCreateParams : nullptr);
     if (!OnCreateClient(lpcs, pContext))

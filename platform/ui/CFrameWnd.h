@@ -88,6 +88,7 @@ protected:
 private:
     std::unique_ptr<KpFrameData> m_pFrameData;
     CView* m_pViewActive = nullptr;
+    CString m_strTitleAtCreate;
 
     friend class CView;
 };

@@ -215,6 +215,9 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     default: w->show(); p->m_dwStyle |= WS_VISIBLE; break;
     }
     p->ReportSize();
+    // A top-level window that shows takes the keyboard unless one of its windows has it.
+    if (show && p->m_pTop && !p->m_pTop->isAncestorOf(QApplication::focusWidget()) && p->m_pWidget)
+        p->m_pWidget->setFocus(Qt::ActiveWindowFocusReason);
     return wasVisible;
 }
 

@@ -34,6 +34,8 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
         setMouseTracking(true);
+        // A click gives a window the keyboard, as activating a view does.
+        setFocusPolicy(Qt::ClickFocus);
     }
 
 protected:
@@ -402,10 +404,11 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
                 return true;
             QPointer<CWndImpl> guard(this);
             bool consumed = SendInput(msg, vk, lp);
-            if (down && !guard.isNull() && IsLive(this) && !consumed && !ke->text().isEmpty() && !alt) {
+            // The character follows its key, as the message loop's translation makes it.
+            if (down && !guard.isNull() && IsLive(this) && !ke->text().isEmpty() && !alt) {
                 const QChar ch = ke->text().at(0);
                 if (ch.unicode() >= 0x20 || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK)
-                    consumed = SendInput(WM_CHAR, ch.unicode(), lp);
+                    consumed = SendInput(WM_CHAR, ch.unicode(), lp) || consumed;
             }
             return consumed;
         }

@@ -185,3 +185,55 @@ TEST_F(CWndTest, FamilyAndLookup)
 }
 
 } // namespace
+
+namespace {
+
+class CInputWnd : public CWnd {
+public:
+    std::vector<std::string> log;
+    afx_msg void OnKeyDown(UINT nChar, UINT, UINT) { log.push_back("keydown " + std::to_string(nChar)); }
+    afx_msg void OnChar(UINT nChar, UINT, UINT) { log.push_back("char " + std::to_string(nChar)); }
+    afx_msg void OnLButtonDown(UINT, CPoint pt) { log.push_back("down " + std::to_string(pt.x) + "," + std::to_string(pt.y)); }
+    afx_msg void OnLButtonUp(UINT, CPoint) { log.push_back("up"); }
+    afx_msg BOOL OnSetCursor(CWnd*, UINT nHitTest, UINT message)
+    {
+        log.push_back("cursor " + std::to_string(nHitTest) + " " + std::to_string(message));
+        return TRUE;
+    }
+    afx_msg void OnMouseMove(UINT, CPoint) { log.push_back("move"); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CInputWnd, CWnd)
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_SETCURSOR()
+    ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+TEST(CWndInputTest, KeysAndMouseArriveAsTheirMessages)
+{
+    CInputWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "input", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    wnd.ShowWindow(SW_SHOW);
+    wnd.log.clear();
+    QWidget* w = AfxGetWidget(&wnd);
+    QTest::keyClick(w, Qt::Key_A);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 7));
+    QTest::mouseMove(w, QPoint(20, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(w->mapToGlobal(QPoint(20, 20))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    ASSERT_GE(wnd.log.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(wnd.log.begin(), wnd.log.begin() + 4),
+              (std::vector<std::string>{"keydown 65", "char 97", "down 5,7", "up"}));
+    EXPECT_EQ(wnd.log[wnd.log.size() - 2], "cursor 1 512"); // HTCLIENT, WM_MOUSEMOVE, before the move
+    EXPECT_EQ(wnd.log.back(), "move");
+    wnd.DestroyWindow();
+}
+
+} // namespace
