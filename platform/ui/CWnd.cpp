@@ -6,6 +6,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/impl/CWndImpl.h"
+#include "platform/ui/impl/KpMenu.h"
 #include "platform/ui/impl/UiGlobals.h"
 #include "platform/ui/impl/KpFrameData.h"
 
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -86,6 +88,14 @@ void DestroyTree(CWndImpl* pImpl)
 void NcDestroy(CWndImpl* pImpl)
 {
     pImpl->Send(WM_NCDESTROY);
+    // The window's menu goes with it, unless an object of the program holds it.
+    if (pImpl->m_pMenu != nullptr) {
+        const HMENU h = pImpl->m_pMenu->m_hMenu;
+        KpMenu* m = KpMenu::FromHandle(h);
+        pImpl->m_pMenu = nullptr;
+        if (m != nullptr && m->pPermanent == nullptr)
+            ::DestroyMenu(h);
+    }
     CWnd* pWnd = pImpl->m_pWnd;
     pImpl->m_pWnd = nullptr;
     if (pWnd != nullptr && pWnd->m_hWnd == pImpl->Handle()) {
@@ -111,7 +121,11 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (CWndImpl::FromHandle(hWnd) == nullptr)
+    // Worker threads may post too: the window is checked when the message is delivered, on the
+    // user-interface thread, since only that thread may look at the windows.
+    const bool uiThread = QCoreApplication::instance() != nullptr &&
+                          QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (hWnd == nullptr || (uiThread && CWndImpl::FromHandle(hWnd) == nullptr))
         return FALSE;
     QCoreApplication::postEvent(&PostTarget(), new KpPostedMessage(hWnd, message, wParam, lParam));
     return TRUE;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -113,6 +114,16 @@ TEST_F(CWndTest, SendIsSynchronousAndPostWaitsForTheQueue)
     EXPECT_EQ(m_top.log, (std::vector<std::string>{"derived user1 1"}));
     QApplication::processEvents();
     EXPECT_EQ(m_top.log, (std::vector<std::string>{"derived user1 1", "base user2"}));
+}
+
+TEST_F(CWndTest, WorkerThreadsMayPost)
+{
+    const HWND h = m_top.m_hWnd;
+    std::thread worker([h]() { ::PostMessage(h, WM_USER + 2, 0, 0); });
+    worker.join();
+    EXPECT_TRUE(m_top.log.empty());
+    QApplication::processEvents();
+    EXPECT_EQ(m_top.log, (std::vector<std::string>{"base user2"}));
 }
 
 TEST_F(CWndTest, PostToADestroyedWindowIsDropped)
