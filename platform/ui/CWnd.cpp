@@ -59,7 +59,13 @@ public:
 
 KpPostTarget& PostTarget()
 {
-    static KpPostTarget* target = new KpPostTarget;
+    // Delivered on the user-interface thread, whichever thread posted first.
+    static KpPostTarget* target = []() {
+        auto* t = new KpPostTarget;
+        if (QCoreApplication::instance() != nullptr)
+            t->moveToThread(QCoreApplication::instance()->thread());
+        return t;
+    }();
     return *target;
 }
 
