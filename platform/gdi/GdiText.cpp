@@ -12,6 +12,10 @@
 #include <QPainter>
 #include <QRawFont>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -262,8 +266,17 @@ QString Ellipsize(KpFont* f, const QString& text, int width)
 KpFont::~KpFont()
 {
     if (resolved && !QCoreApplication::instance()) {
-        new QFont(std::move(font));
-        (void)metrics.release();
+        QFont* abandoned = new QFont(std::move(font));
+        auto* abandonedMetrics = metrics.release();
+#if defined(__SANITIZE_ADDRESS__)
+        // Let go on purpose, once per font at exit: not a leak to report.
+        __lsan_ignore_object(abandoned);
+        if (abandonedMetrics)
+            __lsan_ignore_object(abandonedMetrics);
+#else
+        (void)abandoned;
+        (void)abandonedMetrics;
+#endif
     }
 }
 
