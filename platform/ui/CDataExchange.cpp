@@ -179,11 +179,11 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
 {
-    auto* p = static_cast<CComboBox*>(CWnd::FromHandle(pDX->PrepareCtrl(nIDC)));
+    CWnd* p = CWnd::FromHandle(pDX->PrepareCtrl(nIDC));
     if (pDX->m_bSaveAndValidate)
-        index = p->GetCurSel();
+        index = static_cast<int>(p->SendMessage(CB_GETCURSEL));
     else
-        p->SetCurSel(index);
+        p->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(static_cast<INT_PTR>(index)));
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
@@ -192,7 +192,7 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
     if (pDX->m_bSaveAndValidate) {
         p->GetWindowText(value);
     } else if ((p->GetStyle() & 0x3) == CBS_DROPDOWNLIST) {
-        static_cast<CComboBox*>(p)->SelectString(-1, value);
+        p->SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(static_cast<INT_PTR>(-1)), reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value)));
     } else {
         p->SetWindowText(value);
     }
@@ -200,34 +200,46 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
 
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
 {
-    auto* p = static_cast<CListBox*>(CWnd::FromHandle(pDX->PrepareCtrl(nIDC)));
+    CWnd* p = CWnd::FromHandle(pDX->PrepareCtrl(nIDC));
     if (pDX->m_bSaveAndValidate)
-        index = p->GetCurSel();
+        index = static_cast<int>(p->SendMessage(LB_GETCURSEL));
     else
-        p->SetCurSel(index);
+        p->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(static_cast<INT_PTR>(index)));
 }
 
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value)
 {
-    auto* p = static_cast<CListBox*>(CWnd::FromHandle(pDX->PrepareCtrl(nIDC)));
+    CWnd* p = CWnd::FromHandle(pDX->PrepareCtrl(nIDC));
+    const auto all = static_cast<WPARAM>(static_cast<INT_PTR>(-1));
     if (pDX->m_bSaveAndValidate) {
-        const int i = p->GetCurSel();
-        if (i >= 0)
-            p->GetText(i, value);
-        else
-            value.Empty();
-    } else if (p->SelectString(-1, value) < 0) {
-        p->SetCurSel(-1);
+        const auto i = static_cast<WPARAM>(p->SendMessage(LB_GETCURSEL));
+        value.Empty();
+        if (static_cast<INT_PTR>(i) >= 0) {
+            const int n = static_cast<int>(p->SendMessage(LB_GETTEXTLEN, i));
+            p->SendMessage(LB_GETTEXT, i, reinterpret_cast<LPARAM>(value.GetBuffer(n + 1)));
+            value.ReleaseBuffer();
+        }
+    } else if (p->SendMessage(LB_SELECTSTRING, all, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value))) < 0) {
+        p->SendMessage(LB_SETCURSEL, all);
     }
 }
 
 void DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, COleDateTime& value)
 {
-    auto* p = static_cast<CDateTimeCtrl*>(CWnd::FromHandle(pDX->PrepareCtrl(nIDC)));
-    if (pDX->m_bSaveAndValidate)
-        p->GetTime(value);
-    else
-        p->SetTime(value);
+    CWnd* p = CWnd::FromHandle(pDX->PrepareCtrl(nIDC));
+    SYSTEMTIME st{};
+    if (pDX->m_bSaveAndValidate) {
+        if (p->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID)
+            value.SetDateTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+    } else if (value.GetStatus() == COleDateTime::valid) {
+        st.wYear = static_cast<WORD>(value.GetYear());
+        st.wMonth = static_cast<WORD>(value.GetMonth());
+        st.wDay = static_cast<WORD>(value.GetDay());
+        st.wHour = static_cast<WORD>(value.GetHour());
+        st.wMinute = static_cast<WORD>(value.GetMinute());
+        st.wSecond = static_cast<WORD>(value.GetSecond());
+        p->SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    }
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)

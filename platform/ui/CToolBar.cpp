@@ -153,6 +153,12 @@ void CToolBar::Rebuild()
     w->setMinimumHeight(m_sizeButton.cy + 4);
 }
 
+CToolBarCtrl& CToolBar::GetToolBarCtrl() const
+{
+    m_ctrl.m_hWnd = m_hWnd;
+    return m_ctrl;
+}
+
 int CToolBar::CommandToIndex(UINT nIDFind) const
 {
     for (size_t i = 0; i < m_buttons.size(); ++i)

@@ -37,7 +37,8 @@ public:
     BOOL LoadToolBar(UINT nIDResource);
     BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
     void SetSizes(SIZE sizeButton, SIZE sizeImage);
-    CToolBarCtrl& GetToolBarCtrl() const { return *reinterpret_cast<CToolBarCtrl*>(const_cast<CToolBar*>(this)); }
+    /// The toolbar's window seen as a toolbar control (a second object on the same window).
+    CToolBarCtrl& GetToolBarCtrl() const;
     int GetCount() const { return static_cast<int>(m_buttons.size()); }
     int CommandToIndex(UINT nIDFind) const;
     UINT GetItemID(int nIndex) const;
@@ -57,4 +58,5 @@ private:
     CImageList* m_pNormal = nullptr;
     CImageList* m_pHot = nullptr;
     CImageList* m_pDisabled = nullptr;
+    mutable CToolBarCtrl m_ctrl;
 };

@@ -186,7 +186,7 @@ CWnd* CWndImpl::Object()
     if (m_pWnd != nullptr)
         return m_pWnd;
     if (!m_pTemp) {
-        m_pTemp = std::make_unique<CWnd>();
+        m_pTemp.reset(m_pClass->NewWrapper());
         m_pTemp->m_hWnd = Handle();
     }
     return m_pTemp.get();

@@ -51,6 +51,9 @@ public:
     virtual bool PaintsThroughMessages(const CWndImpl* /*pImpl*/) const { return true; }
     /// Called once the widget exists, to connect its signals to notifications.
     virtual void Connect(CWndImpl* /*pImpl*/) {}
+    /// The temporary object of a window without one: of the control's own class, so that the
+    /// framework's usual casts of GetDlgItem's result hold.
+    virtual CWnd* NewWrapper() const { return new CWnd; }
 };
 
 /// The class registered under a name ("BUTTON", "EDIT", ...); the generic class for unknown names.

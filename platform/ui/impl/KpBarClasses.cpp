@@ -1,5 +1,6 @@
 // The tooltip class and the window classes of the frame's bars (whose contents the bar objects build).
 
+#include "platform/ui/CToolTipCtrl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QToolTip>
@@ -23,6 +24,7 @@ KpToolTipData& Data(CWndImpl* p)
 
 class KpToolTipClassImpl : public KpWindowClass {
 public:
+    CWnd* NewWrapper() const override { return new CToolTipCtrl; }
     const char* Name() const override { return "tooltips_class32"; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
 

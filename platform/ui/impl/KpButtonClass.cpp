@@ -2,6 +2,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/ui/CButton.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QCheckBox>
@@ -91,6 +92,7 @@ protected:
 
 class KpButtonClassImpl : public KpWindowClass {
 public:
+    CWnd* NewWrapper() const override { return new CButton; }
     const char* Name() const override { return "Button"; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
 

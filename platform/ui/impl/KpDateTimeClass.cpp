@@ -1,5 +1,6 @@
 // The date and time picker class over QDateTimeEdit.
 
+#include "platform/ui/CDateTimeCtrl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QDateTimeEdit>
@@ -37,6 +38,7 @@ QString DefaultFormat(DWORD style)
 
 class KpDateTimeClassImpl : public KpWindowClass {
 public:
+    CWnd* NewWrapper() const override { return new CDateTimeCtrl; }
     const char* Name() const override { return "SysDateTimePick32"; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
 

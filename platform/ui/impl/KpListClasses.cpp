@@ -1,5 +1,7 @@
 // The COMBOBOX and LISTBOX classes.
 
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CListBox.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QComboBox>
@@ -53,6 +55,7 @@ public:
 
 class KpComboClassImpl : public KpWindowClass {
 public:
+    CWnd* NewWrapper() const override { return new CComboBox; }
     const char* Name() const override { return "ComboBox"; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
 
@@ -192,6 +195,7 @@ public:
 
 class KpListBoxClassImpl : public KpWindowClass {
 public:
+    CWnd* NewWrapper() const override { return new CListBox; }
     const char* Name() const override { return "ListBox"; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
 

@@ -2,6 +2,7 @@
 // grid lines and full-row selection.
 
 #include "platform/ui/CommCtrl.h"
+#include "platform/ui/CListCtrl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QHeaderView>
@@ -48,6 +49,7 @@ Qt::Alignment Align(int fmt)
 
 class KpListViewClassImpl : public KpWindowClass {
 public:
+    CWnd* NewWrapper() const override { return new CListCtrl; }
     const char* Name() const override { return "SysListView32"; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
 

@@ -1,5 +1,7 @@
 // The EDIT and STATIC classes.
 
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CStatic.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QFrame>
@@ -36,6 +38,7 @@ protected:
 
 class KpEditClassImpl : public KpWindowClass {
 public:
+    CWnd* NewWrapper() const override { return new CEdit; }
     const char* Name() const override { return "Edit"; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
 
@@ -172,6 +175,7 @@ protected:
 
 class KpStaticClassImpl : public KpWindowClass {
 public:
+    CWnd* NewWrapper() const override { return new CStatic; }
     const char* Name() const override { return "Static"; }
     bool PaintsThroughMessages(const CWndImpl* p) const override
     {
