@@ -51,6 +51,19 @@ double CorrectedA(double Z)
     return Z + 1 + alpha - CJulianDate::INT(alpha / 4.0);
 }
 
+// The broken-down date, for the accessors that each return one field.
+struct CalendarFields
+{
+    int year, month, day, hour, minute;
+    double second;
+};
+
+CalendarFields Split(const CJulianDate& date)
+{
+    CalendarFields f;
+    date.Get(f.year, f.month, f.day, f.hour, f.minute, f.second);
+    return f;
+}
 }  // namespace
 
 CJulianDate::CJulianDate() : m_dJD(0.0), m_bGregorian(TRUE) {}
@@ -100,53 +113,17 @@ double CJulianDate::GetJD() const { return m_dJD; }
 
 BOOL CJulianDate::IsGregorian() const { return m_bGregorian; }
 
-int CJulianDate::Year() const
-{
-    int year, month, day, hour, minute;
-    double second;
-    Get(year, month, day, hour, minute, second);
-    return year;
-}
+int CJulianDate::Year() const { return Split(*this).year; }
 
-int CJulianDate::Month() const
-{
-    int year, month, day, hour, minute;
-    double second;
-    Get(year, month, day, hour, minute, second);
-    return month;
-}
+int CJulianDate::Month() const { return Split(*this).month; }
 
-int CJulianDate::Day() const
-{
-    int year, month, day, hour, minute;
-    double second;
-    Get(year, month, day, hour, minute, second);
-    return day;
-}
+int CJulianDate::Day() const { return Split(*this).day; }
 
-int CJulianDate::Hour() const
-{
-    int year, month, day, hour, minute;
-    double second;
-    Get(year, month, day, hour, minute, second);
-    return hour;
-}
+int CJulianDate::Hour() const { return Split(*this).hour; }
 
-int CJulianDate::Minute() const
-{
-    int year, month, day, hour, minute;
-    double second;
-    Get(year, month, day, hour, minute, second);
-    return minute;
-}
+int CJulianDate::Minute() const { return Split(*this).minute; }
 
-double CJulianDate::Second() const
-{
-    int year, month, day, hour, minute;
-    double second;
-    Get(year, month, day, hour, minute, second);
-    return second;
-}
+double CJulianDate::Second() const { return Split(*this).second; }
 
 double CJulianDate::DateToJD(int y, int m, double d, BOOL gregorian)
 {

@@ -139,41 +139,24 @@ bool COleDateTime::Fields(int& year, int& month, int& day, int& hour, int& minut
     return true;
 }
 
-int COleDateTime::GetYear() const
+// Each field of a valid date-time, or -1 for an invalid one.
+int COleDateTime::Field(int index) const
 {
-    int y, mo, d, h, mi, s;
-    return Fields(y, mo, d, h, mi, s) ? y : -1;
+    int f[6];
+    return Fields(f[0], f[1], f[2], f[3], f[4], f[5]) ? f[index] : -1;
 }
 
-int COleDateTime::GetMonth() const
-{
-    int y, mo, d, h, mi, s;
-    return Fields(y, mo, d, h, mi, s) ? mo : -1;
-}
+int COleDateTime::GetYear() const { return Field(0); }
 
-int COleDateTime::GetDay() const
-{
-    int y, mo, d, h, mi, s;
-    return Fields(y, mo, d, h, mi, s) ? d : -1;
-}
+int COleDateTime::GetMonth() const { return Field(1); }
 
-int COleDateTime::GetHour() const
-{
-    int y, mo, d, h, mi, s;
-    return Fields(y, mo, d, h, mi, s) ? h : -1;
-}
+int COleDateTime::GetDay() const { return Field(2); }
 
-int COleDateTime::GetMinute() const
-{
-    int y, mo, d, h, mi, s;
-    return Fields(y, mo, d, h, mi, s) ? mi : -1;
-}
+int COleDateTime::GetHour() const { return Field(3); }
 
-int COleDateTime::GetSecond() const
-{
-    int y, mo, d, h, mi, s;
-    return Fields(y, mo, d, h, mi, s) ? s : -1;
-}
+int COleDateTime::GetMinute() const { return Field(4); }
+
+int COleDateTime::GetSecond() const { return Field(5); }
 
 int COleDateTime::GetDayOfWeek() const
 {

@@ -74,6 +74,7 @@ public:
 
 private:
     bool Fields(int& year, int& month, int& day, int& hour, int& minute, int& second) const;
+    int Field(int index) const;
     int Invalidate();
 
     std::int64_t m_nSeconds = 0;
