@@ -3,11 +3,12 @@
 
 #include "platform/l10n/CLanguageFile.h"
 
+#include "tests/common/FuzzMutations.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <string>
 
 namespace {
@@ -41,20 +42,10 @@ TEST(CLanguageFile, SurvivesMutatedFiles)
     const std::string seed = "# file\nlanguage en 0x0409 English\nlanguage de 0x0407 Deutsch\n\n"
                              "en: Sun\nde: Sonne\nen: Two\\nlines\nde: Zwei\\tZeilen\n";
     ASSERT_TRUE(CheckOne(seed));
-    std::mt19937 rng(20261214);
     const std::string alphabet = "language en de 0x: \\n#\n\r\t\xC3\xA4\xFF";
-    for (int round = 0; round < 3000; ++round) {
-        std::string text = seed;
-        const int edits = 1 + static_cast<int>(rng() % 4);
-        for (int e = 0; e < edits && !text.empty(); ++e) {
-            const std::size_t pos = rng() % text.size();
-            switch (rng() % 4) {
-            case 0: text[pos] = alphabet[rng() % alphabet.size()]; break;
-            case 1: text.insert(pos, 1, alphabet[rng() % alphabet.size()]); break;
-            case 2: text.erase(pos, 1 + rng() % 3); break;
-            default: text.resize(pos); break;
-            }
-        }
-        ASSERT_TRUE(CheckOne(text)) << "round " << round << ": " << testing::PrintToString(text);
-    }
+    ForEachMutation(seed, alphabet, 3000, [](const std::string& text, int round) {
+        const bool survived = CheckOne(text);
+        EXPECT_TRUE(survived) << "round " << round << ": " << testing::PrintToString(text);
+        return survived;
+    });
 }

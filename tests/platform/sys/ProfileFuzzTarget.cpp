@@ -3,11 +3,12 @@
 
 #include "platform/sys/ProfileFormat.h"
 
+#include "tests/common/FuzzMutations.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <string>
 
 namespace {
@@ -54,20 +55,10 @@ TEST(ProfileFormat, SurvivesMutatedFiles)
     const std::string seed = "; settings\n[Preferences]\nMAGLIMIT=5\n[Locations]\nlocation0=\"Wien, \\\"Ö\\\"\\n\"\n"
                              "longitude0=-16.3667\n[Settings]\nvar10=hex:0A0BFF\n[ a\\x3Db ]\n x\\x20 = \" y \"\n";
     ASSERT_TRUE(CheckOne(seed));
-    std::mt19937 rng(20261214);
     const std::string alphabet = "[]=\"\\x;#\n\r\t hex:0aF\xC3\xA4\xFF";
-    for (int round = 0; round < 3000; ++round) {
-        std::string text = seed;
-        const int edits = 1 + static_cast<int>(rng() % 4);
-        for (int e = 0; e < edits && !text.empty(); ++e) {
-            const std::size_t pos = rng() % text.size();
-            switch (rng() % 4) {
-            case 0: text[pos] = alphabet[rng() % alphabet.size()]; break;
-            case 1: text.insert(pos, 1, alphabet[rng() % alphabet.size()]); break;
-            case 2: text.erase(pos, 1 + rng() % 3); break;
-            default: text.resize(pos); break;
-            }
-        }
-        ASSERT_TRUE(CheckOne(text)) << "round " << round << ": " << testing::PrintToString(text);
-    }
+    ForEachMutation(seed, alphabet, 3000, [](const std::string& text, int round) {
+        const bool survived = CheckOne(text);
+        EXPECT_TRUE(survived) << "round " << round << ": " << testing::PrintToString(text);
+        return survived;
+    });
 }
