@@ -46,6 +46,7 @@ BOOL CDialog::CreateFromTemplate(const DIALOGTEMPLATE* t, CWnd* pParentWnd)
                   child ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(t->nID)) : nullptr))
         return FALSE;
     Impl()->m_nBackground = COLOR_BTNFACE;
+    Impl()->m_bDialog = true;
     kp_ui::CreateDialogControls(this, *t);
     if (!child)
         CenterWindow(pParent); // dialogs without a position open over their owner

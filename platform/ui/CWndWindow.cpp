@@ -287,8 +287,13 @@ void CWnd::BringWindowToTop()
 CWnd* CWnd::SetFocus()
 {
     CWnd* pOld = GetFocus();
-    if (CWndImpl* p = Imp(this))
+    if (CWndImpl* p = Imp(this)) {
+        // The focus moves at once, as on Windows, even while the toolkit has not activated the window.
+        QWidget* top = p->m_pWidget->window();
+        if (top != nullptr && !top->isActiveWindow() && top->isVisible())
+            QApplication::setActiveWindow(top);
         p->m_pWidget->setFocus(Qt::OtherFocusReason);
+    }
     return pOld;
 }
 

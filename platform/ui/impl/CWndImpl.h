@@ -116,6 +116,7 @@ struct CWndImpl : public QObject, public CDrawSurface {
     std::map<UINT_PTR, QTimer*> m_timers;
     std::unique_ptr<void, void (*)(void*)> m_pClassData{nullptr, [](void*) {}};
     int m_nDefId = IDOK;              // dialogs: the default push button's id
+    bool m_bDialog = false;           // runs the dialog manager's default-button protocol
     int m_nModalResult = 0;
     bool m_bModalEnded = false;
     QSize m_lastSize{-1, -1};

@@ -5,6 +5,7 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPainter>
@@ -150,6 +151,33 @@ public:
         });
     }
 
+    // The dialog manager's default-button protocol: a push button with the focus looks like the
+    // default button; when the focus leaves the push buttons, the dialog's default id gets it back.
+    static void MoveDefault(CWndImpl* p, bool bFocus)
+    {
+        CWndImpl* dlg = p->ParentImpl();
+        if (dlg == nullptr || !dlg->m_bDialog)
+            return;
+        const auto isPush = [](CWndImpl* c) { return (c->Send(WM_GETDLGCODE) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; };
+        if (!isPush(p))
+            return;
+        if (bFocus) {
+            for (CWndImpl* c : dlg->Children())
+                if (c != p && (c->Send(WM_GETDLGCODE) & DLGC_DEFPUSHBUTTON))
+                    c->Send(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            p->Send(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+            return;
+        }
+        CWndImpl* next = KpImplOf(QApplication::focusWidget());
+        if (next != nullptr && next->ParentImpl() == dlg && isPush(next))
+            return; // the next button takes the look itself
+        if (static_cast<int>(p->m_nID) != dlg->m_nDefId)
+            p->Send(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        for (CWndImpl* c : dlg->Children())
+            if (static_cast<int>(c->m_nID) == dlg->m_nDefId && isPush(c))
+                c->Send(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    }
+
     // An automatic radio button clears the other radio buttons of its group.
     static void CheckInGroup(CWndImpl* q)
     {
@@ -233,10 +261,13 @@ public:
             return TRUE;
         }
         case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            if (p->m_dwStyle & 0x4000) // BS_NOTIFY
+        case WM_KILLFOCUS: {
+            QPointer<CWndImpl> guard(p);
+            MoveDefault(p, message == WM_SETFOCUS);
+            if (!guard.isNull() && CWndImpl::IsLive(p) && (p->m_dwStyle & 0x4000)) // BS_NOTIFY
                 p->NotifyParentCommand(message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
             return 0;
+        }
         case WM_PAINT:
             p->m_pWidget->update();
             return 0;

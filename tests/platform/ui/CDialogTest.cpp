@@ -127,6 +127,23 @@ TEST_F(CDialogTest, EnterOnAFocusedPushButtonPressesThatButton)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+TEST_F(CDialogTest, TheFocusedPushButtonTakesTheDefaultLook)
+{
+    CTestDlg dlg;
+    dlg.onInit = [](CTestDlg& d) {
+        auto type = [&d](int id) { return d.GetDlgItem(id)->GetStyle() & BS_TYPEMASK; };
+        EXPECT_EQ(type(IDOK), BS_DEFPUSHBUTTON);
+        d.GetDlgItem(IDCANCEL)->SetFocus();
+        EXPECT_EQ(type(IDCANCEL), BS_DEFPUSHBUTTON);
+        EXPECT_EQ(type(IDOK), BS_PUSHBUTTON);
+        d.GetDlgItem(kName)->SetFocus();
+        EXPECT_EQ(type(IDCANCEL), BS_PUSHBUTTON);
+        EXPECT_EQ(type(IDOK), BS_DEFPUSHBUTTON);
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
 TEST_F(CDialogTest, FailedChecksShowTheirMessageAndKeepTheDialogOpen)
 {
     struct Case {
