@@ -1,3 +1,5 @@
+#include "platform/gdi/CDC.h"
+#include "platform/ui/CButton.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/DialogTemplate.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -142,6 +145,60 @@ TEST_F(CDialogTest, TheFocusedPushButtonTakesTheDefaultLook)
         d.EndDialog(IDOK);
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+// A button class that turns the control owner-drawn when it is bound, as the shaded buttons do.
+class CBoundButton : public CButton {
+public:
+    int drawn = 0;
+    void PreSubclassWindow() override
+    {
+        ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW, SWP_FRAMECHANGED);
+        CButton::PreSubclassWindow();
+    }
+    void DrawItem(LPDRAWITEMSTRUCT p) override
+    {
+        ++drawn;
+        CDC::FromHandle(p->hDC)->FillSolidRect(&p->rcItem, RGB(0, 0, 200));
+    }
+    afx_msg UINT OnGetDlgCode() { return DLGC_BUTTON | DLGC_DEFPUSHBUTTON; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBoundButton, CButton)
+    ON_WM_GETDLGCODE()
+END_MESSAGE_MAP()
+
+class CBindingDlg : public CTestDlg {
+public:
+    CBoundButton m_btnCancel;
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CTestDlg::DoDataExchange(pDX);
+        DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    }
+};
+
+TEST_F(CDialogTest, DataExchangeBindsAControlToAnObjectOfItsClass)
+{
+    CBindingDlg dlg;
+    dlg.onInit = [&dlg](CTestDlg& d) {
+        EXPECT_EQ(d.GetDlgItem(IDCANCEL), &dlg.m_btnCancel);
+        EXPECT_EQ(CWnd::FromHandlePermanent(dlg.m_btnCancel.m_hWnd), &dlg.m_btnCancel);
+        EXPECT_EQ(dlg.m_btnCancel.GetStyle() & BS_TYPEMASK, BS_OWNERDRAW);
+        EXPECT_EQ(d.GetDlgItem(IDCANCEL)->SendMessage(WM_GETDLGCODE), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+        const QImage shown = d.Item(IDCANCEL)->grab().toImage();
+        EXPECT_GT(dlg.m_btnCancel.drawn, 0);
+        EXPECT_EQ(shown.pixel(3, 3) & 0xFFFFFF, 0x0000C8u);
+        // A control without an object comes back as a temporary of its own class.
+        EXPECT_TRUE(d.GetDlgItem(kCheck)->IsKindOf(RUNTIME_CLASS(CButton)));
+        EXPECT_EQ(CWnd::FromHandlePermanent(d.GetDlgItem(kCheck)->m_hWnd), nullptr);
+        QTest::mouseClick(d.Item(IDCANCEL), Qt::LeftButton);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_btnCancel.m_hWnd, nullptr);
 }
 
 TEST_F(CDialogTest, FailedChecksShowTheirMessageAndKeepTheDialogOpen)
