@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
+# Under CI (CI=true), or with KP_SANITIZER_PASS=1, the tests then run once more in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, when the first pass left time for it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KP_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+
+sanitizer_pass=${KP_SANITIZER_PASS:-${CI:+1}}
+[ "${sanitizer_pass:-0}" = 1 ] || exit 0
+# The sanitizer build takes about twice the first pass; CI allows 90 minutes in all.
+if [ "$SECONDS" -gt 1500 ]; then
+  echo "Sanitizer pass skipped: the first pass took ${SECONDS} s"
+  exit 0
+fi
+asan=${KP_ASAN_BUILD_DIR:-$root/build-asan}
+KP_BUILD_DIR=$asan "$root/scripts/build.sh" -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF
+(cd "$asan" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
