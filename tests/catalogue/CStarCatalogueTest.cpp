@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueTables.h"
 #include "platform/l10n/LaRuntime.h"
+#include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -279,8 +280,7 @@ TEST_F(CStarCatalogueTest, MessierObjects)
 // Names and types are translated once, into the language current when the catalogue is filled.
 TEST(CStarCatalogueTranslation, NamesAndTypesTakeTheLanguageOfTheFill)
 {
-    const char* pszSource = std::getenv("KP_SOURCE_DIR");
-    const std::string file = std::string(pszSource ? pszSource : KP_TEST_SOURCE_DIR) + "/res/lang/kovraplanetarium.la";
+    const std::string file = KpTestSourcePath("res/lang/kovraplanetarium.la");
     ASSERT_TRUE(LaInit(file.c_str(), "", 0x0407));
     auto pCat = std::make_unique<CStarCatalogue>();
     pCat->InitCatalogue();

@@ -7,13 +7,11 @@
 #include "Mp3TestFiles.h"
 #include "music/WMp3.h"
 #include "platform/audio/WaveOut.h"
+#include "tests/common/TestEnvironment.h"
 
 // The program's own music file "dsh.dat", as the build made it into the program data folder.
 TEST(MusicFileTest, DshDatIsACalmLoopThatPlays) {
-    const char* folder = std::getenv("KP_PROGRAM_DATA");
-    if (!folder)
-        folder = KP_PROGRAM_DATA_FALLBACK;
-    const std::string path = std::string(folder) + "/dsh.dat";
+    const std::string path = KpTestProgramDataPath("dsh.dat");
     WMp3 player;
     ASSERT_EQ(player.LoadMpglib(), 1) << player.GetError();
     ASSERT_EQ(player.OpenMp3File(path.c_str()), 1) << player.GetError();

@@ -1,6 +1,8 @@
 // Replays the committed corpus of the reply-parser fuzz target as an ordinary test, so that every
 // build runs it (the fuzzer itself is built with KP_FUZZ and clang).
 
+#include "tests/common/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 TEST(CHttpReplyParserFuzz, ReplaysTheCorpus)
 {
-    const std::filesystem::path dir = std::filesystem::path(KP_TEST_SOURCE_DIR) / "tests/online/fuzz/corpus";
+    const std::filesystem::path dir = std::filesystem::path(KpTestSourcePath("tests/online/fuzz/corpus"));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);

@@ -1,4 +1,5 @@
 #include "platform/l10n/CLanguageFile.h"
+#include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -107,11 +108,8 @@ TEST(CLanguageFile, BadLanguageDeclarations)
 
 TEST(CLanguageFile, ShippedFileIsCleanAndComplete)
 {
-    const char* source = std::getenv("KP_SOURCE_DIR");
-    if (!source)
-        source = KP_TEST_SOURCE_DIR;
     CLanguageFile file;
-    EXPECT_TRUE(file.Load(std::string(source) + "/res/lang/kovraplanetarium.la"));
+    EXPECT_TRUE(file.Load(KpTestSourcePath("res/lang/kovraplanetarium.la")));
     for (const LanguageFileError& e : file.Errors())
         ADD_FAILURE() << "line " << e.m_nLine << ": " << e.m_strMessage;
     ASSERT_GE(file.Languages().size(), 2u);

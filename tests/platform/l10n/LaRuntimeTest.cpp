@@ -1,4 +1,5 @@
 #include "platform/l10n/LaRuntime.h"
+#include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -103,10 +104,7 @@ TEST_F(LaRuntimeTest, MissingFileLeavesKeysAndNoList)
 
 TEST_F(LaRuntimeTest, ShippedFileSpeaksGerman)
 {
-    const char* source = std::getenv("KP_SOURCE_DIR");
-    if (!source)
-        source = KP_TEST_SOURCE_DIR;
-    ASSERT_TRUE(LaInit((std::string(source) + "/res/lang/kovraplanetarium.la").c_str(), "KOVRAP", 0x0407));
+    ASSERT_TRUE(LaInit(KpTestSourcePath("res/lang/kovraplanetarium.la").c_str(), "KOVRAP", 0x0407));
     EXPECT_EQ(LaGetStr("Moon"), "Mond");
     EXPECT_EQ(LaGetStr("Spiral Galaxy"), "Spiralgalaxie");
     EXPECT_EQ(LaGetLangName(1), "Deutsch");
