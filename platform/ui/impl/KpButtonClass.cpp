@@ -59,37 +59,8 @@ protected:
     }
 };
 
-class KpCheckBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        if (CWndImpl* p = ImplOf(this))
-            KpApplyCtlColor(p, WM_CTLCOLORSTATIC);
-        // The colours may have changed just now, after the toolkit filled the background.
-        if (autoFillBackground())
-            QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
-        QCheckBox::paintEvent(e);
-    }
-};
-
-class KpRadioButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        if (CWndImpl* p = ImplOf(this))
-            KpApplyCtlColor(p, WM_CTLCOLORSTATIC);
-        // The colours may have changed just now, after the toolkit filled the background.
-        if (autoFillBackground())
-            QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
-        QRadioButton::paintEvent(e);
-    }
-};
+using KpCheckBox = KpCtlColoured<QCheckBox>;
+using KpRadioButton = KpCtlColoured<QRadioButton>;
 
 class KpButtonClassImpl : public KpWindowClass {
 public:

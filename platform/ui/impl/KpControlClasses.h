@@ -4,6 +4,8 @@
 
 #include "platform/ui/impl/CWndImpl.h"
 
+#include <QPainter>
+
 KpWindowClass* KpButtonClass();
 KpWindowClass* KpEditClass();
 KpWindowClass* KpStaticClass();
@@ -23,3 +25,22 @@ QWidget* KpCursorWidget();
 void KpApplyCtlColor(CWndImpl* pImpl, UINT nMessage);
 /// Copies a UTF-8 text into a caller's buffer of nMax bytes; returns the length copied.
 LRESULT KpCopyText(const QString& text, LPARAM lParam, WPARAM nMax);
+
+/// A toolkit widget that asks its parent for static-control colours (WM_CTLCOLORSTATIC) each time
+/// it paints, as check boxes, radio buttons and static texts do.
+template <typename Widget>
+class KpCtlColoured : public Widget {
+public:
+    using Widget::Widget;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (CWndImpl* p = KpImplOf(this))
+            KpApplyCtlColor(p, WM_CTLCOLORSTATIC);
+        // The colours may have changed just now, after the toolkit filled the background.
+        if (this->autoFillBackground())
+            QPainter(this).fillRect(this->rect(), this->palette().color(QPalette::Window));
+        Widget::paintEvent(e);
+    }
+};

@@ -151,20 +151,11 @@ public:
     }
 };
 
-class KpLabel : public QLabel {
+class KpLabel : public KpCtlColoured<QLabel> {
 public:
-    using QLabel::QLabel;
+    using KpCtlColoured<QLabel>::KpCtlColoured;
 
 protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        if (CWndImpl* p = ImplOf(this))
-            KpApplyCtlColor(p, WM_CTLCOLORSTATIC);
-        // The colours may have changed just now, after the toolkit filled the background.
-        if (autoFillBackground())
-            QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
-        QLabel::paintEvent(e);
-    }
     void mousePressEvent(QMouseEvent* e) override
     {
         QLabel::mousePressEvent(e);
