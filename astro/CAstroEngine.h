@@ -13,6 +13,8 @@
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
+#include <string_view>
+
 class CAstroEngine : public CObject {
 public:
     CAstroEngine() = default;
@@ -43,9 +45,13 @@ public:
     /// to 23; every free slot from 4 on becomes "Empty". Bad input is clamped or skipped.
     void LoadLocations(CSkyState* pSky);
     void LoadLocations(CSkyState& sky) { LoadLocations(&sky); }
+    /// The record step of LoadLocations: fills slots 4 to 23 in order from the records
+    /// "*|...|**" (ten fields each) of the location file's deciphered text, leaving the other
+    /// slots and any slot after the last record as they are. Returns the number of records read.
+    static int ReadLocationRecords(std::string_view text, CSkyState& sky);
     /// Converts zero-terminated UTF-8 text to 8-bit Latin-1 in pszDest (room for strlen(pszSource)
     /// + 1 bytes). Returns 1 when something has no 8-bit form or the text is not valid UTF-8.
-    BYTE Utf8ToLatin1(const char* pszSource, char* pszDest);
+    static BYTE Utf8ToLatin1(const char* pszSource, char* pszDest);
 
     // --- Projections and visibility ------------------------------------------------------------
 

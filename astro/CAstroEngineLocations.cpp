@@ -229,19 +229,8 @@ BYTE CAstroEngine::Utf8ToLatin1(const char* pszSource, char* pszDest)
     return bLoss;
 }
 
-void CAstroEngine::LoadLocations(CSkyState* pSky)
+int CAstroEngine::ReadLocationRecords(std::string_view text, CSkyState& sky)
 {
-    CSkyState& sky = *pSky;
-    const int nCitySel = static_cast<int>(AfxGetProfileStore().GetProfileInt("Preferences", "CITYSEL", 0));
-    // The users index the table with it: a stored value outside the table selects slot 0.
-    sky.m_nCitySel = (nCitySel >= 0 && nCitySel < kLocationSlots) ? nCitySel : 0;
-
-    ReadRegistrySlots(sky);
-    // Every load shows the file as it is now: online slots of an earlier load do not linger.
-    for (int nSlot = kRegistrySlots; nSlot < kLocationSlots; ++nSlot)
-        ClearSlot(sky, nSlot);
-
-    const std::string text = ReadLocationText();
     const std::string_view view(text);
     int nSlot = kFirstOnlineSlot;
     size_t nRecordStart = std::string_view::npos;
@@ -272,6 +261,22 @@ void CAstroEngine::LoadLocations(CSkyState* pSky)
         sky.m_nLocOnline[nSlot] = ParseInt(fields[9]);
         ++nSlot;
     }
+    return nSlot - kFirstOnlineSlot;
+}
+
+void CAstroEngine::LoadLocations(CSkyState* pSky)
+{
+    CSkyState& sky = *pSky;
+    const int nCitySel = static_cast<int>(AfxGetProfileStore().GetProfileInt("Preferences", "CITYSEL", 0));
+    // The users index the table with it: a stored value outside the table selects slot 0.
+    sky.m_nCitySel = (nCitySel >= 0 && nCitySel < kLocationSlots) ? nCitySel : 0;
+
+    ReadRegistrySlots(sky);
+    // Every load shows the file as it is now: online slots of an earlier load do not linger.
+    for (int nSlot = kRegistrySlots; nSlot < kLocationSlots; ++nSlot)
+        ClearSlot(sky, nSlot);
+
+    ReadLocationRecords(ReadLocationText(), sky);
 
     for (int n = kFirstOnlineSlot; n < kLocationSlots; ++n) {
         if (!sky.m_strLocName[n].IsEmpty())
