@@ -6,6 +6,7 @@
 #include "astro/CSkyState.h"
 #include "platform/l10n/LaRuntime.h"
 #include "views/common/COffscreenDC.h"
+#include "views/common/ViewTexts.h"
 
 #include <cmath>
 
@@ -37,10 +38,6 @@ constexpr double kMarsOmega = 286.0;
 
 // Symbol hidden while the zoom is below this; 0 never hidden.
 constexpr int kHiddenBelow[kBodyCount] = {0, 50, 40, 15, 15, 0, 0, 0, 0, 0, 0};
-
-// The translator's credit (translated) and the maker's notice (as it stands).
-constexpr const char* kTranslationCredit = "English texts by Kovra Software";
-constexpr const char* kMakerNotice = "Kovra Planetarium - Kovra Software";
 
 double MercuryOmega(const CSkyState& sky)
 {
