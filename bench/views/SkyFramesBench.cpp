@@ -8,6 +8,7 @@
 #include "res/ViewsResources.h"
 #include "views/common/CMoonView.h"
 #include "views/common/COffscreenDC.h"
+#include "views/geocentric/CGeoDaten.h"
 #include "views/geocentric/CGeoView.h"
 #include "views/heliocentric/CHelioView.h"
 
@@ -111,7 +112,29 @@ BENCHMARK(BM_HeliocentricFrame)->Args({1280, 1024})->Args({1000, 900})->Unit(ben
 } // namespace
 
 namespace {
-void BM_OffscreenOnly(benchmark::State& state)
+
+// One tick of the geocentric animation in a 1280 x 1024 frame: the sky one minute on, recomputed,
+// then the chart, the data table and the moon pane repainted.
+void BM_GeocentricAnimationStep(benchmark::State& state)
+{
+    PrepareSky();
+    Pane<CGeoView> chart(1272, 680);
+    Pane<CGeoDaten> data(530, 247);
+    Pane<CMoonView> moon(420, 247);
+    chart.Paint();
+    CAstroEngine engine;
+    for (auto _ : state) {
+        g_SkyState.m_nMinute = (g_SkyState.m_nMinute + 1) % 60;
+        engine.ComputeAll(g_SkyState);
+        chart.Paint();
+        data.Paint();
+        moon.Paint();
+    }
+}
+BENCHMARK(BM_GeocentricAnimationStep)->Unit(benchmark::kMillisecond);
+
+// The surface alone: buffer, fill and copy of a whole 1280 x 1024 pane.
+void BM_OffscreenSurface(benchmark::State& state)
 {
     PrepareSky();
     Pane<CHelioView> pane(1280, 1024);
@@ -119,5 +142,6 @@ void BM_OffscreenOnly(benchmark::State& state)
         COffscreenDC surface(&pane.dc);
     }
 }
-BENCHMARK(BM_OffscreenOnly)->Unit(benchmark::kMillisecond);
-}
+BENCHMARK(BM_OffscreenSurface)->Unit(benchmark::kMillisecond);
+
+} // namespace
