@@ -250,6 +250,18 @@ void CWndImpl::Invalidate(const QRect& rc, bool bErase)
     m_bErase = m_bErase || bErase;
     if (m_bRedraw)
         m_pWidget->update(r);
+    if (m_dwStyle & WS_CLIPCHILDREN)
+        return;
+    // Without WS_CLIPCHILDREN the children share the window's pixels: the part of each visible
+    // child under the rectangle is invalid too, in the child's own coordinates, as on Windows.
+    for (CWndImpl* c : Children()) {
+        if (!c->m_pWidget || c->m_pWidget->isHidden())
+            continue;
+        const QRect inChild = r.translated(-c->m_pWidget->mapTo(m_pWidget.data(), QPoint(0, 0)));
+        const QRect part = inChild & QRect(QPoint(0, 0), c->m_pWidget->size());
+        if (!part.isEmpty())
+            c->Invalidate(part, bErase);
+    }
 }
 
 void CWndImpl::ReportSize()
