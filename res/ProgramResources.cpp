@@ -1,13 +1,13 @@
 #include "res/ProgramResources.h"
 
+#include "res/ResourceIds.h"
+
 #include "platform/ui/ResourceTable.h"
 #include "platform/ui/StringTable.h"
 
 #include <iterator>
 
 namespace {
-
-constexpr UINT kMainResource = 128;
 
 // The string table: status-bar prompts ("prompt\ntip" for toolbar buttons), the application name
 // and the idle text.
@@ -16,24 +16,24 @@ struct StringEntry {
     const char* text;
 };
 constexpr StringEntry kStrings[] = {
-    {32771, "Shows the sky from any location on earth \nHorizontal"},
-    {32772, "Shows the geocentric view\nGeocentric"},
-    {32775, "Shows the heliocentric view\nHeliocentric"},
-    {32778, "Learn more about all the functions, read the manual online"},
-    {32836, "Learn more about all the functions, read the manual online\nManual"},
-    {32779, "Go to the Kovra Software website"},
-    {32834, "Go to the Kovra Software website\nHome page"},
-    {32780, "Support this software and make a donation online"},
-    {32835, "Support this software and make a donation online\nDonate"},
-    {32832, "Find your city coordinates online\nCity coordinates"},
-    {32837, "Send an Email to a friend and suggest Kovra Razarevuzov for download"},
-    {32838, "Send an Email to a friend and suggest Kovra Razarevuzov for download\nTell a friend"},
-    {57344, "KovraPlanetarium"},
-    {57345, "Ready"},
-    {57664, "Displays About window\nAbout"},
-    {57665, "Close Kovra Razarevuzov ... thank you for visiting"},
-    {59138, "NUM"},
-    {128, "KovraPlanetarium\n\nKovraP\n\n\nKovraPlanetarium.Document\nKovraP Document"},
+    {ID_VIEW_HORIZONTAL, "Shows the sky from any location on earth \nHorizontal"},
+    {ID_VIEW_GEOCENTRIC, "Shows the geocentric view\nGeocentric"},
+    {ID_VIEW_HELIOCENTRIC, "Shows the heliocentric view\nHeliocentric"},
+    {IDS_MANUAL_PROMPT, "Learn more about all the functions, read the manual online"},
+    {ID_MANUAL_ONLINE, "Learn more about all the functions, read the manual online\nManual"},
+    {IDS_HOMEPAGE_PROMPT, "Go to the Kovra Software website"},
+    {ID_WEBSITE_HOMEPAGE, "Go to the Kovra Software website\nHome page"},
+    {IDS_DONATE_PROMPT, "Support this software and make a donation online"},
+    {ID_DONATE_SUPPORT, "Support this software and make a donation online\nDonate"},
+    {ID_SEARCH_FINDCOORDINATES, "Find your city coordinates online\nCity coordinates"},
+    {IDS_TELLAFRIEND_PROMPT, "Send an Email to a friend and suggest Kovra Razarevuzov for download"},
+    {ID_WEBSITE_INVITEFRIEND, "Send an Email to a friend and suggest Kovra Razarevuzov for download\nTell a friend"},
+    {AFX_IDS_APP_TITLE, "KovraPlanetarium"},
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {ID_APP_ABOUT, "Displays About window\nAbout"},
+    {ID_APP_EXIT, "Close Kovra Razarevuzov ... thank you for visiting"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {IDR_MAINFRAME, "KovraPlanetarium\n\nKovraP\n\n\nKovraPlanetarium.Document\nKovraP Document"},
 };
 
 // Accelerator table 128.
@@ -41,10 +41,11 @@ constexpr BYTE kCtrl = FVIRTKEY | FCONTROL;
 constexpr BYTE kShift = FVIRTKEY | FSHIFT;
 constexpr BYTE kAlt = FVIRTKEY | FALT;
 const ACCEL kAccelerators[] = {
-    {kCtrl, 'N', 57600},   {kCtrl, 'O', 57601},         {kCtrl, 'S', 57603},         {kCtrl, 'P', 57607},
-    {kCtrl, 'Z', 57643},   {kCtrl, 'X', 57635},         {kCtrl, 'C', 57634},         {kCtrl, 'V', 57637},
-    {kAlt, VK_BACK, 57643}, {kShift, VK_DELETE, 57635}, {kCtrl, VK_INSERT, 57634},   {kShift, VK_INSERT, 57637},
-    {FVIRTKEY, VK_F6, 57680}, {kShift, VK_F6, 57681},
+    {kCtrl, 'N', ID_FILE_NEW},          {kCtrl, 'O', ID_FILE_OPEN},         {kCtrl, 'S', ID_FILE_SAVE},
+    {kCtrl, 'P', ID_FILE_PRINT},        {kCtrl, 'Z', ID_EDIT_UNDO},         {kCtrl, 'X', ID_EDIT_CUT},
+    {kCtrl, 'C', ID_EDIT_COPY},         {kCtrl, 'V', ID_EDIT_PASTE},        {kAlt, VK_BACK, ID_EDIT_UNDO},
+    {kShift, VK_DELETE, ID_EDIT_CUT},   {kCtrl, VK_INSERT, ID_EDIT_COPY},   {kShift, VK_INSERT, ID_EDIT_PASTE},
+    {FVIRTKEY, VK_F6, ID_NEXT_PANE},    {kShift, VK_F6, ID_PREV_PANE},
 };
 
 } // namespace
@@ -53,9 +54,11 @@ void KpRegisterProgramResources()
 {
     for (const StringEntry& s : kStrings)
         AfxRegisterString(s.nID, s.text);
-    AfxRegisterAccelerators(kMainResource, kAccelerators, static_cast<int>(std::size(kAccelerators)));
+    AfxRegisterAccelerators(IDR_MAINFRAME, kAccelerators, static_cast<int>(std::size(kAccelerators)));
     // Toolbar 128: 27 x 24 images, buttons in this order.
-    AfxRegisterToolBar(kMainResource, TOOLBARRESOURCE{27, 24,
-                                                      {32771, 32772, 32775, ID_SEPARATOR, 32834, 32835, 32836, 32832,
-                                                       32838, ID_SEPARATOR, 57664}});
+    AfxRegisterToolBar(IDR_MAINFRAME,
+                       TOOLBARRESOURCE{27, 24,
+                                       {ID_VIEW_HORIZONTAL, ID_VIEW_GEOCENTRIC, ID_VIEW_HELIOCENTRIC, ID_SEPARATOR,
+                                        ID_WEBSITE_HOMEPAGE, ID_DONATE_SUPPORT, ID_MANUAL_ONLINE,
+                                        ID_SEARCH_FINDCOORDINATES, ID_WEBSITE_INVITEFRIEND, ID_SEPARATOR, ID_APP_ABOUT}});
 }
