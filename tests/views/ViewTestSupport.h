@@ -98,6 +98,7 @@ public:
         view = pView;
         view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host, AFX_IDW_PANE_FIRST,
                      nullptr);
+        view->OnInitialUpdate(); // as a splitter does for a pane made without a creation context
     }
     ~CViewHost() { host.DestroyWindow(); }
     CViewHost(const CViewHost&) = delete;
