@@ -45,9 +45,6 @@ MAG_SOURCES = ("mag_bsc", "mag_hip")
 # Where two fixed records of the faint block leave more slots between them than the catalogues have
 # stars of its range, the slots take the brightest stars just fainter than the range, to this limit.
 RESERVE_MAX_MAG = Decimal("6.79")
-# The bright block gives up its surplus in this order: stars bright only by the magnitude it does not
-# prefer, then stars that the faint block can take, then the faintest.
-MOVE_ORDER = ["other", "preferred"]
 # Records the fixed values give catalogue number 0.
 HD_ZERO = {0, 2038, 2293, 2295, 2296, 2304, 11042}
 # The one star of the faint block brighter than its range.
@@ -176,8 +173,8 @@ class Builder:
         """Fills records lo..hi in right-ascension order.
 
         entries: HD -> record for every candidate (pinned ones included); pins: index -> HD;
-        required: HD numbers never dropped; movable: HD -> rank (MOVE_ORDER) of the stars that
-        another block can take, dropped first; reserve: HD -> record of stars just too faint for the block, taken brightest first
+        required: HD numbers never dropped; movable: HD -> rank (0 or 1) of the stars that another
+        block can take, dropped first in rank order; reserve: HD -> record of stars just too faint for the block, taken brightest first
         where two pinned stars leave more slots between them than the catalogues have stars. Between
         two pinned stars the surplus is dropped faintest first; a slot that no star can fill stops
         the run."""
@@ -212,7 +209,7 @@ class Builder:
                 seg = self.fill_short_segment(seg, len(slots), entries, reserve or {}, window, i0, i1)
             if len(seg) > len(slots):
                 optional = sorted((hd for hd in seg if hd not in required),
-                                  key=lambda hd: (movable.get(hd, len(MOVE_ORDER)), -Decimal(entries[hd]["mag"]), -hd))
+                                  key=lambda hd: (movable.get(hd, 2), -Decimal(entries[hd]["mag"]), -hd))
                 surplus = len(seg) - len(slots)
                 if surplus > len(optional):
                     fail(f"records {i0}..{i1}: too many stars that must stay")
@@ -225,12 +222,12 @@ class Builder:
                 self.records[i1] = dict(entries[pins[i1]])
         return dropped
 
-    def border_kind(self, hd):
-        """Whether a bright star that the faint block could take is bright by the bright block's
-        preferred magnitude or only by the other one."""
+    def border_rank(self, hd):
+        """0 for a star that is bright only by its less preferred magnitude, 1 for one that is
+        bright by its preferred magnitude: the bright block gives up the first kind first."""
         s = self.stars[hd]
         preferred = [s[k] for k in MAG_SOURCES if s[k] is not None][0]
-        return "preferred" if Decimal(preferred) <= BRIGHT_MAX_MAG else "other"
+        return 1 if Decimal(preferred) <= BRIGHT_MAX_MAG else 0
 
     def fill_short_segment(self, seg, slots, entries, reserve, window, i0, i1):
         """The stars of a segment with too few of them, completed brightest first from the reserve
@@ -290,8 +287,8 @@ class Builder:
             else:
                 self.records[idx] = rec
         # A star with one catalogue magnitude on each side of 5.30 can stand in either block: the
-        # bright block gives it up first when it has no room for it, and the faint block takes it.
-        border = {hd: MOVE_ORDER.index(self.border_kind(hd)) for hd in bright
+        # bright block gives it up before any other when it has no room, and the faint block takes it.
+        border = {hd: self.border_rank(hd) for hd in bright
                   if hd in self.stars and block_mag(self.stars[hd], True) is not None}
         self.dropped_bright = self.fill_block(*BRIGHT, bright, bright_pins, figure_hd, border)
         for hd in set(border) & set(self.dropped_bright):
