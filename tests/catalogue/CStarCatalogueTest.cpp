@@ -113,8 +113,9 @@ TEST_F(CStarCatalogueTest, MagnitudeLimitsCountTheStarsUpToTheLimit)
         double dLimit;
         int nCount;
     };
-    const Case cases[] = {{-2.0, 0},   {5.2, 2071}, {5.3, 2309}, {5.4, 2564},          {5.6, 3235},     {5.8, 4093},
-                          {6.0, 5076}, {6.2, 6334}, {6.4, 7976}, {6.7, kRecords - 3}, {12.0, kRecords}};
+    const Case cases[] = {{-2.0, 0},   {5.2, 2071}, {5.3, 2309}, {5.4, 2564},         {5.6, 3235},
+                          {5.8, 4093}, {6.0, 5076}, {6.2, 6334}, {6.4, 7976},         {6.7, kRecords - 3},
+                          {12.0, kRecords}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dLimit);
         EXPECT_EQ(m_pCat->ApplyMagLimit(c.dLimit), c.nCount);

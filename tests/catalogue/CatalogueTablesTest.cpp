@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -352,4 +353,19 @@ TEST(CatalogueTables, DesignationsAsTheStarSearchMatchesThem)
     }
     const std::vector<std::string> alp = SearchByName("alp");
     EXPECT_EQ(alp.back(), "Alpheratz ( 21 Alp And )");
+
+    // Catalogue number 0: a record without designation is listed by its number; sorting keeps the
+    // three two-blank lines in index order.
+    std::vector<std::pair<std::string, int>> zero;
+    for (int i = 0; i < kStarRecordCount; ++i) {
+        if (Star(i).nCatalogueNo == 0) {
+            const std::string desig = Star(i).pszDesignation;
+            zero.emplace_back(desig.empty() ? "SAO 0" : desig, i);
+        }
+    }
+    std::stable_sort(zero.begin(), zero.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::vector<std::pair<std::string, int>> expected = {{"  ", 2038},        {"  ", 2295}, {"  ", 2296},
+                                                               {"Gliese 581", 11042}, {"SAO 0", 2293}, {"Ser", 2304},
+                                                               {"zero/zero", 0}};
+    EXPECT_EQ(zero, expected);
 }
