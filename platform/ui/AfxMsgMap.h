@@ -158,6 +158,8 @@ private:
                                                 kp_ui::WndFromHandle(reinterpret_cast<HWND>(lParam)), \
                                                 static_cast<BOOL>(HIWORD(wParam))))
 #define ON_WM_CANCELMODE() AFX_WM_ENTRY(WM_CANCELMODE, pThis->OnCancelMode())
+#define ON_WM_CAPTURECHANGED() \
+    AFX_WM_ENTRY(WM_CAPTURECHANGED, pThis->OnCaptureChanged(kp_ui::WndFromHandle(reinterpret_cast<HWND>(lParam))))
 #define ON_WM_GETDLGCODE() AFX_WM_ENTRY(WM_GETDLGCODE, pThis->OnGetDlgCode())
 #define ON_WM_HSCROLL()                                                                      \
     AFX_WM_ENTRY(WM_HSCROLL, pThis->OnHScroll(LOWORD(wParam), HIWORD(wParam),               \

@@ -6,6 +6,8 @@
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPointer>
 
 #include <algorithm>
@@ -158,6 +160,18 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_CANCELMODE:
+        if (KpCaptureImpl() == p)
+            KpSetCapture(nullptr);
+        return 0;
+    case WM_SYSCOLORCHANGE:
+        // A top-level window passes the news to all its windows, as the framework does.
+        if (!(p->m_dwStyle & WS_CHILD) && p->m_pWidget) {
+            for (CWndImpl* c : KpDescendantImpls(p->m_pWidget))
+                if (c != p && CWndImpl::IsLive(c))
+                    c->Send(WM_SYSCOLORCHANGE, wParam, lParam);
+        }
+        return 0;
     case WM_SETREDRAW:
         p->m_bRedraw = wParam != 0;
         return 0;
@@ -171,6 +185,16 @@ void KpEnsureSurfaceProvider()
     static KpSurfaceProvider provider;
     if (GetWindowSurfaceProvider() != &provider)
         SetWindowSurfaceProvider(&provider);
+    // The desktop's colours changing reach the windows as WM_SYSCOLORCHANGE. The application's
+    // signal is the one notice that comes whether or not the event loop runs yet.
+    static bool connected = false;
+    if (!connected && qGuiApp != nullptr) {
+        connected = true;
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QObject::connect(qGuiApp, &QGuiApplication::paletteChanged, qGuiApp, [](const QPalette&) { KpSysColorChange(); });
+        QT_WARNING_POP
+    }
 }
 
 void KpSetCursorWidget(QWidget* pWidget) { g_cursorWidget = pWidget; }
