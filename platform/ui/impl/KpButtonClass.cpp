@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,6 +80,48 @@ using KpPushButton = KpButtonWidget<QPushButton>;
 using KpCheckBox = KpButtonWidget<QCheckBox>;
 using KpRadioButton = KpButtonWidget<QRadioButton>;
 
+// A group box as Windows draws it: an etched frame whose top runs through the middle of the
+// caption, and the caption on the brush and in the colour the parent gives for statics
+// (WM_CTLCOLORSTATIC). The inside stays transparent: the dialog's background shows.
+class KpGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        KpCtlColors c{};
+        c.text = ::GetSysColor(COLOR_BTNTEXT);
+        c.solid = true;
+        c.brush = ::GetSysColor(COLOR_BTNFACE);
+        if (CWndImpl* p = ImplOf(this))
+            KpAskCtlColor(p, WM_CTLCOLORSTATIC, &c);
+        auto toQ = [](COLORREF v) { return QColor(GetRValue(v), GetGValue(v), GetBValue(v)); };
+        QPainter painter(this);
+        const QFontMetrics fm(font());
+        const int top = fm.height() / 2 - 1;
+        const int w = width(), h = height();
+        const QColor shadow = toQ(::GetSysColor(COLOR_BTNSHADOW));
+        const QColor light = toQ(::GetSysColor(COLOR_BTNHIGHLIGHT));
+        painter.setPen(shadow);
+        painter.drawRect(0, top, w - 2, h - top - 2);
+        painter.setPen(light);
+        painter.drawLine(1, top + 1, w - 3, top + 1);
+        painter.drawLine(1, top + 1, 1, h - 3);
+        painter.drawLine(0, h - 1, w - 1, h - 1);
+        painter.drawLine(w - 1, top, w - 1, h - 1);
+        const QString text = title();
+        if (text.isEmpty())
+            return;
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
+        const QRect label = fm.boundingRect(QRect(7, 0, std::max(0, w - 14), fm.height()), flags, text);
+        if (c.solid)
+            painter.fillRect(QRect(label.left() - 1, 0, label.width() + 2, fm.height() + 1), toQ(c.brush));
+        painter.setPen(isEnabled() ? toQ(c.text) : toQ(::GetSysColor(COLOR_GRAYTEXT)));
+        painter.drawText(label, flags, text);
+    }
+};
+
 // The button's own state beside the toolkit's: BUTTON_BTNPRESSED of the Windows control (the
 // mouse or space bar went down on it and has not come up).
 bool Pressed(const CWndImpl* p) { return p->m_pWidget && p->m_pWidget->property("kpPressed").toBool(); }
@@ -100,7 +143,7 @@ public:
         const DWORD t = dwStyle & BS_TYPEMASK;
         QAbstractButton* b = nullptr;
         if (t == BS_GROUPBOX) {
-            auto* g = new QGroupBox(text, pParent);
+            auto* g = new KpGroupBox(text, pParent);
             g->setAttribute(Qt::WA_TransparentForMouseEvents);
             g->setFocusPolicy(Qt::NoFocus);
             return g;
@@ -389,37 +432,48 @@ LRESULT KpCopyText(const QString& text, LPARAM lParam, WPARAM nMax)
     return static_cast<LRESULT>(n);
 }
 
-void KpApplyCtlColor(CWndImpl* p, UINT nMessage)
+bool KpAskCtlColor(CWndImpl* p, UINT nMessage, KpCtlColors* pOut)
 {
     CWndImpl* parent = p->ParentImpl();
     if (parent == nullptr || parent->m_pWnd == nullptr)
-        return;
+        return false;
     // Asked while painting: the context only carries the answer, and schedules no paint.
     const KpPaintScope scope(p);
     HDC hdc = CreateSurfaceDC(p, nullptr);
     CDC* pDC = CDC::FromHandle(hdc);
-    const COLORREF before = pDC->GetTextColor();
+    pOut->textBefore = pDC->GetTextColor();
     auto hbr = reinterpret_cast<HBRUSH>(parent->Send(nMessage, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(p->Handle())));
-    const COLORREF text = pDC->GetTextColor();
-    const int bkMode = pDC->GetBkMode();
+    pOut->text = pDC->GetTextColor();
+    pOut->bkMode = pDC->GetBkMode();
     ::DeleteDC(hdc);
+    LOGBRUSH lb{};
+    pOut->solid = hbr != nullptr && hbr != reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH)) &&
+                  ::GetObject(hbr, sizeof(lb), &lb) != 0 && lb.lbStyle == BS_SOLID;
+    pOut->brush = pOut->solid ? lb.lbColor : 0;
+    return true;
+}
+
+void KpApplyCtlColor(CWndImpl* p, UINT nMessage)
+{
+    KpCtlColors c{};
+    if (!KpAskCtlColor(p, nMessage, &c))
+        return;
     QWidget* w = p->m_pWidget;
     QPalette pal = w->palette();
     auto toQ = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
-    if (text != before || pal.color(QPalette::WindowText) != toQ(text)) {
-        pal.setColor(QPalette::WindowText, toQ(text));
-        pal.setColor(QPalette::Text, toQ(text));
-        pal.setColor(QPalette::ButtonText, toQ(text));
+    // Push buttons keep the system's text colour (WM_CTLCOLORBTN only paints around them).
+    if (nMessage != WM_CTLCOLORBTN && (c.text != c.textBefore || pal.color(QPalette::WindowText) != toQ(c.text))) {
+        pal.setColor(QPalette::WindowText, toQ(c.text));
+        pal.setColor(QPalette::Text, toQ(c.text));
+        pal.setColor(QPalette::ButtonText, toQ(c.text));
     }
-    LOGBRUSH lb{};
-    const bool solid = hbr != nullptr && hbr != reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH)) &&
-                       ::GetObject(hbr, sizeof(lb), &lb) != 0 && lb.lbStyle == BS_SOLID;
-    if (solid && (bkMode != TRANSPARENT || nMessage != WM_CTLCOLORBTN)) {
-        pal.setColor(QPalette::Window, toQ(lb.lbColor));
-        pal.setColor(QPalette::Button, toQ(lb.lbColor));
+    if (c.solid && (c.bkMode != TRANSPARENT || nMessage != WM_CTLCOLORBTN)) {
+        pal.setColor(QPalette::Window, toQ(c.brush));
+        pal.setColor(QPalette::Button, toQ(c.brush));
         if (nMessage == WM_CTLCOLOREDIT || nMessage == WM_CTLCOLORLISTBOX)
-            pal.setColor(QPalette::Base, toQ(lb.lbColor));
-        w->setAutoFillBackground(true);
+            pal.setColor(QPalette::Base, toQ(c.brush));
+        if (!w->autoFillBackground())
+            w->setAutoFillBackground(true);
     }
     if (pal != w->palette())
         w->setPalette(pal);

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
+#include <QPainter>
 
 namespace {
 
@@ -193,6 +195,23 @@ public:
     }
 };
 
+// A list box asks its parent for its colours (WM_CTLCOLORLISTBOX) each time it paints.
+class KpListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (CWndImpl* p = KpImplOf(this)) {
+            KpApplyCtlColor(p, WM_CTLCOLORLISTBOX);
+            // The answer may have come after the toolkit filled the background of this paint.
+            QPainter(viewport()).fillRect(e->rect(), palette().color(QPalette::Base));
+        }
+        QListWidget::paintEvent(e);
+    }
+};
+
 class KpListBoxClassImpl : public KpWindowClass {
 public:
     CWnd* NewWrapper() const override { return new CListBox; }
@@ -201,7 +220,7 @@ public:
 
     QWidget* CreateWidget(DWORD dwStyle, const CString&, QWidget* pParent) override
     {
-        auto* l = new QListWidget(pParent);
+        auto* l = new KpListWidget(pParent);
         l->setSelectionMode(QAbstractItemView::SingleSelection);
         l->setFocusPolicy((dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
         l->setUniformItemSizes(true);

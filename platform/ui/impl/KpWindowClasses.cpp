@@ -114,7 +114,13 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
         if (p->m_nBackground < 0 || wParam == 0)
             return 0;
         RECT rc{0, 0, p->m_pWidget ? p->m_pWidget->width() : 0, p->m_pWidget ? p->m_pWidget->height() : 0};
-        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(p->m_nBackground));
+        HBRUSH hbr = GetSysColorBrush(p->m_nBackground);
+        // A dialog asks itself for its brush (WM_CTLCOLORDLG), as the dialog manager does.
+        if (p->m_bDialog) {
+            if (auto answer = reinterpret_cast<HBRUSH>(p->Send(WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(p->Handle()))))
+                hbr = answer;
+        }
+        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, hbr);
         return 1;
     }
     case WM_SETTEXT: {
