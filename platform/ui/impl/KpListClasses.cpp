@@ -261,7 +261,10 @@ public:
             return pos;
         }
         case LB_INSERTSTRING: {
-            const int pos = idx < 0 || idx > l->count() ? l->count() : idx;
+            // -1 appends; a position past the end is an error, as on Windows.
+            if (idx < -1 || idx > l->count())
+                return LB_ERR;
+            const int pos = idx == -1 ? l->count() : idx;
             l->insertItem(pos, Arg(lParam));
             return pos;
         }
@@ -313,8 +316,9 @@ public:
             if (idx >= 0 && idx < l->count())
                 l->scrollToItem(l->item(idx), QAbstractItemView::PositionAtTop);
             return 0;
-        case WM_SETFOCUS: if (p->m_dwStyle & LBS_NOTIFY) p->NotifyParentCommand(LBN_SETFOCUS); return 0;
-        case WM_KILLFOCUS: if (p->m_dwStyle & LBS_NOTIFY) p->NotifyParentCommand(LBN_KILLFOCUS); return 0;
+        // The focus notifications come whether or not the list has LBS_NOTIFY, as on Windows.
+        case WM_SETFOCUS: p->NotifyParentCommand(LBN_SETFOCUS); return 0;
+        case WM_KILLFOCUS: p->NotifyParentCommand(LBN_KILLFOCUS); return 0;
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
         default: return KpWindowClass::Proc(p, message, wParam, lParam);
         }
