@@ -241,6 +241,13 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
         return FALSE;
     const BOOL wasDisabled = !p->m_pWidget->isEnabled();
     if (static_cast<bool>(bEnable) == static_cast<bool>(wasDisabled)) {
+        // A window being disabled leaves any mode it is in (capture, pressed button) first.
+        if (!bEnable) {
+            QPointer<CWndImpl> guard(p);
+            p->Send(WM_CANCELMODE);
+            if (guard.isNull() || !CWndImpl::IsLive(p))
+                return wasDisabled;
+        }
         p->m_pWidget->setEnabled(bEnable != FALSE);
         if (bEnable)
             p->m_dwStyle &= ~WS_DISABLED;
@@ -314,11 +321,16 @@ CWnd* CWnd::SetCapture()
 {
     CWnd* pOld = GetCapture();
     if (CWndImpl* p = Imp(this))
-        p->m_pWidget->grabMouse();
+        KpSetCapture(p);
     return pOld;
 }
 
-CWnd* CWnd::GetCapture() { return WndOfWidget(QWidget::mouseGrabber()); }
+CWnd* CWnd::GetCapture()
+{
+    if (CWndImpl* p = KpCaptureImpl())
+        return p->Object();
+    return WndOfWidget(QWidget::mouseGrabber());
+}
 
 CWnd* CWnd::GetActiveWindow() { return WndOfWidget(QApplication::activeWindow()); }
 
