@@ -120,6 +120,10 @@ public:
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL IsIconic() const;
+    /// Sets the window's big or small icon (WM_SETICON); a top-level window shows it to the window
+    /// manager. The previous icon; the window never frees icons.
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
     BOOL IsZoomed() const;
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     void BringWindowToTop();

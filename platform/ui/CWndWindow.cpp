@@ -262,6 +262,17 @@ BOOL CWnd::IsWindowEnabled() const
 BOOL CWnd::IsIconic() const { CWndImpl* p = Imp(this); return p != nullptr && p->Outer()->isMinimized(); }
 BOOL CWnd::IsZoomed() const { CWndImpl* p = Imp(this); return p != nullptr && p->Outer()->isMaximized(); }
 
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
+{
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const
+{
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL, 0));
+}
+
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
     CWndImpl* p = Imp(this);
