@@ -444,6 +444,18 @@ BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL)
     return TRUE;
 }
 
+HDC GetDC(HWND hWnd)
+{
+    CWindowSurfaceProvider* provider = GetWindowSurfaceProvider();
+    if (hWnd != nullptr && !::IsWindow(hWnd))
+        return nullptr;
+    CWnd* pWnd = hWnd != nullptr ? CWnd::FromHandle(hWnd) : nullptr;
+    CDrawSurface* surface = provider != nullptr ? provider->GetClientSurface(pWnd) : GetScreenSurface();
+    return surface != nullptr ? CreateSurfaceDC(surface, nullptr) : nullptr;
+}
+
+int ReleaseDC(HWND, HDC hDC) { return hDC != nullptr && ::DeleteDC(hDC) ? 1 : 0; }
+
 CDC* CWnd::GetDC() { return new CClientDC(this); }
 CDC* CWnd::GetWindowDC() { return new CWindowDC(this); }
 int CWnd::ReleaseDC(CDC* pDC)

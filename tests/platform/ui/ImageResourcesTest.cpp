@@ -159,3 +159,42 @@ TEST(ImageResources, FrameShowsItsIconToTheWindowManager)
     EXPECT_EQ(frame->GetIcon(TRUE), nullptr);
     frame->DestroyWindow();
 }
+
+TEST(ImageResources, ResourceModuleBitmapsAndScreenContext)
+{
+    RegisterPictures();
+    HINSTANCE module = AfxGetResourceHandle();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(kIcon), RT_GROUP_ICON), module);
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(9299), RT_BITMAP), module); // fails where it loads
+
+    HBITMAP bitmap = ::LoadBitmap(module, MAKEINTRESOURCE(kBitmap));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(SizeOf(bitmap, IMAGE_BITMAP).cx, 10);
+    EXPECT_EQ(::LoadBitmap(module, MAKEINTRESOURCE(9299)), nullptr);
+    EXPECT_EQ(::LoadBitmap(module, "named"), nullptr);
+
+    // The screen's context: usable for compatible contexts and measuring, then given back.
+    HDC screen = ::GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    EXPECT_EQ(GetPixel(mem, 3, 3), RGB(0, 0, 255));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    EXPECT_EQ(::ReleaseDC(nullptr, screen), 1);
+    EXPECT_EQ(::ReleaseDC(nullptr, nullptr), 0);
+    DeleteObject(bitmap);
+
+    // A window's context draws into the window.
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Context frame"));
+    HDC dc = ::GetDC(frame->GetSafeHwnd());
+    ASSERT_NE(dc, nullptr);
+    SetPixel(dc, 2, 2, RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(1, 2, 3));
+    EXPECT_EQ(::ReleaseDC(frame->GetSafeHwnd(), dc), 1);
+    frame->DestroyWindow();
+    EXPECT_EQ(::GetDC(reinterpret_cast<HWND>(&module)), nullptr);
+}
