@@ -269,6 +269,17 @@ BOOL CWnd::IsWindowEnabled() const
 BOOL CWnd::IsIconic() const { CWndImpl* p = Imp(this); return p != nullptr && p->Outer()->isMinimized(); }
 BOOL CWnd::IsZoomed() const { CWndImpl* p = Imp(this); return p != nullptr && p->Outer()->isMaximized(); }
 
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
+{
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const
+{
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL, 0));
+}
+
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
     CWndImpl* p = Imp(this);
@@ -465,6 +476,18 @@ BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL)
         *lpRect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     return TRUE;
 }
+
+HDC GetDC(HWND hWnd)
+{
+    CWindowSurfaceProvider* provider = GetWindowSurfaceProvider();
+    if (hWnd != nullptr && !::IsWindow(hWnd))
+        return nullptr;
+    CWnd* pWnd = hWnd != nullptr ? CWnd::FromHandle(hWnd) : nullptr;
+    CDrawSurface* surface = provider != nullptr ? provider->GetClientSurface(pWnd) : GetScreenSurface();
+    return surface != nullptr ? CreateSurfaceDC(surface, nullptr) : nullptr;
+}
+
+int ReleaseDC(HWND, HDC hDC) { return hDC != nullptr && ::DeleteDC(hDC) ? 1 : 0; }
 
 CDC* CWnd::GetDC() { return new CClientDC(this); }
 CDC* CWnd::GetWindowDC() { return new CWindowDC(this); }

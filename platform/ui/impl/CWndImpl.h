@@ -108,6 +108,7 @@ struct CWndImpl : public QObject, public CDrawSurface {
     UINT m_nID = 0;
     CString m_strText;
     HFONT m_hFont = nullptr;
+    HICON m_hIcon[2] = {nullptr, nullptr}; // ICON_SMALL, ICON_BIG
     CMenu* m_pMenu = nullptr;
     QImage m_image;                   // the backing image of the client area
     QRect m_rcInvalid;

@@ -2,12 +2,15 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiQtBridge.h"
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
@@ -144,6 +147,22 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
             p->m_pWidget->setFont(KpQFontFromHandle(p->m_hFont));
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(p->m_hFont);
+    case WM_SETICON: {
+        if (wParam > ICON_BIG)
+            return 0;
+        const HICON old = p->m_hIcon[wParam];
+        p->m_hIcon[wParam] = reinterpret_cast<HICON>(lParam);
+        if (QWidget* w = p->Outer(); w != nullptr && w->isWindow()) {
+            // The window manager picks the size it shows from the images offered.
+            QIcon icon;
+            for (HICON h : p->m_hIcon)
+                if (const QImage img = KpGdiQtIconImage(h); !img.isNull())
+                    icon.addPixmap(QPixmap::fromImage(img));
+            w->setWindowIcon(icon);
+        }
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON: return wParam <= ICON_BIG ? reinterpret_cast<LRESULT>(p->m_hIcon[wParam]) : 0;
     case WM_CLOSE: p->Object()->DestroyWindow(); return 0;
     case WM_SETCURSOR: {
         if (CWndImpl* parent = p->ParentImpl(); parent != nullptr && parent->Send(message, wParam, lParam))
