@@ -76,6 +76,14 @@ constexpr UINT IDS_TELLAFRIEND_PROMPT = 32837;
 // ===== Location editor, login and sign-up =====
 
 // ===== Sky views: shared panes, geocentric and heliocentric modes =====
+constexpr UINT IDB_MOON_NORTH = 132;
+constexpr UINT IDB_MOON_SOUTH = 170;
+constexpr UINT IDD_GEO_NAVIGATION = 133;
+constexpr UINT IDD_GEO_NAVIGATION_SMALL = 159;
+constexpr UINT IDD_HELIO_NAVIGATION = 140;
+constexpr UINT IDD_HELIO_NAVIGATION_SMALL = 157;
+constexpr UINT IDD_HELIO_INFO = 148;
+constexpr UINT IDD_HELIO_INFO_SMALL = 158;
 
 // ===== Horizontal mode and intro =====
 
