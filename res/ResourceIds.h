@@ -10,6 +10,7 @@
 constexpr UINT IDR_MAINFRAME = 128;
 
 // ===== Controls =====
+constexpr UINT IDB_TOOLBAR_TRUECOLOR = 147; ///< the toolbar strip: nine 24 x 24 pictures on magenta
 
 // ===== Location editor, login and sign-up =====
 
