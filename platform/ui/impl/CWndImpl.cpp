@@ -250,6 +250,18 @@ void CWndImpl::Invalidate(const QRect& rc, bool bErase)
     m_bErase = m_bErase || bErase;
     if (m_bRedraw)
         m_pWidget->update(r);
+    if (m_dwStyle & WS_CLIPCHILDREN)
+        return;
+    // Without WS_CLIPCHILDREN the children share the window's pixels: the part of each visible
+    // child under the rectangle is invalid too, in the child's own coordinates, as on Windows.
+    for (CWndImpl* c : Children()) {
+        if (!c->m_pWidget || c->m_pWidget->isHidden())
+            continue;
+        const QRect inChild = r.translated(-c->m_pWidget->mapTo(m_pWidget.data(), QPoint(0, 0)));
+        const QRect part = inChild & QRect(QPoint(0, 0), c->m_pWidget->size());
+        if (!part.isEmpty())
+            c->Invalidate(part, bErase);
+    }
 }
 
 void CWndImpl::ReportSize()
@@ -346,6 +358,8 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
 {
     if (pWatched != m_pWidget || m_bDestroying || !IsLive(this))
         return false;
+    if (m_bReplayingKey && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease))
+        return false; // a rewritten key on its way to the control's own handling
     QWidget* w = m_pWidget;
     switch (e->type()) {
     case QEvent::MouseButtonPress:
@@ -357,10 +371,11 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
             return false;
         const WPARAM flags = MouseFlags(me->buttons(), me->modifiers());
         const LPARAM pt = PackPoint(me->position().toPoint());
-        if (KpPreTranslate(this, msg, flags, pt))
-            return true;
+        MSG m{Handle(), msg, flags, pt, 0, {0, 0}};
         QPointer<CWndImpl> guard(this);
-        const bool consumed = SendInput(msg, flags, pt);
+        if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
+            return true;
+        const bool consumed = SendInput(m.message, m.wParam, m.lParam);
         if (!guard.isNull() && IsLive(this) && msg == WM_RBUTTONUP) {
             SendInput(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), PackPoint(me->globalPosition().toPoint()));
         }
@@ -370,14 +385,15 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         auto* me = static_cast<QMouseEvent*>(e);
         const WPARAM flags = MouseFlags(me->buttons(), me->modifiers());
         const LPARAM pt = PackPoint(me->position().toPoint());
-        if (KpPreTranslate(this, WM_MOUSEMOVE, flags, pt))
-            return true;
+        MSG m{Handle(), WM_MOUSEMOVE, flags, pt, 0, {0, 0}};
         QPointer<CWndImpl> guard(this);
+        if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
+            return true;
         KpSetCursorWidget(w);
         Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()), MAKELONG(HTCLIENT, WM_MOUSEMOVE));
         if (guard.isNull() || !IsLive(this))
             return true;
-        return SendInput(WM_MOUSEMOVE, flags, pt);
+        return SendInput(m.message, m.wParam, m.lParam);
     }
     case QEvent::Wheel: {
         auto* we = static_cast<QWheelEvent*>(e);
@@ -400,10 +416,29 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         const LPARAM lp = MAKELONG(1, (ke->isAutoRepeat() ? 0x4000 : 0) | (down ? 0 : 0xC000));
         if (vk != 0) {
             KpSetKeyModifiers(ke->modifiers() | (ke->key() == Qt::Key_Shift && down ? Qt::ShiftModifier : Qt::NoModifier), true);
-            if (KpPreTranslate(this, msg, vk, lp))
-                return true;
+            MSG m{Handle(), msg, vk, lp, 0, {0, 0}};
             QPointer<CWndImpl> guard(this);
-            bool consumed = SendInput(msg, vk, lp);
+            if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
+                return true;
+            // A pre-translation may rewrite the key (a pane sets it to 0 to swallow an arrow): the
+            // window gets the rewritten message, and so does the control's own key handling.
+            const bool rewritten = m.message != msg || m.wParam != vk || m.lParam != lp;
+            bool consumed = SendInput(m.message, m.wParam, m.lParam);
+            if (rewritten) {
+                if (!consumed && !guard.isNull() && IsLive(this) && m_pWidget &&
+                    (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP)) {
+                    if (const int key = KpQtKey(static_cast<UINT>(m.wParam)); key != 0) {
+                        const bool press = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+                        QKeyEvent replay(press ? QEvent::KeyPress : QEvent::KeyRelease, key, ke->modifiers(), QString(),
+                                         ke->isAutoRepeat());
+                        m_bReplayingKey = true;
+                        QCoreApplication::sendEvent(m_pWidget, &replay);
+                        if (!guard.isNull())
+                            m_bReplayingKey = false;
+                    }
+                }
+                return true; // no character: the loop translates the rewritten key, not the original
+            }
             // The character follows its key, as the message loop's translation makes it.
             if (down && !guard.isNull() && IsLive(this) && !ke->text().isEmpty() && !alt) {
                 const QChar ch = ke->text().at(0);
@@ -468,5 +503,25 @@ UINT KpVirtualKey(int k)
         {Qt::Key_ScrollLock, VK_SCROLL},
     };
     const auto it = table.find(k);
+    return it != table.end() ? it->second : 0;
+}
+
+int KpQtKey(UINT vk)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return Qt::Key_A + static_cast<int>(vk - 'A');
+    if (vk >= '0' && vk <= '9')
+        return Qt::Key_0 + static_cast<int>(vk - '0');
+    if (vk >= VK_F1 && vk <= VK_F1 + 11)
+        return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+    static const std::map<UINT, int> table = {
+        {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},       {VK_RETURN, Qt::Key_Return},
+        {VK_SHIFT, Qt::Key_Shift},    {VK_CONTROL, Qt::Key_Control}, {VK_MENU, Qt::Key_Alt},
+        {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},   {VK_PRIOR, Qt::Key_PageUp},
+        {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},       {VK_HOME, Qt::Key_Home},
+        {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},         {VK_RIGHT, Qt::Key_Right},
+        {VK_DOWN, Qt::Key_Down},      {VK_INSERT, Qt::Key_Insert}, {VK_DELETE, Qt::Key_Delete},
+    };
+    const auto it = table.find(vk);
     return it != table.end() ? it->second : 0;
 }

@@ -122,6 +122,7 @@ struct CWndImpl : public QObject, public CDrawSurface {
     QSize m_lastSize{-1, -1};
     int m_nBackground = 5;            // system colour index of the erase brush (COLOR_WINDOW); -1: none
     bool m_bInPaintEvent = false;
+    bool m_bReplayingKey = false;     // a rewritten key goes to the control's own handling
     QPointer<KpTopWidget> m_pTop;      // a top-level window's outer widget (menu bar above the client)
 };
 
@@ -132,10 +133,13 @@ std::vector<CWndImpl*> KpDescendantImpls(const QWidget* pWidget);
 
 /// The message being handled, for CWnd::Default.
 const MSG& KpCurrentMessage();
-/// The shown top-level windows' PreTranslateMessage walk, as a message loop does before dispatch.
-bool KpPreTranslate(CWndImpl* pTarget, UINT message, WPARAM wParam, LPARAM lParam);
+/// The PreTranslateMessage walk up from the target, as a message loop does before dispatch; TRUE
+/// when a window took the message. A handler may rewrite msg: the caller dispatches what is left.
+bool KpPreTranslate(CWndImpl* pTarget, MSG& msg);
 /// Converts a toolkit key to a virtual-key code (0 when none).
 UINT KpVirtualKey(int qtKey);
+/// The toolkit key of a virtual-key code (0 when none).
+int KpQtKey(UINT vk);
 QFont KpQFontFromHandle(HFONT hFont);
 /// Installs the window layer's surface provider for the drawing layer (once).
 void KpEnsureSurfaceProvider();

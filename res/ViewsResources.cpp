@@ -1,0 +1,8 @@
+#include "res/ViewsResources.h"
+
+#include "res/MoonBitmaps.h"
+
+void KpRegisterViewsResources()
+{
+    KpRegisterMoonBitmaps();
+}
