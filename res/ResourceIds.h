@@ -72,7 +72,6 @@ constexpr UINT IDS_DONATE_PROMPT = 32780;
 constexpr UINT IDS_TELLAFRIEND_PROMPT = 32837;
 
 // ===== Controls =====
-constexpr UINT IDB_TOOLBAR_TRUECOLOR = 147; ///< the toolbar strip: nine 24 x 24 pictures on magenta
 
 // ===== Location editor, login and sign-up =====
 
