@@ -301,9 +301,18 @@ TEST_F(COwnerDrawButtonTest, HoverEndsOnLeaveCancelAndDeactivation)
     b.SetHover(TRUE);
     b.SendMessage(WM_ACTIVATE, WA_INACTIVE);
     EXPECT_FALSE(b.IsHover());
-    // A move with the left button held does not make a cold button hot.
+    // A move with the left button held does not make a cold button hot; a plain move does, and a
+    // held button then keeps it hot.
     b.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, static_cast<LPARAM>(5 | (5 << 16)));
     EXPECT_FALSE(b.IsHover());
+    b.SendMessage(WM_MOUSEMOVE, 0, static_cast<LPARAM>(5 | (5 << 16)));
+    EXPECT_TRUE(b.IsHover());
+    b.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, static_cast<LPARAM>(6 | (5 << 16)));
+    EXPECT_TRUE(b.IsHover());
+    b.SendMessage(WM_MOUSELEAVE);
+    b.SetFlatLook(FALSE, FALSE);
+    b.SendMessage(WM_MOUSEMOVE, 0, static_cast<LPARAM>(5 | (5 << 16)));
+    EXPECT_FALSE(b.IsHover()); // never hot in the 3-D look
 }
 
 TEST_F(COwnerDrawButtonTest, LinkIsCutToItsBufferAndOpenedThroughTheSafeOpener)
