@@ -178,3 +178,31 @@ TEST_F(COwnerDrawButtonImageTest, CursorLoadsOrReportsTheFailure)
     EXPECT_EQ(b.SetButtonCursor(0), ODB_SUCCESS);
     EXPECT_EQ(b.SetButtonCursor(31999), ODB_ERR_RESOURCE);
 }
+
+TEST_F(COwnerDrawButtonImageTest, CopiedBackgroundIsTakenAtTheFirstPaintAndRetakenWhenAsked)
+{
+    CImageButton b;
+    Bind(b, BS_PUSHBUTTON, "");
+    const auto paintParent = [this](COLORREF c) {
+        CClientDC dc(&host);
+        dc.FillSolidRect(0, 0, 300, 200, c);
+    };
+    paintParent(RGB(200, 0, 0));
+    b.SetTransparent(FALSE);
+    Canvas first;
+    Paint(b, first, 0);
+    EXPECT_EQ(first.dc.GetPixel(40, 15), RGB(200, 0, 0));
+    paintParent(RGB(0, 0, 200));
+    Canvas kept;
+    Paint(b, kept, 0);
+    EXPECT_EQ(kept.dc.GetPixel(40, 15), RGB(200, 0, 0)); // the copy of the first paint
+    b.SendMessage(WM_SYSCOLORCHANGE);
+    Canvas fresh;
+    Paint(b, fresh, 0);
+    EXPECT_EQ(fresh.dc.GetPixel(40, 15), RGB(0, 0, 200));
+    paintParent(RGB(0, 200, 0));
+    b.SetTransparent(FALSE);
+    Canvas again;
+    Paint(b, again, 0);
+    EXPECT_EQ(again.dc.GetPixel(40, 15), RGB(0, 200, 0));
+}
