@@ -1,8 +1,10 @@
 #include "res/ProgramResources.h"
 
 #include "res/ShellResources.h"
+#include "res/ViewsResources.h"
 
 void KpRegisterProgramResources()
 {
     KpRegisterShellResources();
+    KpRegisterViewsResources();
 }
