@@ -1,8 +1,12 @@
 #include "res/ProgramResources.h"
 
+#include "res/ControlsResources.h"
 #include "res/ShellResources.h"
+#include "res/ViewsResources.h"
 
 void KpRegisterProgramResources()
 {
     KpRegisterShellResources();
+    KpRegisterControlsResources();
+    KpRegisterViewsResources();
 }
