@@ -1,8 +1,10 @@
 #include "res/ProgramResources.h"
 
+#include "res/HorizontalResources.h"
 #include "res/ShellResources.h"
 
 void KpRegisterProgramResources()
 {
     KpRegisterShellResources();
+    KpRegisterHorizontalResources();
 }

@@ -4,6 +4,7 @@
 #include "astro/CProgramState.h"
 #include "astro/CSkyState.h"
 #include "platform/l10n/LaRuntime.h"
+#include "views/common/ViewTexts.h"
 #include "views/horizontal/CHoriPalette.h"
 
 #include <cmath>
@@ -13,10 +14,6 @@ namespace {
 constexpr double kHoursToRad = 0.26179938779914946;
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
-
-// The maker's line stays as it is; the translator's credit is a key of the language file.
-constexpr const char* kMakerNotice = "Kovra Planetarium - Kovra Software";
-constexpr const char* kTranslationCredit = "English texts by Kovra Software";
 
 constexpr COLORREF kAltitudeCircleDot = RGB(50, 120, 50);
 constexpr COLORREF kEquatorialDot = RGB(80, 80, 180);
