@@ -21,6 +21,7 @@ public:
         view = pView;
         view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host, AFX_IDW_PANE_FIRST,
                      nullptr);
+        view->OnInitialUpdate(); // as a splitter does for a pane made without a creation context
     }
     ~CHoriHost() { host.DestroyWindow(); }
     CHoriHost(const CHoriHost&) = delete;
