@@ -90,16 +90,26 @@ private:
         double tanD;
     };
     static bool Project(const SkyFrame& f, const HoriDiscGeometry& g, double raHours, double decDeg, int& x, int& y);
+    /// A right ascension with the cosine and sine of its angle.
+    struct RaTrig {
+        double ra;
+        double cosRa;
+        double sinRa;
+    };
     static bool ProjectTrig(const SkyFrame& f, const HoriDiscGeometry& g, double raHours, const DecTrig& t, int& x,
                             int& y);
+    /// The same from the hour angle's cosine and sine.
+    static bool ProjectHour(const SkyFrame& f, const HoriDiscGeometry& g, double cosH, double sinH, const DecTrig& t,
+                            int& x, int& y);
 
     /// Selection fields for a click on a star or a Messier object, then its dialog.
     void SelectStar(int i);
     void SelectMessier(int m);
 
     std::unique_ptr<CHoriPalette> m_pPalette;
-    /// Per star index: its declination's trigonometry, refreshed when the declination changes.
+    /// Per star index: the trigonometry of its place, refreshed when the place changes.
     std::vector<DecTrig> m_DecTrig;
+    std::vector<RaTrig> m_RaTrig;
     /// What the last paint drew, so a click tests only that.
     std::vector<int> m_DrawnStars;
     std::vector<int> m_DrawnMessier;

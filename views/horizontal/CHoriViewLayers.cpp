@@ -26,12 +26,15 @@ struct CHoriView::SkyFrame {
     double sinLat;
     double cosLat;
     int sign;
+    double cosLocal; // of the local sidereal time as an angle
+    double sinLocal;
 
     static SkyFrame Current()
     {
         const double p = g_SkyState.m_dLatitude * kDegToRad;
-        return {g_SkyState.m_dSiderealTime - g_SkyState.m_dLongitude / 15.0, std::sin(p), std::cos(p),
-                g_ProgramState.m_nEastWestSign};
+        const double local = g_SkyState.m_dSiderealTime - g_SkyState.m_dLongitude / 15.0;
+        return {local,  std::sin(p), std::cos(p), g_ProgramState.m_nEastWestSign, std::cos(local * kHoursToRad),
+                std::sin(local * kHoursToRad)};
     }
 };
 
@@ -45,7 +48,12 @@ bool CHoriView::ProjectTrig(const SkyFrame& f, const HoriDiscGeometry& g, double
                             int& y)
 {
     const double H = (f.localSidereal - raHours) * kHoursToRad;
-    const double cosH = std::cos(H);
+    return ProjectHour(f, g, std::cos(H), std::sin(H), t, x, y);
+}
+
+bool CHoriView::ProjectHour(const SkyFrame& f, const HoriDiscGeometry& g, double cosH, double sinH, const DecTrig& t,
+                            int& x, int& y)
+{
     // asin is increasing and 0 at 0: the sign of its argument decides the horizon test.
     const double sinAlt = t.cosD * f.cosLat * cosH + t.sinD * f.sinLat;
     if (!(sinAlt > 0.0))
@@ -53,13 +61,16 @@ bool CHoriView::ProjectTrig(const SkyFrame& f, const HoriDiscGeometry& g, double
     const double alt = std::asin(sinAlt) * kRadToDeg;
     if (!(alt > 0.0))
         return false;
-    double az = std::atan2(std::sin(H), cosH * f.sinLat - t.tanD * f.cosLat) * kRadToDeg;
-    if (az < 0.0)
-        az += 360.0;
-    const double a = (az + 180.0) * f.sign / kRadToDeg;
+    // The disc angle a = (A + 180) * s only enters through its sine and cosine, which follow from
+    // the two arguments of the azimuth's atan2 without computing the angle itself.
+    const double east = sinH;
+    const double north = cosH * f.sinLat - t.tanD * f.cosLat;
+    const double r = std::sqrt(east * east + north * north);
+    const double sinA = r > 0.0 ? east / r : 0.0;
+    const double cosA = r > 0.0 ? north / r : 1.0;
     const double rho = (90.0 - alt) * (g.R / 90.0);
-    x = static_cast<int>(g.cx + static_cast<int>(rho * std::sin(a)) + 0.5);
-    y = static_cast<int>(g.cy - static_cast<int>(rho * std::cos(a)) + 0.5);
+    x = static_cast<int>(g.cx + static_cast<int>(rho * (-f.sign * sinA)) + 0.5);
+    y = static_cast<int>(g.cy - static_cast<int>(rho * -cosA) + 0.5);
     return true;
 }
 
@@ -117,22 +128,27 @@ void CHoriView::DrawEquatorialGrid(CDC& dc, const HoriDiscGeometry& g)
         const double d = decDeg * kDegToRad;
         return DecTrig{decDeg, std::sin(d), std::cos(d), std::tan(d)};
     };
-    int x = 0;
-    int y = 0;
+    // One hour angle serves every declination of a right ascension.
+    const auto column = [&](double ra, const DecTrig* decs, int count) {
+        const double H = (f.localSidereal - ra) * kHoursToRad;
+        const double cosH = std::cos(H);
+        const double sinH = std::sin(H);
+        int x = 0;
+        int y = 0;
+        for (int k = 0; k < count; ++k)
+            if (ProjectHour(f, g, cosH, sinH, decs[k], x, y))
+                dc.SetPixel(x, y, kEquatorialDot);
+    };
     DecTrig hourCircle[160];
     for (int k = 0; k < 160; ++k)
         hourCircle[k] = trig(k - 80);
     for (int ra = 0; ra < 24; ++ra)
-        for (const DecTrig& t : hourCircle)
-            if (ProjectTrig(f, g, ra, t, x, y))
-                dc.SetPixel(x, y, kEquatorialDot);
+        column(ra, hourCircle, 160);
     DecTrig parallel[17];
     for (int k = -8; k <= 8; ++k)
         parallel[k + 8] = trig(10.0 * k);
     for (int j = 0; j < 240; ++j)
-        for (const DecTrig& t : parallel)
-            if (ProjectTrig(f, g, j / 10.0, t, x, y))
-                dc.SetPixel(x, y, kEquatorialDot);
+        column(j / 10.0, parallel, 17);
 }
 
 void CHoriView::PlaceStarsAndMessier(const HoriDiscGeometry& g)
@@ -146,20 +162,30 @@ void CHoriView::PlaceStarsAndMessier(const HoriDiscGeometry& g)
         if (!name.IsEmpty())
             ps.m_strSelectedName = name;
     }
-    if (m_DecTrig.size() < static_cast<size_t>(cat.m_nStars))
+    if (m_DecTrig.size() < static_cast<size_t>(cat.m_nStars)) {
         m_DecTrig.resize(static_cast<size_t>(cat.m_nStars), DecTrig{std::nan(""), 0.0, 0.0, 0.0});
+        m_RaTrig.resize(static_cast<size_t>(cat.m_nStars), RaTrig{std::nan(""), 0.0, 0.0});
+    }
     for (int i = 0; i < cat.m_nStars; ++i) {
         if (cat.m_bShown[i] != 1)
             continue;
-        // The declination's sine, cosine and tangent are the same in every paint: kept per star.
+        // The sines and cosines of a star's place are the same in every paint: kept per star.
         DecTrig& t = m_DecTrig[static_cast<size_t>(i)];
         if (t.dec != cat.m_dDec[i]) {
             const double d = cat.m_dDec[i] * kDegToRad;
             t = {cat.m_dDec[i], std::sin(d), std::cos(d), std::tan(d)};
         }
+        RaTrig& r = m_RaTrig[static_cast<size_t>(i)];
+        if (r.ra != cat.m_dRA[i]) {
+            const double a = cat.m_dRA[i] * kHoursToRad;
+            r = {cat.m_dRA[i], std::cos(a), std::sin(a)};
+        }
+        // Hour angle by the difference formulas: no sine or cosine per star and paint.
+        const double cosH = f.cosLocal * r.cosRa + f.sinLocal * r.sinRa;
+        const double sinH = f.sinLocal * r.cosRa - f.cosLocal * r.sinRa;
         int x = -10;
         int y = -10;
-        const bool above = !IsEmptyStar(cat, i) && ProjectTrig(f, g, cat.m_dRA[i], t, x, y);
+        const bool above = !IsEmptyStar(cat, i) && ProjectHour(f, g, cosH, sinH, t, x, y);
         m_bStarAbove[i] = above ? 1 : 0;
         m_nStarX[i] = above ? x : -10;
         m_nStarY[i] = above ? y : -10;

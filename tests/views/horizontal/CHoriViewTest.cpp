@@ -169,6 +169,31 @@ TEST_F(CHoriViewTest, StarsLandWhereTheEngineProjectsThem)
     }
 }
 
+TEST_F(CHoriViewTest, PlacementFollowsTheRuleAcrossTheSky)
+{
+    // Forty stars spread over the sky, at two latitudes and both mirror signs.
+    for (const double lat : {50.0, -33.9}) {
+        for (const int sign : {1, -1}) {
+            SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(sign));
+            g_SkyState.m_dLatitude = lat;
+            g_ProgramState.m_nEastWestSign = sign;
+            for (int i = 1; i <= 40; ++i)
+                m_Cat.Star(i, i * 0.597, -85.0 + i * 4.3, 4.0);
+            CHoriHost<CHoriView> host(1000, 900);
+            CCanvas canvas(1000, 900);
+            host.Paint(canvas);
+            for (int i = 1; i <= 40; ++i) {
+                if (host.view->m_bStarAbove[i] == 0)
+                    continue;
+                SCOPED_TRACE(i);
+                const CPoint p = StarPoint(i * 0.597, -85.0 + i * 4.3, 1000, 900);
+                EXPECT_EQ(host.view->m_nStarX[i], p.x);
+                EXPECT_EQ(host.view->m_nStarY[i], p.y);
+            }
+        }
+    }
+}
+
 TEST_F(CHoriViewTest, StarSizeAndSpectralColour)
 {
     struct Case {
