@@ -76,8 +76,13 @@ bool CHoriView::ProjectHour(const SkyFrame& f, const HoriDiscGeometry& g, double
 
 void CHoriView::DrawSkyDisc(CDC& dc, const HoriDiscGeometry& g, double sunAlt, CBrush& discBrush)
 {
-    discBrush.CreateSolidBrush(HoriSkyColour(sunAlt));
-    dc.SelectObject(&discBrush);
+    const COLORREF sky = HoriSkyColour(sunAlt);
+    discBrush.CreateSolidBrush(sky);
+    // A night disc has the surface's own colour: only its rim needs drawing then.
+    if (sky == dc.GetBkColor())
+        dc.SelectStockObject(NULL_BRUSH);
+    else
+        dc.SelectObject(&discBrush);
     dc.SelectObject(&m_pPalette->m_penHorizon);
     dc.Ellipse(g.cx - g.R, g.cy - g.R, g.cx + g.R, g.cy + g.R);
 }
