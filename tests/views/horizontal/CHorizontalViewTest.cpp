@@ -1,8 +1,11 @@
 #include "HoriTestSupport.h"
 
+#include "online/OnlineSettings.h"
+#include "platform/sys/CProfileStore.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "res/HorizontalResources.h"
+#include "platform/ui/DialogTemplate.h"
 #include "res/ViewsResources.h"
 #include "views/common/CMoonView.h"
 #include "views/common/ViewMessages.h"
@@ -138,6 +141,49 @@ TEST_F(CHorizontalViewTest, WebPagesFromTheConfiguredHostAndTheFlagOnlyWhenOpene
     EXPECT_EQ(opened[2].rfind("mailto:?SUBJECT=Kovra%20Razarevuzov%20astronomy%20software%20suggestion&BODY=Dear%20<NAME>%0A%0A", 0), 0u);
     EXPECT_NE(opened[2].find("link:%20http://www.kovrasoftware.com%0A%0APS:"), std::string::npos);
     EXPECT_EQ(g_ProgramState.m_bWebPageOpened, 1);
+
+    SCOPED_TRACE("a page that does not open leaves the flag alone");
+    g_ProgramState.m_bWebPageOpened = 0;
+    AfxGetProfileStore().WriteProfileString(kOnlineSection, kServerHostEntry, "bad\x01host");
+    host.view->OnFacebookGroup();
+    AfxGetProfileStore().WriteProfileString(kOnlineSection, kServerHostEntry, kDefaultServerHost);
+    EXPECT_EQ(opened.size(), 3u);
+    EXPECT_EQ(g_ProgramState.m_bWebPageOpened, 0);
+}
+
+TEST_F(CHorizontalViewTest, FormTemplatesOfTheTwoSizes)
+{
+    struct Row {
+        const char* name;
+        UINT form;
+        UINT control;
+        CRect box; // x, y, x + cx, y + cy in dialog units
+    };
+    const Row rows[] = {
+        {"130 date", 130, 1003, CRect(3, 4, 135, 15)},
+        {"130 locations", 130, 1002, CRect(3, 79, 120, 299)},
+        {"130 editor button", 130, 1011, CRect(123, 79, 135, 90)},
+        {"155 date one up and left", 155, 1003, CRect(2, 3, 134, 14)},
+        {"155 locations drop 106", 155, 1002, CRect(2, 78, 119, 184)},
+        {"155 editor button only left", 155, 1011, CRect(122, 79, 134, 90)},
+        {"143 first demo", 143, 1023, CRect(7, 5, 160, 25)},
+        {"143 invitation", 143, 1018, CRect(6, 125, 159, 145)},
+        {"156 group page", 156, 1026, CRect(6, 68, 121, 86)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const DIALOGTEMPLATE* t = AfxFindDialogTemplate(r.form);
+        ASSERT_NE(t, nullptr);
+        bool found = false;
+        for (const DIALOGITEM& item : t->items)
+            if (item.nID == r.control) {
+                found = true;
+                EXPECT_EQ(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy), r.box);
+            }
+        EXPECT_TRUE(found);
+    }
+    EXPECT_EQ(CString(AfxFindDialogTemplate(156)->items[3].lpszText), CString("Join Facebook Group"));
+    EXPECT_EQ(CString(AfxFindDialogTemplate(156)->lpszFaceName), CString("MS Sans Serif"));
 }
 
 } // namespace
