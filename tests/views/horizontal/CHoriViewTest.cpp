@@ -393,6 +393,24 @@ TEST_F(CHoriViewTest, FiguresTurnRedForTheSelectedConstellation)
                            RGB(70, 70, 255)));
 }
 
+TEST_F(CHoriViewTest, SelectedStarAndMessierAreMarked)
+{
+    m_Cat.Star(1, 4.0, 45.0, 4.0); // class 1
+    m_Cat.Messier(0, 9.5, 20.0);
+    g_ProgramState.m_nSelStar = 1;
+    g_ProgramState.m_nSelMessier = 0;
+    CHoriHost<CHoriView> host(800, 600);
+    CCanvas canvas(800, 600);
+    host.Paint(canvas);
+    const CPoint star = StarPoint(4.0, 45.0, 800, 600);
+    EXPECT_EQ(canvas.At(star.x - 5, star.y), RGB(255, 0, 0)); // red disc of radius 6 under the star
+    EXPECT_EQ(canvas.At(star.x, star.y), kWhite);
+    const CPoint m = EnginePoint(9.5, 20.0, 800, 600);
+    EXPECT_EQ(canvas.At(m.x - 5, m.y), kWhite);        // white highlight disc
+    EXPECT_EQ(canvas.At(m.x - 6, m.y), RGB(255, 0, 0)); // its red rim
+    EXPECT_EQ(canvas.At(m.x, m.y), kBlack);            // the black symbol on top
+}
+
 // ---- Selection by click ----
 
 class CHoriViewClickTest : public CHoriViewTest {
