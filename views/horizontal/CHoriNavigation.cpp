@@ -118,7 +118,7 @@ void CHoriNavigation::OnInitialUpdate()
     m_dTickStep = m_nStepSeconds[kDefaultStep];
     ps.m_bSouthern = g_SkyState.m_dLatitude < 0.0 ? 1 : 0;
     ScheduleLocationList();
-    for (CPaneButton& button : m_Buttons)
+    for (CShadedButton& button : m_Buttons)
         button.SetShadeStyle(8, 8, 16, 32, RGB(255, 255, 0));
 }
 

@@ -12,7 +12,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CFormView.h"
 #include "views/common/CFixedSplitterWnd.h"
-#include "views/common/PaneButton.h"
+#include "controls/CShadedButton.h"
 
 class CLocationEditDlg;
 
@@ -86,7 +86,7 @@ public:
     CRect m_rcMoon;
     CRect m_rcData;
     /// Stop, "<", ">", "Now Animation", "<<", ">>", "Faster", "Slower", "..." and "Print".
-    CPaneButton m_Buttons[10];
+    CShadedButton m_Buttons[10];
 
 protected:
     /// The computer's local time; a test gives its own clock.

@@ -7,7 +7,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/ui/CFormView.h"
-#include "views/common/PaneButton.h"
+#include "controls/CShadedButton.h"
 
 class CInfoDlg : public CFormView {
     DECLARE_DYNCREATE(CInfoDlg)
@@ -34,7 +34,7 @@ public:
     /// host, every character outside a safe set percent-encoded.
     static CString InvitationAddress();
 
-    CPaneButton m_Buttons[6];
+    CShadedButton m_Buttons[6];
     CWnd* m_pMainFrame = nullptr;
     CBitmap* m_pBackground = nullptr;
     CBrush m_brBackground;
