@@ -1,6 +1,7 @@
 #include "res/ProgramResources.h"
 
 #include "res/ControlsResources.h"
+#include "res/HorizontalResources.h"
 #include "res/ShellResources.h"
 #include "res/ViewsResources.h"
 
@@ -9,4 +10,5 @@ void KpRegisterProgramResources()
     KpRegisterShellResources();
     KpRegisterControlsResources();
     KpRegisterViewsResources();
+    KpRegisterHorizontalResources();
 }
