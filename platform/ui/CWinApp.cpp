@@ -200,7 +200,32 @@ void CWinApp::OnFileOpen() {}
 void CWinApp::OnFilePrintSetup()
 {
     CPrintDialog dlg(TRUE);
-    dlg.DoModal();
+    if (m_bPrinterKnown) {
+        dlg.m_strDevice = m_strPrinterName;
+        dlg.m_devMode = m_printerDevMode;
+    }
+    if (dlg.DoModal() == IDOK) {
+        m_strPrinterName = dlg.GetDeviceName();
+        m_printerDevMode = *dlg.GetDevMode();
+        m_bPrinterKnown = true;
+    }
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg)
+{
+    if (pPrintDlg == nullptr)
+        return FALSE;
+    if (!m_bPrinterKnown) {
+        CPrintDialog dlg(TRUE, PD_RETURNDEFAULT);
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        m_strPrinterName = dlg.GetDeviceName();
+        m_printerDevMode = *dlg.GetDevMode();
+        m_bPrinterKnown = true;
+    }
+    pPrintDlg->hDevMode = &m_printerDevMode;
+    pPrintDlg->hDevNames = nullptr;
+    return TRUE;
 }
 
 void CWinApp::OnAppExit()
