@@ -130,6 +130,8 @@ BOOL DestroyMenu(HMENU hMenu)
     return TRUE;
 }
 
+BOOL IsMenu(HMENU hMenu) { return KpMenu::FromHandle(hMenu) != nullptr; }
+
 CMenu::~CMenu()
 {
     // Like the framework, a CMenu destroys the menu it holds.

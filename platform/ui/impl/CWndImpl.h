@@ -156,6 +156,11 @@ std::vector<CWndImpl*> KpDescendantImpls(const QWidget* pWidget);
 CWndImpl* KpCaptureImpl();
 /// Gives the capture to a window (null releases it); the former holder gets WM_CAPTURECHANGED.
 void KpSetCapture(CWndImpl* pImpl);
+/// A top-level window with a caption and no sizing border (WS_THICKFRAME): the user cannot resize it.
+bool KpIsFixedFrame(const CWndImpl* pImpl);
+/// Tells the window manager what the style allows: title bar buttons, and a fixed size without
+/// WS_THICKFRAME (top-level windows with a caption only).
+void KpApplyFrameHints(CWndImpl* pImpl);
 /// Sends WM_SYSCOLORCHANGE to the top-level windows (the desktop's colours changed).
 void KpSysColorChange();
 /// Sends WM_CANCELMODE to the capture holder or the active window (a modal window is about to show).
