@@ -8,6 +8,7 @@
 #include "platform/ui/CWnd.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -175,6 +176,13 @@ UINT KpVirtualKey(int qtKey);
 /// The toolkit key of a virtual-key code (0 when none).
 int KpQtKey(UINT vk);
 QFont KpQFontFromHandle(HFONT hFont);
+/// The program's font for bars and menus (DEFAULT_GUI_FONT), and the classic system colours as a palette.
+QFont KpGuiFont();
+QPalette KpClassicPalette(QPalette base);
+/// Gives a bar widget (toolbar, status bar) the program's font and the classic colours.
+void KpApplyClassicLook(QWidget* pWidget);
+/// Gives every menu bar and menu the program's font and the classic colours (once).
+void KpInstallClassicLook();
 /// Installs the window layer's surface provider for the drawing layer (once).
 void KpEnsureSurfaceProvider();
 /// Notes the widget under the mouse, which SetCursor shapes.

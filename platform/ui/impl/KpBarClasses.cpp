@@ -97,7 +97,12 @@ public:
     explicit KpBarClass(const char* name) : m_name(name) {}
     const char* Name() const override { return m_name; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
-    QWidget* CreateWidget(DWORD, const CString&, QWidget* pParent) override { return new QWidget(pParent); }
+    QWidget* CreateWidget(DWORD, const CString&, QWidget* pParent) override
+    {
+        auto* w = new QWidget(pParent);
+        KpApplyClassicLook(w); // the program's font and the classic colours, as the dialogs have
+        return w;
+    }
 
 private:
     const char* m_name;
