@@ -7,6 +7,7 @@
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QFont>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
@@ -219,6 +220,61 @@ void KpEnsureSurfaceProvider()
         QT_WARNING_DISABLE_DEPRECATED
         QObject::connect(qGuiApp, &QGuiApplication::paletteChanged, qGuiApp, [](const QPalette&) { KpSysColorChange(); });
         QT_WARNING_POP
+    }
+}
+
+QFont KpGuiFont() { return KpQFontFromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))); }
+
+QPalette KpClassicPalette(QPalette pal)
+{
+    auto set = [&pal](QPalette::ColorRole role, int nIndex) {
+        const COLORREF c = ::GetSysColor(nIndex);
+        const QColor q(GetRValue(c), GetGValue(c), GetBValue(c));
+        pal.setColor(QPalette::Active, role, q);
+        pal.setColor(QPalette::Inactive, role, q);
+        if (role != QPalette::WindowText && role != QPalette::ButtonText && role != QPalette::Text)
+            pal.setColor(QPalette::Disabled, role, q);
+    };
+    set(QPalette::Window, COLOR_BTNFACE);
+    set(QPalette::Button, COLOR_BTNFACE);
+    set(QPalette::WindowText, COLOR_BTNTEXT);
+    set(QPalette::ButtonText, COLOR_BTNTEXT);
+    set(QPalette::Base, COLOR_WINDOW);
+    set(QPalette::Text, COLOR_WINDOWTEXT);
+    set(QPalette::Highlight, COLOR_HIGHLIGHT);
+    set(QPalette::HighlightedText, COLOR_HIGHLIGHTTEXT);
+    set(QPalette::Light, COLOR_BTNHIGHLIGHT);
+    set(QPalette::Dark, COLOR_BTNSHADOW);
+    set(QPalette::Mid, COLOR_BTNSHADOW);
+    set(QPalette::Shadow, COLOR_WINDOWFRAME);
+    const COLORREF gray = ::GetSysColor(COLOR_GRAYTEXT);
+    const QColor g(GetRValue(gray), GetGValue(gray), GetBValue(gray));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, g);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, g);
+    pal.setColor(QPalette::Disabled, QPalette::Text, g);
+    return pal;
+}
+
+void KpApplyClassicLook(QWidget* pWidget)
+{
+    pWidget->setFont(KpGuiFont());
+    pWidget->setPalette(KpClassicPalette(pWidget->palette()));
+    pWidget->setAutoFillBackground(true);
+}
+
+void KpInstallClassicLook()
+{
+    // Menu bars and menus (which are windows of their own, so take nothing from their parents)
+    // in the program's font and the classic colours, as the dialogs are.
+    static bool installed = false;
+    if (installed || qApp == nullptr)
+        return;
+    installed = true;
+    const QFont font = KpGuiFont();
+    const QPalette pal = KpClassicPalette(QApplication::palette());
+    for (const char* cls : {"QMenuBar", "QMenu"}) {
+        QApplication::setFont(font, cls);
+        QApplication::setPalette(pal, cls);
     }
 }
 
