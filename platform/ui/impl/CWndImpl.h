@@ -137,7 +137,6 @@ const MSG& KpCurrentMessage();
 bool KpPreTranslate(CWndImpl* pTarget, UINT message, WPARAM wParam, LPARAM lParam);
 /// Converts a toolkit key to a virtual-key code (0 when none).
 UINT KpVirtualKey(int qtKey);
-QFont KpQFontFromHandle(HFONT hFont);
 /// Installs the window layer's surface provider for the drawing layer (once).
 void KpEnsureSurfaceProvider();
 /// Notes the widget under the mouse, which SetCursor shapes.

@@ -6,7 +6,6 @@
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
-#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
@@ -136,7 +135,7 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETFONT:
         p->m_hFont = reinterpret_cast<HFONT>(wParam);
         if (p->m_pWidget && p->m_hFont != nullptr)
-            p->m_pWidget->setFont(KpQFontFromHandle(p->m_hFont));
+            p->m_pWidget->setFont(KpGdiQtFont(p->m_hFont)); // measured as CDC measures it
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(p->m_hFont);
     case WM_SETICON: {
@@ -195,20 +194,3 @@ void KpEnsureSurfaceProvider()
 void KpSetCursorWidget(QWidget* pWidget) { g_cursorWidget = pWidget; }
 
 QWidget* KpCursorWidget() { return g_cursorWidget.data(); }
-
-QFont KpQFontFromHandle(HFONT hFont)
-{
-    LOGFONT lf{};
-    if (hFont == nullptr || ::GetObject(hFont, sizeof(lf), &lf) == 0)
-        return QFont();
-    QFont f(QString::fromUtf8(lf.lfFaceName));
-    // A negative height is the character height, a positive one the cell height (about 1.2 times it).
-    const int px = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight * 5 + 3) / 6;
-    if (px > 0)
-        f.setPixelSize(px);
-    f.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
-    f.setItalic(lf.lfItalic != 0);
-    f.setUnderline(lf.lfUnderline != 0);
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
-}
