@@ -7,16 +7,141 @@
 #include "platform/core/WinTypes.h"
 
 // ===== Shell: menus, commands, strings, icons =====
+// The framework's own commands, strings and bar ids keep their standard names from
+// platform/ui/WinUser.h: ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT_SETUP, ID_FILE_PRINT,
+// ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+// ID_NEXT_PANE, ID_PREV_PANE, ID_APP_ABOUT (also the toolbar's last button), ID_APP_EXIT,
+// AFX_IDS_APP_TITLE, AFX_IDS_IDLEMESSAGE, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+// AFX_IDW_TOOLBAR, AFX_IDW_STATUS_BAR, AFX_IDW_PANE_FIRST and ID_SEPARATOR.
+
+/// The document template's shared id: menu, accelerator table, toolbar, toolbar bitmap (27 x 24
+/// buttons), frame icon and the document string.
 constexpr UINT IDR_MAINFRAME = 128;
+/// The toolbar's 24-bit picture strip: nine 24 x 24 images on magenta, in button order.
+constexpr UINT IDB_TOOLBAR_TRUECOLOR = 147;
+
+// "&View"
+constexpr UINT ID_VIEW_HORIZONTAL = 32771;
+constexpr UINT ID_VIEW_GEOCENTRIC = 32772;
+constexpr UINT ID_VIEW_INTRO = 32773;
+constexpr UINT ID_VIEW_HELIOCENTRIC = 32775;
+
+// "&Config"
+constexpr UINT ID_CONFIG_PREFERENCES = 32776;
+constexpr UINT ID_CONFIG_UPDATEDATA = 32853;
+
+// "Search"
+constexpr UINT ID_SEARCH_STAR = 32848;
+constexpr UINT ID_SEARCH_CONSTELLATION = 32777;
+constexpr UINT ID_SEARCH_FINDCOORDINATES = 32832;
+
+// "&Language": the resource holds the first item ("English"); the popup is rebuilt with one id
+// per language from the first on. Ids past the last are shown but answer no handler.
+constexpr UINT ID_LANGUAGE_FIRST = 32781;
+constexpr UINT ID_LANGUAGE_LAST = 32811;
+
+// "Mag Limit", in menu order; the position is the stored limit index.
+constexpr UINT ID_MAGLIMIT_52 = 32840;
+constexpr UINT ID_MAGLIMIT_54 = 32841;
+constexpr UINT ID_MAGLIMIT_56 = 32842;
+constexpr UINT ID_MAGLIMIT_58 = 32843;
+constexpr UINT ID_MAGLIMIT_60 = 32844;
+constexpr UINT ID_MAGLIMIT_62 = 32845;
+constexpr UINT ID_MAGLIMIT_64 = 32846;
+constexpr UINT ID_MAGLIMIT_67 = 32849;
+
+// "Sound"
+constexpr UINT ID_SOUND_STARTMUSIC = 32850;
+constexpr UINT ID_SOUND_STOPMUSIC = 32851;
+constexpr UINT ID_SOUND_ABOUTSONG = 32852;
+
+// "&Website", "&Manual", "&Donate"
+constexpr UINT ID_WEBSITE_HOMEPAGE = 32834;
+constexpr UINT ID_WEBSITE_INVITEFRIEND = 32838;
+constexpr UINT ID_MANUAL_ONLINE = 32836;
+constexpr UINT ID_DONATE_SUPPORT = 32835;
+constexpr UINT ID_DONATE_DEDICATESTAR = 32847;
+
+/// The demo pane's "Invite a friend .." button; the frame maps it to an empty handler.
+constexpr UINT ID_DEMO_INVITEFRIEND = 1018;
+
+// String-table prompts of commands that no menu item or button carries.
+constexpr UINT IDS_MANUAL_PROMPT = 32778;
+constexpr UINT IDS_HOMEPAGE_PROMPT = 32779;
+constexpr UINT IDS_DONATE_PROMPT = 32780;
+constexpr UINT IDS_TELLAFRIEND_PROMPT = 32837;
 
 // ===== Controls =====
 
 // ===== Location editor, login and sign-up =====
 
 // ===== Sky views: shared panes, geocentric and heliocentric modes =====
+constexpr UINT IDB_MOON_NORTH = 132;
+constexpr UINT IDB_MOON_SOUTH = 170;
+constexpr UINT IDD_GEO_NAVIGATION = 133;
+constexpr UINT IDD_GEO_NAVIGATION_SMALL = 159;
+constexpr UINT IDD_HELIO_NAVIGATION = 140;
+constexpr UINT IDD_HELIO_NAVIGATION_SMALL = 157;
+constexpr UINT IDD_HELIO_INFO = 148;
+constexpr UINT IDD_HELIO_INFO_SMALL = 158;
 
 // ===== Horizontal mode and intro =====
 
 // ===== Printing and information dialogs =====
 
 // ===== Shell dialogs =====
+// About box.
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDC_ABOUT_CREDITS = 1015;
+
+// Preferences, in template order (radio groups start at the first of each run).
+constexpr UINT IDD_PREFERENCES = 141;
+constexpr UINT IDC_PREF_EAST_LEFT = 1038;
+constexpr UINT IDC_PREF_WEST_LEFT = 1039;
+constexpr UINT IDC_PREF_NORTH_180 = 1042;
+constexpr UINT IDC_PREF_NORTH_0 = 1048;
+constexpr UINT IDC_PREF_GEO_NORTH = 1055;
+constexpr UINT IDC_PREF_GEO_SOUTH = 1056;
+constexpr UINT IDC_PREF_PLANETS_BIG = 1045;
+constexpr UINT IDC_PREF_PLANETS_SMALL = 1046;
+constexpr UINT IDC_PREF_PLANETS_DOTS = 1047;
+constexpr UINT IDC_PREF_SHOW_CONST = 1043;
+constexpr UINT IDC_PREF_STARS_VISIBLE = 1040;
+constexpr UINT IDC_PREF_STARS_ALWAYS = 1041;
+constexpr UINT IDC_PREF_NO_STARS = 1044;
+constexpr UINT IDC_PREF_STARS_WHITE = 1052;
+constexpr UINT IDC_PREF_STARS_SPECTRAL = 1053;
+constexpr UINT IDC_PREF_EQU_GRID = 1035;
+constexpr UINT IDC_PREF_AZI_GRID = 1036;
+constexpr UINT IDC_PREF_ECLIPTIC = 1051;
+constexpr UINT IDC_PREF_EQU_GRID_ANIM = 1037;
+constexpr UINT IDC_PREF_AZI_GRID_ANIM = 1049;
+constexpr UINT IDC_PREF_ECLIPTIC_ANIM = 1054;
+constexpr UINT IDC_PREF_OLD_KEY_NAV = 1050;
+constexpr UINT IDC_PREF_NO_MUSIC = 1061;
+/// The visible "OK", which saves; the template's IDOK is hidden and disabled.
+constexpr UINT IDC_PREF_SAVE = 1024;
+/// A hidden "Abbrechen" button that nothing handles.
+constexpr UINT IDC_PREF_HIDDEN_CANCEL = 4;
+
+// Constellations.
+constexpr UINT IDD_CONSTELLATIONS = 142;
+constexpr UINT IDC_CONST_LIST = 1032;
+/// "Show Constellation", the only way to confirm.
+constexpr UINT IDC_CONST_SHOW = 5;
+/// A hidden "Abbrechen" button that nothing handles.
+constexpr UINT IDC_CONST_HIDDEN_CANCEL = 6;
+
+// System: only IDOK and IDCANCEL; nothing opens it.
+constexpr UINT IDD_SYSTEM = 152;
+
+// Star Search; IDOK is hidden and disabled, IDCANCEL hidden.
+constexpr UINT IDD_STAR_SEARCH = 160;
+constexpr UINT IDC_SEARCH_TEXT = 1052;
+constexpr UINT IDC_SEARCH_BY_NAME = 1055;
+constexpr UINT IDC_SEARCH_BY_SAO = 1056;
+constexpr UINT IDC_SEARCH_BY_DEDICATION = 1039;
+constexpr UINT IDC_SEARCH_GO = 1058;
+constexpr UINT IDC_SEARCH_RESULTS = 1054;
+constexpr UINT IDC_SEARCH_FIND = 1059;
+constexpr UINT IDC_SEARCH_LABEL = 1060;

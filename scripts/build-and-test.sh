@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds everything, and runs every test ($KP_JOBS jobs, default every processor).
 # Under CI (CI=true), or with KP_SANITIZER_PASS=1, the tests then run once more in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, when the first pass left time for it.
 set -euo pipefail
@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KP_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+(cd "$build" && ctest --output-on-failure -j "${KP_JOBS:-$(nproc)}" --timeout 300)
 
 sanitizer_pass=${KP_SANITIZER_PASS:-${CI:+1}}
 [ "${sanitizer_pass:-0}" = 1 ] || exit 0
@@ -18,4 +18,4 @@ if [ "$SECONDS" -gt 1500 ]; then
 fi
 asan=${KP_ASAN_BUILD_DIR:-$root/build-asan}
 KP_BUILD_DIR=$asan "$root/scripts/build.sh" -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF
-(cd "$asan" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+(cd "$asan" && ctest --output-on-failure -j "${KP_JOBS:-$(nproc)}" --timeout 600)

@@ -50,8 +50,9 @@ public:
             return QObject::event(e);
         auto* pm = static_cast<KpPostedMessage*>(e);
         if (CWndImpl* pImpl = CWndImpl::FromHandle(pm->hWnd)) {
-            if (!KpPreTranslate(pImpl, pm->message, pm->wParam, pm->lParam))
-                pImpl->Send(pm->message, pm->wParam, pm->lParam);
+            MSG msg{pm->hWnd, pm->message, pm->wParam, pm->lParam, 0, {0, 0}};
+            if (!KpPreTranslate(pImpl, msg) && CWndImpl::IsLive(pImpl))
+                pImpl->Send(msg.message, msg.wParam, msg.lParam);
         }
         return true;
     }
@@ -141,9 +142,9 @@ void PostQuitMessage(int nExitCode) { QCoreApplication::exit(nExitCode); }
 
 BOOL MessageBeep(UINT) { QApplication::beep(); return TRUE; }
 
-bool KpPreTranslate(CWndImpl* pTarget, UINT message, WPARAM wParam, LPARAM lParam)
+bool KpPreTranslate(CWndImpl* pTarget, MSG& msg)
 {
-    MSG msg{pTarget->Handle(), message, wParam, lParam, 0, {0, 0}};
+    msg.hwnd = pTarget->Handle();
     QPointer<CWndImpl> guard(pTarget);
     for (CWndImpl* p = pTarget; p != nullptr; p = p->ParentImpl()) {
         if (p->m_pWnd != nullptr && p->m_pWnd->PreTranslateMessage(&msg))
@@ -174,8 +175,7 @@ BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
 
 BOOL ReleaseCapture()
 {
-    if (QWidget* w = QWidget::mouseGrabber())
-        w->releaseMouse();
+    KpSetCapture(nullptr);
     return TRUE;
 }
 

@@ -241,6 +241,13 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
         return FALSE;
     const BOOL wasDisabled = !p->m_pWidget->isEnabled();
     if (static_cast<bool>(bEnable) == static_cast<bool>(wasDisabled)) {
+        // A window being disabled leaves any mode it is in (capture, pressed button) first.
+        if (!bEnable) {
+            QPointer<CWndImpl> guard(p);
+            p->Send(WM_CANCELMODE);
+            if (guard.isNull() || !CWndImpl::IsLive(p))
+                return wasDisabled;
+        }
         p->m_pWidget->setEnabled(bEnable != FALSE);
         if (bEnable)
             p->m_dwStyle &= ~WS_DISABLED;
@@ -325,11 +332,16 @@ CWnd* CWnd::SetCapture()
 {
     CWnd* pOld = GetCapture();
     if (CWndImpl* p = Imp(this))
-        p->m_pWidget->grabMouse();
+        KpSetCapture(p);
     return pOld;
 }
 
-CWnd* CWnd::GetCapture() { return WndOfWidget(QWidget::mouseGrabber()); }
+CWnd* CWnd::GetCapture()
+{
+    if (CWndImpl* p = KpCaptureImpl())
+        return p->Object();
+    return WndOfWidget(QWidget::mouseGrabber());
+}
 
 CWnd* CWnd::GetActiveWindow() { return WndOfWidget(QApplication::activeWindow()); }
 
@@ -387,25 +399,46 @@ void CWnd::ValidateRect(LPCRECT lpRect)
     }
 }
 
-void CWnd::UpdateWindow()
+namespace {
+
+// Sends WM_PAINT to a window with an invalid area, then to its children, as UpdateWindow does
+// (RDW_UPDATENOW | RDW_ALLCHILDREN).
+void UpdateTree(CWndImpl* p)
 {
-    CWndImpl* p = Imp(this);
-    if (p == nullptr || p->m_rcInvalid.isEmpty() || !p->m_bRedraw)
+    if (!p->m_bRedraw || !p->m_pWidget)
         return;
-    if (!p->m_pClass->PaintsThroughMessages(p)) {
-        p->m_pWidget->repaint();
-        return;
-    }
-    // WM_PAINT goes straight to the window, as UpdateWindow sends it; the image shows on the next
-    // toolkit paint.
     QPointer<CWndImpl> guard(p);
-    p->Send(WM_PAINT);
+    if (!p->m_rcInvalid.isEmpty()) {
+        if (!p->m_pClass->PaintsThroughMessages(p)) {
+            p->m_rcInvalid = QRect();
+            p->m_bErase = false;
+            p->m_pWidget->repaint();
+        } else {
+            // WM_PAINT goes straight to the window, as UpdateWindow sends it; the image shows on
+            // the next toolkit paint.
+            p->Send(WM_PAINT);
+            if (guard.isNull() || !CWndImpl::IsLive(p))
+                return;
+            p->m_rcInvalid = QRect();
+            p->m_bErase = false;
+            if (p->m_pWidget)
+                p->m_pWidget->update();
+        }
+    }
     if (guard.isNull() || !CWndImpl::IsLive(p))
         return;
-    p->m_rcInvalid = QRect();
-    p->m_bErase = false;
-    if (p->m_pWidget)
-        p->m_pWidget->update();
+    for (CWndImpl* c : p->Children()) {
+        if (CWndImpl::IsLive(c) && c->m_pWidget && !c->m_pWidget->isHidden())
+            UpdateTree(c);
+    }
+}
+
+} // namespace
+
+void CWnd::UpdateWindow()
+{
+    if (CWndImpl* p = Imp(this))
+        UpdateTree(p);
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, void*, UINT flags)

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -78,9 +79,81 @@ UINT ButtonMessage(Qt::MouseButton b, QEvent::Type t)
     }
 }
 
+// A press is the second of a double click when the same button went down on the same window a
+// moment ago and near by (and that press was not itself a double click), as Windows counts.
+bool IsDoubleClick(QWidget* w, const QMouseEvent* me)
+{
+    static QPointer<QWidget> lastWidget;
+    static Qt::MouseButton lastButton = Qt::NoButton;
+    static quint64 lastTime = 0;
+    static QPoint lastPos;
+    const QPoint pos = me->globalPosition().toPoint();
+    const quint64 now = me->timestamp();
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const int slack = std::max(2, hints->mouseDoubleClickDistance());
+    const bool dbl = lastWidget == w && lastButton == me->button() && now >= lastTime &&
+                     now - lastTime <= static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+                     std::abs(pos.x() - lastPos.x()) <= slack && std::abs(pos.y() - lastPos.y()) <= slack;
+    lastWidget = dbl ? nullptr : w;
+    lastButton = me->button();
+    lastTime = now;
+    lastPos = pos;
+    return dbl;
+}
+
 } // namespace
 
 const MSG& KpCurrentMessage() { return g_currentMessage; }
+
+namespace {
+QPointer<CWndImpl> g_capture; // the window that holds the mouse capture
+} // namespace
+
+CWndImpl* KpCaptureImpl()
+{
+    CWndImpl* p = g_capture.data();
+    return CWndImpl::IsLive(p) && !p->m_bDestroying ? p : nullptr;
+}
+
+void KpSetCapture(CWndImpl* pImpl)
+{
+    CWndImpl* old = KpCaptureImpl();
+    g_capture = pImpl;
+    if (pImpl != nullptr && pImpl->m_pWidget && pImpl->m_pWidget->isVisible() && QWidget::mouseGrabber() != pImpl->m_pWidget)
+        pImpl->m_pWidget->grabMouse();
+    else if (pImpl == nullptr) {
+        if (QWidget* w = QWidget::mouseGrabber())
+            w->releaseMouse();
+    }
+    // The window that loses the capture hears it, with the new holder (none on a release).
+    if (old != nullptr && old != pImpl)
+        old->Send(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(pImpl != nullptr ? pImpl->Handle() : nullptr));
+}
+
+void KpSysColorChange()
+{
+    // Each top-level window hears it, and its default processing tells its windows.
+    std::vector<CWndImpl*> tops;
+    for (const CWndImpl* p : LiveWindows())
+        if (p->m_pTop && !p->m_bDestroying)
+            tops.push_back(const_cast<CWndImpl*>(p));
+    for (CWndImpl* p : tops)
+        if (CWndImpl::IsLive(p))
+            p->Send(WM_SYSCOLORCHANGE);
+}
+
+void KpCancelModes()
+{
+    // To the window in a mode (the capture holder), else to the active window, as Windows does
+    // when a dialog or message box appears.
+    CWndImpl* target = KpCaptureImpl();
+    if (target == nullptr) {
+        if (auto* top = dynamic_cast<KpTopWidget*>(QApplication::activeWindow()))
+            target = KpImplOf(top->m_pClient);
+    }
+    if (target != nullptr)
+        target->Send(WM_CANCELMODE);
+}
 
 CWndImpl* KpImplOf(const QWidget* pWidget)
 {
@@ -250,6 +323,18 @@ void CWndImpl::Invalidate(const QRect& rc, bool bErase)
     m_bErase = m_bErase || bErase;
     if (m_bRedraw)
         m_pWidget->update(r);
+    if (m_dwStyle & WS_CLIPCHILDREN)
+        return;
+    // Without WS_CLIPCHILDREN the children share the window's pixels: the part of each visible
+    // child under the rectangle is invalid too, in the child's own coordinates, as on Windows.
+    for (CWndImpl* c : Children()) {
+        if (!c->m_pWidget || c->m_pWidget->isHidden())
+            continue;
+        const QRect inChild = r.translated(-c->m_pWidget->mapTo(m_pWidget.data(), QPoint(0, 0)));
+        const QRect part = inChild & QRect(QPoint(0, 0), c->m_pWidget->size());
+        if (!part.isEmpty())
+            c->Invalidate(part, bErase);
+    }
 }
 
 void CWndImpl::ReportSize()
@@ -318,21 +403,21 @@ QImage* CWndImpl::GetSurfaceImage()
 
 void CWndImpl::OnSurfaceDrawn(const RECT& rc)
 {
-    // Drawing outside a paint (a client context) shows at once, as it does on the screen.
-    if (m_pWidget && rc.right > rc.left && rc.bottom > rc.top)
+    // Drawing outside a paint (a client context) shows at once, as it does on the screen; drawing
+    // during a paint shows with that paint and must not ask for another.
+    if (m_pWidget && !m_bInPaintEvent && rc.right > rc.left && rc.bottom > rc.top)
         m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
 }
 
 void CWndImpl::PaintWidget()
 {
     QPointer<CWndImpl> guard(this);
+    const KpPaintScope scope(this);
     GetSurfaceImage();
     if (!m_rcInvalid.isEmpty() && m_pClass->PaintsThroughMessages(this) && m_bRedraw) {
-        m_bInPaintEvent = true;
         Send(WM_PAINT);
         if (guard.isNull() || !m_pWidget)
             return;
-        m_bInPaintEvent = false;
         m_rcInvalid = QRect(); // a handler that painted nothing still validates, as a loop would spin
         m_bErase = false;
     }
@@ -346,21 +431,37 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
 {
     if (pWatched != m_pWidget || m_bDestroying || !IsLive(this))
         return false;
+    if (m_bReplayingKey && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease))
+        return false; // a rewritten key on its way to the control's own handling
     QWidget* w = m_pWidget;
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(e);
-        const UINT msg = ButtonMessage(me->button(), e->type());
+        // The second press of a double click became WM_xBUTTONDBLCLK already; the toolkit's extra
+        // double-click event stays with the toolkit's own controls.
+        static QPointer<QWidget> s_doubled; // the widget whose last press was a double click
+        if (e->type() == QEvent::MouseButtonDblClick && s_doubled == w) {
+            s_doubled = nullptr;
+            return m_pClass->OwnsInput(this, WM_LBUTTONDBLCLK, 0);
+        }
+        UINT msg = ButtonMessage(me->button(), e->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : e->type());
         if (msg == 0)
             return false;
+        if (e->type() == QEvent::MouseButtonDblClick || (e->type() == QEvent::MouseButtonPress && IsDoubleClick(w, me))) {
+            s_doubled = e->type() == QEvent::MouseButtonPress ? w : nullptr;
+            msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
+        }
+        if (msg == WM_MBUTTONDOWN + 2)
+            msg = WM_MBUTTONDOWN;
         const WPARAM flags = MouseFlags(me->buttons(), me->modifiers());
         const LPARAM pt = PackPoint(me->position().toPoint());
-        if (KpPreTranslate(this, msg, flags, pt))
-            return true;
+        MSG m{Handle(), msg, flags, pt, 0, {0, 0}};
         QPointer<CWndImpl> guard(this);
-        const bool consumed = SendInput(msg, flags, pt);
+        if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
+            return true;
+        const bool consumed = SendInput(m.message, m.wParam, m.lParam) || m_pClass->OwnsInput(this, m.message, m.wParam);
         if (!guard.isNull() && IsLive(this) && msg == WM_RBUTTONUP) {
             SendInput(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), PackPoint(me->globalPosition().toPoint()));
         }
@@ -370,14 +471,15 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         auto* me = static_cast<QMouseEvent*>(e);
         const WPARAM flags = MouseFlags(me->buttons(), me->modifiers());
         const LPARAM pt = PackPoint(me->position().toPoint());
-        if (KpPreTranslate(this, WM_MOUSEMOVE, flags, pt))
-            return true;
+        MSG m{Handle(), WM_MOUSEMOVE, flags, pt, 0, {0, 0}};
         QPointer<CWndImpl> guard(this);
+        if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
+            return true;
         KpSetCursorWidget(w);
         Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()), MAKELONG(HTCLIENT, WM_MOUSEMOVE));
         if (guard.isNull() || !IsLive(this))
             return true;
-        return SendInput(WM_MOUSEMOVE, flags, pt);
+        return SendInput(m.message, m.wParam, m.lParam) || m_pClass->OwnsInput(this, m.message, m.wParam);
     }
     case QEvent::Wheel: {
         auto* we = static_cast<QWheelEvent*>(e);
@@ -400,10 +502,29 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         const LPARAM lp = MAKELONG(1, (ke->isAutoRepeat() ? 0x4000 : 0) | (down ? 0 : 0xC000));
         if (vk != 0) {
             KpSetKeyModifiers(ke->modifiers() | (ke->key() == Qt::Key_Shift && down ? Qt::ShiftModifier : Qt::NoModifier), true);
-            if (KpPreTranslate(this, msg, vk, lp))
-                return true;
+            MSG m{Handle(), msg, vk, lp, 0, {0, 0}};
             QPointer<CWndImpl> guard(this);
-            bool consumed = SendInput(msg, vk, lp);
+            if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
+                return true;
+            // A pre-translation may rewrite the key (a pane sets it to 0 to swallow an arrow): the
+            // window gets the rewritten message, and so does the control's own key handling.
+            const bool rewritten = m.message != msg || m.wParam != vk || m.lParam != lp;
+            bool consumed = SendInput(m.message, m.wParam, m.lParam) || m_pClass->OwnsInput(this, m.message, m.wParam);
+            if (rewritten) {
+                if (!consumed && !guard.isNull() && IsLive(this) && m_pWidget &&
+                    (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP)) {
+                    if (const int key = KpQtKey(static_cast<UINT>(m.wParam)); key != 0) {
+                        const bool press = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+                        QKeyEvent replay(press ? QEvent::KeyPress : QEvent::KeyRelease, key, ke->modifiers(), QString(),
+                                         ke->isAutoRepeat());
+                        m_bReplayingKey = true;
+                        QCoreApplication::sendEvent(m_pWidget, &replay);
+                        if (!guard.isNull())
+                            m_bReplayingKey = false;
+                    }
+                }
+                return true; // no character: the loop translates the rewritten key, not the original
+            }
             // The character follows its key, as the message loop's translation makes it.
             if (down && !guard.isNull() && IsLive(this) && !ke->text().isEmpty() && !alt) {
                 const QChar ch = ke->text().at(0);
@@ -437,6 +558,7 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         return false;
     case QEvent::ContextMenu:
         return true; // sent after the right button's release instead
+
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
         if (w->isWindow())
@@ -468,5 +590,25 @@ UINT KpVirtualKey(int k)
         {Qt::Key_ScrollLock, VK_SCROLL},
     };
     const auto it = table.find(k);
+    return it != table.end() ? it->second : 0;
+}
+
+int KpQtKey(UINT vk)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return Qt::Key_A + static_cast<int>(vk - 'A');
+    if (vk >= '0' && vk <= '9')
+        return Qt::Key_0 + static_cast<int>(vk - '0');
+    if (vk >= VK_F1 && vk <= VK_F1 + 11)
+        return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+    static const std::map<UINT, int> table = {
+        {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},       {VK_RETURN, Qt::Key_Return},
+        {VK_SHIFT, Qt::Key_Shift},    {VK_CONTROL, Qt::Key_Control}, {VK_MENU, Qt::Key_Alt},
+        {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},   {VK_PRIOR, Qt::Key_PageUp},
+        {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},       {VK_HOME, Qt::Key_Home},
+        {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},         {VK_RIGHT, Qt::Key_Right},
+        {VK_DOWN, Qt::Key_Down},      {VK_INSERT, Qt::Key_Insert}, {VK_DELETE, Qt::Key_Delete},
+    };
+    const auto it = table.find(vk);
     return it != table.end() ? it->second : 0;
 }

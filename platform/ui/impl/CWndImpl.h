@@ -49,6 +49,9 @@ public:
     virtual LRESULT Proc(CWndImpl* pImpl, UINT message, WPARAM wParam, LPARAM lParam);
     /// TRUE when the window paints through the backing image (WM_ERASEBKGND and WM_PAINT).
     virtual bool PaintsThroughMessages(const CWndImpl* /*pImpl*/) const { return true; }
+    /// TRUE when the class's procedure handles this input message itself, so the toolkit widget
+    /// never sees the event (a button presses and clicks through messages).
+    virtual bool OwnsInput(const CWndImpl* /*pImpl*/, UINT /*message*/, WPARAM /*wParam*/) const { return false; }
     /// Called once the widget exists, to connect its signals to notifications.
     virtual void Connect(CWndImpl* /*pImpl*/) {}
     /// The temporary object of a window without one: of the control's own class, so that the
@@ -123,7 +126,26 @@ struct CWndImpl : public QObject, public CDrawSurface {
     QSize m_lastSize{-1, -1};
     int m_nBackground = 5;            // system colour index of the erase brush (COLOR_WINDOW); -1: none
     bool m_bInPaintEvent = false;
+    bool m_bReplayingKey = false;     // a rewritten key goes to the control's own handling
     QPointer<KpTopWidget> m_pTop;      // a top-level window's outer widget (menu bar above the client)
+};
+
+/// Marks a window as painting for the scope's life: what its contexts draw meanwhile shows with
+/// this paint and schedules no other (an idle window stays idle).
+class KpPaintScope {
+public:
+    explicit KpPaintScope(CWndImpl* pImpl) : m_p(pImpl), m_bSaved(pImpl->m_bInPaintEvent) { pImpl->m_bInPaintEvent = true; }
+    ~KpPaintScope()
+    {
+        if (!m_p.isNull())
+            m_p->m_bInPaintEvent = m_bSaved;
+    }
+    KpPaintScope(const KpPaintScope&) = delete;
+    KpPaintScope& operator=(const KpPaintScope&) = delete;
+
+private:
+    QPointer<CWndImpl> m_p;
+    bool m_bSaved;
 };
 
 /// The window record of a widget (null for a widget that is no window).
@@ -131,12 +153,23 @@ CWndImpl* KpImplOf(const QWidget* pWidget);
 /// The live window records below a widget, parents before children.
 std::vector<CWndImpl*> KpDescendantImpls(const QWidget* pWidget);
 
+/// The window holding the mouse capture (null: none).
+CWndImpl* KpCaptureImpl();
+/// Gives the capture to a window (null releases it); the former holder gets WM_CAPTURECHANGED.
+void KpSetCapture(CWndImpl* pImpl);
+/// Sends WM_SYSCOLORCHANGE to the top-level windows (the desktop's colours changed).
+void KpSysColorChange();
+/// Sends WM_CANCELMODE to the capture holder or the active window (a modal window is about to show).
+void KpCancelModes();
 /// The message being handled, for CWnd::Default.
 const MSG& KpCurrentMessage();
-/// The shown top-level windows' PreTranslateMessage walk, as a message loop does before dispatch.
-bool KpPreTranslate(CWndImpl* pTarget, UINT message, WPARAM wParam, LPARAM lParam);
+/// The PreTranslateMessage walk up from the target, as a message loop does before dispatch; TRUE
+/// when a window took the message. A handler may rewrite msg: the caller dispatches what is left.
+bool KpPreTranslate(CWndImpl* pTarget, MSG& msg);
 /// Converts a toolkit key to a virtual-key code (0 when none).
 UINT KpVirtualKey(int qtKey);
+/// The toolkit key of a virtual-key code (0 when none).
+int KpQtKey(UINT vk);
 /// Installs the window layer's surface provider for the drawing layer (once).
 void KpEnsureSurfaceProvider();
 /// Notes the widget under the mouse, which SetCursor shapes.

@@ -6,7 +6,9 @@
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 
@@ -114,7 +116,13 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
         if (p->m_nBackground < 0 || wParam == 0)
             return 0;
         RECT rc{0, 0, p->m_pWidget ? p->m_pWidget->width() : 0, p->m_pWidget ? p->m_pWidget->height() : 0};
-        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(p->m_nBackground));
+        HBRUSH hbr = GetSysColorBrush(p->m_nBackground);
+        // A dialog asks itself for its brush (WM_CTLCOLORDLG), as the dialog manager does.
+        if (p->m_bDialog) {
+            if (auto answer = reinterpret_cast<HBRUSH>(p->Send(WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(p->Handle()))))
+                hbr = answer;
+        }
+        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, hbr);
         return 1;
     }
     case WM_SETTEXT: {
@@ -176,6 +184,18 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_CANCELMODE:
+        if (KpCaptureImpl() == p)
+            KpSetCapture(nullptr);
+        return 0;
+    case WM_SYSCOLORCHANGE:
+        // A top-level window passes the news to all its windows, as the framework does.
+        if (!(p->m_dwStyle & WS_CHILD) && p->m_pWidget) {
+            for (CWndImpl* c : KpDescendantImpls(p->m_pWidget))
+                if (c != p && CWndImpl::IsLive(c))
+                    c->Send(WM_SYSCOLORCHANGE, wParam, lParam);
+        }
+        return 0;
     case WM_SETREDRAW:
         p->m_bRedraw = wParam != 0;
         return 0;
@@ -189,6 +209,16 @@ void KpEnsureSurfaceProvider()
     static KpSurfaceProvider provider;
     if (GetWindowSurfaceProvider() != &provider)
         SetWindowSurfaceProvider(&provider);
+    // The desktop's colours changing reach the windows as WM_SYSCOLORCHANGE. The application's
+    // signal is the one notice that comes whether or not the event loop runs yet.
+    static bool connected = false;
+    if (!connected && qGuiApp != nullptr) {
+        connected = true;
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QObject::connect(qGuiApp, &QGuiApplication::paletteChanged, qGuiApp, [](const QPalette&) { KpSysColorChange(); });
+        QT_WARNING_POP
+    }
 }
 
 void KpSetCursorWidget(QWidget* pWidget) { g_cursorWidget = pWidget; }

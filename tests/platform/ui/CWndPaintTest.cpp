@@ -152,4 +152,98 @@ TEST(CWndPaintTest, TimersOfADestroyedWindowStop)
     SUCCEED();
 }
 
+// A child that fills the area it is asked to repaint with its current colour and logs the area.
+class CPatchWnd : public CWnd {
+public:
+    std::vector<CRect> paints;
+    COLORREF colour = RGB(0, 0, 255);
+
+    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        paints.push_back(CRect(dc.m_ps.rcPaint));
+        dc.FillSolidRect(&dc.m_ps.rcPaint, colour);
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPatchWnd, CWnd)
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// Parent (10, 10)-(200, 120) pixels; child A at (20, 20) 60 x 40, child B at (120, 20) 60 x 40.
+struct PatchFamily {
+    CPatchWnd parent, a, b;
+    explicit PatchFamily(DWORD parentStyle)
+    {
+        EXPECT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | parentStyle, CRect(0, 0, 200, 100), nullptr, 0));
+        EXPECT_TRUE(a.CreateEx(0, nullptr, "a", WS_CHILD | WS_VISIBLE, CRect(20, 20, 80, 60), &parent, 1));
+        EXPECT_TRUE(b.CreateEx(0, nullptr, "b", WS_CHILD | WS_VISIBLE, CRect(120, 20, 180, 60), &parent, 2));
+        parent.ShowWindow(SW_SHOW);
+        parent.UpdateWindow();
+        QTest::qWait(20);
+        parent.paints.clear();
+        a.paints.clear();
+        b.paints.clear();
+        a.colour = RGB(255, 0, 0);
+        b.colour = RGB(255, 0, 0);
+    }
+    ~PatchFamily() { parent.DestroyWindow(); }
+};
+
+TEST(CWndPaintTest, InvalidationReachesTheOverlappedPartOfEachChild)
+{
+    PatchFamily f(0);
+    CRect area(0, 30, 50, 50); // crosses child A only: its (0, 10)-(30, 30)
+    f.parent.InvalidateRect(&area, FALSE);
+    CRect upd;
+    EXPECT_TRUE(f.a.GetUpdateRect(&upd));
+    EXPECT_EQ(upd, CRect(0, 10, 30, 30));
+    EXPECT_FALSE(f.b.GetUpdateRect(&upd));
+    f.parent.UpdateWindow(); // paints the children too, as RDW_ALLCHILDREN does
+    ASSERT_EQ(f.parent.paints.size(), 1u);
+    EXPECT_EQ(f.parent.paints[0], area);
+    ASSERT_EQ(f.a.paints.size(), 1u);
+    EXPECT_EQ(f.a.paints[0], CRect(0, 10, 30, 30));
+    EXPECT_TRUE(f.b.paints.empty());
+    // Pixels: only the overlapped part of A turned red.
+    QTest::qWait(20);
+    const QImage shown = AfxGetWidget(&f.parent)->grab().toImage();
+    EXPECT_EQ(At(shown, 20 + 5, 20 + 15), 0xFF0000u);  // inside the part
+    EXPECT_EQ(At(shown, 20 + 29, 20 + 29), 0xFF0000u); // its last pixel
+    EXPECT_EQ(At(shown, 20 + 31, 20 + 15), 0x0000FFu); // right of it
+    EXPECT_EQ(At(shown, 20 + 5, 20 + 5), 0x0000FFu);   // above it
+    EXPECT_EQ(At(shown, 20 + 5, 20 + 35), 0x0000FFu);  // below it
+    EXPECT_EQ(At(shown, 130, 30), 0x0000FFu);          // child B untouched
+}
+
+TEST(CWndPaintTest, InvalidationReachesTheChildrenThroughTheToolkitToo)
+{
+    PatchFamily f(0);
+    f.parent.Invalidate(FALSE); // the whole parent: both children whole
+    QTest::qWait(50);
+    ASSERT_EQ(f.a.paints.size(), 1u);
+    EXPECT_EQ(f.a.paints[0], CRect(0, 0, 60, 40));
+    ASSERT_EQ(f.b.paints.size(), 1u);
+    EXPECT_EQ(f.b.paints[0], CRect(0, 0, 60, 40));
+}
+
+TEST(CWndPaintTest, ClipChildrenKeepsTheChildrenValid)
+{
+    PatchFamily f(WS_CLIPCHILDREN);
+    CRect area(0, 30, 50, 50);
+    f.parent.InvalidateRect(&area, FALSE);
+    CRect upd;
+    EXPECT_FALSE(f.a.GetUpdateRect(&upd));
+    f.parent.UpdateWindow();
+    QTest::qWait(20);
+    EXPECT_EQ(f.parent.paints.size(), 1u);
+    EXPECT_TRUE(f.a.paints.empty());
+    EXPECT_TRUE(f.b.paints.empty());
+}
+
 } // namespace

@@ -1,0 +1,235 @@
+#include "ViewTestSupport.h"
+
+#include "res/ViewsResources.h"
+#include "views/common/CMoonPhaseBitmap.h"
+#include "views/common/COffscreenDC.h"
+#include "views/common/CPlanetSymbolPainter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// The bounding box of the pixels that are not black.
+CRect PaintedBox(const CCanvas& canvas, int width, int height)
+{
+    CRect box(width, height, -1, -1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (canvas.At(x, y) != kBlack) {
+                box.left = std::min<int>(box.left, x);
+                box.top = std::min<int>(box.top, y);
+                box.right = std::max<int>(box.right, x + 1);
+                box.bottom = std::max<int>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+class SharedPaintersTest : public GlobalStateFixture {
+protected:
+    static void SetUpTestSuite() { KpRegisterViewsResources(); }
+};
+
+TEST_F(SharedPaintersTest, OffscreenSurfaceCopiesOnlyTheClipBoxAndStartsInTheBackground)
+{
+    CCanvas canvas(60, 40);
+    canvas.dc.FillSolidRect(0, 0, 60, 40, RGB(0, 0, 255));
+    canvas.dc.SetBkColor(kBlack);
+    canvas.dc.IntersectClipRect(10, 10, 30, 20);
+    {
+        COffscreenDC surface(&canvas.dc);
+        EXPECT_TRUE(surface.IsOffscreen());
+        surface.FillSolidRect(0, 0, 60, 40, RGB(255, 0, 0)); // mostly outside the clip box
+        surface.SetPixel(12, 12, RGB(0, 255, 0));
+        surface.SetPixel(15, 15, RGB(0, 255, 0));
+        surface.FillSolidRect(20, 10, 10, 10, RGB(0, 0, 0)); // the background colour is left as black
+        surface.SetPixel(25, 15, RGB(255, 255, 255));
+        EXPECT_EQ(canvas.dc.GetPixel(15, 15), RGB(0, 0, 255)); // nothing reaches the target before the end
+    }
+    canvas.dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(canvas.At(15, 15), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.At(11, 11), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(25, 15), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 255));  // outside the clip box: kept
+    EXPECT_EQ(canvas.At(35, 15), RGB(0, 0, 255));
+}
+
+TEST_F(SharedPaintersTest, OffscreenSurfaceOfAnEmptyAreaCopiesNothing)
+{
+    CCanvas canvas(20, 20);
+    canvas.dc.FillSolidRect(0, 0, 20, 20, RGB(0, 0, 255));
+    const CRect empty(5, 5, 5, 15);
+    {
+        COffscreenDC surface(&canvas.dc, &empty);
+        surface.SetPixel(8, 8, RGB(255, 0, 0));
+    }
+    EXPECT_EQ(canvas.At(5, 8), RGB(0, 0, 255));
+}
+
+TEST_F(SharedPaintersTest, OffscreenSurfaceOnAPrinterPassesThroughAndLeavesTheHandles)
+{
+    const std::string pdf = ::testing::TempDir() + "offscreen.pdf";
+    CDC printer;
+    ASSERT_TRUE(printer.CreateDC(nullptr, nullptr, pdf.c_str(), nullptr));
+    printer.m_bPrinting = TRUE;
+    printer.StartDoc("offscreen");
+    printer.StartPage();
+    printer.SetBkColor(RGB(10, 20, 30));
+    const HDC handle = printer.m_hDC;
+    {
+        const CRect area(0, 0, 50, 50);
+        COffscreenDC surface(&printer, &area);
+        EXPECT_FALSE(surface.IsOffscreen());
+        EXPECT_EQ(surface.m_hDC, handle);
+        EXPECT_EQ(printer.GetPixel(10, 10), RGB(10, 20, 30)); // filled straight on the page
+        surface.SetPixel(20, 20, RGB(255, 0, 0));
+        EXPECT_EQ(printer.GetPixel(20, 20), RGB(255, 0, 0));
+    }
+    EXPECT_EQ(printer.m_hDC, handle);
+    printer.SetPixel(30, 30, RGB(0, 255, 0)); // still valid after the surface went
+    EXPECT_EQ(printer.GetPixel(30, 30), RGB(0, 255, 0));
+    EXPECT_GT(printer.EndPage(), 0);
+    printer.EndDoc();
+}
+
+TEST_F(SharedPaintersTest, SymbolExtentsFollowTheMode)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        CRect box;
+    };
+    const Case cases[] = {
+        {"big", SYMBOL_BIG, CRect(91, 91, 107, 107)},
+        {"small", SYMBOL_SMALL, CRect(96, 96, 104, 104)},
+        {"dot", SYMBOL_DOT, CRect(97, 97, 103, 103)},
+        {"unknown mode", 3, CRect(200, 200, -1, -1)},
+    };
+    CPlanetSymbolPainter painter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCanvas canvas(200, 200);
+        painter.DrawSymbol(&canvas.dc, BODY_SUN, 100, 100, c.mode); // the Sun's glyph touches all four sides
+        EXPECT_EQ(PaintedBox(canvas, 200, 200), c.box);
+    }
+}
+
+TEST_F(SharedPaintersTest, SymbolsUseTheGlyphAndTheBodyColour)
+{
+    CPlanetSymbolPainter painter;
+    CCanvas canvas(40, 40);
+    painter.DrawSymbol(&canvas.dc, BODY_MARS, 20, 20, SYMBOL_SMALL);
+    // Mars row 1 is "...####.": columns 3..6 set, the rest clear.
+    for (int c = 0; c < 8; ++c) {
+        SCOPED_TRACE(c);
+        const bool set = c >= 3 && c <= 6;
+        EXPECT_EQ(canvas.At(16 + c, 17), set ? RGB(200, 40, 40) : kBlack);
+    }
+    CCanvas big(40, 40);
+    painter.DrawSymbol(&big.dc, BODY_PLUTO, 20, 20, SYMBOL_BIG); // Pluto row 0 ".###....": cell 1 -> 2x2 block
+    EXPECT_EQ(big.At(11 + 2, 11), RGB(20, 20, 200));
+    EXPECT_EQ(big.At(11 + 3, 12), RGB(20, 20, 200));
+    EXPECT_EQ(big.At(11 + 1, 11), kBlack);
+}
+
+TEST_F(SharedPaintersTest, MoonPhaseFollowsTheRightAscensionDifference)
+{
+    struct Case {
+        const char* name;
+        double moonRA, sunRA;
+        bool southern;
+        double phase;
+    };
+    const Case cases[] = {
+        {"conjunction", 5.0, 5.0, false, 1.0},
+        {"opposition", 17.0, 5.0, false, 0.5},
+        {"east of the Sun", 11.0, 5.0, false, 0.25},
+        {"east of the Sun, south", 11.0, 5.0, true, 0.75},
+        {"west of the Sun", 5.0, 11.0, false, 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(CPlanetSymbolPainter::MoonPanelPhase(c.moonRA, c.sunRA, c.southern), c.phase);
+    }
+}
+
+TEST_F(SharedPaintersTest, MoonLitColumnsPerPhase)
+{
+    struct Case {
+        const char* name;
+        double phase;
+        int first, last; // lit columns of the middle row, inclusive; first > last for none
+    };
+    const Case cases[] = {
+        {"new", 1.0, 1, 0},
+        {"full", 0.5, 0, 119},
+        {"first quarter", 0.25, 59, 119},
+        {"last quarter", 0.75, 0, 58},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int left = 0;
+        int right = 0;
+        CMoonPhaseBitmap::LitColumns(0, c.phase, left, right);
+        const int first = std::max(left, 0);
+        const int last = std::min(right, 120) - 1;
+        if (c.first > c.last) {
+            EXPECT_GT(first, last);
+        } else {
+            EXPECT_EQ(first, c.first);
+            EXPECT_EQ(last, c.last);
+        }
+    }
+}
+
+TEST_F(SharedPaintersTest, MoonPanelDrawsThePictureInItsPhaseAndTheCaption)
+{
+    struct Case {
+        const char* name;
+        double moonRA;
+        int southern;
+        int litFrom, litTo; // lit columns of the picture's middle row
+    };
+    const Case cases[] = {
+        {"first quarter, north", 12.0, 0, 59, 119},
+        {"first quarter, south", 12.0, 1, 0, 58},
+        {"full", 18.0, 0, 0, 119},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProgramState.m_bSouthern = c.southern;
+        CSkyState sky;
+        sky.m_dRA[BODY_SUN] = 6.0;
+        sky.m_dRA[BODY_MOON] = c.moonRA;
+        CCanvas canvas(300, 180);
+        CPlanetSymbolPainter().DrawMoonPanel(&canvas.dc, sky);
+        const int row = 10 + 60;
+        EXPECT_NE(canvas.At(10 + (c.litFrom + c.litTo) / 2, row), kBlack);
+        if (c.litFrom > 2) {
+            EXPECT_EQ(canvas.At(10 + c.litFrom - 2, row), kBlack);
+        }
+        if (c.litTo < 118) {
+            EXPECT_EQ(canvas.At(10 + c.litTo + 2, row), kBlack);
+        }
+        EXPECT_EQ(canvas.At(5, 5), kBlack);
+        EXPECT_LT(PaintedBox(canvas, 300, 180).left, 150); // the picture
+    }
+    // The caption stands at (150, 10); nothing lies below the picture without daylight saving.
+    CCanvas canvas(300, 180);
+    CSkyState sky;
+    CPlanetSymbolPainter().DrawMoonPanel(&canvas.dc, sky);
+    bool caption = false;
+    for (int x = 150; x < 300 && !caption; ++x)
+        for (int y = 10; y < 30 && !caption; ++y)
+            caption = canvas.At(x, y) == RGB(255, 255, 255);
+    EXPECT_TRUE(caption);
+    for (int x = 0; x < 300; ++x)
+        for (int y = 140; y < 180; ++y)
+            ASSERT_EQ(canvas.At(x, y), kBlack);
+    sky.m_nDst = 1;
+    CPlanetSymbolPainter().DrawMoonPanel(&canvas.dc, sky);
+    EXPECT_GT(PaintedBox(canvas, 300, 180).bottom, 152);
+}
+
+} // namespace

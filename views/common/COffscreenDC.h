@@ -1,0 +1,31 @@
+#pragma once
+
+/// A device context that stands in for the one a view paints on. On the screen it collects one
+/// paint in a memory bitmap the size of the area (the target's clip box unless given) and copies
+/// it to the target in one block transfer when destroyed; on a printer it passes everything
+/// straight through and leaves both borrowed handles to their owner. Either way the area starts
+/// filled with the target's background colour, which also becomes the surface's own.
+
+#include "platform/gdi/CDC.h"
+
+class COffscreenDC : public CDC {
+public:
+    explicit COffscreenDC(CDC* pDC, const CRect* pRect = nullptr);
+    ~COffscreenDC() override;
+    COffscreenDC(const COffscreenDC&) = delete;
+    COffscreenDC& operator=(const COffscreenDC&) = delete;
+
+    /// TRUE while the surface buffers in its own bitmap.
+    BOOL IsOffscreen() const { return m_bOffscreen; }
+
+private:
+    /// Draws onto the target's own handles (printer, or a bitmap that could not be made).
+    void BorrowTarget();
+
+    CBitmap m_Bitmap;
+    CBitmap* m_pPrevBitmap = nullptr;
+    CDC* m_pTargetDC = nullptr;
+    CRect m_rcArea;
+    BOOL m_bOffscreen = FALSE;
+    BOOL m_bBorrowed = FALSE;
+};

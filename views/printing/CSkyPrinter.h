@@ -1,0 +1,25 @@
+#pragma once
+
+/// The page printer: draws one complete printed page of a sky mode (drawing, table of positions,
+/// footer with the logo mark) into a page its caller has started, in the printer's device pixels
+/// with the text mapping mode. Built on the stack for one page; keeps nothing between pages.
+
+#include "astro/CAstroEngine.h"
+#include "astro/CSkyState.h"
+#include "platform/gdi/CDC.h"
+#include "platform/ui/CView.h"
+
+class CSkyPrinter : public CObject {
+public:
+    CSkyPrinter() = default;
+    ~CSkyPrinter() override = default;
+
+    /// Portrait page of the horizontal mode.
+    void PrintHorizontal(CDC* pDC, CPrintInfo* pInfo, CSkyState state);
+    /// Landscape page of the geocentric mode.
+    void PrintGeocentric(CDC* pDC, CPrintInfo* pInfo, CSkyState state);
+    /// Portrait page of the heliocentric mode; zoom in pixels per astronomical unit on screen.
+    void PrintHeliocentric(CDC* pDC, CPrintInfo* pInfo, CSkyState state, int zoom);
+
+    CAstroEngine m_engine;
+};
