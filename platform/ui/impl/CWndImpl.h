@@ -176,7 +176,6 @@ bool KpPreTranslate(CWndImpl* pTarget, MSG& msg);
 UINT KpVirtualKey(int qtKey);
 /// The toolkit key of a virtual-key code (0 when none).
 int KpQtKey(UINT vk);
-QFont KpQFontFromHandle(HFONT hFont);
 /// The program's font for bars and menus (DEFAULT_GUI_FONT), and the classic system colours as a palette.
 QFont KpGuiFont();
 QPalette KpClassicPalette(QPalette base);

@@ -6,8 +6,8 @@
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
-#include <QFont>
 #include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
@@ -145,7 +145,7 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETFONT:
         p->m_hFont = reinterpret_cast<HFONT>(wParam);
         if (p->m_pWidget && p->m_hFont != nullptr)
-            p->m_pWidget->setFont(KpQFontFromHandle(p->m_hFont));
+            p->m_pWidget->setFont(KpGdiQtFont(p->m_hFont)); // measured as CDC measures it
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(p->m_hFont);
     case WM_SETICON: {
@@ -223,7 +223,7 @@ void KpEnsureSurfaceProvider()
     }
 }
 
-QFont KpGuiFont() { return KpQFontFromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))); }
+QFont KpGuiFont() { return KpGdiQtFont(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))); }
 
 QPalette KpClassicPalette(QPalette pal)
 {
@@ -281,20 +281,3 @@ void KpInstallClassicLook()
 void KpSetCursorWidget(QWidget* pWidget) { g_cursorWidget = pWidget; }
 
 QWidget* KpCursorWidget() { return g_cursorWidget.data(); }
-
-QFont KpQFontFromHandle(HFONT hFont)
-{
-    LOGFONT lf{};
-    if (hFont == nullptr || ::GetObject(hFont, sizeof(lf), &lf) == 0)
-        return QFont();
-    QFont f(QString::fromUtf8(lf.lfFaceName));
-    // A negative height is the character height, a positive one the cell height (about 1.2 times it).
-    const int px = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight * 5 + 3) / 6;
-    if (px > 0)
-        f.setPixelSize(px);
-    f.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
-    f.setItalic(lf.lfItalic != 0);
-    f.setUnderline(lf.lfUnderline != 0);
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
-}

@@ -6,7 +6,7 @@
 /// service, or after a time-out the store does not answer: reads give nothing and writes fail. It
 /// never falls back to a plain file.
 
-#include "online/ISecretStore.h"
+#include "platform/keychain/ISecretStore.h"
 
 class CKeychainSecretStore : public ISecretStore {
 public:

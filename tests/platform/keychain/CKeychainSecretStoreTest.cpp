@@ -1,4 +1,4 @@
-#include "online/CKeychainSecretStore.h"
+#include "platform/keychain/CKeychainSecretStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "online/CKeychainSecretStore.h"
+#include "platform/keychain/CKeychainSecretStore.h"
 
 #include <QCoreApplication>
 
@@ -7,13 +7,13 @@
 #include <cstdlib>
 
 // The real desktop keychain, run only inside a session with a secret service started for the test
-// (tests/online/run_with_secret_service.sh sets KP_SECRET_SERVICE_TEST).
+// (tests/platform/keychain/run_with_secret_service.sh sets KP_SECRET_SERVICE_TEST).
 TEST(CKeychainSecretStore, RoundTripsThroughARealSecretService)
 {
     if (!std::getenv("KP_SECRET_SERVICE_TEST"))
         GTEST_SKIP() << "no secret service started for this run";
     int argc = 1;
-    char name[] = "test_online";
+    char name[] = "test_platform_keychain";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     CKeychainSecretStore store(10000);
