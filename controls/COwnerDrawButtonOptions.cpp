@@ -12,6 +12,7 @@
 void COwnerDrawButton::ReleaseImages(BOOL bDestroy)
 {
     if (bDestroy) {
+        DestroyIcons();
         for (ButtonBitmapRecord& rec : m_aBitmaps)
             if (rec.hBitmap != nullptr)
                 ::DeleteObject(rec.hBitmap);
@@ -19,6 +20,8 @@ void COwnerDrawButton::ReleaseImages(BOOL bDestroy)
             if (rec.hMask != nullptr)
                 ::DeleteObject(rec.hMask);
     }
+    for (ButtonIconRecord& rec : m_aIcons)
+        rec = ButtonIconRecord{};
     for (ButtonBitmapRecord& rec : m_aBitmaps)
         rec = ButtonBitmapRecord{};
 }
@@ -76,6 +79,8 @@ int COwnerDrawButton::ChooseImage(bool bNormalSet) const
 
 void COwnerDrawButton::DrawImages(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption)
 {
+    if (m_aIcons[0].hIcon != nullptr)
+        DrawIconImage(pDC, bHasCaption, rcItem, rcCaption, m_bPressed, m_bDisabled);
     if (m_aBitmaps[0].hBitmap != nullptr) {
         pDC->SetBkColor(RGB(255, 255, 255));
         DrawBitmapImage(pDC, bHasCaption, rcItem, rcCaption, m_bPressed, m_bDisabled);
