@@ -249,15 +249,18 @@ void COwnerDrawButton::SetTransparent(BOOL bRepaint)
 
 void COwnerDrawButton::DrawCapturedBackground(CDC* pDC)
 {
-    CWnd* pParent = GetParent();
-    if (pParent == nullptr)
-        return;
-    CClientDC dcParent(pParent);
-    CRect rcClient, rcWindow;
+    CRect rcClient;
     GetClientRect(&rcClient);
-    GetWindowRect(&rcWindow);
-    pParent->ScreenToClient(&rcWindow);
     if (m_dcBack.GetSafeHdc() == nullptr) {
+        CWnd* pParent = GetParent();
+        if (pParent == nullptr)
+            return;
+        // The parent's context is taken only to copy from: it is let go at once, since letting one
+        // go may mark the parent for a repaint, which would paint this button again.
+        CClientDC dcParent(pParent);
+        CRect rcWindow;
+        GetWindowRect(&rcWindow);
+        pParent->ScreenToClient(&rcWindow);
         m_dcBack.CreateCompatibleDC(&dcParent);
         m_bmpBack.CreateCompatibleBitmap(&dcParent, rcClient.Width(), rcClient.Height());
         m_pOldBackBitmap = m_dcBack.SelectObject(&m_bmpBack);
