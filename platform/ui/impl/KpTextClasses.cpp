@@ -154,7 +154,7 @@ public:
     }
 };
 
-// A static of a style the toolkit draws: a subclass that answers WM_PAINT itself (Part 5.203's
+// A static of a style the toolkit draws: a subclass that answers WM_PAINT itself (the credits control's
 // black frame with its own OnPaint) draws through the drawing layer on the window's backing image,
 // which then shows; when WM_PAINT reaches the default processing, the toolkit draws the style.
 template <typename Base>

@@ -26,7 +26,7 @@ void Log(const std::string& s)
         g_log->push_back(s);
 }
 
-// A subclassed button as Part 5.101 keeps one: owner-drawn from its PreSubclassWindow on, whatever
+// A subclassed button as the owner-drawn push button keeps one: owner-drawn from its PreSubclassWindow on, whatever
 // style it was created with; it logs its messages and may turn a double click into a press.
 class CLogButton : public CButton {
 public:
@@ -203,7 +203,7 @@ TEST_F(ButtonMessagesTest, AnOwnerDrawnButtonReportsADoubleClickUnlessItsSubclas
     EXPECT_EQ(std::count(log.begin(), log.end(), "clicked"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "doubleclicked"), 1);
     log.clear();
-    b.remapDoubleClick = true; // Part 5.101: WM_LBUTTONDBLCLK becomes WM_LBUTTONDOWN
+    b.remapDoubleClick = true; // as the owner-drawn push button does: WM_LBUTTONDBLCLK becomes WM_LBUTTONDOWN
     DoubleClick(AfxGetWidget(&b), QPoint(10, 10));
     EXPECT_EQ(log, (Log_t{"down", "up", "capturechanged none", "clicked", "dblclk", "down", "up",
                           "capturechanged none", "clicked"}));

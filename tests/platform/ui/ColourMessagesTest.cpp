@@ -43,7 +43,7 @@ void RegisterBlackTemplate()
         }});
 }
 
-// Part 6.101's look: a black dialog, white text on black for the statics and group captions,
+// The location editor's look: a black dialog, white text on black for the statics and group captions,
 // a dark blue list.
 class CBlackDlg : public CDialog {
 public:

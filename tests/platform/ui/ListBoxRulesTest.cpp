@@ -1,4 +1,4 @@
-// List box rules of Part 6.101: inserting past the end fails; the focus notifications come
+// List box rules the location editor relies on: inserting past the end fails; the focus notifications come
 // without LBS_NOTIFY, as on Windows.
 
 #include "platform/ui/CListBox.h"

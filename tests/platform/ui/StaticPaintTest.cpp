@@ -16,7 +16,7 @@
 
 namespace {
 
-// Part 5.203's control 1015: a black frame that paints a colour swatch of its own.
+// The credits control's colour box: a black frame that paints a colour swatch of its own.
 class CSwatch : public CStatic {
 public:
     std::vector<std::string> log;
