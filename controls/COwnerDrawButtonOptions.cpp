@@ -6,6 +6,7 @@
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/sys/ShellOpen.h"
+#include "platform/ui/ImageResources.h"
 
 #include <cstring>
 
@@ -149,8 +150,15 @@ HBITMAP COwnerDrawButton::CreateMaskBitmap(HBITMAP hBitmap, DWORD cx, DWORD cy, 
 DWORD COwnerDrawButton::SetStateBitmaps(int nActive, COLORREF crActiveTransparent, int nNormal,
                                         COLORREF crNormalTransparent)
 {
-    HBITMAP hActive = nActive != 0 ? ::LoadBitmapResource(static_cast<UINT>(nActive), FALSE) : nullptr;
-    HBITMAP hNormal = nNormal != 0 ? ::LoadBitmapResource(static_cast<UINT>(nNormal), FALSE) : nullptr;
+    const auto load = [](int nBitmap) -> HBITMAP {
+        if (nBitmap == 0)
+            return nullptr;
+        const LPCTSTR name = MAKEINTRESOURCE(nBitmap);
+        return static_cast<HBITMAP>(
+            ::LoadImage(::AfxFindResourceHandle(name, RT_BITMAP), name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    };
+    HBITMAP hActive = load(nActive);
+    HBITMAP hNormal = load(nNormal);
     return SetStateBitmaps(hActive, crActiveTransparent, hNormal, crNormalTransparent);
 }
 
@@ -213,7 +221,9 @@ DWORD COwnerDrawButton::SetButtonCursor(int nCursor, BOOL bRepaint)
     }
     if (nCursor == 0)
         return ODB_SUCCESS;
-    m_hCursor = ::LoadCursor(nullptr, MAKEINTRESOURCE(nCursor));
+    const LPCTSTR name = MAKEINTRESOURCE(nCursor);
+    m_hCursor = static_cast<HCURSOR>(
+        ::LoadImage(::AfxFindResourceHandle(name, RT_GROUP_CURSOR), name, IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
     if (bRepaint)
         Invalidate();
     return m_hCursor == nullptr ? ODB_ERR_RESOURCE : ODB_SUCCESS;
