@@ -4,6 +4,7 @@
 //   controls_gallery [--seconds N]   closes itself after N seconds when given
 
 #include "controls/CCreditsStatic.h"
+#include "controls/CMemoryPicture.h"
 #include "controls/COwnerDrawButton.h"
 #include "controls/CShadedButton.h"
 #include "controls/CTiledBkDialog.h"
@@ -18,6 +19,11 @@
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QRadialGradient>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -31,6 +37,7 @@ constexpr int kFirstPane = 2011;    // the navigation pane's buttons
 constexpr int kFlat = 2021, k3d = 2022, kCheck = 2023, kDisabled = 2024, kBitmap = 2025, kCopied = 2026;
 constexpr int kStrips = 2030;
 constexpr int kCredits = 1015;
+constexpr int kPicture = 2031;
 constexpr UINT_PTR kCloseTimer = 77;
 
 // The tile of the background: a 16 x 16 BMP with a faint diagonal weave.
@@ -82,7 +89,9 @@ DIALOGTEMPLATE GalleryTemplate()
     items.push_back(LText("Toolbar images: hot, normal, disabled", -1, 8, 154, 200, 9));
     items.push_back(Control("", kStrips, "STATIC", SS_OWNERDRAW, 8, 166, 172, 60));
     items.push_back(Control("", kCredits, "STATIC", SS_BLACKFRAME, 186, 154, 136, 90));
-    return DIALOGTEMPLATE{kGalleryTemplate, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 330, 250,
+    items.push_back(LText("Picture from memory (a JPEG)", -1, 8, 232, 170, 9));
+    items.push_back(Control("", kPicture, "STATIC", SS_OWNERDRAW, 8, 244, 172, 46));
+    return DIALOGTEMPLATE{kGalleryTemplate, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 330, 300,
                           "Controls gallery", 8, "MS Sans Serif", items};
 }
 
@@ -110,6 +119,54 @@ BEGIN_MESSAGE_MAP(CStripView, CStatic)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+// A planet-like disc as JPEG bytes, as the picture file holds its pictures.
+std::vector<char> PlanetJpeg()
+{
+    QImage img(120, 56, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(50, 20), 40);
+    g.setColorAt(0, QColor(250, 220, 160));
+    g.setColorAt(1, QColor(150, 90, 40));
+    p.setBrush(g);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(60, 28), 25, 25);
+    p.setPen(QPen(QColor(210, 190, 150), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(60, 28), 50, 9);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPG", 90);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Draws a picture loaded from memory at (5, 3), full size, as the Planet info dialog does.
+class CPictureView : public CStatic {
+public:
+    IPicture* m_pPicture = nullptr;
+    CRect m_size;
+    ~CPictureView() override { CMemoryPicture::Release(m_pPicture); }
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB(0, 0, 0));
+        if (m_pPicture != nullptr)
+            CMemoryPicture::Render(&dc, 5, 3, m_pPicture, m_size, 100);
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPictureView, CStatic)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 class CGalleryDlg : public CTiledBkDialog {
 public:
     CGalleryDlg() : CTiledBkDialog(kGalleryTemplate, nullptr) {}
@@ -120,6 +177,7 @@ public:
     CShadedButton m_ok;
     COwnerDrawButton m_flat, m_3d, m_check, m_disabled, m_bitmap, m_copied;
     CStripView m_strips;
+    CPictureView m_picture;
     CCreditsStatic m_credits;
     CTrueColorToolBar m_toolbar;
 
@@ -140,6 +198,7 @@ protected:
         DDX_Control(pDX, kCopied, m_copied);
         DDX_Control(pDX, kStrips, m_strips);
         DDX_Control(pDX, kCredits, m_credits);
+        DDX_Control(pDX, kPicture, m_picture);
     }
 
     BOOL OnInitDialog() override
@@ -192,6 +251,8 @@ protected:
             m_toolbar.MoveWindow(0, 0, rc.Width(), 34);
         }
         m_strips.m_pBar = &m_toolbar;
+        const std::vector<char> jpeg = PlanetJpeg();
+        CMemoryPicture::Load(jpeg.data(), static_cast<int>(jpeg.size()), &m_picture.m_pPicture, &m_picture.m_size);
         if (m_nSeconds > 0)
             SetTimer(kCloseTimer, static_cast<UINT>(m_nSeconds) * 1000, nullptr);
         return TRUE;

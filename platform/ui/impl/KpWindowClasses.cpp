@@ -51,7 +51,11 @@ public:
         if (p->m_bErase && !r.isEmpty()) {
             p->m_bErase = false;
             HDC hdc = CreateSurfaceDC(p, &pPaint->rcPaint);
+            // The erase's default processing is not the paint's: a paint handler that lets the
+            // background be erased the ordinary way still paints the window itself.
+            const bool reached = p->m_bDefaultReached;
             const LRESULT erased = p->Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            p->m_bDefaultReached = reached;
             ::DeleteDC(hdc);
             pPaint->fErase = erased == 0;
         }
