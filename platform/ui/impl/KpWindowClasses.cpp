@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpControlClasses.h"
+#include "platform/ui/impl/KpListViewData.h"
 
 #include <QFont>
 #include <QPointer>
@@ -89,6 +90,7 @@ KpWindowClass* KpFindWindowClass(LPCTSTR lpszClassName)
         {"listbox", KpListBoxClass()},
         {"sysdatetimepick32", KpDateTimeClass()},
         {"syslistview32", KpListViewClass()},
+        {"sysheader32", KpHeaderClass()},
         {"tooltips_class32", KpToolTipClass()},
         {"msctls_statusbar32", KpStatusBarClass()},
         {"toolbarwindow32", KpToolBarClass()},
