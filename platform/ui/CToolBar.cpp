@@ -6,7 +6,8 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpFrameData.h"
-#include "platform/ui/impl/KpImageList.h"
+#include "platform/gdi/CImageList.h"
+#include "platform/gdi/GdiQtBridge.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -39,10 +40,8 @@ public:
 
 QPixmap Image(CImageList* pList, int i)
 {
-    KpImageList* p = pList != nullptr ? CImageList::FromHandle(pList->m_hImageList) : nullptr;
-    if (p == nullptr || i < 0 || i >= static_cast<int>(p->images.size()))
-        return QPixmap();
-    return QPixmap::fromImage(p->images[static_cast<size_t>(i)]);
+    const QImage image = pList != nullptr ? KpGdiQtImageListImage(pList->m_hImageList, i) : QImage();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 } // namespace

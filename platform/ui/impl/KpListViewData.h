@@ -118,15 +118,9 @@ bool KpListInput(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 /// The header's default processing; the header window class.
 KpWindowClass* KpHeaderClass();
 
-// The list view draws through the drawing layer's image lists only when a program gives it one, so
-// a program without image lists does not link them: the calls are weak and checked before use.
-BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy) __attribute__((weak));
-int ImageList_GetImageCount(HIMAGELIST himl) __attribute__((weak));
-BOOL ImageList_DrawIndirect(IMAGELISTDRAWPARAMS* pimldp) __attribute__((weak));
-BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle) __attribute__((weak));
 /// The image size of a list, 0 by 0 without one.
 inline bool KpImageListSize(HIMAGELIST h, int& cx, int& cy)
 {
     cx = cy = 0;
-    return h != nullptr && &ImageList_GetIconSize != nullptr && ImageList_GetIconSize(h, &cx, &cy);
+    return h != nullptr && ImageList_GetIconSize(h, &cx, &cy);
 }
