@@ -170,7 +170,15 @@ int CListExBase::OrderToCtrlColumn(int nCtrlOrder) const
 
 LVITEM* CListExBase::DuplicateItem(const LVITEM* pItem)
 {
-    auto* c = new LVITEM(*pItem);
+    auto* c = new LVITEM;
+    CopyItem(pItem, *c);
+    return c;
+}
+
+void CListExBase::CopyItem(const LVITEM* pItem, LVITEM& cell)
+{
+    LVITEM* c = &cell;
+    *c = *pItem;
     if (!(c->mask & LVIF_IMAGE))
         c->iImage = 0;
     if (!(c->mask & LVIF_INDENT))
@@ -190,7 +198,6 @@ LVITEM* CListExBase::DuplicateItem(const LVITEM* pItem)
     }
     c->iSubItem = 0;
     c->cchTextMax = 0;
-    return c;
 }
 
 int CListExBase::OnInsertItem(const LVITEM* pItem)
@@ -229,7 +236,10 @@ BOOL CListExBase::OnSetItem(const LVITEM* pItem)
         return FALSE;
     const int n = pItem->iSubItem;
     const bool shown = m_aColumns[static_cast<size_t>(n)]->m_bVisible;
-    LVITEM* copy = DuplicateItem(pItem);
+    // The copy is made on the stack and goes to the heap only when it becomes a cell.
+    LVITEM local{};
+    CopyItem(pItem, local);
+    LVITEM* copy = &local;
     LPSTR kept = copy->pszText;
     const bool goesOn = (shown && (pItem->mask & ~LVIF_PARAM) != 0) || (n == 0 && (pItem->mask & LVIF_STATE));
     BOOL answer = TRUE;
@@ -247,19 +257,16 @@ BOOL CListExBase::OnSetItem(const LVITEM* pItem)
     }
     if (!answer) {
         CListExItemNode::FreeText(kept);
-        delete copy;
         return FALSE;
     }
     CListExItemNode* node = NodeOf(pItem->iItem);
     if (node == nullptr) {
         CListExItemNode::FreeText(kept);
-        delete copy;
         return answer;
     }
     if (pItem->mask & LVIF_PARAM)
         node->m_lParam = pItem->lParam;
     if (LVITEM* cell = node->Cell(n)) {
-        delete copy;
         if (pItem->mask & LVIF_IMAGE)
             cell->iImage = pItem->iImage;
         if (pItem->mask & LVIF_INDENT)
@@ -275,7 +282,7 @@ BOOL CListExBase::OnSetItem(const LVITEM* pItem)
         copy->mask = pItem->mask;
         copy->iSubItem = n;
         copy->pszText = kept;
-        node->SetCell(n, copy);
+        node->SetCell(n, new LVITEM(*copy));
     }
     return answer;
 }
@@ -287,7 +294,9 @@ BOOL CListExBase::OnSetItemText(int nItem, const LVITEM* pItem)
     const int n = pItem->iSubItem;
     LVITEM src = *pItem;
     src.mask = LVIF_TEXT;
-    LVITEM* copy = DuplicateItem(&src);
+    LVITEM local{};
+    CopyItem(&src, local);
+    LVITEM* copy = &local;
     LPSTR kept = copy->pszText;
     BOOL answer = TRUE;
     if (m_aColumns[static_cast<size_t>(n)]->m_bVisible) {
@@ -299,11 +308,9 @@ BOOL CListExBase::OnSetItemText(int nItem, const LVITEM* pItem)
     CListExItemNode* node = answer ? NodeOf(nItem) : nullptr;
     if (node == nullptr) {
         CListExItemNode::FreeText(kept);
-        delete copy;
         return answer;
     }
     if (LVITEM* cell = node->Cell(n)) {
-        delete copy;
         if (kept != nullptr) {
             CListExItemNode::FreeText(cell->pszText);
             cell->pszText = kept;
@@ -312,7 +319,7 @@ BOOL CListExBase::OnSetItemText(int nItem, const LVITEM* pItem)
     } else {
         copy->iSubItem = n;
         copy->pszText = kept;
-        node->SetCell(n, copy);
+        node->SetCell(n, new LVITEM(*copy));
     }
     return answer;
 }

@@ -182,5 +182,6 @@ protected:
     int ShadedCtrlColumn() const;
     void MoveColumnOrder(int nColumn, int nOrder);
     void SizeColumnToContents(int nCtrlColumn, int nFrom, int nTo, bool bImageRoom);
-    void ReleaseNodes();
+    /// DuplicateItem into a record of the caller's.
+    static void CopyItem(const LVITEM* pItem, LVITEM& cell);
 };

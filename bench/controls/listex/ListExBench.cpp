@@ -26,8 +26,9 @@ QApplication& App()
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own statics are gone by the time static destructors would run.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // The rows' names, a stand-in for the catalogue's: pseudo-random, so the sort has work to do.
@@ -75,17 +76,20 @@ struct Fixture {
     }
 };
 
-int CompareNames(LPARAM a, LPARAM b, LPARAM)
+int CompareNames(LPARAM a, LPARAM b, LPARAM direction)
 {
-    return std::strcmp(Names()[static_cast<size_t>(a)].c_str(), Names()[static_cast<size_t>(b)].c_str());
+    const int r = std::strcmp(Names()[static_cast<size_t>(a)].c_str(), Names()[static_cast<size_t>(b)].c_str());
+    return direction < 0 ? -r : r;
 }
 
 void BM_FillAndSortByText(benchmark::State& state)
 {
     for (auto _ : state) {
+        state.PauseTiming();
         auto f = std::make_unique<Fixture>();
+        state.ResumeTiming();
         f->FillRows();
-        f->list.SortItems(CompareNames, 0);
+        f->list.SortItems(CompareNames, 1);
         benchmark::DoNotOptimize(f->list.GetItemCount());
         state.PauseTiming();
         f.reset();
@@ -93,6 +97,19 @@ void BM_FillAndSortByText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillAndSortByText)->Unit(benchmark::kMillisecond);
+
+// The sort alone, both directions in turn.
+void BM_SortByText(benchmark::State& state)
+{
+    Fixture f;
+    f.FillRows();
+    LPARAM direction = 1;
+    for (auto _ : state) {
+        f.list.SortItems(CompareNames, static_cast<DWORD_PTR>(direction));
+        direction = -direction;
+    }
+}
+BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollOnePageAndRepaint(benchmark::State& state)
 {

@@ -60,6 +60,15 @@ void Changed(CWndImpl* p)
     p->Invalidate(QRect(), true);
 }
 
+// Items came or went: only the scroll bars and the first shown item follow.
+void ItemsChanged(CWndImpl* p)
+{
+    KpListViewData& d = KpListData(p);
+    KpListQueueScrollBars(p);
+    d.nTop = std::clamp(d.nTop, 0, std::max(0, d.Count() - 1));
+    p->Invalidate(QRect(), true);
+}
+
 LRESULT InsertItem(CWndImpl* p, const LVITEM* it)
 {
     KpListViewData& d = KpListData(p);
@@ -89,8 +98,8 @@ LRESULT InsertItem(CWndImpl* p, const LVITEM* it)
         ++d.nAnchor;
     NMLISTVIEW n{};
     n.iItem = row;
-    p->NotifyParent(LVN_INSERTITEM, &n.hdr);
-    Changed(p);
+    KpListNotify(p, LVN_INSERTITEM, &n.hdr);
+    ItemsChanged(p);
     return row;
 }
 
@@ -102,7 +111,7 @@ BOOL DeleteItem(CWndImpl* p, int nItem)
     NMLISTVIEW n{};
     n.iItem = nItem;
     n.lParam = d.items[static_cast<size_t>(nItem)].lParam;
-    p->NotifyParent(LVN_DELETEITEM, &n.hdr);
+    KpListNotify(p, LVN_DELETEITEM, &n.hdr);
     if (!d.Valid(nItem))
         return FALSE;
     d.items.erase(d.items.begin() + nItem);
@@ -111,7 +120,7 @@ BOOL DeleteItem(CWndImpl* p, int nItem)
         d.nAnchor = -1;
     else if (d.nAnchor > nItem)
         --d.nAnchor;
-    Changed(p);
+    ItemsChanged(p);
     return TRUE;
 }
 
@@ -136,7 +145,7 @@ BOOL GetItem(CWndImpl* p, LVITEM* it)
             info.item.lParam = item.lParam;
             if (it->pszText != nullptr && it->cchTextMax > 0)
                 it->pszText[0] = '\0';
-            p->NotifyParent(LVN_GETDISPINFOA, &info.hdr);
+            KpListNotify(p, LVN_GETDISPINFOA, &info.hdr);
             if (info.item.pszText != LPSTR_TEXTCALLBACK)
                 it->pszText = info.item.pszText;
         } else {
@@ -375,7 +384,7 @@ LRESULT HeaderNotify(CWndImpl* p, const NMHEADER* h)
         NMLISTVIEW n{};
         n.iItem = -1;
         n.iSubItem = h->iItem;
-        p->NotifyParent(LVN_COLUMNCLICK, &n.hdr);
+        KpListNotify(p, LVN_COLUMNCLICK, &n.hdr);
         return 0;
     }
     case HDN_DIVIDERDBLCLICKA: SetColumnWidth(p, h->iItem, LVSCW_AUTOSIZE); return 0;
@@ -448,7 +457,7 @@ public:
         case LVM_INSERTITEMA: return InsertItem(p, reinterpret_cast<const LVITEM*>(lParam));
         case LVM_DELETEITEM: return DeleteItem(p, idx);
         case LVM_DELETEALLITEMS:
-            p->NotifyParent(LVN_DELETEALLITEMS);
+            KpListNotify(p, LVN_DELETEALLITEMS);
             d.items.clear();
             d.nHot = d.nAnchor = -1;
             d.nTop = 0;
@@ -615,7 +624,7 @@ void KpListSetState(CWndImpl* p, int nItem, UINT nState, UINT nMask)
     n.uOldState = old;
     n.uNewState = now;
     n.lParam = item.lParam;
-    p->NotifyParent(LVN_ITEMCHANGED, &n.hdr);
+    KpListNotify(p, LVN_ITEMCHANGED, &n.hdr);
     p->Invalidate(QRect(), true);
 }
 
@@ -623,4 +632,19 @@ KpWindowClass* KpListViewClass()
 {
     static KpListViewClassImpl cls;
     return &cls;
+}
+
+LRESULT KpListNotify(CWndImpl* p, UINT nCode, NMHDR* pHeader)
+{
+    KpListViewData& d = KpListData(p);
+    const bool cached = d.pParent != nullptr && CWndImpl::IsLive(d.pParent) && p->m_pWidget &&
+                        d.pParent->m_pWidget == p->m_pWidget->parentWidget() && (p->m_dwStyle & WS_CHILD);
+    if (!cached)
+        d.pParent = p->ParentImpl();
+    NMHDR hdr{};
+    NMHDR* h = pHeader != nullptr ? pHeader : &hdr;
+    h->hwndFrom = p->Handle();
+    h->idFrom = p->m_nID;
+    h->code = nCode;
+    return d.pParent != nullptr ? d.pParent->Send(WM_NOTIFY, p->m_nID, reinterpret_cast<LPARAM>(h)) : 0;
 }

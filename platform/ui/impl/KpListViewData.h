@@ -69,6 +69,7 @@ struct KpListViewData {
     HIMAGELIST hState = nullptr;
     HIMAGELIST hNormal = nullptr;
     CWndImpl* pHeader = nullptr;
+    CWndImpl* pParent = nullptr;       // the parent last notified
     QScrollBar* pVScroll = nullptr;
     QScrollBar* pHScroll = nullptr;
     int nTop = 0;                      // first item shown
@@ -76,6 +77,10 @@ struct KpListViewData {
     int nHot = -1;
     int nAnchor = -1;                  // start of a shift-click range
     int nRowHeight = 16;
+    HFONT hMeasuredFont = nullptr;
+    int nScrollBarSize = 16;
+    bool bScrollBarsQueued = false;
+    int nFontHeight = 13;
 
     int Count() const { return static_cast<int>(items.size()); }
     bool Valid(int n) const { return n >= 0 && n < Count(); }
@@ -86,6 +91,9 @@ struct KpListViewData {
 /// Size of the list's own check-box images.
 constexpr int kKpCheckSize = 13;
 
+/// Sends a notification to the list's parent (as CWndImpl::NotifyParent, remembering the parent:
+/// a fill of thousands of items notifies it for each one).
+LRESULT KpListNotify(CWndImpl* p, UINT nCode, NMHDR* pHeader = nullptr);
 /// The list view's state (created on first use).
 KpListViewData& KpListData(CWndImpl* p);
 /// The list's header columns (an empty set while the header does not exist).
@@ -111,6 +119,10 @@ void KpListSetState(CWndImpl* p, int nItem, UINT nState, UINT nMask);
 void KpListScrollTo(CWndImpl* p, int nTop, int nScrollX);
 /// Places the header and scroll bars after a change of size, columns or items.
 void KpListLayout(CWndImpl* p);
+/// Asks for the scroll bars to be placed once the current burst of changes is over.
+void KpListQueueScrollBars(CWndImpl* p);
+/// Places and ranges the scroll bars (after a burst of changes).
+void KpListPlaceScrollBars(CWndImpl* p);
 /// Paints the list (WM_PAINT default processing).
 void KpListPaint(CWndImpl* p);
 /// The list view's default processing of input messages; false when the message is no input.

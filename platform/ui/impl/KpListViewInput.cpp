@@ -44,7 +44,7 @@ void NotifyItem(CWndImpl* p, UINT nCode, int nItem, int nSubItem, POINT pt)
     n.iItem = nItem;
     n.iSubItem = nSubItem;
     n.ptAction = pt;
-    p->NotifyParent(nCode, &n.hdr);
+    KpListNotify(p, nCode, &n.hdr);
 }
 
 void ToggleCheck(CWndImpl* p, int nItem)
@@ -100,7 +100,7 @@ bool KeyDown(CWndImpl* p, UINT vk)
     KpListViewData& d = KpListData(p);
     NMLVKEYDOWN kd{};
     kd.wVKey = static_cast<WORD>(vk);
-    p->NotifyParent(LVN_KEYDOWN, &kd.hdr);
+    KpListNotify(p, LVN_KEYDOWN, &kd.hdr);
     const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     if (vk == VK_ADD && ctrl) {
@@ -123,7 +123,7 @@ bool KeyDown(CWndImpl* p, UINT vk)
     case VK_NEXT: target = focus + page; break;
     case VK_HOME: target = 0; break;
     case VK_END: target = d.Count() - 1; break;
-    case VK_RETURN: p->NotifyParent(NM_RETURN); return true;
+    case VK_RETURN: KpListNotify(p, NM_RETURN); return true;
     default: return false;
     }
     if (d.Count() == 0)
@@ -176,7 +176,7 @@ int KpListHeaderHeight(CWndImpl* p)
 int KpListPageRows(CWndImpl* p)
 {
     KpListViewData& d = KpListData(p);
-    const int hs = d.pHScroll != nullptr && d.pHScroll->isVisible() ? d.pHScroll->height() : 0;
+    const int hs = KpListColumns(p).TotalWidth() > ClientWidth(p) ? d.nScrollBarSize : 0;
     return std::max(1, (ClientHeight(p) - KpListHeaderHeight(p) - hs) / std::max(1, d.nRowHeight));
 }
 
@@ -288,53 +288,28 @@ void KpListLayout(CWndImpl* p)
     KpListViewData& d = KpListData(p);
     if (!p->m_pWidget)
         return;
+    // The font's height is measured once per font: layouts follow every inserted item.
     HFONT hFont = p->m_hFont != nullptr ? p->m_hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRIC tm{};
-    if (HDC hdc = ::CreateCompatibleDC(nullptr)) {
-        HGDIOBJ old = ::SelectObject(hdc, hFont);
-        CDC::FromHandle(hdc)->GetTextMetrics(&tm);
-        ::SelectObject(hdc, old);
-        ::DeleteDC(hdc);
+    if (hFont != d.hMeasuredFont) {
+        TEXTMETRIC tm{};
+        if (HDC hdc = ::CreateCompatibleDC(nullptr)) {
+            HGDIOBJ old = ::SelectObject(hdc, hFont);
+            CDC::FromHandle(hdc)->GetTextMetrics(&tm);
+            ::SelectObject(hdc, old);
+            ::DeleteDC(hdc);
+        }
+        d.hMeasuredFont = hFont;
+        d.nFontHeight = static_cast<int>(tm.tmHeight);
     }
-    d.nRowHeight = std::max({static_cast<int>(tm.tmHeight) + 4, Height(d.hSmall) + 1, Height(d.hState) + 1, d.BuiltInChecks() ? kKpCheckSize + 3 : 0, 8});
-    const int w = ClientWidth(p), h = ClientHeight(p);
+    d.nRowHeight = std::max({d.nFontHeight + 4, Height(d.hSmall) + 1, Height(d.hState) + 1, d.BuiltInChecks() ? kKpCheckSize + 3 : 0, 8});
+    const int w = ClientWidth(p);
     KpHeaderData& cols = KpListColumns(p);
     if (d.pHeader != nullptr && d.pHeader->m_pWidget) {
-        const int hh = (p->m_dwStyle & LVS_NOCOLUMNHEADER) ? 0 : static_cast<int>(tm.tmHeight) + 7;
+        const int hh = (p->m_dwStyle & LVS_NOCOLUMNHEADER) ? 0 : d.nFontHeight + 7;
         d.pHeader->m_pWidget->setGeometry(-d.nScrollX, 0, std::max(w + d.nScrollX, cols.TotalWidth()), hh);
     }
-    if (d.pVScroll == nullptr) {
-        d.pVScroll = new QScrollBar(Qt::Vertical, p->m_pWidget);
-        d.pHScroll = new QScrollBar(Qt::Horizontal, p->m_pWidget);
-        const HWND hWnd = p->Handle();
-        QObject::connect(d.pVScroll, &QScrollBar::valueChanged, d.pVScroll, [hWnd](int v) {
-            if (CWndImpl* q = CWndImpl::FromHandle(hWnd); q != nullptr && v != KpListData(q).nTop)
-                q->Send(WM_VSCROLL, MAKELONG(SB_THUMBPOSITION, v), 0);
-        });
-        QObject::connect(d.pHScroll, &QScrollBar::valueChanged, d.pHScroll, [hWnd](int v) {
-            if (CWndImpl* q = CWndImpl::FromHandle(hWnd); q != nullptr && v != KpListData(q).nScrollX)
-                q->Send(WM_HSCROLL, MAKELONG(SB_THUMBPOSITION, v), 0);
-        });
-    }
-    const int sb = d.pVScroll->sizeHint().width();
-    const bool hNeeded = cols.TotalWidth() > w;
-    d.pHScroll->setVisible(hNeeded);
-    if (hNeeded) {
-        d.pHScroll->setGeometry(0, h - sb, w, sb);
-        d.pHScroll->setRange(0, std::max(0, cols.TotalWidth() - w));
-        d.pHScroll->setPageStep(w);
-        d.pHScroll->setValue(d.nScrollX);
-    }
+    KpListQueueScrollBars(p);
     const int page = KpListPageRows(p);
-    const bool vNeeded = d.Count() > page;
-    d.pVScroll->setVisible(vNeeded);
-    if (vNeeded) {
-        const int top = KpListHeaderHeight(p);
-        d.pVScroll->setGeometry(w - sb, top, sb, std::max(0, h - top - (hNeeded ? sb : 0)));
-        d.pVScroll->setRange(0, d.Count() - page);
-        d.pVScroll->setPageStep(page);
-        d.pVScroll->setValue(d.nTop);
-    }
     if (d.nTop > std::max(0, d.Count() - page))
         d.nTop = std::max(0, d.Count() - page);
 }
@@ -418,9 +393,66 @@ bool KpListInput(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_KEYDOWN: lResult = 0; KeyDown(p, static_cast<UINT>(wParam)); return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        p->NotifyParent(message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        KpListNotify(p, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
         p->Invalidate(QRect(), true);
         return true;
     default: return false;
     }
+}
+
+void KpListPlaceScrollBars(CWndImpl* p)
+{
+    KpListViewData& d = KpListData(p);
+    d.bScrollBarsQueued = false;
+    if (!p->m_pWidget)
+        return;
+    const int w = ClientWidth(p), h = ClientHeight(p);
+    KpHeaderData& cols = KpListColumns(p);
+    const int page = KpListPageRows(p);
+    if (d.pVScroll == nullptr) {
+        d.pVScroll = new QScrollBar(Qt::Vertical, p->m_pWidget);
+        d.pHScroll = new QScrollBar(Qt::Horizontal, p->m_pWidget);
+        d.nScrollBarSize = d.pVScroll->sizeHint().width();
+        const HWND hWnd = p->Handle();
+        QObject::connect(d.pVScroll, &QScrollBar::valueChanged, d.pVScroll, [hWnd](int v) {
+            if (CWndImpl* q = CWndImpl::FromHandle(hWnd); q != nullptr && v != KpListData(q).nTop)
+                q->Send(WM_VSCROLL, MAKELONG(SB_THUMBPOSITION, v), 0);
+        });
+        QObject::connect(d.pHScroll, &QScrollBar::valueChanged, d.pHScroll, [hWnd](int v) {
+            if (CWndImpl* q = CWndImpl::FromHandle(hWnd); q != nullptr && v != KpListData(q).nScrollX)
+                q->Send(WM_HSCROLL, MAKELONG(SB_THUMBPOSITION, v), 0);
+        });
+    }
+    const int sb = d.nScrollBarSize;
+    const bool hNeeded = cols.TotalWidth() > w;
+    d.pHScroll->setVisible(hNeeded);
+    if (hNeeded) {
+        d.pHScroll->setGeometry(0, h - sb, w, sb);
+        d.pHScroll->setRange(0, std::max(0, cols.TotalWidth() - w));
+        d.pHScroll->setPageStep(w);
+        d.pHScroll->setValue(d.nScrollX);
+    }
+    const bool vNeeded = d.Count() > page;
+    d.pVScroll->setVisible(vNeeded);
+    if (vNeeded) {
+        const int top = KpListHeaderHeight(p);
+        d.pVScroll->setGeometry(w - sb, top, sb, std::max(0, h - top - (hNeeded ? sb : 0)));
+        d.pVScroll->setRange(0, d.Count() - page);
+        d.pVScroll->setPageStep(page);
+        d.pVScroll->setValue(d.nTop);
+    }
+}
+
+void KpListQueueScrollBars(CWndImpl* p)
+{
+    // The scroll bars follow once the current burst of changes is over.
+    KpListViewData& d = KpListData(p);
+    if (d.bScrollBarsQueued || !p->m_pWidget)
+        return;
+    d.bScrollBarsQueued = true;
+    const HWND hWnd = p->Handle();
+    QMetaObject::invokeMethod(p->m_pWidget, [hWnd]() {
+        if (CWndImpl* q = CWndImpl::FromHandle(hWnd))
+            KpListPlaceScrollBars(q);
+    }, Qt::QueuedConnection);
 }

@@ -24,7 +24,7 @@ struct KpPaintContext {
 LRESULT CustomDraw(CWndImpl* p, NMLVCUSTOMDRAW& cd, DWORD dwStage)
 {
     cd.nmcd.dwDrawStage = dwStage;
-    return p->NotifyParent(NM_CUSTOMDRAW, &cd.nmcd.hdr);
+    return KpListNotify(p, NM_CUSTOMDRAW, &cd.nmcd.hdr);
 }
 
 COLORREF Resolve(COLORREF cr, COLORREF crDefault) { return cr == CLR_DEFAULT ? crDefault : cr; }
