@@ -17,7 +17,7 @@ static_assert(CStarCatalogue::kAlwaysShownStar == kStarRecordCount - 1);
 CStarCatalogue::CStarCatalogue()
     : m_bInitialised(0), m_dRA{}, m_dDec{}, m_dMag{}, m_nCatalogueNo{}, m_bShown{}, m_anFigure{}, m_nStars(0),
       m_nConstellations(0), m_nFigureRows(0), m_nMessier(0), m_dMessierRA{}, m_dMessierDec{}, m_dMessierMag{},
-      m_dMessierDistance{}, m_abPlaceholder{}
+      m_dMessierDistance{}
 {
 }
 
@@ -46,7 +46,6 @@ void CStarCatalogue::InitCatalogue()
         m_strProperName[i] = r.pszProperName;
         m_strDesignation[i] = r.pszDesignation;
         m_bShown[i] = r.bShown;
-        m_abPlaceholder[i] = r.bPlaceholder != 0;
     }
     m_nStars = kStarRecordCount;
 
@@ -72,7 +71,7 @@ int CStarCatalogue::ApplyMagLimit(double dLimit)
     int nCount = 0;
     const int nStars = std::clamp(m_nStars, 0, kMaxStars);
     for (int i = 0; i < nStars; ++i) {
-        const bool bPasses = m_dMag[i] <= dLimit && !m_abPlaceholder[i];
+        const bool bPasses = m_dMag[i] <= dLimit;
         m_bShown[i] = bPasses ? 1 : 0;
         nCount += bPasses ? 1 : 0;
     }
@@ -92,9 +91,4 @@ CString CStarCatalogue::GetConstellationName(CString strAbbreviation) const
             strResult = m_strConstellation[i].Mid(4);
     }
     return strResult;
-}
-
-BOOL CStarCatalogue::IsPlaceholder(int nStar) const
-{
-    return nStar >= 0 && nStar < m_nStars && nStar < kMaxStars && m_abPlaceholder[nStar];
 }

@@ -47,8 +47,8 @@ public:
     /// The same with the dedication file at strPath.
     void LoadDedicationsFrom(const CString& strPath);
 
-    /// Sets every shown flag below m_nStars (magnitude <= dLimit passes; placeholder records never
-    /// do) and then record 11042's flag to 1 uncounted. Returns the number of records that passed.
+    /// Sets every shown flag below m_nStars (magnitude <= dLimit passes) and then record 11042's
+    /// flag to 1 uncounted. Returns the number of records that passed.
     int ApplyMagLimit(double dLimit);
 
     /// The full name (the entry from its fifth character) of the last constellation whose first
@@ -62,10 +62,6 @@ public:
     /// The lock that guards m_strDedicationName and m_strDedicationText: take it shared to read
     /// them directly.
     std::shared_mutex& DedicationLock() const { return m_DedicationLock; }
-
-    /// TRUE for a record that holds no star yet (a placeholder slot of the faint block): never
-    /// drawn, counted, found by a search or dedicated. FALSE outside 0..m_nStars-1.
-    BOOL IsPlaceholder(int nStar) const;
 
     int m_bInitialised;
     CString m_strSpectrum[kMaxStars];
@@ -95,7 +91,6 @@ public:
     CString m_strMessierNgc[kMaxMessier];
 
 private:
-    bool m_abPlaceholder[kMaxStars];
     mutable std::shared_mutex m_DedicationLock;
     std::mutex m_LoadLock;
 };

@@ -90,7 +90,7 @@ void CStarCatalogue::LoadDedicationsFrom(const CString& strPath)
     const std::string plain = CDedicationFile::ReadPlainText(strPath);
     CDedicationParser::Parse(CDedicationParser::RecordText(plain),
                              [&](std::int64_t nStar, std::string_view name, std::string_view text) {
-                                 if (nStar < 0 || nStar >= nStars || m_abPlaceholder[nStar])
+                                 if (nStar < 0 || nStar >= nStars)
                                      return;
                                  names[static_cast<std::size_t>(nStar)] = FieldText(name);
                                  texts[static_cast<std::size_t>(nStar)] = FieldText(text);

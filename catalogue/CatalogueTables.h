@@ -9,14 +9,11 @@ struct StarRecord {
     double dRA;                 ///< right ascension in hours
     double dDec;                ///< declination in degrees, north positive
     double dMag;                ///< visual magnitude
-    int nCatalogueNo;           ///< HD number; 0 = none; -1 in a placeholder record
+    int nCatalogueNo;           ///< HD number; 0 = none
     const char* pszSpectrum;    ///< spectral type, class letter first
     const char* pszDesignation; ///< Flamsteed/Bayer designation ending in the constellation
     const char* pszProperName;  ///< proper name or empty
     int bShown;                 ///< initial shown flag (1 only in the last record)
-    /// 1 for a slot that no star fills yet: it keeps the numbering of the records after it, and is
-    /// never shown, counted, found or dedicated.
-    int bPlaceholder;
 };
 
 /// One constellation: "Abc " (abbreviation and blank) and the English key text of its full name.
@@ -37,7 +34,6 @@ struct MessierRecord {
 };
 
 inline constexpr int kStarRecordCount = 11043;
-inline constexpr int kStarPlaceholderCount = 888;
 inline constexpr int kConstellationCount = 88;
 inline constexpr int kMessierCount = 110;
 inline constexpr int kFigureRowCount = 122;

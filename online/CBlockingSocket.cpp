@@ -82,7 +82,7 @@ void CBlockingSocket::Connect(const SOCKADDR* pAddress)
 
 int CBlockingSocket::Send(const char* pData, int nSize, int nSeconds)
 {
-    if (WaitSocket(m_hSocket, TRUE, nSeconds) == 0)
+    if (DeadlinePassed(m_deadline) || WaitSocket(m_hSocket, TRUE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
         throw new CBlockingSocketException("Send timeout");
     const int n = winsock::send(m_hSocket, pData, nSize, 0);
     if (n == SOCKET_ERROR)
@@ -101,7 +101,7 @@ int CBlockingSocket::SendAll(const char* pData, int nSize, int nSeconds)
 
 int CBlockingSocket::Receive(char* pBuffer, int nSize, int nSeconds)
 {
-    if (WaitSocket(m_hSocket, FALSE, nSeconds) == 0)
+    if (DeadlinePassed(m_deadline) || WaitSocket(m_hSocket, FALSE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
         throw new CBlockingSocketException("Receive timeout");
     const int n = winsock::recv(m_hSocket, pBuffer, nSize, 0);
     if (n == SOCKET_ERROR)

@@ -6,6 +6,7 @@
 /// operation, apart from an accept interrupted by a signal (FALSE) and CloseQuietly. The
 /// destructor leaves the socket alone: its owner closes it.
 
+#include "online/ExchangeDeadline.h"
 #include "platform/core/CException.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
@@ -67,6 +68,9 @@ public:
     int SendAll(const char* pData, int nSize, int nSeconds);
     /// One wait for readability, one receive; 0 when the peer closed. "Receive timeout" / "Receive".
     int Receive(char* pBuffer, int nSize, int nSeconds);
+    /// Bounds every following send and receive by one point in time as well: no wait lasts past
+    /// it, and one that would start after it throws its time-out at once.
+    void SetDeadline(ExchangeClock::time_point deadline) { m_deadline = deadline; }
     void GetPeerName(SOCKADDR* pAddress);
     void GetSockName(SOCKADDR* pAddress);
 
@@ -76,4 +80,7 @@ public:
     static const char* GetHostByAddr(const SOCKADDR* pAddress);
 
     SOCKET m_hSocket = 0;
+
+private:
+    ExchangeDeadline m_deadline;
 };

@@ -58,7 +58,7 @@ void CDedicationDownload::Download()
     CString payload;
     if (!ExtractPayload(request.GetBody(), payload))
         return;
-    WriteFileAtomically(CDedicationFile::DefaultPath(), FileBytes(payload));
+    WriteFileLocked(CDedicationFile::DefaultPath(), FileBytes(payload));
     g_ProgramState.m_Catalogue.LoadDedications();
 }
 

@@ -22,6 +22,17 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
+// "HTTP/1.x 1xx ...": a status code of three digits beginning with 1.
+bool IsInterimStatus(std::string_view line)
+{
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos)
+        return false;
+    const std::string_view code = line.substr(space + 1, 4);
+    return code.size() >= 3 && code[0] == '1' && code[1] >= '0' && code[1] <= '9' && code[2] >= '0'
+           && code[2] <= '9' && (code.size() == 3 || code[3] == ' ');
+}
+
 } // namespace
 
 CHttpReplyParser::CHttpReplyParser(std::size_t nMaxBody) : m_nMaxBody(nMaxBody) {}
@@ -57,13 +68,22 @@ std::size_t CHttpReplyParser::Feed(const char* pData, std::size_t nBytes)
             Fail();
         return nUsed + n;
     }
-    case Length:
-    case UntilClose: {
+    case Length: {
         const std::size_t n = std::min(nBytes, m_nExpected - m_body.size());
         m_body.append(pData, n);
         if (m_body.size() == m_nExpected)
-            m_eState = Done; // until close: the limit is reached, the rest stays unread
+            m_eState = Done;
         return nUsed + n;
+    }
+    case UntilClose: {
+        // A body that runs past the limit is not the whole body: cutting it would pass off a
+        // part as all of it.
+        if (nBytes > m_nMaxBody - m_body.size()) {
+            Fail();
+            return nUsed;
+        }
+        m_body.append(pData, nBytes);
+        return nUsed + nBytes;
     }
     case NoBody:
         break;
@@ -103,9 +123,17 @@ bool CHttpReplyParser::TakeLine(std::string_view line)
 {
     if (!m_bStatusSeen) {
         m_bStatusSeen = true;
+        m_bInterim = IsInterimStatus(line);
         return line.substr(0, 7) == "HTTP/1.";
     }
     if (line.empty()) {
+        if (m_bInterim) {
+            // An interim reply (100 Continue and the like) carries no body: the real one follows.
+            m_bStatusSeen = false;
+            m_headers.clear();
+            m_strHead.clear();
+            return true;
+        }
         StartBody();
         return m_eState != Failed;
     }
@@ -121,7 +149,6 @@ void CHttpReplyParser::StartBody()
 {
     bool bHasLength = false;
     std::size_t nLength = 0;
-    bool bTransferEncoding = false;
     bool bChunked = false;
     for (const auto& [name, value] : m_headers) {
         if (EqualNoCase(name, "Content-Length")) {
@@ -135,8 +162,13 @@ void CHttpReplyParser::StartBody()
             bHasLength = true;
             nLength = n;
         } else if (EqualNoCase(name, "Transfer-Encoding")) {
-            bTransferEncoding = true;
-            bChunked = EqualNoCase(value, "chunked");
+            // Only plain chunked is decoded; any other coding (gzip, chunked) would hand over
+            // bytes that are not the body.
+            if (bChunked || !EqualNoCase(value, "chunked")) {
+                Fail();
+                return;
+            }
+            bChunked = true;
         }
     }
     m_eState = Body;
@@ -146,7 +178,7 @@ void CHttpReplyParser::StartBody()
     } else if (bChunked) {
         m_eMode = Chunked;
         m_chunks.emplace(m_body, m_nMaxBody);
-    } else if (bHasLength && !bTransferEncoding) {
+    } else if (bHasLength) {
         m_eMode = Length;
         m_nExpected = nLength;
         m_body.reserve(nLength);

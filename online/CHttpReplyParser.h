@@ -5,8 +5,10 @@
 /// server closes. Careful and bounded: header names compare without regard to case; a header line
 /// holds at most 999 characters and the whole head at most 2047; a Content-Length that is not a
 /// plain decimal number, is above the body limit or conflicts with another fails; a body cut short,
-/// broken chunk framing or a chunk size that overflows fails. A reply naming a Location has an
-/// empty body. The status code decides nothing.
+/// broken chunk framing or a chunk size that overflows fails, and so do a body read until close that
+/// runs past the body limit and a transfer coding other than plain "chunked". Interim replies
+/// (status 1xx) are skipped: head and headers are those of the reply that follows. A reply naming a
+/// Location has an empty body. Beyond that the status code decides nothing.
 
 #include "online/CChunkedDecoder.h"
 
@@ -64,6 +66,7 @@ private:
     std::string m_strHead;
     std::string m_strLine;
     bool m_bStatusSeen = false;
+    bool m_bInterim = false;
     std::vector<std::pair<std::string, std::string>> m_headers;
     std::string m_body;
     std::size_t m_nExpected = 0;

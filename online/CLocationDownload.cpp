@@ -51,7 +51,7 @@ std::string CLocationDownload::EncipherPayload(const CString& strPayload)
 
 BOOL CLocationDownload::WriteLocationFile(const CString& strPayload)
 {
-    return WriteFileAtomically(GetUserDataPath(kFileName), EncipherPayload(strPayload));
+    return WriteFileLocked(GetUserDataPath(kFileName), EncipherPayload(strPayload));
 }
 
 CString CLocationDownload::StatusText(EOutcome eOutcome)

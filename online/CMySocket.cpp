@@ -31,7 +31,7 @@ void CMySocket::Connect(const SOCKADDR* pAddress)
 
 int CMySocket::Send(const char* pData, int nLength, int nSeconds)
 {
-    if (WaitSocket(m_hSocket, TRUE, nSeconds) == 0)
+    if (DeadlinePassed(m_deadline) || WaitSocket(m_hSocket, TRUE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
         throw new CSocketException("Send timeout");
     const int n = winsock::send(m_hSocket, pData, nLength, 0);
     if (n == SOCKET_ERROR)
@@ -50,7 +50,7 @@ int CMySocket::SendAll(const char* pData, int nLength, int nSeconds)
 
 int CMySocket::Receive(char* pBuffer, int nSize, int nSeconds)
 {
-    if (WaitSocket(m_hSocket, FALSE, nSeconds) == 0)
+    if (DeadlinePassed(m_deadline) || WaitSocket(m_hSocket, FALSE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
         throw new CSocketException("Receive timeout");
     const int n = winsock::recv(m_hSocket, pBuffer, nSize, 0);
     if (n == SOCKET_ERROR)

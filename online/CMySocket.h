@@ -5,6 +5,7 @@
 /// not close the socket: whoever creates it closes it.
 
 #include "online/CSocketException.h"
+#include "online/ExchangeDeadline.h"
 #include "platform/core/CObject.h"
 #include "platform/sys/WinSock.h"
 
@@ -31,6 +32,9 @@ public:
     /// One wait for readability, then one receive of up to nSize bytes; 0 when the peer closed.
     /// Throws "Receive timeout" or "Receive".
     int Receive(char* pBuffer, int nSize, int nSeconds);
+    /// Bounds every following send and receive by one point in time as well: no wait lasts past
+    /// it, and one that would start after it throws its time-out at once.
+    void SetDeadline(ExchangeClock::time_point deadline) { m_deadline = deadline; }
 
     /// The first IPv4 address of the host (a dotted address goes through the same look-up) with
     /// the port in network order. Throws "GetHostByName".
@@ -39,4 +43,7 @@ public:
     static const char* GetHostByAddr(const SOCKADDR* pAddress);
 
     SOCKET m_hSocket = 0;
+
+private:
+    ExchangeDeadline m_deadline;
 };

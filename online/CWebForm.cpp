@@ -91,7 +91,7 @@ void CWebForm::SaveResponse(CString strFileName)
     } catch (const CCipherException&) {
         return;
     }
-    WriteFileAtomically(FilePath(strFileName), enciphered);
+    WriteFileLocked(FilePath(strFileName), enciphered);
 }
 
 void CWebForm::LoadFile(CString strFileName)

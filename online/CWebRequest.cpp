@@ -2,6 +2,7 @@
 
 #include "online/CHttpReplyParser.h"
 #include "online/CHttpSocket.h"
+#include "online/OnlineSettings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -146,6 +147,7 @@ void CWebRequest::Execute(const char* pszHost, unsigned short nPort)
     m_pBody = nullptr;
 
     CHttpSocket socket;
+    socket.SetDeadline(ExchangeClock::now() + std::chrono::seconds(GetExchangeDeadline()));
     try {
         if (nRequestLength == 0 || nRequestLength >= static_cast<int>(sizeof(m_szRequest)))
             throw new CSocketException("Send");

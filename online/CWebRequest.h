@@ -6,7 +6,10 @@
 /// as zero-terminated text, twelve header values in their fields. Every failure (look-up, connect,
 /// send, time-out, a reply that is malformed, oversized or cut short) gives the empty body and
 /// length 0; nothing is thrown. Waits: 10 s for each send and receive, 3 s for each receive of a
-/// body read until the server closes; the connect time-out of the platform.
+/// body read until the server closes; the connect time-out of the platform; and the whole exchange
+/// at most the seconds of the "ExchangeDeadline" setting (GetExchangeDeadline), after which it
+/// fails like a time-out. Execute touches no user-interface state, so a dialog that must keep
+/// painting may run it on a worker thread and wait for it there.
 
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"

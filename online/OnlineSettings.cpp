@@ -23,3 +23,10 @@ unsigned short GetServerPort()
 CString GetRefererHost() { return TextSetting(kRefererHostEntry, kDefaultRefererHost); }
 
 CString GetSecondKey() { return TextSetting(kSecondKeyEntry, kDefaultSecondKey); }
+
+int GetExchangeDeadline()
+{
+    const int seconds = static_cast<int>(
+        AfxGetProfileStore().GetProfileInt(kOnlineSection, kExchangeDeadlineEntry, kDefaultExchangeDeadline));
+    return seconds >= 1 && seconds <= kMaxExchangeDeadline ? seconds : kDefaultExchangeDeadline;
+}

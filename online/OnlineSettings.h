@@ -1,8 +1,8 @@
 #pragma once
 
 /// The project-only settings of the online services, in profile section "Setup", each with its
-/// default: the maker's web server and port, the second host name the usage report names, and the
-/// second key of the credential store. Tests point the server at their own on 127.0.0.1.
+/// default: the maker's web server and port, the second host name the usage report names, the
+/// second key of the credential store, and the seconds a whole exchange with the server may take. Tests point the server at their own on 127.0.0.1.
 
 #include "platform/core/CString.h"
 
@@ -11,12 +11,15 @@ inline constexpr char kServerHostEntry[] = "ServerHost";
 inline constexpr char kServerPortEntry[] = "ServerPort";
 inline constexpr char kRefererHostEntry[] = "RefererHost";
 inline constexpr char kSecondKeyEntry[] = "SecondKey";
+inline constexpr char kExchangeDeadlineEntry[] = "ExchangeDeadline";
 
 inline constexpr char kDefaultServerHost[] = "www.kovrasoftware.com";
 inline constexpr unsigned short kDefaultServerPort = 80;
 inline constexpr char kDefaultRefererHost[] = "www.kovraplanetarium.com";
 /// Key string 2: fifteen characters.
 inline constexpr char kDefaultSecondKey[] = "m7#Kq2!vZ9x@Lp4";
+inline constexpr int kDefaultExchangeDeadline = 30;
+inline constexpr int kMaxExchangeDeadline = 3600;
 
 /// The maker's web server host name (the same name goes into the Host line and the connection).
 CString GetServerHost();
@@ -26,3 +29,6 @@ unsigned short GetServerPort();
 CString GetRefererHost();
 /// Key string 2 of the credential store; an empty setting gives the default.
 CString GetSecondKey();
+/// The seconds one whole exchange (connect, request, reply) may take before it fails like a
+/// time-out: the setting when it is 1..3600, else 30.
+int GetExchangeDeadline();

@@ -1,5 +1,6 @@
 """Readers of the star table's inputs for tools/gen_stars.py: the system's own fixed records and
-figure rows in tools/catalogue_input, and the two star catalogues under DATA_DIR/stars."""
+figure rows in tools/catalogue_input, and the three star files under DATA_DIR/stars."""
+import csv
 import gzip
 import math
 import re
@@ -160,6 +161,36 @@ def read_hipparcos(data_dir):
     return stars
 
 
+FAINT_CSV = "hip_faint_6.61-6.69.csv"
+FAINT_CSV_COLUMNS = ["hd", "hip", "ra_deg", "dec_deg", "vmag", "sptype", "source"]
+FAINT_CSV_ROWS = 968
+FAINT_CSV_EXTRAS = 2
+
+
+def read_hipparcos_faint(data_dir):
+    """The Hipparcos stars of V 6.61 to 6.69 that the other two files lack, keyed by HD number as
+    read_hipparcos keys its stars, and the places of the extra stars without a Hipparcos entry of
+    their own (rows whose source begins with "extra"), keyed by HD number."""
+    stars, extra_places = {}, {}
+    with open(data_dir / "stars" / FAINT_CSV, encoding="ascii", newline="") as f:
+        reader = csv.reader(f)
+        if next(reader) != FAINT_CSV_COLUMNS:
+            fail(f"{FAINT_CSV}: columns are not {FAINT_CSV_COLUMNS}")
+        for row in reader:
+            hd, hip, ra_deg, dec_deg, vmag, sptype, source = row
+            # Places are ICRS at epoch J1991.25, as H8/H9 of the main catalogue.
+            place = dict(ra=hours_text(ra_deg), dec=plain(Decimal(dec_deg)))
+            if source.startswith("extra"):
+                extra_places[int(hd)] = place
+                continue
+            stars[int(hd)] = dict(hd=int(hd), mag=plain(Decimal(vmag)), spec=clean_spectrum(sptype), hip=int(hip),
+                                  **place)
+    if len(stars) != FAINT_CSV_ROWS or len(extra_places) != FAINT_CSV_EXTRAS:
+        fail(f"{FAINT_CSV}: {len(stars)} stars and {len(extra_places)} extra rows, "
+             f"want {FAINT_CSV_ROWS} and {FAINT_CSV_EXTRAS}")
+    return stars, extra_places
+
+
 def read_bsc(data_dir):
     stars = {}
     with gzip.open(data_dir / "stars" / "bsc5.dat.gz", "rt", encoding="latin-1") as f:
@@ -175,16 +206,6 @@ def read_bsc(data_dir):
     return stars
 
 
-def spaced_designation(name10):
-    """The column layout "  1Alp UMi" in the spaced layout "1 Alp UMi"."""
-    if not name10.strip():
-        return ""
-    flamsteed, bayer, digit, constellation = name10[0:3].strip(), name10[3:6].strip(), name10[6].strip(), name10[7:10]
-    parts = [p for p in (flamsteed, bayer) if p]
-    parts.append(digit + constellation)
-    return " ".join(parts)
-
-
 def angular_arcmin(a, b):
     ra1, dec1 = math.radians(float(a["ra"]) * 15), math.radians(float(a["dec"]))
     ra2, dec2 = math.radians(float(b["ra"]) * 15), math.radians(float(b["dec"]))
@@ -197,13 +218,14 @@ def valid_spectrum(spec):
 
 
 def merge_catalogues(hip, bsc):
-    """One candidate per HD number: Hipparcos place and magnitude where it has the star, BSC5's
-    otherwise; the BSC5 name field for the designation; both spectral types kept for the blocks."""
+    """One candidate per HD number: the Hipparcos place where it has the star, BSC5's otherwise;
+    both magnitudes (None where a catalogue lacks the star), the BSC5 name field for the designation
+    (None where BSC5 lacks the star) and both spectral types, for the blocks to choose from."""
     stars = {}
     for hd in set(hip) | set(bsc):
         h, b = hip.get(hd), bsc.get(hd)
         src = h or b
-        stars[hd] = dict(hd=hd, ra=src["ra"], dec=src["dec"], mag=src["mag"],
-                         mag_bsc=b["mag"] if b else None, name10=b["name"] if b else "", spec_full=(b or {}).get("spec", ""),
-                         spec_short=(h or {}).get("spec", ""))
+        stars[hd] = dict(hd=hd, ra=src["ra"], dec=src["dec"], mag_hip=h["mag"] if h else None,
+                         mag_bsc=b["mag"] if b else None, name10=b["name"] if b else None,
+                         spec_full=b["spec"] if b else "", spec_short=h["spec"] if h else "")
     return stars

@@ -1,5 +1,6 @@
 #include "platform/l10n/CLanguageFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -67,7 +68,13 @@ std::optional<std::string> Unescape(std::string_view s)
 
 } // namespace
 
-void CLanguageFile::Fail(int line, std::string message) { m_errors.push_back({line, std::move(message)}); }
+void CLanguageFile::Fail(int line, std::string message)
+{
+    if (m_errors.size() < kMaxErrors)
+        m_errors.push_back({line, std::move(message)});
+    else if (m_errors.size() == kMaxErrors)
+        m_errors.push_back({line, "more malformed lines follow; they are not reported"});
+}
 
 bool CLanguageFile::Parse(std::string_view text)
 {
@@ -79,8 +86,9 @@ bool CLanguageFile::Parse(std::string_view text)
         text.remove_prefix(3);
 
     // The entry that translation lines go to; nullptr before the first key or after a rejected one.
-    std::vector<std::optional<std::string>>* current = nullptr;
-    bool skipping = false;  // lines of a rejected entry are dropped without further reports
+    Translations* current = nullptr;
+    bool skipping = false;
+    bool tooMany = false;   // the declarations past the limit are refused with one report  // lines of a rejected entry are dropped without further reports
     int lineNo = 0;
     while (!text.empty()) {
         ++lineNo;
@@ -99,6 +107,12 @@ bool CLanguageFile::Parse(std::string_view text)
         if (trimmed.substr(0, 9) == "language " || trimmed.substr(0, 9) == "language\t") {
             if (!m_entries.empty()) {
                 Fail(lineNo, "languages must be declared before the first entry");
+                continue;
+            }
+            if (m_languages.size() >= kMaxLanguages) {
+                if (!tooMany)
+                    Fail(lineNo, "more than " + std::to_string(kMaxLanguages) + " languages; the rest are ignored");
+                tooMany = true;
                 continue;
             }
             std::string_view rest = TrimBlanks(trimmed.substr(9));
@@ -131,6 +145,9 @@ bool CLanguageFile::Parse(std::string_view text)
         const std::size_t colon = line.find(':');
         const std::string_view tag = colon == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(0, colon));
         const int language = IsTag(tag) ? FindTag(tag) : -1;
+        if (language < 0 && tooMany && IsTag(tag)) {
+            continue; // a translation into a refused language: already reported
+        }
         if (language < 0) {
             Fail(lineNo, colon == std::string_view::npos || !IsTag(tag)
                              ? "expected 'tag: text' or a language declaration"
@@ -158,7 +175,6 @@ bool CLanguageFile::Parse(std::string_view text)
                 Fail(lineNo, "the key appears twice; the first entry holds");
             } else {
                 current = &m_entries[*value];
-                current->resize(m_languages.size());
                 skipping = false;
             }
             continue;
@@ -168,13 +184,13 @@ bool CLanguageFile::Parse(std::string_view text)
                 Fail(lineNo, "a translation needs a key line of the first language before it");
             continue;
         }
-        auto& slot = (*current)[static_cast<std::size_t>(language)];
-        if (slot)
+        const auto position = static_cast<std::size_t>(language);
+        if (std::any_of(current->begin(), current->end(), [&](const auto& t) { return t.first == position; }))
             Fail(lineNo, "a second translation into the same language");
         else if (value->empty())
             Fail(lineNo, "an empty translation");
         else
-            slot = std::move(*value);
+            current->emplace_back(position, std::move(*value));
     }
     return m_errors.empty();
 }
@@ -214,7 +230,10 @@ int CLanguageFile::FindTag(std::string_view tag) const
 const std::string* CLanguageFile::Translate(const std::string& key, std::size_t nLanguage) const
 {
     const auto it = m_entries.find(key);
-    if (it == m_entries.end() || nLanguage >= it->second.size() || !it->second[nLanguage])
+    if (it == m_entries.end())
         return nullptr;
-    return &*it->second[nLanguage];
+    for (const auto& [position, text] : it->second)
+        if (position == nLanguage)
+            return &text;
+    return nullptr;
 }

@@ -13,10 +13,15 @@
 /// other languages that follow give that key's translations. One blank after the colon is dropped;
 /// the rest of the line is the text, with \\, \n, \t and \r as escapes. Blank lines and comments may
 /// stand anywhere. A malformed line is reported with its number and skipped; the rest is kept.
+///
+/// Bounded for hostile files: at most kMaxLanguages languages (the Language menu's ids run from
+/// 32781 to 32811); further declarations are refused with one report. Only the translations that
+/// stand in the file take memory, and at most kMaxErrors reports are kept (one more says so).
 
 #include "platform/core/WinTypes.h"
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +40,9 @@ struct LanguageFileError {
 
 class CLanguageFile {
 public:
+    static constexpr std::size_t kMaxLanguages = 31;
+    static constexpr std::size_t kMaxErrors = 100;
+
     /// Replaces the content with what the text holds; false when any line was malformed.
     bool Parse(std::string_view text);
     /// Parses a file; false when it cannot be read (the content is then empty) or has errors.
@@ -54,9 +62,11 @@ public:
 
 private:
     void Fail(int line, std::string message);
+    /// The translations of one key: (list position, text) in file order, only those given.
+    using Translations = std::vector<std::pair<std::size_t, std::string>>;
 
     bool m_bLoaded = false;
     std::vector<LanguageInfo> m_languages;
     std::vector<LanguageFileError> m_errors;
-    std::unordered_map<std::string, std::vector<std::optional<std::string>>> m_entries;
+    std::unordered_map<std::string, Translations> m_entries;
 };

@@ -1,10 +1,14 @@
 #include "platform/sys/CProfileStore.h"
 
+#include "platform/sys/CFileLock.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/sys/ProfileFormat.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -46,6 +50,9 @@ FileStamp Stamp(const std::string& path)
     return s;
 }
 
+// No settings file of ours comes near this; a bigger one is damage, not to be read whole.
+constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
+
 } // namespace
 
 struct CProfileStore::Impl {
@@ -55,6 +62,7 @@ struct CProfileStore::Impl {
     FileStamp loadedStamp;
     bool loaded = false;
     bool damaged = false;
+    bool failureReported = false;
     ProfileData data;
 
     std::string CurrentPath() const { return fixedPath.empty() ? CProfileStore::DefaultFilePath().Str() : fixedPath; }
@@ -73,10 +81,20 @@ struct CProfileStore::Impl {
         data.clear();
         if (!stamp.exists)
             return;
+        if (stamp.size > kMaxFileBytes) {
+            damaged = true;
+            std::fprintf(stderr, "KovraPlanetarium: settings file %s is too large (%lld bytes); reading it as empty\n",
+                         path.c_str(), static_cast<long long>(stamp.size));
+            return;
+        }
         std::ifstream in(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        char buffer[65536];
+        while (text.size() <= static_cast<std::size_t>(kMaxFileBytes)
+               && (in.read(buffer, sizeof(buffer)) || in.gcount() > 0))
+            text.append(buffer, static_cast<std::size_t>(in.gcount()));
         int errorLine = 0;
-        if (!in.bad() && ParseProfile(text, data, errorLine))
+        if (!in.bad() && text.size() <= static_cast<std::size_t>(kMaxFileBytes) && ParseProfile(text, data, errorLine))
             return;
         damaged = true;
         std::fprintf(stderr, "KovraPlanetarium: settings file %s is damaged (line %d); reading it as empty\n",
@@ -120,21 +138,55 @@ struct CProfileStore::Impl {
         return s->m_entries.back();
     }
 
+    // Keeps the damaged file aside as "<file>.damaged" before it is replaced: a second name for
+    // it when the file system allows, else a copy, so that even a huge one is not read whole.
+    void KeepDamaged() const
+    {
+        const std::string aside = loadedPath + ".damaged";
+        ::unlink(aside.c_str());
+        if (::link(loadedPath.c_str(), aside.c_str()) == 0)
+            return;
+        std::error_code ec;
+        std::filesystem::copy_file(loadedPath, aside, std::filesystem::copy_options::overwrite_existing, ec);
+    }
+
     // Writes the whole store. Caller holds mutex.
     BOOL Save()
     {
-        if (damaged && loadedStamp.exists) {
-            // Keep what could not be read before replacing it.
-            std::ifstream in(loadedPath, std::ios::binary);
-            const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            WriteFileAtomically((loadedPath + ".damaged").c_str(), old);
-        }
+        if (damaged && loadedStamp.exists)
+            KeepDamaged();
         const std::string text = SerializeProfile(data);
-        if (!WriteFileAtomically(loadedPath.c_str(), text))
+        if (!WriteFileAtomically(loadedPath.c_str(), text)) {
+            // Said once until a write succeeds again, so that a read-only folder does not flood the log.
+            if (!failureReported)
+                std::fprintf(stderr, "KovraPlanetarium: cannot write settings file %s: %s\n", loadedPath.c_str(),
+                             std::strerror(errno));
+            failureReported = true;
             return FALSE;
+        }
+        failureReported = false;
         damaged = false;
         loadedStamp = Stamp(loadedPath);
         return TRUE;
+    }
+
+    // One change of the file: under the lock beside it (so that a writer in another process cannot
+    // slip in between), the file is read afresh, changed and replaced. The change returns whether it
+    // changed anything. A write that fails leaves the values as the file still has them. Caller
+    // holds mutex.
+    template <typename Change>
+    BOOL Modify(Change&& change)
+    {
+        const CFileLock lock(CurrentPath());
+        loaded = false;
+        Refresh();
+        ProfileData before = data;
+        if (!change(data))
+            return TRUE;
+        if (Save())
+            return TRUE;
+        data = std::move(before);
+        return FALSE;
     }
 
     BOOL Write(LPCTSTR section, LPCTSTR entry, std::string value, bool binary)
@@ -142,11 +194,12 @@ struct CProfileStore::Impl {
         if (!section || !entry)
             return FALSE;
         std::lock_guard lock(mutex);
-        Refresh();
-        ProfileEntry& e = Ensure(section, entry);
-        e.m_strValue = std::move(value);
-        e.m_bBinary = binary;
-        return Save();
+        return Modify([&](ProfileData&) {
+            ProfileEntry& e = Ensure(section, entry);
+            e.m_strValue = std::move(value);
+            e.m_bBinary = binary;
+            return true;
+        });
     }
 };
 
@@ -222,22 +275,22 @@ BOOL CProfileStore::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, L
         return m_pImpl->Write(lpszSection, lpszEntry, lpszValue, false);
 
     std::lock_guard lock(m_pImpl->mutex);
-    m_pImpl->Refresh();
-    ProfileData& data = m_pImpl->data;
     const std::string key = Fold(lpszSection);
-    for (auto it = data.begin(); it != data.end(); ++it) {
-        if (Fold(it->m_strName.c_str()) != key)
-            continue;
-        if (!lpszEntry) {
-            data.erase(it);
-        } else {
-            const std::string entryKey = Fold(lpszEntry);
-            std::erase_if(it->m_entries,
-                          [&](const ProfileEntry& e) { return Fold(e.m_strName.c_str()) == entryKey; });
+    return m_pImpl->Modify([&](ProfileData& data) {
+        for (auto it = data.begin(); it != data.end(); ++it) {
+            if (Fold(it->m_strName.c_str()) != key)
+                continue;
+            if (!lpszEntry) {
+                data.erase(it);
+            } else {
+                const std::string entryKey = Fold(lpszEntry);
+                std::erase_if(it->m_entries,
+                              [&](const ProfileEntry& e) { return Fold(e.m_strName.c_str()) == entryKey; });
+            }
+            return true;
         }
-        return m_pImpl->Save();
-    }
-    return TRUE;  // nothing to remove
+        return false; // nothing to remove
+    });
 }
 
 BOOL CProfileStore::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, std::vector<BYTE>& data)

@@ -4,10 +4,12 @@
 /// functions. One INI-style file: $KP_CONFIG_HOME/KovraPlanetarium.ini when KP_CONFIG_HOME is set
 /// (tests), else $XDG_CONFIG_HOME/KovraSoftware/KovraPlanetarium.ini, else
 /// ~/.config/KovraSoftware/KovraPlanetarium.ini. Section and value names compare without regard to
-/// case; any text, and any binary value, reads back exactly as written. Every write re-reads the file
-/// if another process changed it, then replaces it atomically. A damaged file reads as empty and
-/// stays untouched until the next write, which first keeps a copy of it as "<file>.damaged".
-/// All functions are thread-safe.
+/// case; any text, and any binary value, reads back exactly as written. Every write holds the
+/// advisory lock "<file>.lock" (CFileLock), re-reads the file, changes it and replaces it
+/// atomically, so that writers in several processes lose no update. A write that fails (FALSE)
+/// leaves the values as they were and says why on stderr, once until a write succeeds again. A
+/// damaged file, or one above 16 MiB (not read at all), reads as empty and stays untouched until the
+/// next write, which first keeps it aside as "<file>.damaged". All functions are thread-safe.
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"

@@ -1,14 +1,20 @@
 #include "platform/sys/DataPaths.h"
 
+#include "platform/sys/CFileLock.h"
+
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +72,37 @@ bool WriteAll(int fd, const char* p, std::size_t n)
         n -= static_cast<std::size_t>(w);
     }
     return true;
+}
+
+// A whole decimal number (no sign, no blanks), or -1.
+long long WholeNumber(std::string_view text)
+{
+    long long value = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size() && value >= 0 ? value : -1;
+}
+
+// Removes the temporary files "<name>.tmp.PID.N" beside the target that writers killed before their
+// rename left behind: those whose process is gone. A process that lives on (or one of another user
+// that we may not signal) keeps its file.
+void RemoveOrphans(const std::string& folder, const std::string& name)
+{
+    const std::string prefix = name + ".tmp.";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string_view rest = std::string_view(entry).substr(prefix.size());
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string_view::npos)
+            continue;
+        const long long pid = WholeNumber(rest.substr(0, dot));
+        if (pid <= 0 || pid > INT_MAX || WholeNumber(rest.substr(dot + 1)) < 0 || pid == ::getpid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(it->path().c_str());
+    }
 }
 
 } // namespace
@@ -134,6 +171,9 @@ BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes
     if (slash != std::string::npos && slash > 0 && !CreateFolders(target.substr(0, slash).c_str()))
         return FALSE;
 
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    RemoveOrphans(folder, slash == std::string::npos ? target : target.substr(slash + 1));
+
     static std::atomic<unsigned> counter{0};
     const std::string temp = target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -144,17 +184,30 @@ BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes
     if (::stat(target.c_str(), &st) == 0)
         ::fchmod(fd, st.st_mode & 07777);
     const bool written = WriteAll(fd, static_cast<const char*>(pData), nBytes) && ::fsync(fd) == 0;
+    int error = written ? 0 : errno;
     const bool closed = ::close(fd) == 0;
+    if (written && !closed)
+        error = errno;
     if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
+        if (error == 0)
+            error = errno;
         std::remove(temp.c_str());
+        errno = error; // the caller may say why
         return FALSE;
     }
     // Make the rename itself durable.
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
     return TRUE;
+}
+
+BOOL WriteFileLocked(LPCTSTR lpszPath, std::string_view bytes)
+{
+    if (!lpszPath || !*lpszPath)
+        return FALSE;
+    const CFileLock lock(lpszPath);
+    return WriteFileAtomically(lpszPath, bytes);
 }

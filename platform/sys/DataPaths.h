@@ -26,10 +26,15 @@ CString GetProgramDataPath(LPCTSTR lpszFileName);
 /// Creates a folder and its missing parents (mode 0700 for new ones); TRUE when it exists after.
 BOOL CreateFolders(LPCTSTR lpszPath);
 
-/// Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over
-/// the target, creating missing parent folders. FALSE (target untouched) on any failure.
+/// Writes the bytes to a temporary file "<target>.tmp.PID.N" beside the target, flushes it to disk
+/// and renames it over the target, creating missing parent folders. Temporary files of the same
+/// target left by writers whose process is gone are removed first. FALSE (target untouched, errno
+/// saying why) on any failure.
 BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes);
 inline BOOL WriteFileAtomically(LPCTSTR lpszPath, std::string_view bytes)
 {
     return WriteFileAtomically(lpszPath, bytes.data(), bytes.size());
 }
+/// WriteFileAtomically under the advisory lock beside the target (CFileLock), for the data files
+/// that more than one running program may replace: writers take turns.
+BOOL WriteFileLocked(LPCTSTR lpszPath, std::string_view bytes);

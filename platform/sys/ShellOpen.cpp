@@ -1,9 +1,12 @@
 #include "platform/sys/ShellOpen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include <spawn.h>
@@ -43,7 +46,55 @@ bool Launch(const std::string& address)
     return true;
 }
 
+// The address with every control character, and the backslash that would make that ambiguous,
+// written as \xHH, so that a refused address cannot forge lines on a terminal or in a log.
+std::string Printable(const std::string& address)
+{
+    std::string out;
+    for (const char c : address) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || c == '\\') {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 } // namespace
+
+std::string KeepMailFields(const std::string& address)
+{
+    const std::size_t question = address.find('?');
+    if (question == std::string::npos)
+        return address;
+    static constexpr std::string_view kKept[] = {"subject", "cc", "body"};
+    std::string kept = address.substr(0, question);
+    char separator = '?';
+    std::string_view query = std::string_view(address).substr(question + 1);
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view field = query.substr(0, amp);
+        query.remove_prefix(amp == std::string_view::npos ? query.size() : amp + 1);
+        const std::string_view name = field.substr(0, field.find('='));
+        if (std::any_of(std::begin(kKept), std::end(kKept), [&](std::string_view k) { return EqualsNoCase(name, k); })) {
+            kept += separator;
+            kept += field;
+            separator = '&';
+        }
+    }
+    return kept;
+}
 
 bool IsOpenableAddress(const std::string& address)
 {
@@ -59,12 +110,14 @@ bool IsOpenableAddress(const std::string& address)
 
 HINSTANCE ShellExecute(HWND__*, LPCTSTR, LPCTSTR lpFile, LPCTSTR, LPCTSTR, INT)
 {
-    const std::string address = lpFile ? lpFile : "";
+    std::string address = lpFile ? lpFile : "";
     if (!IsOpenableAddress(address)) {
         std::fprintf(stderr, "KovraPlanetarium: refused to open \"%s\": only http, https and mailto addresses are opened\n",
-                     address.c_str());
+                     Printable(address).c_str());
         return reinterpret_cast<HINSTANCE>(SE_ERR_ACCESSDENIED);
     }
+    if (StartsWithNoCase(address, "mailto:"))
+        address = KeepMailFields(address);
     std::function<void(const std::string&)> hook;
     {
         std::lock_guard lock(g_hookMutex);
@@ -73,7 +126,7 @@ HINSTANCE ShellExecute(HWND__*, LPCTSTR, LPCTSTR lpFile, LPCTSTR, LPCTSTR, INT)
     if (hook) {
         hook(address);
     } else if (!Launch(address)) {
-        std::fprintf(stderr, "KovraPlanetarium: could not start xdg-open for \"%s\"\n", address.c_str());
+        std::fprintf(stderr, "KovraPlanetarium: could not start xdg-open for \"%s\"\n", Printable(address).c_str());
         return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC);
     }
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));

@@ -2,9 +2,11 @@
 
 /// Opening a web page or a mail message through the desktop, standing for the shell's
 /// ShellExecute. Only http:, https: and mailto: addresses are accepted; anything else (another
-/// scheme, a file, a control character) is refused and reported on standard error. An accepted
-/// address goes to `xdg-open` as one argument, never through a shell. Tests install a hook that
-/// records the address instead of opening it.
+/// scheme, a file, a control character) is refused and reported on standard error, control
+/// characters written as \xHH. A mailto: address keeps only its recipient and the subject, cc and
+/// body fields (an attach= or similar never reaches the mail program). An accepted address goes to
+/// `xdg-open` as one argument, never through a shell. Tests install a hook that records the address
+/// instead of opening it.
 
 #include "platform/core/WinTypes.h"
 
@@ -31,6 +33,9 @@ inline HINSTANCE ShellExecuteA(HWND__* hwnd, LPCSTR lpOperation, LPCSTR lpFile, 
 
 /// True for an address ShellExecute accepts.
 bool IsOpenableAddress(const std::string& address);
+/// A mailto: address with only the recipient and its subject, cc and body fields (names in any
+/// case, in their order, values untouched).
+std::string KeepMailFields(const std::string& address);
 
 /// While set, accepted addresses go to the hook instead of the desktop; an empty function restores
 /// the desktop.

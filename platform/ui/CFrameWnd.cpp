@@ -1,5 +1,6 @@
 #include "platform/ui/CFrameWnd.h"
 
+#include "platform/gdi/GdiIcons.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CMenu.h"
@@ -173,7 +174,14 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         m_strTitle = nl >= 0 ? doc.Left(nl) : doc;
     }
     LoadAccelTable(nIDResource);
-    return Create(nullptr, m_strTitle, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0, pContext);
+    if (!Create(nullptr, m_strTitle, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0, pContext))
+        return FALSE;
+    // The frame's icon has the frame's resource id; the window manager shows it.
+    if (HICON hIcon = ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDResource)); hIcon != nullptr) {
+        SetIcon(hIcon, TRUE);
+        SetIcon(hIcon, FALSE);
+    }
+    return TRUE;
 }
 
 BOOL CFrameWnd::LoadAccelTable(UINT nIDResource)

@@ -5,6 +5,15 @@
 /// boxes, selection, grid lines, full-row selection, custom draw and owner draw (DrawItem). Every
 /// operation is an LVM_ message to the window, so a subclass can serve them in its message map.
 /// Icon views, label editing and virtual lists are left out.
+///
+/// Extended styles: LVS_EX_FULLROWSELECT, LVS_EX_GRIDLINES, LVS_EX_HEADERDRAGDROP, LVS_EX_CHECKBOXES
+/// (drawn by the list unless a state image list is set) and LVS_EX_SUBITEMIMAGES take effect;
+/// LVS_EX_ONECLICKACTIVATE, LVS_EX_TWOCLICKACTIVATE and LVS_EX_TRACKSELECT make the item under the
+/// mouse the hot item (LVM_GETHOTITEM, CDIS_HOT), while activation stays with the double click.
+/// LVS_EX_UNDERLINEHOT, LVS_EX_UNDERLINECOLD, LVS_EX_INFOTIP, LVS_EX_LABELTIP, LVS_EX_FLATSB,
+/// LVS_EX_REGIONAL and LVS_EX_DOUBLEBUFFER are kept and answered but change nothing: the list draws
+/// no underlines or tips of its own (owner-drawn lists draw their hot item themselves), uses the
+/// toolkit's scroll bars, and always paints off screen.
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/CommCtrl.h"

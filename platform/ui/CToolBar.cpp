@@ -1,13 +1,13 @@
 #include "platform/ui/CToolBar.h"
 
+#include "platform/gdi/CImageList.h"
+#include "platform/gdi/GdiQtBridge.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ResourceTable.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpFrameData.h"
-#include "platform/gdi/CImageList.h"
-#include "platform/gdi/GdiQtBridge.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -40,8 +40,8 @@ public:
 
 QPixmap Image(CImageList* pList, int i)
 {
-    const QImage image = pList != nullptr ? KpGdiQtImageListImage(pList->m_hImageList, i) : QImage();
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    const QImage img = pList != nullptr ? KpGdiQtImageListImage(pList->m_hImageList, i) : QImage();
+    return img.isNull() ? QPixmap() : QPixmap::fromImage(img);
 }
 
 } // namespace

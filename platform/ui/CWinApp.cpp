@@ -1,6 +1,7 @@
 #include "platform/ui/CWinApp.h"
 
 #include "platform/gdi/CFont.h"
+#include "platform/gdi/GdiIcons.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
@@ -183,10 +184,7 @@ BOOL CWinApp::WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE 
 HCURSOR CWinApp::LoadCursor(UINT nIDResource) const { return ::LoadCursor(nullptr, MAKEINTRESOURCE(nIDResource)); }
 HCURSOR CWinApp::LoadCursor(LPCTSTR lpszResourceName) const { return ::LoadCursor(nullptr, lpszResourceName); }
 HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursor(nullptr, lpszCursorName); }
-HICON CWinApp::LoadIcon(UINT nIDResource) const
-{
-    return reinterpret_cast<HICON>(static_cast<UINT_PTR>(nIDResource));
-}
+HICON CWinApp::LoadIcon(UINT nIDResource) const { return ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDResource)); }
 
 void CWinApp::OnFileNew()
 {

@@ -241,6 +241,13 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
         return FALSE;
     const BOOL wasDisabled = !p->m_pWidget->isEnabled();
     if (static_cast<bool>(bEnable) == static_cast<bool>(wasDisabled)) {
+        // A window being disabled leaves any mode it is in (capture, pressed button) first.
+        if (!bEnable) {
+            QPointer<CWndImpl> guard(p);
+            p->Send(WM_CANCELMODE);
+            if (guard.isNull() || !CWndImpl::IsLive(p))
+                return wasDisabled;
+        }
         p->m_pWidget->setEnabled(bEnable != FALSE);
         if (bEnable)
             p->m_dwStyle &= ~WS_DISABLED;
@@ -261,6 +268,17 @@ BOOL CWnd::IsWindowEnabled() const
 
 BOOL CWnd::IsIconic() const { CWndImpl* p = Imp(this); return p != nullptr && p->Outer()->isMinimized(); }
 BOOL CWnd::IsZoomed() const { CWndImpl* p = Imp(this); return p != nullptr && p->Outer()->isMaximized(); }
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
+{
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const
+{
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL, 0));
+}
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
@@ -314,11 +332,16 @@ CWnd* CWnd::SetCapture()
 {
     CWnd* pOld = GetCapture();
     if (CWndImpl* p = Imp(this))
-        p->m_pWidget->grabMouse();
+        KpSetCapture(p);
     return pOld;
 }
 
-CWnd* CWnd::GetCapture() { return WndOfWidget(QWidget::mouseGrabber()); }
+CWnd* CWnd::GetCapture()
+{
+    if (CWndImpl* p = KpCaptureImpl())
+        return p->Object();
+    return WndOfWidget(QWidget::mouseGrabber());
+}
 
 CWnd* CWnd::GetActiveWindow() { return WndOfWidget(QApplication::activeWindow()); }
 
@@ -453,6 +476,18 @@ BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL)
         *lpRect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     return TRUE;
 }
+
+HDC GetDC(HWND hWnd)
+{
+    CWindowSurfaceProvider* provider = GetWindowSurfaceProvider();
+    if (hWnd != nullptr && !::IsWindow(hWnd))
+        return nullptr;
+    CWnd* pWnd = hWnd != nullptr ? CWnd::FromHandle(hWnd) : nullptr;
+    CDrawSurface* surface = provider != nullptr ? provider->GetClientSurface(pWnd) : GetScreenSurface();
+    return surface != nullptr ? CreateSurfaceDC(surface, nullptr) : nullptr;
+}
+
+int ReleaseDC(HWND, HDC hDC) { return hDC != nullptr && ::DeleteDC(hDC) ? 1 : 0; }
 
 CDC* CWnd::GetDC() { return new CClientDC(this); }
 CDC* CWnd::GetWindowDC() { return new CWindowDC(this); }

@@ -20,10 +20,6 @@ using HICON = HICON__*;
 struct HACCEL__;
 using HACCEL = HACCEL__*;
 
-/// A numeric resource id passed where a name may stand.
-#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCTSTR>(static_cast<UINT_PTR>(static_cast<WORD>(i))))
-#define IS_INTRESOURCE(p) ((reinterpret_cast<UINT_PTR>(p) >> 16) == 0)
-
 // Window messages.
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
@@ -55,6 +51,8 @@ constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
+constexpr UINT WM_GETICON = 0x007F;
+constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_GETDLGCODE = 0x0087;
@@ -105,6 +103,7 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
+constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
 /// The framework's own messages.
 constexpr UINT WM_SETMESSAGESTRING = 0x0362;
@@ -145,6 +144,7 @@ constexpr DWORD BS_LEFT = 0x100;
 constexpr DWORD BS_RIGHT = 0x200;
 constexpr DWORD BS_CENTER = 0x300;
 constexpr DWORD BS_MULTILINE = 0x2000;
+constexpr DWORD BS_NOTIFY = 0x4000;
 constexpr DWORD BS_FLAT = 0x8000;
 constexpr UINT BN_CLICKED = 0;
 constexpr UINT BN_DOUBLECLICKED = 5;
@@ -506,6 +506,10 @@ constexpr UINT TPM_NONOTIFY = 0x80;
 constexpr UINT TPM_RETURNCMD = 0x100;
 
 // Standard cursors.
+// WM_SETICON and WM_GETICON: which of a window's two icons.
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
 #define IDC_WAIT MAKEINTRESOURCE(32514)

@@ -77,7 +77,6 @@ TEST_F(CStarCatalogueDedicationsTest, WithoutAFileDefaultsAndBuiltInsApply)
         EXPECT_GE(Name(i).GetLength(), 5) << i;
         EXPECT_LE(Name(i).GetLength(), 26) << i;
         EXPECT_LE(Text(i).GetLength(), 38) << i;
-        EXPECT_FALSE(m_pCat->IsPlaceholder(i)) << i;
     }
     EXPECT_EQ(nBuiltIn, 36);
     EXPECT_EQ(Text(232), "");
@@ -164,18 +163,6 @@ TEST_F(CStarCatalogueDedicationsTest, FieldsConvertFromWindows1252)
     Load();
     EXPECT_EQ(Name(9), "J\xC3\xB6rg \xE2\x82\xAC");
     EXPECT_EQ(Text(9), "Gr\xC3\xBC\xC3\x9F" "e");
-}
-
-TEST_F(CStarCatalogueDedicationsTest, PlaceholderRecordsGetNoDedication)
-{
-    int nPlaceholder = -1;
-    for (int i = 0; i < m_pCat->m_nStars && nPlaceholder < 0; ++i)
-        if (m_pCat->IsPlaceholder(i))
-            nPlaceholder = i;
-    ASSERT_GT(nPlaceholder, 0);
-    WriteFile("*|1|" + std::to_string(nPlaceholder) + "|Someone|Hello|**");
-    Load();
-    EXPECT_EQ(Name(nPlaceholder), "");
 }
 
 TEST_F(CStarCatalogueDedicationsTest, HostileFilesNeverCrash)

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kRecords = 11043;
-constexpr int kPlaceholders = kStarPlaceholderCount;
 
 class CStarCatalogueTest : public ::testing::Test
 {
@@ -105,30 +104,25 @@ TEST_F(CStarCatalogueTest, SecondInitialisationChangesNothing)
     EXPECT_EQ(m_pCat->m_bShown[1], 1);
 }
 
-// With this table 888 faint-block slots hold no star yet (placeholders). They never pass the
-// filter, so every limit above 6.6 counts 888 records fewer than a table of real stars would:
-// 6.7 gives 10,154 where a full table gives 11,042. Limits up to 5.3 touch no placeholder, so
-// 5.3 gives the full table's 2,309.
+// 5.3 counts the bright block, the extra components, record 3983 and the two empty records. 6.7
+// counts every record but 11042 and the two faint-block records of V 6.73 and 6.76 (HD 829 and
+// HD 212937) that fill slots for which the star catalogues hold no star up to 6.69.
 TEST_F(CStarCatalogueTest, MagnitudeLimitsCountTheStarsUpToTheLimit)
 {
     struct Case {
         double dLimit;
         int nCount;
     };
-    const Case cases[] = {{-2.0, 0},    {5.2, 2091},  {5.3, 2309},  {5.4, 2561},
-                          {5.6, 3239},  {5.8, 4099},  {6.0, 5071},  {6.2, 6325},
-                          {6.4, 7993},  {6.7, kRecords - 1 - kPlaceholders}, {12.0, kRecords - kPlaceholders}};
+    const Case cases[] = {{-2.0, 0},   {5.2, 2071}, {5.3, 2309}, {5.4, 2564},         {5.6, 3235},
+                          {5.8, 4093}, {6.0, 5076}, {6.2, 6334}, {6.4, 7976},         {6.7, kRecords - 3},
+                          {12.0, kRecords}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dLimit);
         EXPECT_EQ(m_pCat->ApplyMagLimit(c.dLimit), c.nCount);
         EXPECT_EQ(m_pCat->m_bShown[11042], 1);
         int nShown = 0;
-        for (int i = 0; i < m_pCat->m_nStars; ++i) {
+        for (int i = 0; i < m_pCat->m_nStars; ++i)
             nShown += m_pCat->m_bShown[i];
-            if (m_pCat->IsPlaceholder(i)) {
-                ASSERT_EQ(m_pCat->m_bShown[i], 0) << i;
-            }
-        }
         // The shown records are the counted ones plus record 11042 when it did not pass itself.
         EXPECT_EQ(nShown, c.nCount + (c.dLimit < 11.58 ? 1 : 0));
     }
@@ -176,7 +170,6 @@ TEST_F(CStarCatalogueTest, TellingRowsHoldTheirFixedValues)
         EXPECT_EQ(m_pCat->m_strSpectrum[r.nIndex], r.pszSpectrum);
         EXPECT_EQ(m_pCat->m_strDesignation[r.nIndex], r.pszDesignation);
         EXPECT_EQ(m_pCat->m_strProperName[r.nIndex], r.pszName);
-        EXPECT_FALSE(m_pCat->IsPlaceholder(r.nIndex));
     }
 }
 

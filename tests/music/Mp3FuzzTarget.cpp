@@ -19,21 +19,51 @@
 
 namespace {
 
-// Every reading operation over the file, each bounded in its work.
-void ReadEverything(WMp3& player, const char* pszPath) {
-    if (!player.OpenMp3File(pszPath))
+// The decoder library loaded once, one in-memory file for every input, and a frame buffer made
+// once: per input only the reading itself runs (a fresh 230 KB buffer and a new file per input
+// made the target about a hundred times slower).
+struct FuzzState {
+    WMp3 player;
+    int fd = -1;
+    std::string path;
+    std::vector<BYTE> frames = std::vector<BYTE>(WMp3::kInputBufferSize);
+
+    FuzzState() {
+        player.LoadMpglib();
+        fd = memfd_create("kp_fuzz_mp3", MFD_CLOEXEC);
+        path = "/proc/self/fd/" + std::to_string(fd);
+    }
+    // Replaces the content of the in-memory file.
+    bool Store(const std::uint8_t* data, std::size_t size) {
+        if (fd < 0 || ftruncate(fd, 0) != 0)
+            return false;
+        std::size_t written = 0;
+        while (written < size) {
+            const ssize_t n = pwrite(fd, data + written, size - written, static_cast<off_t>(written));
+            if (n <= 0)
+                return false;
+            written += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+};
+
+// Every reading operation over the file, each bounded in its work: a few reads of a few frames
+// reach every branch of the frame reader; more of them only repeat it.
+void ReadEverything(FuzzState& state) {
+    WMp3& player = state.player;
+    if (!player.OpenMp3File(state.path.c_str()))
         return;
     player.GetTagPresence();
     player.LoadID3(1);
     player.LoadID3(2);
     int length = 0;
     delete[] player.FindID3v2Frame("TXXX", &length);
-    std::vector<BYTE> buffer(WMp3::kInputBufferSize);
     int position = player.GetFirstFrameOffset();
-    for (int i = 0; i < 200; ++i) {
-        int frames = 40;
+    for (int i = 0; i < 6; ++i) {
+        int frames = 3;
         int bytes = 0;
-        const int ok = player.ReadFrames(position, buffer.data(), &frames, &bytes);
+        const int ok = player.ReadFrames(position, state.frames.data(), &frames, &bytes);
         if (frames == 0) {
             int next = 0;
             if (!ok || !player.FindNextFrame(position, &next) || next <= position)
@@ -55,29 +85,14 @@ void ReadEverything(WMp3& player, const char* pszPath) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static WMp3* player = [] {
-        auto* p = new WMp3;
-        p->LoadMpglib();
-        return p;
-    }();
-    const int fd = memfd_create("kp_fuzz_mp3", MFD_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = write(fd, data + written, size - written);
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    ReadEverything(*player, path.c_str());
+    static FuzzState* state = new FuzzState; // lives for the whole run
+    if (state->Store(data, size))
+        ReadEverything(*state);
 
     std::vector<char> text(data, data + size);
     WMp3::StripTextPrefix(text.data(), static_cast<int>(text.size()));
     std::vector<BYTE> bytes(data, data + size);
     WMp3::RemoveUnsynchronisation(bytes.data(), static_cast<int>(bytes.size()));
-    close(fd);
     return 0;
 }
 

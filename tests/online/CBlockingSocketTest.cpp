@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -98,6 +100,28 @@ TEST_F(CBlockingSocketTest, ReceiveTimesOut)
 {
     char buf[4];
     EXPECT_EQ(Thrown([&] { m_client.Receive(buf, sizeof(buf), 1); }), "Receive timeout");
+}
+
+TEST_F(CBlockingSocketTest, TheDeadlineBoundsAReadThatKeepsGettingBytes)
+{
+    // One byte every 50 ms never lets a single 5-second wait run out; only the deadline ends the line.
+    std::thread trickle([this] {
+        for (int i = 0; i < 40; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (::send(m_server, "x", 1, MSG_NOSIGNAL) != 1)
+                break;
+        }
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    m_client.SetDeadline(t0 + std::chrono::milliseconds(400));
+    EXPECT_EQ(Thrown([&] { Line(); }), "Receive timeout");
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, std::chrono::milliseconds(390));
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    trickle.join();
+    Send("late"); // waiting bytes do not make up for a deadline that has passed
+    char c;
+    EXPECT_EQ(Thrown([&] { m_client.Receive(&c, 1, 5); }), "Receive timeout");
 }
 
 TEST(CBlockingSocket, CloseRulesAndMessages)

@@ -53,6 +53,17 @@ TEST(CHttpReplyParser, RepliesAsACarefulClientReadsThem)
         {"head cut short", head + "Content-Length: 5\r\n", kFail},
         {"not HTTP", "SMTP ready\r\n\r\n", kFail},
         {"header line too long", head + "X: " + std::string(997, 'a') + "\r\n\r\n", kFail},
+        {"interim reply skipped", "HTTP/1.1 100 Continue\r\n\r\n" + head + "Content-Length: 2\r\n\r\nok", "ok"},
+        {"several interim replies", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\nContent-Length: 9\r\n\r\n" + head
+                                        + "\r\nbody", "body"},
+        {"interim reply and then nothing", "HTTP/1.1 100 Continue\r\n\r\n", kFail},
+        {"coding before chunked", head + "Transfer-Encoding: gzip, chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n", kFail},
+        {"unknown coding", head + "Transfer-Encoding: gzip\r\n\r\nraw", kFail},
+        {"coding on two lines", head + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+         kFail},
+        {"until close at the limit", head + "\r\n" + std::string(CHttpReplyParser::kMaxBody, 'u'),
+         std::string(CHttpReplyParser::kMaxBody, 'u')},
+        {"until close past the limit", head + "\r\n" + std::string(CHttpReplyParser::kMaxBody + 1, 'u'), kFail},
         {"head too long", head + std::string(40, 'X') + ": " + std::string(990, 'a') + "\r\n" + std::string(40, 'Y') + ": "
                               + std::string(990, 'a') + "\r\n\r\n", kFail},
     };
@@ -63,14 +74,13 @@ TEST(CHttpReplyParser, RepliesAsACarefulClientReadsThem)
     }
 }
 
-TEST(CHttpReplyParser, UntilCloseStopsAtTheLimit)
+TEST(CHttpReplyParser, UntilClosePastTheLimitFailsAtOnce)
 {
+    // A cut body must not pass for the whole one, and the parser must not wait for the close.
     const std::string reply = "HTTP/1.1 200 OK\r\n\r\n" + std::string(250000, 'z');
     CHttpReplyParser parser;
-    const std::size_t used = parser.Feed(reply.data(), reply.size());
-    EXPECT_EQ(parser.GetState(), CHttpReplyParser::Done);
-    EXPECT_EQ(parser.GetBody().size(), CHttpReplyParser::kMaxBody);
-    EXPECT_LT(used, reply.size());
+    parser.Feed(reply.data(), reply.size());
+    EXPECT_EQ(parser.GetState(), CHttpReplyParser::Failed);
 }
 
 TEST(CHttpReplyParser, KeepsHeadersAndTheRawHead)
@@ -83,4 +93,12 @@ TEST(CHttpReplyParser, KeepsHeadersAndTheRawHead)
     EXPECT_EQ(parser.GetHeader("Server"), "");
     EXPECT_EQ(parser.GetRawHead(), reply);
     EXPECT_EQ(parser.GetHeaders().size(), 3u);
+
+    CHttpReplyParser afterInterim;
+    const std::string interim = "HTTP/1.1 100 Continue\r\nX-Interim: 1\r\n\r\n";
+    afterInterim.Feed(interim.data(), interim.size());
+    afterInterim.Feed(reply.data(), reply.size());
+    EXPECT_EQ(afterInterim.GetState(), CHttpReplyParser::Done);
+    EXPECT_EQ(afterInterim.GetRawHead(), reply);
+    EXPECT_EQ(afterInterim.GetHeader("X-Interim"), "");
 }

@@ -5,6 +5,7 @@
 #include "online/CLocationDownload.h"
 #include "online/FormEncoding.h"
 
+#include <chrono>
 #include <map>
 
 namespace {
@@ -107,6 +108,34 @@ TEST_F(CLocationDownloadTest, Replies)
         }
         EXPECT_EQ(status.back(), c.outcome == CLocationDownload::NoMarkers ? CString("Downloading ...")
                                                                               : CLocationDownload::StatusText(c.outcome));
+    }
+}
+
+TEST_F(CLocationDownloadTest, AHostileServerWritesNothing)
+{
+    StoreLogin("a@b.c", "pw");
+    Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 1);
+    const std::string payload = "CHN-abcMNH";
+    struct Case {
+        const char* name;
+        ReplyScript script;
+    };
+    // Each byte comes well within the single waits; the whole would take 8 s.
+    ReplyScript trickle{{ReplyStep{"HTTP/1.1 200 OK\r\n\r\n" + payload, 0, 0}}, 0, true};
+    for (int i = 0; i < 40; ++i)
+        trickle.steps.push_back(ReplyStep{" ", 0, 200});
+    const Case cases[] = {
+        {"trickling", trickle},
+        {"until close past the cap", SimpleReply("HTTP/1.1 200 OK\r\n\r\n" + payload + std::string(200000, ' '))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.Script(c.script);
+        const auto t0 = std::chrono::steady_clock::now();
+        CSettingsStore store(&m_secrets, "/nonexistent-net");
+        EXPECT_EQ(CLocationDownload::Download(store, nullptr, nullptr), CLocationDownload::CantConnect);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));
+        EXPECT_FALSE(std::filesystem::exists(DataFile("locdata.dat")));
     }
 }
 

@@ -90,14 +90,28 @@ public:
         auto* e = static_cast<QDateTimeEdit*>(p->m_pWidget.data());
         switch (message) {
         case DTM_GETSYSTEMTIME:
-            if (lParam != 0)
-                *reinterpret_cast<SYSTEMTIME*>(lParam) = ToSystemTime(e->dateTime());
+            if (lParam != 0) {
+                // A time picker shows only the time; the date it was given is kept beside it.
+                const QDate kept = e->property("kpDate").toDate();
+                const bool time = (p->m_dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
+                *reinterpret_cast<SYSTEMTIME*>(lParam) =
+                    ToSystemTime(time && kept.isValid() ? QDateTime(kept, e->time()) : e->dateTime());
+            }
             return GDT_VALID;
         case DTM_SETSYSTEMTIME: {
             if (wParam != GDT_VALID || lParam == 0)
                 return FALSE;
             const auto* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
             const QDateTime dt(QDate(st->wYear, st->wMonth, st->wDay), QTime(st->wHour, st->wMinute, st->wSecond));
+            if ((p->m_dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT) {
+                // Qt fixes the date of a time-only editor, so only the time goes into it.
+                if (!dt.isValid())
+                    return FALSE;
+                const QSignalBlocker block(e);
+                e->setProperty("kpDate", dt.date());
+                e->setTime(dt.time());
+                return TRUE;
+            }
             if (!dt.isValid() || dt < e->minimumDateTime() || dt > e->maximumDateTime())
                 return FALSE;
             const QSignalBlocker block(e);

@@ -356,7 +356,10 @@ LRESULT FindItem(CWndImpl* p, int nStart, const LVFINDINFO* f)
 void ApplyExStyle(CWndImpl* p, DWORD ex, DWORD old)
 {
     KpListViewData& d = KpListData(p);
-    // Check boxes start unchecked: every item gets state image 1.
+    // Check boxes are state images of the list's own when the program gave none; they start
+    // unchecked: every item gets state image 1.
+    if ((ex & LVS_EX_CHECKBOXES) && d.hState == nullptr)
+        KpListMakeCheckImages(p);
     if ((ex & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES))
         for (KpListItem& item : d.items)
             if ((item.state & LVIS_STATEIMAGEMASK) == 0)

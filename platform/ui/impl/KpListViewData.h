@@ -7,6 +7,7 @@
 #include "platform/ui/CommCtrl.h"
 #include "platform/ui/impl/CWndImpl.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,12 +85,12 @@ struct KpListViewData {
 
     int Count() const { return static_cast<int>(items.size()); }
     bool Valid(int n) const { return n >= 0 && n < Count(); }
-    /// Check boxes without a state image list of the program's are drawn by the list itself.
-    bool BuiltInChecks() const { return hState == nullptr && (dwExStyle & LVS_EX_CHECKBOXES) != 0; }
+    /// The state image list the list makes for LVS_EX_CHECKBOXES when the program gives none.
+    std::unique_ptr<CImageList> pCheckImages;
 };
 
-/// Size of the list's own check-box images.
-constexpr int kKpCheckSize = 13;
+/// Makes the list's check-box state images (unchecked, checked) and makes them the state image list.
+void KpListMakeCheckImages(CWndImpl* p);
 
 /// Sends a notification to the list's parent (as CWndImpl::NotifyParent, remembering the parent:
 /// a fill of thousands of items notifies it for each one).

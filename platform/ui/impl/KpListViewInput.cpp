@@ -27,7 +27,7 @@ int Height(HIMAGELIST h)
     return KpImageListSize(h, cx, cy) ? cy : 0;
 }
 
-int StateWidth(const KpListViewData& d) { return d.BuiltInChecks() ? kKpCheckSize : Width(d.hState); }
+int StateWidth(const KpListViewData& d) { return Width(d.hState); }
 
 int RowTop(CWndImpl* p, int nItem)
 {
@@ -301,7 +301,7 @@ void KpListLayout(CWndImpl* p)
         d.hMeasuredFont = hFont;
         d.nFontHeight = static_cast<int>(tm.tmHeight);
     }
-    d.nRowHeight = std::max({d.nFontHeight + 4, Height(d.hSmall) + 1, Height(d.hState) + 1, d.BuiltInChecks() ? kKpCheckSize + 3 : 0, 8});
+    d.nRowHeight = std::max({d.nFontHeight + 4, Height(d.hSmall) + 1, Height(d.hState) + 1, 8});
     const int w = ClientWidth(p);
     KpHeaderData& cols = KpListColumns(p);
     if (d.pHeader != nullptr && d.pHeader->m_pWidget) {

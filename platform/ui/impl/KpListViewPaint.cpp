@@ -2,6 +2,7 @@
 // (LVS_OWNERDRAWFIXED, WM_DRAWITEM with ODT_LISTVIEW) or by the list itself with the parent's
 // custom draw (NM_CUSTOMDRAW) around every item and sub-item.
 
+#include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CImageList.h"
 #include "platform/gdi/CPaintDC.h"
@@ -51,19 +52,6 @@ void DrawImage(HIMAGELIST h, int i, CDC& dc, const RECT& rc, UINT fStyle)
         ImageList_DrawIndirect(&ip);
 }
 
-// A check box of the list's own: a sunken white square, with a tick when checked.
-void DrawCheck(CDC& dc, const RECT& rcState, bool bChecked)
-{
-    const int x = rcState.left, y = rcState.top + (rcState.bottom - rcState.top - kKpCheckSize) / 2;
-    dc.FillSolidRect(x, y, kKpCheckSize, kKpCheckSize, ::GetSysColor(COLOR_WINDOW));
-    dc.Draw3dRect(x, y, kKpCheckSize, kKpCheckSize, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
-    if (!bChecked)
-        return;
-    static constexpr int kTick[][2] = {{3, 5}, {4, 6}, {5, 7}, {6, 6}, {7, 5}, {8, 4}, {9, 3}};
-    for (const auto& t : kTick)
-        dc.FillSolidRect(x + t[0], y + t[1], 1, 3, ::GetSysColor(COLOR_WINDOWTEXT));
-}
-
 // One cell drawn by the list: background, column 0's images, the text.
 void DrawCell(KpPaintContext& c, int nItem, int nSub, const RECT& rcCell, COLORREF crText, COLORREF crTextBk)
 {
@@ -83,9 +71,7 @@ void DrawCell(KpPaintContext& c, int nItem, int nSub, const RECT& rcCell, COLORR
         KpListSubItemRect(c.p, nItem, 0, LVIR_LABEL, label);
         const UINT blend = selected && c.bFocused ? ILD_BLEND25 : ILD_NORMAL;
         const UINT stateImage = (item.state & LVIS_STATEIMAGEMASK) >> 12;
-        if (d.BuiltInChecks() && stateImage > 0)
-            DrawCheck(c.dc, KpListStateRect(c.p, nItem), stateImage == 2);
-        else if (d.hState != nullptr && stateImage > 0)
+        if (d.hState != nullptr && stateImage > 0)
             DrawImage(d.hState, static_cast<int>(stateImage) - 1, c.dc, KpListStateRect(c.p, nItem), ILD_NORMAL);
         if (d.hSmall != nullptr)
             DrawImage(d.hSmall, KpListCellImage(c.p, nItem, 0), c.dc, icon, blend | (item.state & LVIS_OVERLAYMASK));
@@ -248,4 +234,33 @@ void KpListPaint(CWndImpl* p)
     if (!owner && (c.nPrePaint & CDRF_NOTIFYPOSTPAINT) && guard && CWndImpl::IsLive(p))
         CustomDraw(p, cd, CDDS_POSTPAINT);
     ::SelectObject(dc.m_hDC, hOld);
+}
+
+void KpListMakeCheckImages(CWndImpl* p)
+{
+    constexpr int kSize = 13;
+    constexpr COLORREF kMask = RGB(255, 0, 255);
+    KpListViewData& d = KpListData(p);
+    auto images = std::make_unique<CImageList>();
+    if (!images->Create(kSize, kSize, ILC_COLOR24 | ILC_MASK, 2, 0))
+        return;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap strip;
+    strip.CreateBitmap(2 * kSize, kSize, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&strip);
+    dc.FillSolidRect(0, 0, 2 * kSize, kSize, kMask);
+    // A sunken white box; the second one with a tick.
+    for (int i = 0; i < 2; ++i) {
+        const int x = i * kSize;
+        dc.FillSolidRect(x, 0, kSize, kSize, ::GetSysColor(COLOR_WINDOW));
+        dc.Draw3dRect(x, 0, kSize, kSize, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    }
+    static constexpr int kTick[][2] = {{3, 5}, {4, 6}, {5, 7}, {6, 6}, {7, 5}, {8, 4}, {9, 3}};
+    for (const auto& t : kTick)
+        dc.FillSolidRect(kSize + t[0], t[1], 1, 3, ::GetSysColor(COLOR_WINDOWTEXT));
+    dc.SelectObject(old);
+    images->Add(&strip, kMask);
+    d.pCheckImages = std::move(images);
+    d.hState = d.pCheckImages->GetSafeHandle();
 }

@@ -2,11 +2,16 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiQtBridge.h"
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 #include "platform/ui/impl/KpListViewData.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
@@ -114,7 +119,13 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
         if (p->m_nBackground < 0 || wParam == 0)
             return 0;
         RECT rc{0, 0, p->m_pWidget ? p->m_pWidget->width() : 0, p->m_pWidget ? p->m_pWidget->height() : 0};
-        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(p->m_nBackground));
+        HBRUSH hbr = GetSysColorBrush(p->m_nBackground);
+        // A dialog asks itself for its brush (WM_CTLCOLORDLG), as the dialog manager does.
+        if (p->m_bDialog) {
+            if (auto answer = reinterpret_cast<HBRUSH>(p->Send(WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(p->Handle()))))
+                hbr = answer;
+        }
+        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, hbr);
         return 1;
     }
     case WM_SETTEXT: {
@@ -138,6 +149,22 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
             p->m_pWidget->setFont(KpQFontFromHandle(p->m_hFont));
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(p->m_hFont);
+    case WM_SETICON: {
+        if (wParam > ICON_BIG)
+            return 0;
+        const HICON old = p->m_hIcon[wParam];
+        p->m_hIcon[wParam] = reinterpret_cast<HICON>(lParam);
+        if (QWidget* w = p->Outer(); w != nullptr && w->isWindow()) {
+            // The window manager picks the size it shows from the images offered.
+            QIcon icon;
+            for (HICON h : p->m_hIcon)
+                if (const QImage img = KpGdiQtIconImage(h); !img.isNull())
+                    icon.addPixmap(QPixmap::fromImage(img));
+            w->setWindowIcon(icon);
+        }
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON: return wParam <= ICON_BIG ? reinterpret_cast<LRESULT>(p->m_hIcon[wParam]) : 0;
     case WM_CLOSE: p->Object()->DestroyWindow(); return 0;
     case WM_SETCURSOR: {
         if (CWndImpl* parent = p->ParentImpl(); parent != nullptr && parent->Send(message, wParam, lParam))
@@ -160,6 +187,18 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_CANCELMODE:
+        if (KpCaptureImpl() == p)
+            KpSetCapture(nullptr);
+        return 0;
+    case WM_SYSCOLORCHANGE:
+        // A top-level window passes the news to all its windows, as the framework does.
+        if (!(p->m_dwStyle & WS_CHILD) && p->m_pWidget) {
+            for (CWndImpl* c : KpDescendantImpls(p->m_pWidget))
+                if (c != p && CWndImpl::IsLive(c))
+                    c->Send(WM_SYSCOLORCHANGE, wParam, lParam);
+        }
+        return 0;
     case WM_SETREDRAW:
         p->m_bRedraw = wParam != 0;
         return 0;
@@ -173,6 +212,16 @@ void KpEnsureSurfaceProvider()
     static KpSurfaceProvider provider;
     if (GetWindowSurfaceProvider() != &provider)
         SetWindowSurfaceProvider(&provider);
+    // The desktop's colours changing reach the windows as WM_SYSCOLORCHANGE. The application's
+    // signal is the one notice that comes whether or not the event loop runs yet.
+    static bool connected = false;
+    if (!connected && qGuiApp != nullptr) {
+        connected = true;
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QObject::connect(qGuiApp, &QGuiApplication::paletteChanged, qGuiApp, [](const QPalette&) { KpSysColorChange(); });
+        QT_WARNING_POP
+    }
 }
 
 void KpSetCursorWidget(QWidget* pWidget) { g_cursorWidget = pWidget; }

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+
+#include <malloc.h>
 
 namespace {
 
@@ -122,4 +126,44 @@ TEST(CLanguageFile, ShippedFileIsCleanAndComplete)
         SCOPED_TRACE(key);
         EXPECT_NE(file.Translate(key, 1), nullptr);
     }
+}
+
+TEST(CLanguageFile, HostileFileIsBoundedInTimeAndMemory)
+{
+    // 10,000 languages and 8,000 keys, each key with a translation into a language past the menu's
+    // range and one within it: once a slot per language and key, seconds and gigabytes.
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "language l" + std::to_string(i) + " 0x" + std::to_string(1000 + i) + " L" + std::to_string(i) + "\n";
+    for (int k = 0; k < 8000; ++k)
+        text += "l0: k" + std::to_string(k) + "\nl9999: x\nl30: y\n";
+    text += "l9999: \\q\n"; // a bad line past the refused languages still counts as refused
+
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    const auto t0 = std::chrono::steady_clock::now();
+    CLanguageFile file;
+    EXPECT_FALSE(file.Parse(text));
+    const auto took = std::chrono::steady_clock::now() - t0;
+    const std::size_t heapAfter = mallinfo2().uordblks;
+
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_LT(heapAfter - std::min(heapAfter, heapBefore), 8 * text.size()); // about 300 KB of text
+    ASSERT_EQ(file.Languages().size(), CLanguageFile::kMaxLanguages);
+    ASSERT_EQ(file.Errors().size(), 1u);
+    EXPECT_EQ(file.Errors()[0].m_nLine, 32);
+    EXPECT_EQ(file.EntryCount(), 8000u);
+    ASSERT_NE(file.Translate("k7999", 30), nullptr);
+    EXPECT_EQ(*file.Translate("k7999", 30), "y");
+    EXPECT_EQ(file.Translate("k7999", 29), nullptr);
+}
+
+TEST(CLanguageFile, ReportsAreBounded)
+{
+    std::string text = kHeader;
+    for (int i = 0; i < 1000; ++i)
+        text += "no colon here\n";
+    CLanguageFile file;
+    EXPECT_FALSE(file.Parse(text));
+    ASSERT_EQ(file.Errors().size(), CLanguageFile::kMaxErrors + 1);
+    EXPECT_EQ(file.Errors().back().m_nLine, static_cast<int>(CLanguageFile::kMaxErrors) + 4);
 }

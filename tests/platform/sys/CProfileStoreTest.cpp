@@ -4,15 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,9 +145,11 @@ TEST_F(CProfileStoreTest, WritesReplaceTheFileAtomically)
     ASSERT_TRUE(store.WriteProfileString("Config", "Language", "1033"));
     ASSERT_EQ(::stat(m_file.c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);
-    // No temporary file is left beside the settings.
+    // No temporary file is left beside the settings; the lock file stays.
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+        if (entry.path().filename() == "KovraPlanetarium.ini.lock")
+            continue;
         ++files;
         EXPECT_EQ(entry.path().filename(), "KovraPlanetarium.ini");
     }
@@ -226,4 +235,111 @@ TEST_F(CProfileStoreTest, GlobalStoreFollowsTheEnvironmentAndIsThreadSafe)
         th.join();
     for (int t = 0; t < 4; ++t)
         EXPECT_EQ(store.GetProfileInt("Threads", ("t" + std::to_string(t)).c_str(), -1), 19u);
+}
+
+namespace {
+
+// Runs the body in a child process and returns its pid; the child ends without running any
+// test-framework code after it.
+template <typename F>
+pid_t InChild(F&& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        body();
+        ::_exit(0);
+    }
+    return pid;
+}
+
+std::vector<std::string> TemporaryFiles(const std::string& dir)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().find(".tmp.") != std::string::npos)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+} // namespace
+
+TEST_F(CProfileStoreTest, TwoProcessesWritingDifferentKeysKeepThemAll)
+{
+    constexpr int kKeys = 60;
+    const auto writeKeys = [this](const char* section) {
+        CProfileStore store(m_file);
+        for (int i = 0; i < kKeys; ++i)
+            store.WriteProfileInt(section, ("k" + std::to_string(i)).c_str(), i);
+    };
+    const pid_t child = InChild([&] { writeKeys("Child"); });
+    ASSERT_GT(child, 0);
+    writeKeys("Parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    CProfileStore check(m_file);
+    int kept = 0;
+    for (const char* section : {"Child", "Parent"})
+        for (int i = 0; i < kKeys; ++i)
+            kept += check.GetProfileInt(section, ("k" + std::to_string(i)).c_str(), -1) == static_cast<UINT>(i);
+    EXPECT_EQ(kept, 2 * kKeys);
+}
+
+TEST_F(CProfileStoreTest, WritersKilledAtRandomMomentsLeaveWholeFilesAndNoOrphans)
+{
+    std::mt19937 random(20261214);
+    const std::string bulk(20000, 'v'); // a file large enough that a kill often lands mid-write
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = InChild([&] {
+            CProfileStore store(m_file);
+            for (int i = 0;; ++i)
+                store.WriteProfileString("Kill", ("k" + std::to_string(i % 40)).c_str(), (bulk + std::to_string(i)).c_str());
+        });
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 15000)(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        CProfileStore check(m_file);
+        EXPECT_FALSE(check.IsDamaged());
+    }
+    CProfileStore next(m_file);
+    ASSERT_TRUE(next.WriteProfileInt("After", "Kills", 1));
+    EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());
+    EXPECT_FALSE(CProfileStore(m_file).IsDamaged());
+}
+
+TEST_F(CProfileStoreTest, AFailedWriteChangesNothingAndSaysWhyOnce)
+{
+    // A plain file where the settings folder should be: the folder cannot be made.
+    std::ofstream(m_dir + "/file") << "x";
+    CProfileStore store(m_dir + "/file/sub/KovraPlanetarium.ini");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.WriteProfileString("Config", "Language", "1031"));
+    EXPECT_FALSE(store.WriteProfileInt("Config", "Other", 5));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.GetProfileString("Config", "Language", "none"), "none");
+    EXPECT_EQ(store.GetProfileInt("Config", "Other", -1), static_cast<UINT>(-1));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("cannot write settings file"), std::string::npos) << said;
+    EXPECT_NE(said.find("Not a directory"), std::string::npos) << said;
+}
+
+TEST_F(CProfileStoreTest, AHugeFileIsDamageAndNotReadWhole)
+{
+    {
+        std::ofstream out(m_file, std::ios::binary);
+        out << "[Config]\nLanguage=1031\n";
+        const std::string comment = "; " + std::string(1021, 'c') + "\n";
+        for (int i = 0; i < 17 * 1024; ++i)
+            out << comment;
+    }
+    const auto size = std::filesystem::file_size(m_file);
+    CProfileStore store(m_file);
+    EXPECT_EQ(store.GetProfileInt("Config", "Language", 1033), 1033u);
+    EXPECT_TRUE(store.IsDamaged());
+    ASSERT_TRUE(store.WriteProfileInt("Config", "Language", 1040));
+    EXPECT_EQ(std::filesystem::file_size(m_file + ".damaged"), size);
+    EXPECT_LT(std::filesystem::file_size(m_file), 100u);
+    EXPECT_EQ(CProfileStore(m_file).GetProfileInt("Config", "Language", 0), 1040u);
 }

@@ -7,7 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,5 +81,35 @@ TEST(DataPaths, AtomicWriteCreatesFoldersAndReplaces)
     env.Set("KP_DATA_HOME", (root + "/user").c_str());
     EXPECT_EQ(GetUserDataPath("staded.dat"), root + "/user/staded.dat");
     EXPECT_TRUE(std::filesystem::is_directory(root + "/user"));
+    std::filesystem::remove_all(root);
+}
+
+TEST(DataPaths, AtomicWriteRemovesTheTemporaryFilesOfWritersThatAreGone)
+{
+    char pattern[] = "/tmp/kp_paths_XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string mine = std::to_string(::getpid());
+    const std::string dead = std::to_string(gone);
+    const std::set<std::string> kept = {
+        "staded.dat.tmp." + mine + ".7",   // a writer of this process may be at work
+        "staded.dat.tmp.1.2",              // a process that lives (init)
+        "staded.dat.tmp." + dead,          // not a name of ours
+        "staded.dat.tmp." + dead + ".x",
+        "locdata.dat.tmp." + dead + ".1",  // another file's: its own writer cleans up
+    };
+    for (const std::string& name : kept)
+        std::ofstream(root + "/" + name) << "x";
+    std::ofstream(root + "/staded.dat.tmp." + dead + ".3") << "orphan";
+    ASSERT_TRUE(WriteFileAtomically((root + "/staded.dat").c_str(), std::string_view("new")));
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        left.insert(entry.path().filename().string());
+    std::set<std::string> expected = kept;
+    expected.insert("staded.dat");
+    EXPECT_EQ(left, expected);
     std::filesystem::remove_all(root);
 }
