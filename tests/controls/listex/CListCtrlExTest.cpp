@@ -458,3 +458,40 @@ TEST(CListExClassesTest, BothClassesAreCreatedByName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CListCtrlExTest, OwnerDrawnRowsShowSelectionShadeAndText)
+{
+    Fill(LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS, 4);
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES);
+    list.SetCheck(2, TRUE);
+    list.ShadeSortColumn(TRUE, 3); // logical column 2 ascending
+    AfxGetWidget(&list)->setFocus();
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const QImage shown = AfxGetWidget(&list)->grab().toImage();
+    if (const char* dump = std::getenv("KP_LISTEX_DUMP"))
+        shown.save(dump);
+    const auto rgb = [&](int x, int y) {
+        const QRgb c = shown.pixel(x, y);
+        return RGB(qRed(c), qGreen(c), qBlue(c));
+    };
+    CRect label, row1, row2, cell;
+    ASSERT_TRUE(list.GetCellRect(1, 0, LVIR_LABEL, label));
+    list.GetItemRect(1, &row1, LVIR_BOUNDS);
+    list.GetItemRect(2, &row2, LVIR_BOUNDS);
+    list.GetSubItemRect(2, 2, LVIR_BOUNDS, cell);
+    // Selected: the highlight with the focus, the button face without it (LVS_SHOWSELALWAYS).
+    const CWnd* focus = CWnd::GetFocus();
+    const bool focused = focus != nullptr && focus->m_hWnd == list.m_hWnd;
+    EXPECT_EQ(rgb(label.left + 1, row1.top + 1), ::GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    EXPECT_EQ(rgb(cell.right - 2, row2.top + 1), RGB(247, 247, 247)); // the sort column's shade
+    EXPECT_EQ(rgb(cell.right + 10, row2.top + 1), RGB(255, 255, 255));
+    int dark = 0;
+    for (int x = label.left; x < label.left + 40; ++x)
+        for (int y = row2.top; y < row2.bottom; ++y)
+            dark += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 5); // the label's text
+}
+
+} // namespace
