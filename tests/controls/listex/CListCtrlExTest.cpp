@@ -495,3 +495,27 @@ TEST_F(CListCtrlExTest, OwnerDrawnRowsShowSelectionShadeAndText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CListCtrlExTest, TheViewServesTheSameMessages)
+{
+    auto* view = new CListViewEx; // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 9));
+    CListCtrl& ctrl = view->GetListCtrl();
+    ctrl.InsertColumn(0, "A", LVCFMT_LEFT, 50);
+    ctrl.InsertColumn(1, "B", LVCFMT_LEFT, 50);
+    ctrl.InsertItem(0, "a0");
+    ctrl.SetItemText(0, 1, "b0");
+    ctrl.SetItemData(0, 5);
+    view->SetColumnHideable(1, true);
+    view->SetColumnVisible(1, false);
+    EXPECT_EQ(ctrl.GetHeaderCtrl()->GetItemCount(), 1);
+    EXPECT_EQ(ctrl.GetItemText(0, 1), "b0");
+    EXPECT_EQ(ctrl.GetItemData(0), 5u);
+    ctrl.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    EXPECT_EQ(ctrl.GetExtendedStyle(), LVS_EX_FULLROWSELECT);
+    view->DestroyWindow();
+}
+
+} // namespace
