@@ -5,7 +5,7 @@
 /// images grey and lightened further.
 
 #include "controls/CProcessedBitmap.h"
-#include "platform/ui/CImageList.h"
+#include "platform/gdi/CImageList.h"
 #include "platform/ui/CToolBar.h"
 
 class CTrueColorToolBar : public CToolBar {

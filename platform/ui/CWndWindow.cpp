@@ -86,6 +86,8 @@ bool kp_ui::CreateWindowFor(CWnd* pWnd, CREATESTRUCT& cs)
     pImpl->Send(WM_MOVE, 0, MAKELONG(pWidget->x(), pWidget->y()));
     if (style & WS_VISIBLE)
         pWnd->ShowWindow(style & WS_MAXIMIZE ? SW_SHOWMAXIMIZED : SW_SHOW);
+    else if (style & WS_CHILD)
+        pWidget->hide(); // a child made without WS_VISIBLE stays hidden when its parent shows
     return true;
 }
 
