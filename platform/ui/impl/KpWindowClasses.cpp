@@ -5,6 +5,7 @@
 #include "platform/gdi/GdiQtBridge.h"
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpControlClasses.h"
+#include "platform/ui/impl/KpListViewData.h"
 
 #include <QApplication>
 #include <QFont>
@@ -99,6 +100,7 @@ KpWindowClass* KpFindWindowClass(LPCTSTR lpszClassName)
         {"listbox", KpListBoxClass()},
         {"sysdatetimepick32", KpDateTimeClass()},
         {"syslistview32", KpListViewClass()},
+        {"sysheader32", KpHeaderClass()},
         {"tooltips_class32", KpToolTipClass()},
         {"msctls_statusbar32", KpStatusBarClass()},
         {"toolbarwindow32", KpToolBarClass()},
