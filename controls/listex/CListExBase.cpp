@@ -7,10 +7,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/CHeaderCtrl.h"
 
-#if __has_include("platform/ui/ComCtlVersion.h")
 #include "platform/ui/ComCtlVersion.h"
-#define KP_HAS_COMCTL_VERSION 1
-#endif
 
 #include <cstring>
 
@@ -41,14 +38,10 @@ bool StoresText(const LVITEM* pCell)
 
 int ProbeComCtlLevel()
 {
-#ifdef KP_HAS_COMCTL_VERSION
+    // Version 6 and later draw the header's own sort flags, as the platform's list view does.
     DLLVERSIONINFO dvi{};
-    dvi.cbSize = 20;
+    dvi.cbSize = sizeof(dvi);
     return DllGetVersion(&dvi) >= 0 && dvi.dwMajorVersion >= 6 ? 2 : 1;
-#else
-    // The platform's list view draws the header's own sort flags, as version 6 does.
-    return 2;
-#endif
 }
 
 } // namespace
