@@ -16,6 +16,8 @@ BEGIN_MESSAGE_MAP(COwnerDrawButton, CButton)
     ON_WM_CANCELMODE()
     ON_WM_GETDLGCODE()
     ON_WM_CTLCOLOR_REFLECT()
+    ON_WM_MENUCHAR()
+    ON_WM_MEASUREITEM()
     ON_MESSAGE(BM_SETSTYLE, OnSetStyle)
     ON_WM_MOUSELEAVE()
     ON_MESSAGE(BM_SETCHECK, OnSetCheck)
@@ -59,6 +61,8 @@ COwnerDrawButton::~COwnerDrawButton()
     if (m_hCursor != nullptr)
         ::DestroyCursor(m_hCursor);
     m_hCursor = nullptr;
+    if (HasPopupMenu())
+        m_popupMenu.DestroyMenu();
 }
 
 void COwnerDrawButton::PreSubclassWindow()
@@ -115,7 +119,7 @@ void COwnerDrawButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     if (m_bCheckBox)
         m_bPressed = (state & ODS_SELECTED) != 0 || m_nCheckState != 0;
     else
-        m_bPressed = (state & ODS_SELECTED) != 0 || m_bMenuShown;
+        m_bPressed = (state & ODS_SELECTED) != 0 || (m_bMenuShown && HasPopupMenu());
     m_bFocused = (state & ODS_FOCUS) != 0;
     m_bDisabled = (state & ODS_DISABLED) != 0;
 
@@ -275,6 +279,8 @@ BOOL COwnerDrawButton::OnClicked()
     if (m_bCheckBox) {
         m_nCheckState = m_nCheckState ? 0 : 1;
         Invalidate();
+    } else if (HasPopupMenu()) {
+        ShowPopupMenu();
     } else if (m_szLink[0] != '\0') {
         OpenLink();
     }

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
+#include "platform/ui/BCMenu.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CToolTipCtrl.h"
 #include "platform/ui/WinUser.h"
@@ -102,6 +103,12 @@ public:
     /// The link a click opens, empty when none.
     const char* GetLink() const { return m_szLink; }
     void SetTransparent(BOOL bRepaint = TRUE);
+    /// A popup menu shown below the button on a click: submenu 0 of menu resource nMenu (0 removes
+    /// the menu), its choice posted as WM_COMMAND to hWndTarget while that window exists; with a
+    /// toolbar number, the toolbar's images (cx by cy, crMask transparent) for its commands.
+    DWORD SetPopupMenu(UINT nMenu, HWND hWndTarget, int nDrawStyle, UINT nToolbar, int cx, int cy, COLORREF crMask,
+                       BOOL bRepaint = TRUE);
+    BOOL HasPopupMenu() const { return m_popupMenu.GetSafeHmenu() != nullptr; }
 
 protected:
     /// Destroys (bDestroy) and forgets the images of both kinds.
@@ -123,6 +130,7 @@ protected:
     void DrawImages(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption);
     HBITMAP CreateMaskBitmap(HBITMAP hBitmap, DWORD cx, DWORD cy, COLORREF crTransparent);
     void OpenLink();
+    void ShowPopupMenu();
 
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
@@ -138,6 +146,8 @@ protected:
     afx_msg void OnMouseLeave();
     afx_msg LRESULT OnSetCheck(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetCheck(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
+    afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 
     BOOL m_bEmbossDisabled = TRUE;
     BOOL m_bFlatLook = TRUE;
@@ -154,6 +164,7 @@ protected:
     COLORREF m_crStateColors[ODB_COLOR_COUNT]{};
     HWND m_hWndMenuTarget = nullptr;
     BOOL m_bMenuShown = FALSE;
+    BCMenu m_popupMenu;
     HCURSOR m_hCursor = nullptr;
     CToolTipCtrl m_wndToolTip;
     CDC m_dcBack;
