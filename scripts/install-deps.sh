@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the program and the tests need; skips what is there.
+# When everything is installed it makes no apt call at all.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ccache pkg-config
-  qt6-base-dev qt6-tools-dev libqt6svg6-dev libgl-dev
-  libasound2-dev alsa-utils libmpg123-dev libmpg123-0 lame
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wine fonts-liberation2 xvfb xauth
-  python3 tzdata locales
-  qtkeychain-qt6-dev gnome-keyring libsecret-1-0
+  # build; pkg-config: Qt's CMake package looks up xkbcommon through it
+  build-essential cmake ccache pkg-config python3
+  qt6-base-dev libgl-dev libasound2-dev libmpg123-dev qtkeychain-qt6-dev
+  # the program: the decoder library it loads by name, the secret store's back end, fonts
+  libmpg123-0 libsecret-1-0 fonts-wine fonts-liberation2
+  # data generators (the music file, the time-zone table)
+  lame tzdata
+  # tests and benchmarks; the keychain test runs a private D-Bus session and keyring; the
+  # program's end-to-end runs and bench/idle_cpu.sh use Xvfb
+  googletest libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon gnome-keyring xvfb locales
 )
 
+# One query for all; a package dpkg does not know at all is simply not listed.
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = installed ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  if [ -z "${installed[$p]:-}" ]; then missing+=("$p"); fi
 done
 
 SUDO=""
@@ -24,6 +31,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
 if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -166,6 +166,11 @@ public:
     /// DST_BITMAP (with DSS_DISABLED: the embossed look in the button highlight and shadow
     /// colours, from the bitmap's non-white pixels) and DST_TEXT/DST_PREFIXTEXT.
     BOOL DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush = nullptr);
+    /// DST_ICON: the icon at its own size, cut to size (0: whole), embossed with DSS_DISABLED.
+    BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush = nullptr);
+    /// The icon at the default icon size, blending by its transparency (GdiIcons.h).
+    BOOL DrawIcon(int x, int y, HICON hIcon);
+    BOOL DrawIcon(POINT point, HICON hIcon);
     BOOL DrawState(CPoint pt, CSize size, CBitmap* pBitmap, UINT nFlags, HBRUSH hBrush = nullptr);
     BOOL DrawState(CPoint pt, CSize size, LPCTSTR lpszText, UINT nFlags, BOOL bPrefixText = TRUE,
                    int nTextLen = 0, HBRUSH hBrush = nullptr);

@@ -147,6 +147,36 @@ int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask)
 
 int CImageList::GetImageCount() const { return m_hImageList ? m_hImageList->count : 0; }
 
+BOOL CImageList::GetImageSize(CSize& size) const
+{
+    if (!m_hImageList)
+        return FALSE;
+    size = CSize(m_hImageList->cx, m_hImageList->cy);
+    return TRUE;
+}
+
+BOOL CImageList::Remove(int nImage)
+{
+    KpImageList* list = m_hImageList;
+    if (!list || nImage < -1 || nImage >= list->count)
+        return FALSE;
+    if (nImage == -1) {
+        list->count = 0;
+        return TRUE;
+    }
+    // Move the later images one place left in the strip and its mask.
+    const int from = (nImage + 1) * list->cx;
+    const size_t bytes = static_cast<size_t>((list->count - nImage - 1) * list->cx) * 4;
+    for (int y = 0; y < list->cy; ++y) {
+        auto* img = reinterpret_cast<std::uint32_t*>(list->image->image.scanLine(y));
+        auto* msk = reinterpret_cast<std::uint32_t*>(list->mask->image.scanLine(y));
+        std::memmove(img + nImage * list->cx, img + from, bytes);
+        std::memmove(msk + nImage * list->cx, msk + from, bytes);
+    }
+    --list->count;
+    return TRUE;
+}
+
 BOOL CImageList::GetImageInfo(int nImage, IMAGEINFO* pInfo) const { return ImageList_GetImageInfo(m_hImageList, nImage, pInfo); }
 
 BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle)

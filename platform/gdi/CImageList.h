@@ -1,7 +1,9 @@
 #pragma once
 
 /// An image list: images of one size in a strip with a mask (white = transparent), filled from
-/// bitmaps and drawn onto device contexts. Colour depth flags are accepted; images are kept in true
+/// bitmaps and drawn onto device contexts; the toolbar and the list view show them through the
+/// drawing layer's Qt bridge. A colour mask makes pixels transparent only in a list made with
+/// ILC_MASK. Colour depth flags are accepted; images are kept in true
 /// colour. Overlay images are not drawn.
 
 #include "platform/gdi/CDC.h"
@@ -78,6 +80,9 @@ public:
     /// With a monochrome mask (white = transparent), or none (opaque).
     int Add(CBitmap* pbmImage, CBitmap* pbmMask);
     int GetImageCount() const;
+    BOOL GetImageSize(CSize& size) const;
+    /// Removes one image (the later ones move down), or all with -1.
+    BOOL Remove(int nImage);
     BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const;
     /// ILD_NORMAL and ILD_TRANSPARENT draw through the mask; ILD_BLEND25 and ILD_BLEND50 blend the
     /// image with the highlight colour.

@@ -17,6 +17,8 @@ QFont KpGdiQtFont(HFONT hFont);
 QImage KpGdiQtBitmapImage(HBITMAP hBitmap);
 /// One image of an image list with its mask as transparency (ARGB32); null when out of range.
 QImage KpGdiQtImageListImage(HIMAGELIST hImageList, int nImage);
+/// An icon's pixels (ARGB32, transparent where masked); null for a null or unknown handle.
+QImage KpGdiQtIconImage(HICON hIcon);
 /// Draws an ARGB32 image (an icon's pixels) at the logical point (x, y), blending by its alpha;
 /// DSS_DISABLED in nFlags gives the embossed look of DrawState (opaque pixels in the highlight colour
 /// one pixel right and down, then in the shadow colour). FALSE for a null context or image.

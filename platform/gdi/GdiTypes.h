@@ -17,6 +17,9 @@ using HFONT = KpGdiObject*;
 using HBITMAP = KpGdiObject*;
 using HPALETTE = KpGdiObject*;
 using HDC = KpDeviceContext*;
+/// An icon: colour pixels with a mask, made and freed by the icon functions (GdiIcons.h).
+struct HICON__;
+using HICON = HICON__*;
 
 #pragma pack(push, 1)
 struct BITMAPINFOHEADER {

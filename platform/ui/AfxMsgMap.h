@@ -158,6 +158,8 @@ private:
                                                 kp_ui::WndFromHandle(reinterpret_cast<HWND>(lParam)), \
                                                 static_cast<BOOL>(HIWORD(wParam))))
 #define ON_WM_CANCELMODE() AFX_WM_ENTRY(WM_CANCELMODE, pThis->OnCancelMode())
+#define ON_WM_CAPTURECHANGED() \
+    AFX_WM_ENTRY(WM_CAPTURECHANGED, pThis->OnCaptureChanged(kp_ui::WndFromHandle(reinterpret_cast<HWND>(lParam))))
 #define ON_WM_GETDLGCODE() AFX_WM_ENTRY(WM_GETDLGCODE, pThis->OnGetDlgCode())
 #define ON_WM_HSCROLL()                                                                      \
     AFX_WM_ENTRY(WM_HSCROLL, pThis->OnHScroll(LOWORD(wParam), HIWORD(wParam),               \
@@ -217,6 +219,8 @@ private:
 #define ON_CBN_SELENDOK(id, fn) ON_CONTROL(CBN_SELENDOK, id, fn)
 #define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
 #define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
+#define ON_LBN_SETFOCUS(id, fn) ON_CONTROL(LBN_SETFOCUS, id, fn)
+#define ON_LBN_KILLFOCUS(id, fn) ON_CONTROL(LBN_KILLFOCUS, id, fn)
 #define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)
 
 // WM_NOTIFY: void handler(NMHDR*, LRESULT*).

@@ -83,6 +83,7 @@ INT_PTR CDialog::DoModal()
     CWnd* pOwner = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
     m_bModal = true;
     CWndImpl* pOwnerImpl = pOwner != nullptr ? pOwner->Impl() : nullptr;
+    KpCancelModes();
     if (!CreateFromTemplate(t, pOwner)) {
         m_bModal = false;
         return -1;

@@ -175,8 +175,7 @@ BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
 
 BOOL ReleaseCapture()
 {
-    if (QWidget* w = QWidget::mouseGrabber())
-        w->releaseMouse();
+    KpSetCapture(nullptr);
     return TRUE;
 }
 

@@ -34,6 +34,10 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 SHORT GetKeyState(int nVirtKey);
 SHORT GetAsyncKeyState(int vKey);
 BOOL IsWindow(HWND hWnd);
+/// A context on the window's client area, or on the screen for null; give it back with ReleaseDC.
+HDC GetDC(HWND hWnd);
+/// Frees a context GetDC gave: 1, or 0 for null.
+int ReleaseDC(HWND hWnd, HDC hDC);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int nExitCode);
@@ -120,6 +124,10 @@ public:
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL IsIconic() const;
+    /// Sets the window's big or small icon (WM_SETICON); a top-level window shows it to the window
+    /// manager. The previous icon; the window never frees icons.
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
     BOOL IsZoomed() const;
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     void BringWindowToTop();
@@ -239,6 +247,7 @@ public:
     afx_msg void OnEnable(BOOL bEnable);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnCancelMode();
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg UINT OnGetDlgCode();
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);

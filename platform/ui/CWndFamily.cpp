@@ -216,6 +216,11 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
         return FALSE;
     const DWORD old = p->m_dwStyle;
     p->m_dwStyle = (old & ~dwRemove) | dwAdd;
+    // The window draws by its new style from now on (a button that became owner-drawn).
+    if (old != p->m_dwStyle && p->m_pWidget)
+        p->m_pWidget->update();
+    if (((old ^ p->m_dwStyle) & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX | WS_SYSMENU | WS_CAPTION)) != 0)
+        KpApplyFrameHints(p);
     if (nFlags != 0)
         SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | nFlags);
     return old != p->m_dwStyle;
@@ -454,6 +459,7 @@ void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnEnable(BOOL) { Default(); }
 void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
 void CWnd::OnCancelMode() { Default(); }
+void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
 void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }

@@ -32,6 +32,7 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     const CString text = lpszText != nullptr ? lpszText : "";
     if (pOwner == nullptr)
         pOwner = AfxGetMainWnd();
+    KpCancelModes();
     if (Hook())
         return Hook()(pOwner, text, caption, nType);
 

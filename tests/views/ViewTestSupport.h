@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -82,4 +83,88 @@ private:
     };
     std::optional<CSkyState> m_Sky;
     Saved m_Saved{};
+};
+
+#include "platform/ui/CView.h"
+#include "platform/ui/CWnd.h"
+
+// A popup window holding one view of the given size; the view deletes itself with the window.
+template <typename TView>
+class CViewHost {
+public:
+    CViewHost(int width, int height, TView* pView = new TView)
+    {
+        host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, width, height), nullptr, 0);
+        view = pView;
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host, AFX_IDW_PANE_FIRST,
+                     nullptr);
+        view->OnInitialUpdate(); // as a splitter does for a pane made without a creation context
+    }
+    ~CViewHost() { host.DestroyWindow(); }
+    CViewHost(const CViewHost&) = delete;
+    CViewHost& operator=(const CViewHost&) = delete;
+
+    // Paints the view into a canvas of its size, as its own paint would.
+    void Paint(CCanvas& canvas)
+    {
+        view->OnPrepareDC(&canvas.dc);
+        view->OnDraw(&canvas.dc);
+    }
+
+    CWnd host;
+    TView* view = nullptr;
+};
+
+// Writes a few records into the (otherwise unused) catalogue of the test program and empties it
+// again afterwards.
+class ScratchCatalogue {
+public:
+    ScratchCatalogue() { Clear(); }
+    ~ScratchCatalogue() { Clear(); }
+    ScratchCatalogue(const ScratchCatalogue&) = delete;
+    ScratchCatalogue& operator=(const ScratchCatalogue&) = delete;
+
+    // Star i, shown, with the given place, magnitude and spectrum.
+    void Star(int i, double ra, double dec, double mag, const char* spectrum = "", const char* designation = "")
+    {
+        CStarCatalogue& c = g_ProgramState.m_Catalogue;
+        c.m_dRA[i] = ra;
+        c.m_dDec[i] = dec;
+        c.m_dMag[i] = mag;
+        c.m_strSpectrum[i] = spectrum;
+        c.m_strDesignation[i] = designation;
+        c.m_bShown[i] = 1;
+        if (i >= c.m_nStars)
+            c.m_nStars = i + 1;
+    }
+    void Figure(int row, std::initializer_list<int> stars)
+    {
+        CStarCatalogue& c = g_ProgramState.m_Catalogue;
+        int j = 0;
+        for (const int s : stars)
+            c.m_anFigure[row][j++] = s;
+        if (row >= c.m_nFigureRows)
+            c.m_nFigureRows = row + 1;
+    }
+
+private:
+    static void Clear()
+    {
+        CStarCatalogue& c = g_ProgramState.m_Catalogue;
+        for (int i = 0; i < 50; ++i) {
+            c.m_dRA[i] = c.m_dDec[i] = c.m_dMag[i] = 0.0;
+            c.m_bShown[i] = 0;
+            c.m_strSpectrum[i].Empty();
+            c.m_strDesignation[i].Empty();
+            c.m_rcStar[i] = CRect();
+        }
+        for (auto& row : c.m_anFigure)
+            for (int& cell : row)
+                cell = 0;
+        for (auto& rc : c.m_rcMessier)
+            rc = CRect();
+        c.m_nStars = 0;
+        c.m_nFigureRows = 0;
+        c.m_nMessier = 0;
+    }
 };

@@ -92,6 +92,15 @@ struct KpPalette : KpGdiObject {
     std::vector<PALETTEENTRY> entries;
 };
 
+// An icon: ARGB32 pixels, alpha 0 where the mask is white.
+struct HICON__ {
+    QImage image;
+    bool fIcon = true;
+    int xHotspot = 0;
+    int yHotspot = 0;
+    bool shared = false; // LoadIcon's: lives as long as the program
+};
+
 struct KpPrintJob {
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
@@ -223,6 +232,9 @@ void ResolveFont(KpFont* f);
 
 // Bitmaps (GdiBitmaps.cpp).
 KpBitmap* MakeBitmap(int w, int h, bool mono);
+
+// Icons (GdiIcons.cpp): the icon behind a handle, null when it is no live icon.
+HICON__* IconFromHandle(HICON hIcon);
 
 // Printing (GdiPrint.cpp).
 void DestroyPrintJob(KpDeviceContext* dc);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -78,9 +79,81 @@ UINT ButtonMessage(Qt::MouseButton b, QEvent::Type t)
     }
 }
 
+// A press is the second of a double click when the same button went down on the same window a
+// moment ago and near by (and that press was not itself a double click), as Windows counts.
+bool IsDoubleClick(QWidget* w, const QMouseEvent* me)
+{
+    static QPointer<QWidget> lastWidget;
+    static Qt::MouseButton lastButton = Qt::NoButton;
+    static quint64 lastTime = 0;
+    static QPoint lastPos;
+    const QPoint pos = me->globalPosition().toPoint();
+    const quint64 now = me->timestamp();
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const int slack = std::max(2, hints->mouseDoubleClickDistance());
+    const bool dbl = lastWidget == w && lastButton == me->button() && now >= lastTime &&
+                     now - lastTime <= static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+                     std::abs(pos.x() - lastPos.x()) <= slack && std::abs(pos.y() - lastPos.y()) <= slack;
+    lastWidget = dbl ? nullptr : w;
+    lastButton = me->button();
+    lastTime = now;
+    lastPos = pos;
+    return dbl;
+}
+
 } // namespace
 
 const MSG& KpCurrentMessage() { return g_currentMessage; }
+
+namespace {
+QPointer<CWndImpl> g_capture; // the window that holds the mouse capture
+} // namespace
+
+CWndImpl* KpCaptureImpl()
+{
+    CWndImpl* p = g_capture.data();
+    return CWndImpl::IsLive(p) && !p->m_bDestroying ? p : nullptr;
+}
+
+void KpSetCapture(CWndImpl* pImpl)
+{
+    CWndImpl* old = KpCaptureImpl();
+    g_capture = pImpl;
+    if (pImpl != nullptr && pImpl->m_pWidget && pImpl->m_pWidget->isVisible() && QWidget::mouseGrabber() != pImpl->m_pWidget)
+        pImpl->m_pWidget->grabMouse();
+    else if (pImpl == nullptr) {
+        if (QWidget* w = QWidget::mouseGrabber())
+            w->releaseMouse();
+    }
+    // The window that loses the capture hears it, with the new holder (none on a release).
+    if (old != nullptr && old != pImpl)
+        old->Send(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(pImpl != nullptr ? pImpl->Handle() : nullptr));
+}
+
+void KpSysColorChange()
+{
+    // Each top-level window hears it, and its default processing tells its windows.
+    std::vector<CWndImpl*> tops;
+    for (const CWndImpl* p : LiveWindows())
+        if (p->m_pTop && !p->m_bDestroying)
+            tops.push_back(const_cast<CWndImpl*>(p));
+    for (CWndImpl* p : tops)
+        if (CWndImpl::IsLive(p))
+            p->Send(WM_SYSCOLORCHANGE);
+}
+
+void KpCancelModes()
+{
+    // To the window in a mode (the capture holder), else to the active window, as Windows does
+    // when a dialog or message box appears.
+    CWndImpl* target = KpCaptureImpl();
+    if (target == nullptr) {
+        if (auto* top = dynamic_cast<KpTopWidget*>(QApplication::activeWindow()))
+            target = KpImplOf(top->m_pClient);
+    }
+    if (target != nullptr)
+        target->Send(WM_CANCELMODE);
+}
 
 CWndImpl* KpImplOf(const QWidget* pWidget)
 {
@@ -330,21 +403,21 @@ QImage* CWndImpl::GetSurfaceImage()
 
 void CWndImpl::OnSurfaceDrawn(const RECT& rc)
 {
-    // Drawing outside a paint (a client context) shows at once, as it does on the screen.
-    if (m_pWidget && rc.right > rc.left && rc.bottom > rc.top)
+    // Drawing outside a paint (a client context) shows at once, as it does on the screen; drawing
+    // during a paint shows with that paint and must not ask for another.
+    if (m_pWidget && !m_bInPaintEvent && rc.right > rc.left && rc.bottom > rc.top)
         m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
 }
 
 void CWndImpl::PaintWidget()
 {
     QPointer<CWndImpl> guard(this);
+    const KpPaintScope scope(this);
     GetSurfaceImage();
     if (!m_rcInvalid.isEmpty() && m_pClass->PaintsThroughMessages(this) && m_bRedraw) {
-        m_bInPaintEvent = true;
         Send(WM_PAINT);
         if (guard.isNull() || !m_pWidget)
             return;
-        m_bInPaintEvent = false;
         m_rcInvalid = QRect(); // a handler that painted nothing still validates, as a loop would spin
         m_bErase = false;
     }
@@ -366,16 +439,29 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(e);
-        const UINT msg = ButtonMessage(me->button(), e->type());
+        // The second press of a double click became WM_xBUTTONDBLCLK already; the toolkit's extra
+        // double-click event stays with the toolkit's own controls.
+        static QPointer<QWidget> s_doubled; // the widget whose last press was a double click
+        if (e->type() == QEvent::MouseButtonDblClick && s_doubled == w) {
+            s_doubled = nullptr;
+            return m_pClass->OwnsInput(this, WM_LBUTTONDBLCLK, 0);
+        }
+        UINT msg = ButtonMessage(me->button(), e->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : e->type());
         if (msg == 0)
             return false;
+        if (e->type() == QEvent::MouseButtonDblClick || (e->type() == QEvent::MouseButtonPress && IsDoubleClick(w, me))) {
+            s_doubled = e->type() == QEvent::MouseButtonPress ? w : nullptr;
+            msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
+        }
+        if (msg == WM_MBUTTONDOWN + 2)
+            msg = WM_MBUTTONDOWN;
         const WPARAM flags = MouseFlags(me->buttons(), me->modifiers());
         const LPARAM pt = PackPoint(me->position().toPoint());
         MSG m{Handle(), msg, flags, pt, 0, {0, 0}};
         QPointer<CWndImpl> guard(this);
         if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
             return true;
-        const bool consumed = SendInput(m.message, m.wParam, m.lParam);
+        const bool consumed = SendInput(m.message, m.wParam, m.lParam) || m_pClass->OwnsInput(this, m.message, m.wParam);
         if (!guard.isNull() && IsLive(this) && msg == WM_RBUTTONUP) {
             SendInput(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), PackPoint(me->globalPosition().toPoint()));
         }
@@ -393,7 +479,7 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()), MAKELONG(HTCLIENT, WM_MOUSEMOVE));
         if (guard.isNull() || !IsLive(this))
             return true;
-        return SendInput(m.message, m.wParam, m.lParam);
+        return SendInput(m.message, m.wParam, m.lParam) || m_pClass->OwnsInput(this, m.message, m.wParam);
     }
     case QEvent::Wheel: {
         auto* we = static_cast<QWheelEvent*>(e);
@@ -409,7 +495,10 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(e);
-        const UINT vk = KpVirtualKey(ke->key());
+        UINT vk = KpVirtualKey(ke->key());
+        // Plus and minus are the numeric pad's keys only there; the main keyboard's are OEM keys.
+        if (!(ke->modifiers() & Qt::KeypadModifier) && (vk == VK_ADD || vk == VK_SUBTRACT))
+            vk = vk == VK_ADD ? VK_OEM_PLUS : VK_OEM_MINUS;
         const bool down = e->type() == QEvent::KeyPress;
         const bool alt = ke->modifiers() & Qt::AltModifier;
         const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
@@ -423,7 +512,7 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
             // A pre-translation may rewrite the key (a pane sets it to 0 to swallow an arrow): the
             // window gets the rewritten message, and so does the control's own key handling.
             const bool rewritten = m.message != msg || m.wParam != vk || m.lParam != lp;
-            bool consumed = SendInput(m.message, m.wParam, m.lParam);
+            bool consumed = SendInput(m.message, m.wParam, m.lParam) || m_pClass->OwnsInput(this, m.message, m.wParam);
             if (rewritten) {
                 if (!consumed && !guard.isNull() && IsLive(this) && m_pWidget &&
                     (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP)) {
@@ -472,6 +561,7 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         return false;
     case QEvent::ContextMenu:
         return true; // sent after the right button's release instead
+
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
         if (w->isWindow())

@@ -8,6 +8,7 @@
 #include "platform/ui/CWnd.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -49,6 +50,9 @@ public:
     virtual LRESULT Proc(CWndImpl* pImpl, UINT message, WPARAM wParam, LPARAM lParam);
     /// TRUE when the window paints through the backing image (WM_ERASEBKGND and WM_PAINT).
     virtual bool PaintsThroughMessages(const CWndImpl* /*pImpl*/) const { return true; }
+    /// TRUE when the class's procedure handles this input message itself, so the toolkit widget
+    /// never sees the event (a button presses and clicks through messages).
+    virtual bool OwnsInput(const CWndImpl* /*pImpl*/, UINT /*message*/, WPARAM /*wParam*/) const { return false; }
     /// Called once the widget exists, to connect its signals to notifications.
     virtual void Connect(CWndImpl* /*pImpl*/) {}
     /// The temporary object of a window without one: of the control's own class, so that the
@@ -105,6 +109,7 @@ struct CWndImpl : public QObject, public CDrawSurface {
     UINT m_nID = 0;
     CString m_strText;
     HFONT m_hFont = nullptr;
+    HICON m_hIcon[2] = {nullptr, nullptr}; // ICON_SMALL, ICON_BIG
     CMenu* m_pMenu = nullptr;
     QImage m_image;                   // the backing image of the client area
     QRect m_rcInvalid;
@@ -126,11 +131,42 @@ struct CWndImpl : public QObject, public CDrawSurface {
     QPointer<KpTopWidget> m_pTop;      // a top-level window's outer widget (menu bar above the client)
 };
 
+/// Marks a window as painting for the scope's life: what its contexts draw meanwhile shows with
+/// this paint and schedules no other (an idle window stays idle).
+class KpPaintScope {
+public:
+    explicit KpPaintScope(CWndImpl* pImpl) : m_p(pImpl), m_bSaved(pImpl->m_bInPaintEvent) { pImpl->m_bInPaintEvent = true; }
+    ~KpPaintScope()
+    {
+        if (!m_p.isNull())
+            m_p->m_bInPaintEvent = m_bSaved;
+    }
+    KpPaintScope(const KpPaintScope&) = delete;
+    KpPaintScope& operator=(const KpPaintScope&) = delete;
+
+private:
+    QPointer<CWndImpl> m_p;
+    bool m_bSaved;
+};
+
 /// The window record of a widget (null for a widget that is no window).
 CWndImpl* KpImplOf(const QWidget* pWidget);
 /// The live window records below a widget, parents before children.
 std::vector<CWndImpl*> KpDescendantImpls(const QWidget* pWidget);
 
+/// The window holding the mouse capture (null: none).
+CWndImpl* KpCaptureImpl();
+/// Gives the capture to a window (null releases it); the former holder gets WM_CAPTURECHANGED.
+void KpSetCapture(CWndImpl* pImpl);
+/// A top-level window with a caption and no sizing border (WS_THICKFRAME): the user cannot resize it.
+bool KpIsFixedFrame(const CWndImpl* pImpl);
+/// Tells the window manager what the style allows: title bar buttons, and a fixed size without
+/// WS_THICKFRAME (top-level windows with a caption only).
+void KpApplyFrameHints(CWndImpl* pImpl);
+/// Sends WM_SYSCOLORCHANGE to the top-level windows (the desktop's colours changed).
+void KpSysColorChange();
+/// Sends WM_CANCELMODE to the capture holder or the active window (a modal window is about to show).
+void KpCancelModes();
 /// The message being handled, for CWnd::Default.
 const MSG& KpCurrentMessage();
 /// The PreTranslateMessage walk up from the target, as a message loop does before dispatch; TRUE
@@ -140,7 +176,13 @@ bool KpPreTranslate(CWndImpl* pTarget, MSG& msg);
 UINT KpVirtualKey(int qtKey);
 /// The toolkit key of a virtual-key code (0 when none).
 int KpQtKey(UINT vk);
-QFont KpQFontFromHandle(HFONT hFont);
+/// The program's font for bars and menus (DEFAULT_GUI_FONT), and the classic system colours as a palette.
+QFont KpGuiFont();
+QPalette KpClassicPalette(QPalette base);
+/// Gives a bar widget (toolbar, status bar) the program's font and the classic colours.
+void KpApplyClassicLook(QWidget* pWidget);
+/// Gives every menu bar and menu the program's font and the classic colours (once).
+void KpInstallClassicLook();
 /// Installs the window layer's surface provider for the drawing layer (once).
 void KpEnsureSurfaceProvider();
 /// Notes the widget under the mouse, which SetCursor shapes.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,45 +23,113 @@ bool IsCheck(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == 
 
 CWndImpl* ImplOf(QWidget* w) { return KpImplOf(w); }
 
-// A push button that asks its parent to draw it when it carries the owner-draw style.
-class KpPushButton : public QPushButton {
+// Owner-drawn buttons ask their parent to draw them (WM_DRAWITEM) on the window's backing image.
+void PaintOwnerDrawn(QAbstractButton* b, CWndImpl* p)
+{
+    QImage* image = p->GetSurfaceImage();
+    RECT rc{0, 0, b->width(), b->height()};
+    UINT state = 0;
+    if (b->isDown())
+        state |= ODS_SELECTED;
+    if (b->hasFocus())
+        state |= ODS_FOCUS;
+    if (!b->isEnabled())
+        state |= ODS_DISABLED | ODS_GRAYED;
+    QPointer<QWidget> guard(b);
+    {
+        const KpPaintScope scope(p);
+        HDC hdc = CreateSurfaceDC(p, nullptr);
+        DRAWITEMSTRUCT dis{ODT_BUTTON, p->m_nID, 0, ODA_DRAWENTIRE, state, p->Handle(), hdc, rc, 0};
+        if (CWndImpl* parent = p->ParentImpl())
+            parent->Send(WM_DRAWITEM, p->m_nID, reinterpret_cast<LPARAM>(&dis));
+        ::DeleteDC(hdc); // the record outlives its destruction until the event loop runs
+    }
+    if (guard.isNull() || !CWndImpl::IsLive(p))
+        return;
+    QPainter painter(b);
+    painter.drawImage(0, 0, *image);
+}
+
+// Every kind of button widget: drawn by the toolkit with the parent's colours, or by the owner
+// once the window carries BS_OWNERDRAW, whenever that style came (at creation or by ModifyStyle).
+template <typename Button>
+class KpButtonWidget : public Button {
 public:
-    using QPushButton::QPushButton;
+    using Button::Button;
 
 protected:
     void paintEvent(QPaintEvent* e) override
     {
         CWndImpl* p = ImplOf(this);
-        if (p == nullptr || Type(p) != BS_OWNERDRAW) {
-            if (p != nullptr)
-                KpApplyCtlColor(p, WM_CTLCOLORBTN);
-            QPushButton::paintEvent(e);
+        if (p != nullptr && Type(p) == BS_OWNERDRAW) {
+            PaintOwnerDrawn(this, p);
             return;
         }
-        QImage* image = p->GetSurfaceImage();
-        RECT rc{0, 0, width(), height()};
-        HDC hdc = CreateSurfaceDC(p, nullptr);
-        UINT state = 0;
-        if (isDown())
-            state |= ODS_SELECTED;
-        if (hasFocus())
-            state |= ODS_FOCUS;
-        if (!isEnabled())
-            state |= ODS_DISABLED | ODS_GRAYED;
-        DRAWITEMSTRUCT dis{ODT_BUTTON, p->m_nID, 0, ODA_DRAWENTIRE, state, p->Handle(), hdc, rc, 0};
-        QPointer<QWidget> guard(this);
-        if (CWndImpl* parent = p->ParentImpl())
-            parent->Send(WM_DRAWITEM, p->m_nID, reinterpret_cast<LPARAM>(&dis));
-        ::DeleteDC(hdc);
-        if (guard.isNull() || !CWndImpl::IsLive(p))
-            return;
-        QPainter painter(this);
-        painter.drawImage(0, 0, *image);
+        if (p != nullptr) {
+            const bool push = qobject_cast<QPushButton*>(this) != nullptr;
+            KpApplyCtlColor(p, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+            // The colours may have changed just now, after the toolkit filled the background.
+            if (!push && this->autoFillBackground())
+                QPainter(this).fillRect(this->rect(), this->palette().color(QPalette::Window));
+        }
+        Button::paintEvent(e);
     }
 };
 
-using KpCheckBox = KpCtlColoured<QCheckBox>;
-using KpRadioButton = KpCtlColoured<QRadioButton>;
+using KpPushButton = KpButtonWidget<QPushButton>;
+using KpCheckBox = KpButtonWidget<QCheckBox>;
+using KpRadioButton = KpButtonWidget<QRadioButton>;
+
+// A group box as Windows draws it: an etched frame whose top runs through the middle of the
+// caption, and the caption on the brush and in the colour the parent gives for statics
+// (WM_CTLCOLORSTATIC). The inside stays transparent: the dialog's background shows.
+class KpGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        KpCtlColors c{};
+        c.text = ::GetSysColor(COLOR_BTNTEXT);
+        c.solid = true;
+        c.brush = ::GetSysColor(COLOR_BTNFACE);
+        if (CWndImpl* p = ImplOf(this))
+            KpAskCtlColor(p, WM_CTLCOLORSTATIC, &c);
+        auto toQ = [](COLORREF v) { return QColor(GetRValue(v), GetGValue(v), GetBValue(v)); };
+        QPainter painter(this);
+        const QFontMetrics fm(font());
+        const int top = fm.height() / 2 - 1;
+        const int w = width(), h = height();
+        const QColor shadow = toQ(::GetSysColor(COLOR_BTNSHADOW));
+        const QColor light = toQ(::GetSysColor(COLOR_BTNHIGHLIGHT));
+        painter.setPen(shadow);
+        painter.drawRect(0, top, w - 2, h - top - 2);
+        painter.setPen(light);
+        painter.drawLine(1, top + 1, w - 3, top + 1);
+        painter.drawLine(1, top + 1, 1, h - 3);
+        painter.drawLine(0, h - 1, w - 1, h - 1);
+        painter.drawLine(w - 1, top, w - 1, h - 1);
+        const QString text = title();
+        if (text.isEmpty())
+            return;
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
+        const QRect label = fm.boundingRect(QRect(7, 0, std::max(0, w - 14), fm.height()), flags, text);
+        if (c.solid)
+            painter.fillRect(QRect(label.left() - 1, 0, label.width() + 2, fm.height() + 1), toQ(c.brush));
+        painter.setPen(isEnabled() ? toQ(c.text) : toQ(::GetSysColor(COLOR_GRAYTEXT)));
+        painter.drawText(label, flags, text);
+    }
+};
+
+// The button's own state beside the toolkit's: BUTTON_BTNPRESSED of the Windows control (the
+// mouse or space bar went down on it and has not come up).
+bool Pressed(const CWndImpl* p) { return p->m_pWidget && p->m_pWidget->property("kpPressed").toBool(); }
+void SetPressed(CWndImpl* p, bool b)
+{
+    if (p->m_pWidget)
+        p->m_pWidget->setProperty("kpPressed", b);
+}
 
 class KpButtonClassImpl : public KpWindowClass {
 public:
@@ -74,7 +143,7 @@ public:
         const DWORD t = dwStyle & BS_TYPEMASK;
         QAbstractButton* b = nullptr;
         if (t == BS_GROUPBOX) {
-            auto* g = new QGroupBox(text, pParent);
+            auto* g = new KpGroupBox(text, pParent);
             g->setAttribute(Qt::WA_TransparentForMouseEvents);
             g->setFocusPolicy(Qt::NoFocus);
             return g;
@@ -93,33 +162,81 @@ public:
             b = pb;
         }
         b->setFocusPolicy((dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        // WM_MOUSEMOVE with no mouse button held too, as every window gets it (hover tracking).
+        b->setMouseTracking(true);
         return b;
     }
 
-    void Connect(CWndImpl* p) override
+    // Presses and clicks come from the messages (WM_LBUTTONDOWN/UP, space bar), so that a
+    // subclass sees and may change them: the toolkit widget does not see those events.
+    bool OwnsInput(const CWndImpl* p, UINT message, WPARAM wParam) const override
     {
-        auto* b = qobject_cast<QAbstractButton*>(p->m_pWidget.data());
-        if (b == nullptr)
-            return;
-        const HWND h = p->Handle();
-        // Plain check boxes and radio buttons change only when the program says so.
-        if (Type(p) == BS_CHECKBOX || Type(p) == BS_RADIOBUTTON || Type(p) == BS_3STATE) {
-            QObject::connect(b, &QAbstractButton::clicked, b, [h, b](bool) {
-                if (CWndImpl* q = CWndImpl::FromHandle(h)) {
-                    const QSignalBlocker block(b);
-                    b->setChecked(!b->isChecked());
-                    (void)q;
-                }
-            });
+        if (Type(p) == BS_GROUPBOX)
+            return false;
+        switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_MOUSEMOVE: return true;
+        case WM_KEYDOWN:
+        case WM_KEYUP: return wParam == VK_SPACE;
+        default: return false;
         }
-        QObject::connect(b, &QAbstractButton::clicked, b, [h](bool) {
-            CWndImpl* q = CWndImpl::FromHandle(h);
-            if (q == nullptr)
-                return;
-            if (Type(q) == BS_AUTORADIOBUTTON)
-                CheckInGroup(q);
-            q->NotifyParentCommand(BN_CLICKED);
-        });
+    }
+
+    // The button's mouse and space-bar protocol, as the Windows button procedure has it.
+    static LRESULT Press(CWndImpl* p, bool bMouse)
+    {
+        QPointer<CWndImpl> guard(p);
+        if (bMouse) {
+            KpSetCapture(p);
+            if (guard.isNull() || !CWndImpl::IsLive(p))
+                return 0;
+            if (p->m_pWidget->focusPolicy() != Qt::NoFocus && !p->m_pWidget->hasFocus())
+                p->Object()->SetFocus();
+            if (guard.isNull() || !CWndImpl::IsLive(p))
+                return 0;
+        }
+        SetPressed(p, true);
+        p->Send(BM_SETSTATE, TRUE, 0);
+        return 0;
+    }
+
+    static LRESULT Release(CWndImpl* p, bool bInside)
+    {
+        if (!Pressed(p))
+            return 0;
+        SetPressed(p, false);
+        QPointer<CWndImpl> guard(p);
+        const bool pushed = (p->Send(BM_GETSTATE) & BST_PUSHED) != 0;
+        if (guard.isNull() || !CWndImpl::IsLive(p))
+            return 0;
+        if (!pushed) {
+            if (KpCaptureImpl() == p)
+                KpSetCapture(nullptr);
+            return 0;
+        }
+        p->Send(BM_SETSTATE, FALSE, 0);
+        if (guard.isNull() || !CWndImpl::IsLive(p))
+            return 0;
+        if (bInside) {
+            const LRESULT check = p->Send(BM_GETCHECK);
+            switch (Type(p)) {
+            case BS_AUTOCHECKBOX: p->Send(BM_SETCHECK, check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0); break;
+            case BS_AUTO3STATE:
+                p->Send(BM_SETCHECK, check == BST_INDETERMINATE ? BST_UNCHECKED : static_cast<WPARAM>(check + 1), 0);
+                break;
+            case BS_AUTORADIOBUTTON: CheckInGroup(p); break;
+            default: break;
+            }
+        }
+        if (guard.isNull() || !CWndImpl::IsLive(p))
+            return 0;
+        if (KpCaptureImpl() == p)
+            KpSetCapture(nullptr);
+        if (bInside && !guard.isNull() && CWndImpl::IsLive(p))
+            p->NotifyParentCommand(BN_CLICKED);
+        return 0;
     }
 
     // The dialog manager's default-button protocol: a push button with the focus looks like the
@@ -211,8 +328,51 @@ public:
                 p->m_pWidget->update();
             return 0;
         case BM_CLICK:
-            if (b != nullptr && b->isEnabled())
-                b->click();
+            // A press and a release inside, through the window's own messages.
+            if (p->m_pWidget->isEnabled()) {
+                QPointer<CWndImpl> guard(p);
+                p->Send(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+                if (!guard.isNull() && CWndImpl::IsLive(p))
+                    p->Send(WM_LBUTTONUP, 0, 0);
+            }
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            if ((p->m_dwStyle & BS_NOTIFY) || t == BS_RADIOBUTTON || t == BS_OWNERDRAW) {
+                p->NotifyParentCommand(BN_DOUBLECLICKED);
+                return 0;
+            }
+            [[fallthrough]];
+        case WM_LBUTTONDOWN:
+            if (t == BS_GROUPBOX)
+                return 0;
+            return Press(p, true);
+        case WM_LBUTTONUP: {
+            const QPoint pt(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+            return Release(p, p->m_pWidget->rect().contains(pt));
+        }
+        case WM_MOUSEMOVE:
+            // Pressed and holding the capture: the face follows whether the pointer is inside.
+            if (Pressed(p) && KpCaptureImpl() == p) {
+                const QPoint pt(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+                const bool inside = p->m_pWidget->rect().contains(pt);
+                if (b != nullptr && b->isDown() != inside)
+                    p->Send(BM_SETSTATE, inside ? TRUE : FALSE, 0);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE && t != BS_GROUPBOX && !(lParam & 0x40000000))
+                return Press(p, false);
+            return KpWindowClass::Proc(p, message, wParam, lParam);
+        case WM_KEYUP:
+            if (wParam == VK_SPACE)
+                return Release(p, true);
+            return KpWindowClass::Proc(p, message, wParam, lParam);
+        case WM_CAPTURECHANGED:
+            if (Pressed(p)) {
+                SetPressed(p, false);
+                if (b != nullptr && b->isDown())
+                    p->Send(BM_SETSTATE, FALSE, 0);
+            }
             return 0;
         case WM_GETDLGCODE:
             if (IsRadio(t))
@@ -234,8 +394,15 @@ public:
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {
             QPointer<CWndImpl> guard(p);
+            // A space bar that went down here and loses the focus clicks nothing.
+            if (message == WM_KILLFOCUS && Pressed(p) && KpCaptureImpl() != p) {
+                SetPressed(p, false);
+                p->Send(BM_SETSTATE, FALSE, 0);
+                if (guard.isNull() || !CWndImpl::IsLive(p))
+                    return 0;
+            }
             MoveDefault(p, message == WM_SETFOCUS);
-            if (!guard.isNull() && CWndImpl::IsLive(p) && (p->m_dwStyle & 0x4000)) // BS_NOTIFY
+            if (!guard.isNull() && CWndImpl::IsLive(p) && (p->m_dwStyle & BS_NOTIFY))
                 p->NotifyParentCommand(message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
             return 0;
         }
@@ -267,35 +434,48 @@ LRESULT KpCopyText(const QString& text, LPARAM lParam, WPARAM nMax)
     return static_cast<LRESULT>(n);
 }
 
-void KpApplyCtlColor(CWndImpl* p, UINT nMessage)
+bool KpAskCtlColor(CWndImpl* p, UINT nMessage, KpCtlColors* pOut)
 {
     CWndImpl* parent = p->ParentImpl();
     if (parent == nullptr || parent->m_pWnd == nullptr)
-        return;
+        return false;
+    // Asked while painting: the context only carries the answer, and schedules no paint.
+    const KpPaintScope scope(p);
     HDC hdc = CreateSurfaceDC(p, nullptr);
     CDC* pDC = CDC::FromHandle(hdc);
-    const COLORREF before = pDC->GetTextColor();
+    pOut->textBefore = pDC->GetTextColor();
     auto hbr = reinterpret_cast<HBRUSH>(parent->Send(nMessage, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(p->Handle())));
-    const COLORREF text = pDC->GetTextColor();
-    const int bkMode = pDC->GetBkMode();
+    pOut->text = pDC->GetTextColor();
+    pOut->bkMode = pDC->GetBkMode();
     ::DeleteDC(hdc);
+    LOGBRUSH lb{};
+    pOut->solid = hbr != nullptr && hbr != reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH)) &&
+                  ::GetObject(hbr, sizeof(lb), &lb) != 0 && lb.lbStyle == BS_SOLID;
+    pOut->brush = pOut->solid ? lb.lbColor : 0;
+    return true;
+}
+
+void KpApplyCtlColor(CWndImpl* p, UINT nMessage)
+{
+    KpCtlColors c{};
+    if (!KpAskCtlColor(p, nMessage, &c))
+        return;
     QWidget* w = p->m_pWidget;
     QPalette pal = w->palette();
     auto toQ = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
-    if (text != before || pal.color(QPalette::WindowText) != toQ(text)) {
-        pal.setColor(QPalette::WindowText, toQ(text));
-        pal.setColor(QPalette::Text, toQ(text));
-        pal.setColor(QPalette::ButtonText, toQ(text));
+    // Push buttons keep the system's text colour (WM_CTLCOLORBTN only paints around them).
+    if (nMessage != WM_CTLCOLORBTN && (c.text != c.textBefore || pal.color(QPalette::WindowText) != toQ(c.text))) {
+        pal.setColor(QPalette::WindowText, toQ(c.text));
+        pal.setColor(QPalette::Text, toQ(c.text));
+        pal.setColor(QPalette::ButtonText, toQ(c.text));
     }
-    LOGBRUSH lb{};
-    const bool solid = hbr != nullptr && hbr != reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH)) &&
-                       ::GetObject(hbr, sizeof(lb), &lb) != 0 && lb.lbStyle == BS_SOLID;
-    if (solid && (bkMode != TRANSPARENT || nMessage != WM_CTLCOLORBTN)) {
-        pal.setColor(QPalette::Window, toQ(lb.lbColor));
-        pal.setColor(QPalette::Button, toQ(lb.lbColor));
+    if (c.solid && (c.bkMode != TRANSPARENT || nMessage != WM_CTLCOLORBTN)) {
+        pal.setColor(QPalette::Window, toQ(c.brush));
+        pal.setColor(QPalette::Button, toQ(c.brush));
         if (nMessage == WM_CTLCOLOREDIT || nMessage == WM_CTLCOLORLISTBOX)
-            pal.setColor(QPalette::Base, toQ(lb.lbColor));
-        w->setAutoFillBackground(true);
+            pal.setColor(QPalette::Base, toQ(c.brush));
+        if (!w->autoFillBackground())
+            w->setAutoFillBackground(true);
     }
     if (pal != w->palette())
         w->setPalette(pal);

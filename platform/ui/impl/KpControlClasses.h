@@ -20,6 +20,17 @@ KpWindowClass* KpToolBarClass();
 /// The widget under the mouse that SetCursor shapes.
 QWidget* KpCursorWidget();
 
+/// A parent's answer to WM_CTLCOLORxxx: the text colour it set, its brush and background mode.
+struct KpCtlColors {
+    COLORREF textBefore = 0; // the context's text colour before the parent answered
+    COLORREF text = 0;
+    bool solid = false;      // a solid brush came back (not null, not the null brush)
+    COLORREF brush = 0;
+    int bkMode = 0;
+};
+/// Asks the parent (FALSE: no parent object to ask).
+bool KpAskCtlColor(CWndImpl* pImpl, UINT nMessage, KpCtlColors* pOut);
+
 /// Asks the parent for the control's colours (WM_CTLCOLORxxx) and applies the answer to the
 /// widget's palette: text colour, and background when a brush other than the null brush comes back.
 void KpApplyCtlColor(CWndImpl* pImpl, UINT nMessage);

@@ -1,9 +1,15 @@
 // The date and time picker class over QDateTimeEdit.
 
+#include "platform/l10n/LaRuntime.h"
 #include "platform/ui/CDateTimeCtrl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QEvent>
+#include <QLocale>
+#include <QPointer>
 
 namespace {
 
@@ -36,6 +42,61 @@ QString DefaultFormat(DWORD style)
     return "M/d/yyyy";
 }
 
+// The program's locale: the language the localization runtime runs in (the desktop's own locale
+// when it speaks that language), with the weeks starting on the desktop's first day of the week.
+QLocale ProgramLocale()
+{
+    const QLocale desktop;
+    const WORD lang = LaGetCurrentLang();
+    const WORD primary = lang & 0x3FF;
+    const WORD sub = lang >> 10;
+    QLocale program = desktop;
+    if (primary == 0x07 && desktop.language() != QLocale::German)
+        program = QLocale(QLocale::German, sub == 3 ? QLocale::Austria : sub == 2 ? QLocale::Switzerland : QLocale::Germany);
+    else if (primary == 0x09 && desktop.language() != QLocale::English)
+        program = QLocale(QLocale::English, sub == 2 ? QLocale::UnitedKingdom : QLocale::UnitedStates);
+    return program;
+}
+
+Qt::DayOfWeek FirstDayOfWeek()
+{
+    const QLocale desktop;
+    return desktop.language() == QLocale::C ? ProgramLocale().firstDayOfWeek() : desktop.firstDayOfWeek();
+}
+
+// The calendar shows the month in the program's language, its weeks starting on the desktop's
+// first day of the week.
+void FollowProgramLocale(QCalendarWidget* cal)
+{
+    const QLocale locale = ProgramLocale();
+    if (cal->locale() != locale)
+        cal->setLocale(locale);
+    if (cal->firstDayOfWeek() != FirstDayOfWeek())
+        cal->setFirstDayOfWeek(FirstDayOfWeek());
+}
+
+// Each time the calendar opens it follows the locale again (the language may have changed).
+class KpCalendarFilter : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* cal = qobject_cast<QCalendarWidget*>(o))
+                FollowProgramLocale(cal);
+        return false;
+    }
+};
+
+QObject* CalendarFilter()
+{
+    static QPointer<KpCalendarFilter> filter;
+    if (filter.isNull()) {
+        filter = new KpCalendarFilter;
+        filter->setParent(qApp);
+    }
+    return filter.data();
+}
+
 class KpDateTimeClassImpl : public KpWindowClass {
 public:
     CWnd* NewWrapper() const override { return new CDateTimeCtrl; }
@@ -50,6 +111,10 @@ public:
         e->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         const bool time = (dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
         e->setCalendarPopup(!time && !(dwStyle & DTS_UPDOWN));
+        if (QCalendarWidget* cal = e->calendarPopup() ? e->calendarWidget() : nullptr) {
+            FollowProgramLocale(cal);
+            cal->installEventFilter(CalendarFilter());
+        }
         e->setButtonSymbols(time || (dwStyle & DTS_UPDOWN) ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
         e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         e->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
@@ -90,14 +155,28 @@ public:
         auto* e = static_cast<QDateTimeEdit*>(p->m_pWidget.data());
         switch (message) {
         case DTM_GETSYSTEMTIME:
-            if (lParam != 0)
-                *reinterpret_cast<SYSTEMTIME*>(lParam) = ToSystemTime(e->dateTime());
+            if (lParam != 0) {
+                // A time picker shows only the time; the date it was given is kept beside it.
+                const QDate kept = e->property("kpDate").toDate();
+                const bool time = (p->m_dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
+                *reinterpret_cast<SYSTEMTIME*>(lParam) =
+                    ToSystemTime(time && kept.isValid() ? QDateTime(kept, e->time()) : e->dateTime());
+            }
             return GDT_VALID;
         case DTM_SETSYSTEMTIME: {
             if (wParam != GDT_VALID || lParam == 0)
                 return FALSE;
             const auto* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
             const QDateTime dt(QDate(st->wYear, st->wMonth, st->wDay), QTime(st->wHour, st->wMinute, st->wSecond));
+            if ((p->m_dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT) {
+                // Qt fixes the date of a time-only editor, so only the time goes into it.
+                if (!dt.isValid())
+                    return FALSE;
+                const QSignalBlocker block(e);
+                e->setProperty("kpDate", dt.date());
+                e->setTime(dt.time());
+                return TRUE;
+            }
             if (!dt.isValid() || dt < e->minimumDateTime() || dt > e->maximumDateTime())
                 return FALSE;
             const QSignalBlocker block(e);

@@ -4,9 +4,14 @@
 #include "platform/ui/CListBox.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 
 namespace {
 
@@ -33,9 +38,31 @@ int Find(const QStringList& items, int nStart, const QString& s, bool exact)
     return -1;
 }
 
+// Combo boxes open their list below the field, as on Windows, whatever the toolkit style's habit
+// of laying the list over the field.
+class KpComboStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* ret) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+QStyle* ComboStyle()
+{
+    static QPointer<KpComboStyle> style;
+    if (style.isNull()) {
+        style = new KpComboStyle;
+        style->setParent(qApp); // goes with the application
+    }
+    return style.data();
+}
+
 class KpComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit KpComboBox(QWidget* pParent) : QComboBox(pParent) { setStyle(ComboStyle()); }
     void showPopup() override
     {
         if (CWndImpl* p = KpImplOf(this))
@@ -193,6 +220,23 @@ public:
     }
 };
 
+// A list box asks its parent for its colours (WM_CTLCOLORLISTBOX) each time it paints.
+class KpListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (CWndImpl* p = KpImplOf(this)) {
+            KpApplyCtlColor(p, WM_CTLCOLORLISTBOX);
+            // The answer may have come after the toolkit filled the background of this paint.
+            QPainter(viewport()).fillRect(e->rect(), palette().color(QPalette::Base));
+        }
+        QListWidget::paintEvent(e);
+    }
+};
+
 class KpListBoxClassImpl : public KpWindowClass {
 public:
     CWnd* NewWrapper() const override { return new CListBox; }
@@ -201,7 +245,7 @@ public:
 
     QWidget* CreateWidget(DWORD dwStyle, const CString&, QWidget* pParent) override
     {
-        auto* l = new QListWidget(pParent);
+        auto* l = new KpListWidget(pParent);
         l->setSelectionMode(QAbstractItemView::SingleSelection);
         l->setFocusPolicy((dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
         l->setUniformItemSizes(true);
@@ -242,7 +286,10 @@ public:
             return pos;
         }
         case LB_INSERTSTRING: {
-            const int pos = idx < 0 || idx > l->count() ? l->count() : idx;
+            // -1 appends; a position past the end is an error, as on Windows.
+            if (idx < -1 || idx > l->count())
+                return LB_ERR;
+            const int pos = idx == -1 ? l->count() : idx;
             l->insertItem(pos, Arg(lParam));
             return pos;
         }
@@ -294,8 +341,9 @@ public:
             if (idx >= 0 && idx < l->count())
                 l->scrollToItem(l->item(idx), QAbstractItemView::PositionAtTop);
             return 0;
-        case WM_SETFOCUS: if (p->m_dwStyle & LBS_NOTIFY) p->NotifyParentCommand(LBN_SETFOCUS); return 0;
-        case WM_KILLFOCUS: if (p->m_dwStyle & LBS_NOTIFY) p->NotifyParentCommand(LBN_KILLFOCUS); return 0;
+        // The focus notifications come whether or not the list has LBS_NOTIFY, as on Windows.
+        case WM_SETFOCUS: p->NotifyParentCommand(LBN_SETFOCUS); return 0;
+        case WM_KILLFOCUS: p->NotifyParentCommand(LBN_KILLFOCUS); return 0;
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
         default: return KpWindowClass::Proc(p, message, wParam, lParam);
         }

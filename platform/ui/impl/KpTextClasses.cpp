@@ -1,11 +1,14 @@
 // The EDIT and STATIC classes.
 
+#include "platform/gdi/GdiApi.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QFrame>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,9 +154,44 @@ public:
     }
 };
 
-class KpLabel : public KpCtlColoured<QLabel> {
+// A static of a style the toolkit draws: a subclass that answers WM_PAINT itself (the credits control's
+// black frame with its own OnPaint) draws through the drawing layer on the window's backing image,
+// which then shows; when WM_PAINT reaches the default processing, the toolkit draws the style.
+template <typename Base>
+class KpStaticWidget : public Base {
 public:
-    using KpCtlColoured<QLabel>::KpCtlColoured;
+    using Base::Base;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        CWndImpl* p = ImplOf(this);
+        if (p != nullptr && p->m_pWnd != nullptr) {
+            QPointer<QWidget> guard(this);
+            bool consumed = false;
+            {
+                const KpPaintScope scope(p);
+                const QRect r = e->rect();
+                p->m_rcInvalid = r;
+                p->m_bErase = true;
+                consumed = p->SendInput(WM_PAINT, 0, 0);
+                if (guard.isNull() || !CWndImpl::IsLive(p))
+                    return;
+                p->m_rcInvalid = QRect();
+                p->m_bErase = false;
+            }
+            if (consumed) {
+                QPainter(this).drawImage(0, 0, *p->GetSurfaceImage());
+                return;
+            }
+        }
+        Base::paintEvent(e);
+    }
+};
+
+class KpLabel : public KpStaticWidget<KpCtlColoured<QLabel>> {
+public:
+    using KpStaticWidget<KpCtlColoured<QLabel>>::KpStaticWidget;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override
@@ -180,13 +218,26 @@ public:
         if (t == SS_OWNERDRAW || t == SS_BITMAP || t == SS_ICON)
             return KpWindowClass::CreateWidget(dwStyle, strText, pParent);
         if (t >= SS_BLACKRECT && t <= SS_WHITEFRAME) {
-            auto* f = new QFrame(pParent);
-            f->setFrameShape(t >= SS_BLACKFRAME ? QFrame::Box : QFrame::Panel);
+            // Black, grey and white as Windows draws them: COLOR_WINDOWFRAME, COLOR_BTNSHADOW and
+            // COLOR_WINDOW; a rectangle is filled, a frame is a one-pixel line.
+            auto* f = new KpStaticWidget<QFrame>(pParent);
+            const int shade = (t - SS_BLACKRECT) % 3;
+            const COLORREF c = ::GetSysColor(shade == 0 ? COLOR_WINDOWFRAME : shade == 1 ? COLOR_BTNSHADOW : COLOR_WINDOW);
+            const QColor q(GetRValue(c), GetGValue(c), GetBValue(c));
+            QPalette pal = f->palette();
+            pal.setColor(QPalette::WindowText, q);
+            if (t < SS_BLACKFRAME) {
+                pal.setColor(QPalette::Window, q);
+                f->setAutoFillBackground(true);
+            }
+            f->setPalette(pal);
+            f->setFrameShape(t >= SS_BLACKFRAME ? QFrame::Box : QFrame::NoFrame);
             f->setFrameShadow(QFrame::Plain);
+            f->setLineWidth(1);
             return f;
         }
         if (t == SS_ETCHEDHORZ || t == SS_ETCHEDVERT || t == SS_ETCHEDFRAME) {
-            auto* f = new QFrame(pParent);
+            auto* f = new KpStaticWidget<QFrame>(pParent);
             f->setFrameShape(t == SS_ETCHEDHORZ ? QFrame::HLine : t == SS_ETCHEDVERT ? QFrame::VLine : QFrame::Box);
             f->setFrameShadow(QFrame::Sunken);
             return f;
@@ -214,6 +265,10 @@ public:
             return TRUE;
         }
         case WM_GETDLGCODE: return DLGC_STATIC;
+        case WM_PAINT:
+            if (!PaintsThroughMessages(p))
+                return 0; // the toolkit draws the style
+            return KpWindowClass::Proc(p, message, wParam, lParam);
         case WM_ERASEBKGND:
             p->m_nBackground = 15; // COLOR_BTNFACE
             return KpWindowClass::Proc(p, message, wParam, lParam);

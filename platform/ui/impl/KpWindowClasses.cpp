@@ -2,10 +2,17 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiQtBridge.h"
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpControlClasses.h"
+#include "platform/ui/impl/KpListViewData.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
@@ -45,7 +52,11 @@ public:
         if (p->m_bErase && !r.isEmpty()) {
             p->m_bErase = false;
             HDC hdc = CreateSurfaceDC(p, &pPaint->rcPaint);
+            // The erase's default processing is not the paint's: a paint handler that lets the
+            // background be erased the ordinary way still paints the window itself.
+            const bool reached = p->m_bDefaultReached;
             const LRESULT erased = p->Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            p->m_bDefaultReached = reached;
             ::DeleteDC(hdc);
             pPaint->fErase = erased == 0;
         }
@@ -89,6 +100,7 @@ KpWindowClass* KpFindWindowClass(LPCTSTR lpszClassName)
         {"listbox", KpListBoxClass()},
         {"sysdatetimepick32", KpDateTimeClass()},
         {"syslistview32", KpListViewClass()},
+        {"sysheader32", KpHeaderClass()},
         {"tooltips_class32", KpToolTipClass()},
         {"msctls_statusbar32", KpStatusBarClass()},
         {"toolbarwindow32", KpToolBarClass()},
@@ -112,7 +124,13 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
         if (p->m_nBackground < 0 || wParam == 0)
             return 0;
         RECT rc{0, 0, p->m_pWidget ? p->m_pWidget->width() : 0, p->m_pWidget ? p->m_pWidget->height() : 0};
-        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(p->m_nBackground));
+        HBRUSH hbr = GetSysColorBrush(p->m_nBackground);
+        // A dialog asks itself for its brush (WM_CTLCOLORDLG), as the dialog manager does.
+        if (p->m_bDialog) {
+            if (auto answer = reinterpret_cast<HBRUSH>(p->Send(WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(p->Handle()))))
+                hbr = answer;
+        }
+        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, hbr);
         return 1;
     }
     case WM_SETTEXT: {
@@ -133,9 +151,25 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETFONT:
         p->m_hFont = reinterpret_cast<HFONT>(wParam);
         if (p->m_pWidget && p->m_hFont != nullptr)
-            p->m_pWidget->setFont(KpQFontFromHandle(p->m_hFont));
+            p->m_pWidget->setFont(KpGdiQtFont(p->m_hFont)); // measured as CDC measures it
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(p->m_hFont);
+    case WM_SETICON: {
+        if (wParam > ICON_BIG)
+            return 0;
+        const HICON old = p->m_hIcon[wParam];
+        p->m_hIcon[wParam] = reinterpret_cast<HICON>(lParam);
+        if (QWidget* w = p->Outer(); w != nullptr && w->isWindow()) {
+            // The window manager picks the size it shows from the images offered.
+            QIcon icon;
+            for (HICON h : p->m_hIcon)
+                if (const QImage img = KpGdiQtIconImage(h); !img.isNull())
+                    icon.addPixmap(QPixmap::fromImage(img));
+            w->setWindowIcon(icon);
+        }
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON: return wParam <= ICON_BIG ? reinterpret_cast<LRESULT>(p->m_hIcon[wParam]) : 0;
     case WM_CLOSE: p->Object()->DestroyWindow(); return 0;
     case WM_SETCURSOR: {
         if (CWndImpl* parent = p->ParentImpl(); parent != nullptr && parent->Send(message, wParam, lParam))
@@ -158,6 +192,18 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_CANCELMODE:
+        if (KpCaptureImpl() == p)
+            KpSetCapture(nullptr);
+        return 0;
+    case WM_SYSCOLORCHANGE:
+        // A top-level window passes the news to all its windows, as the framework does.
+        if (!(p->m_dwStyle & WS_CHILD) && p->m_pWidget) {
+            for (CWndImpl* c : KpDescendantImpls(p->m_pWidget))
+                if (c != p && CWndImpl::IsLive(c))
+                    c->Send(WM_SYSCOLORCHANGE, wParam, lParam);
+        }
+        return 0;
     case WM_SETREDRAW:
         p->m_bRedraw = wParam != 0;
         return 0;
@@ -171,25 +217,73 @@ void KpEnsureSurfaceProvider()
     static KpSurfaceProvider provider;
     if (GetWindowSurfaceProvider() != &provider)
         SetWindowSurfaceProvider(&provider);
+    // The desktop's colours changing reach the windows as WM_SYSCOLORCHANGE. The application's
+    // signal is the one notice that comes whether or not the event loop runs yet.
+    static bool connected = false;
+    if (!connected && qGuiApp != nullptr) {
+        connected = true;
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QObject::connect(qGuiApp, &QGuiApplication::paletteChanged, qGuiApp, [](const QPalette&) { KpSysColorChange(); });
+        QT_WARNING_POP
+    }
+}
+
+QFont KpGuiFont() { return KpGdiQtFont(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))); }
+
+QPalette KpClassicPalette(QPalette pal)
+{
+    auto set = [&pal](QPalette::ColorRole role, int nIndex) {
+        const COLORREF c = ::GetSysColor(nIndex);
+        const QColor q(GetRValue(c), GetGValue(c), GetBValue(c));
+        pal.setColor(QPalette::Active, role, q);
+        pal.setColor(QPalette::Inactive, role, q);
+        if (role != QPalette::WindowText && role != QPalette::ButtonText && role != QPalette::Text)
+            pal.setColor(QPalette::Disabled, role, q);
+    };
+    set(QPalette::Window, COLOR_BTNFACE);
+    set(QPalette::Button, COLOR_BTNFACE);
+    set(QPalette::WindowText, COLOR_BTNTEXT);
+    set(QPalette::ButtonText, COLOR_BTNTEXT);
+    set(QPalette::Base, COLOR_WINDOW);
+    set(QPalette::Text, COLOR_WINDOWTEXT);
+    set(QPalette::Highlight, COLOR_HIGHLIGHT);
+    set(QPalette::HighlightedText, COLOR_HIGHLIGHTTEXT);
+    set(QPalette::Light, COLOR_BTNHIGHLIGHT);
+    set(QPalette::Dark, COLOR_BTNSHADOW);
+    set(QPalette::Mid, COLOR_BTNSHADOW);
+    set(QPalette::Shadow, COLOR_WINDOWFRAME);
+    const COLORREF gray = ::GetSysColor(COLOR_GRAYTEXT);
+    const QColor g(GetRValue(gray), GetGValue(gray), GetBValue(gray));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, g);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, g);
+    pal.setColor(QPalette::Disabled, QPalette::Text, g);
+    return pal;
+}
+
+void KpApplyClassicLook(QWidget* pWidget)
+{
+    pWidget->setFont(KpGuiFont());
+    pWidget->setPalette(KpClassicPalette(pWidget->palette()));
+    pWidget->setAutoFillBackground(true);
+}
+
+void KpInstallClassicLook()
+{
+    // Menu bars and menus (which are windows of their own, so take nothing from their parents)
+    // in the program's font and the classic colours, as the dialogs are.
+    static bool installed = false;
+    if (installed || qApp == nullptr)
+        return;
+    installed = true;
+    const QFont font = KpGuiFont();
+    const QPalette pal = KpClassicPalette(QApplication::palette());
+    for (const char* cls : {"QMenuBar", "QMenu"}) {
+        QApplication::setFont(font, cls);
+        QApplication::setPalette(pal, cls);
+    }
 }
 
 void KpSetCursorWidget(QWidget* pWidget) { g_cursorWidget = pWidget; }
 
 QWidget* KpCursorWidget() { return g_cursorWidget.data(); }
-
-QFont KpQFontFromHandle(HFONT hFont)
-{
-    LOGFONT lf{};
-    if (hFont == nullptr || ::GetObject(hFont, sizeof(lf), &lf) == 0)
-        return QFont();
-    QFont f(QString::fromUtf8(lf.lfFaceName));
-    // A negative height is the character height, a positive one the cell height (about 1.2 times it).
-    const int px = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight * 5 + 3) / 6;
-    if (px > 0)
-        f.setPixelSize(px);
-    f.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
-    f.setItalic(lf.lfItalic != 0);
-    f.setUnderline(lf.lfUnderline != 0);
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
-}

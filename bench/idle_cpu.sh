@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Starts the program on a virtual X display, lets it settle, and reports what it costs while
+# nothing happens: CPU time as a percentage of one core over a measuring window, and resident memory.
+# Usage: bench/idle_cpu.sh [DISPLAY] [PROGRAM]
+#   DISPLAY  default :13; an Xvfb is started there unless a server already answers on it
+#   PROGRAM  default build/app/kovraplanetarium (or $KP_BUILD_DIR/app/kovraplanetarium)
+# KP_IDLE_SETTLE (seconds before measuring, default 5) and KP_IDLE_SECONDS (window, default 10).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+display=${1:-:13}
+program=${2:-${KP_BUILD_DIR:-$root/build}/app/kovraplanetarium}
+settle=${KP_IDLE_SETTLE:-5}
+window=${KP_IDLE_SECONDS:-10}
+
+[ -x "$program" ] || { echo "No program at $program: build it first (scripts/build.sh kovraplanetarium)" >&2; exit 1; }
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  set +e
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+number=${display#:}
+number=${number%%.*}
+if [ ! -e "/tmp/.X11-unix/X$number" ]; then
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$number" ] && break
+    sleep 0.1
+  done
+  [ -e "/tmp/.X11-unix/X$number" ] || { echo "Xvfb did not start on $display" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+fi
+
+# A settings and data folder of its own, so the run leaves the user's files alone.
+mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+env -u QT_QPA_PLATFORM DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$scratch/config" \
+  XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" \
+  "$program" >"$scratch/program.log" 2>&1 &
+program_pid=$!
+
+sleep "$settle"
+if ! kill -0 "$program_pid" 2>/dev/null; then
+  echo "The program ended during start-up:" >&2
+  cat "$scratch/program.log" >&2
+  exit 1
+fi
+
+# utime + stime in clock ticks: fields 14 and 15 of /proc/PID/stat, counted after the command name.
+ticks() { sed 's/^.*) //' "/proc/$program_pid/stat" | awk '{ print $12 + $13 }'; }
+hz=$(getconf CLK_TCK)
+t0=$(date +%s.%N)
+c0=$(ticks)
+sleep "$window"
+c1=$(ticks)
+t1=$(date +%s.%N)
+rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status")
+
+awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$hz" -v rss="$rss_kb" -v p="$program" 'BEGIN {
+  printf "program:         %s\n", p
+  printf "idle CPU:        %.1f %% of one core over %.1f s\n", 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0
+  printf "resident memory: %.1f MiB\n", rss / 1024
+}'

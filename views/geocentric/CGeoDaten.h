@@ -1,0 +1,33 @@
+#pragma once
+
+/// The table pane of the geocentric mode: right ascension, declination, distance and zodiac sign
+/// of the Sun, the Moon and the planets Mercury to Neptune, drawn from g_SkyState at every paint.
+
+#include "astro/CAstroEngine.h"
+#include "platform/ui/CView.h"
+#include "views/common/CPlanetSymbolPainter.h"
+
+class CGeoDaten : public CView {
+    DECLARE_DYNCREATE(CGeoDaten)
+
+public:
+    CGeoDaten() = default;
+    ~CGeoDaten() override = default;
+
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnDraw(CDC* pDC) override;
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+    /// The distance cell: miles for the Moon (kilometres in), astronomical units with the
+    /// translated unit appended for the others.
+    static CString FormatDistance(int body, double distance);
+    /// Font cell height for the layout and the stored language id.
+    static int FontHeight(bool bCompact, int nLanguage);
+
+    CPlanetSymbolPainter m_Painter;
+    CAstroEngine m_Engine;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

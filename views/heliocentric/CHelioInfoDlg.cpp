@@ -1,0 +1,117 @@
+#include "views/heliocentric/CHelioInfoDlg.h"
+
+#include "astro/CProgramState.h"
+#include "online/OnlineSettings.h"
+#include "platform/gdi/CDC.h"
+#include "platform/sys/ShellOpen.h"
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CWinApp.h"
+#include "views/common/ViewMessages.h"
+
+IMPLEMENT_DYNCREATE(CHelioInfoDlg, CFormView)
+
+namespace {
+
+enum : UINT {
+    IDC_DEMO_INNER = 1023,
+    IDC_DEMO_OUTER = 1024,
+    IDC_DEMO_SIDEREAL_DAY = 1025,
+    IDC_DEMO_ONE_MINUTE = 1026,
+    IDC_ONLINE_MANUAL = 1017,
+};
+constexpr UINT kBackgroundBitmap = 150;
+constexpr int kTileWidth = 325;
+constexpr int kTileHeight = 574;
+constexpr const char* kManualPath = "/EN/manual_control.php";
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CHelioInfoDlg, CFormView)
+    ON_BN_CLICKED(IDC_DEMO_INNER, OnInnerPlanetsDemo)
+    ON_BN_CLICKED(IDC_DEMO_OUTER, OnOuterPlanetsDemo)
+    ON_BN_CLICKED(IDC_DEMO_SIDEREAL_DAY, OnSiderealDayDemo)
+    ON_BN_CLICKED(IDC_DEMO_ONE_MINUTE, OnOneMinuteDemo)
+    ON_BN_CLICKED(IDC_ONLINE_MANUAL, OnOnlineManual)
+    ON_WM_CTLCOLOR()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CHelioInfoDlg::CHelioInfoDlg() : CFormView(static_cast<UINT>(g_ProgramState.m_nHelioInfoDialog))
+{
+    m_pMainWnd = AfxGetMainWnd();
+    m_pBkBitmap = new CBitmap;
+    m_pBkBitmap->LoadBitmap(kBackgroundBitmap);
+    m_pBkBitmap->SetBitmapDimension(kTileWidth, kTileHeight);
+}
+
+CHelioInfoDlg::~CHelioInfoDlg() { delete m_pBkBitmap; }
+
+void CHelioInfoDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CFormView::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DEMO_INNER, m_btnInnerPlanets);
+    DDX_Control(pDX, IDC_DEMO_OUTER, m_btnOuterPlanets);
+    DDX_Control(pDX, IDC_DEMO_SIDEREAL_DAY, m_btnSiderealDay);
+    DDX_Control(pDX, IDC_DEMO_ONE_MINUTE, m_btnOneMinute);
+    DDX_Control(pDX, IDC_ONLINE_MANUAL, m_btnManual);
+}
+
+void CHelioInfoDlg::OnInitialUpdate()
+{
+    CFormView::OnInitialUpdate();
+    for (CShadedButton* pButton : {&m_btnInnerPlanets, &m_btnOuterPlanets, &m_btnSiderealDay, &m_btnOneMinute})
+        pButton->SetShadeStyle(8, 8, 16, 30, RGB(0, 0, 255));
+    m_btnManual.SetShadeStyle(8, 8, 16, 20, RGB(255, 0, 0));
+}
+
+void CHelioInfoDlg::OnInnerPlanetsDemo()
+{
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SendMessageToDescendants(WM_KP_HELIO_DEMO, 1, 0, TRUE, FALSE);
+}
+
+void CHelioInfoDlg::OnOuterPlanetsDemo()
+{
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SendMessageToDescendants(WM_KP_HELIO_DEMO, 2, 0, TRUE, FALSE);
+}
+
+void CHelioInfoDlg::OnSiderealDayDemo() {}
+
+void CHelioInfoDlg::OnOneMinuteDemo() {}
+
+CString CHelioInfoDlg::ManualAddress() { return "http://" + GetServerHost() + kManualPath; }
+
+void CHelioInfoDlg::OnOnlineManual()
+{
+    // The address is built from the configured server, never from a language file; the flag
+    // records only a page that really opened.
+    const INT_PTR result = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(nullptr, nullptr, ManualAddress(), nullptr, nullptr, SW_HIDE));
+    if (result > 32)
+        g_ProgramState.m_bWebPageOpened = 1;
+}
+
+HBRUSH CHelioInfoDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    return CFormView::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+BOOL CHelioInfoDlg::OnEraseBkgnd(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    const CSize tile = m_pBkBitmap->GetBitmapDimension();
+    if (m_pBkBitmap->GetSafeHandle() == nullptr) {
+        pDC->FillSolidRect(&client, RGB(0, 0, 0));
+        return TRUE;
+    }
+    CDC memDC;
+    memDC.CreateCompatibleDC(pDC);
+    CBitmap* pOld = memDC.SelectObject(m_pBkBitmap);
+    for (int y = 0; y < client.Height(); y += tile.cy)
+        for (int x = 0; x < client.Width(); x += tile.cx)
+            pDC->BitBlt(x, y, tile.cx, tile.cy, &memDC, 0, 0, SRCCOPY);
+    memDC.SelectObject(pOld);
+    return TRUE;
+}
