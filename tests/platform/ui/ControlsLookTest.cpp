@@ -55,8 +55,9 @@ TEST(ControlsLookTest, TheCalendarFollowsTheProgramsLocaleAndFirstDayOfWeek)
         // Month names in the program's language; the week as the desktop counts it.
         const QLocale::Language program = (LaGetCurrentLang() & 0x3FF) == 0x07 ? QLocale::German : QLocale::English;
         EXPECT_EQ(cal->locale().language(), program) << locale.name().toStdString();
-        if (locale.language() == program)
+        if (locale.language() == program) {
             EXPECT_EQ(cal->locale(), locale); // the desktop speaks it: its own territory
+        }
         EXPECT_EQ(cal->firstDayOfWeek(), locale.firstDayOfWeek()) << locale.name().toStdString();
         d.DestroyWindow();
     }

@@ -76,6 +76,17 @@ int PaintsDuring(PaintCounter& counter, int ms)
     return counter.total - before;
 }
 
+// The first paints: until a quiet spell of 300 ms (a loaded machine may take long to show a window).
+void Settle(PaintCounter& counter)
+{
+    for (int i = 0; i < 20; ++i) {
+        const int before = counter.total;
+        QTest::qWait(300);
+        if (counter.total == before)
+            return;
+    }
+}
+
 std::string Describe(const PaintCounter& c)
 {
     std::string s;
@@ -105,7 +116,7 @@ TEST(IdleTest, AWindowOfColouredControlsDoesNotRepaintWhileIdle)
     host.ShowWindow(SW_SHOW);
 
     PaintCounter counter;
-    PaintsDuring(counter, 200); // the first paints
+    Settle(counter); // the first paints
     EXPECT_GT(counter.total, 0);
     EXPECT_EQ(PaintsDuring(counter, 1000), 0) << Describe(counter);
     host.DestroyWindow();
@@ -119,7 +130,7 @@ TEST(IdleTest, ADialogDoesNotRepaintWhileIdle)
     ASSERT_TRUE(label.Create("Plain label", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, 10, 150, 30), &host, 1));
     host.ShowWindow(SW_SHOW);
     PaintCounter counter;
-    PaintsDuring(counter, 200);
+    Settle(counter);
     EXPECT_EQ(PaintsDuring(counter, 1000), 0) << Describe(counter);
     host.DestroyWindow();
 }
