@@ -1,5 +1,5 @@
-// Frame style hints (Part 9.102), the tooltip's tool count (Part 5.105) and the BCMenu class that
-// owner-drawn buttons keep (Parts 5.101, 5.105).
+// Frame style hints (the main frame's), the tooltip's tool count and the BCMenu class that
+// owner-drawn buttons keep.
 
 #include "platform/ui/BCMenu.h"
 #include "platform/ui/CToolTipCtrl.h"

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(PrintDialogFlagsTest, ADialogForPrintingReturnsTheContextItsCallerGets)
 {
-    // Part 7.113's flags: no PD_RETURNDC among them, yet a dialog for printing returns a context.
+    // The print buttons' flags: no PD_RETURNDC among them, yet a dialog for printing returns a context.
     CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION);
     EXPECT_NE(dlg.m_pd.Flags & PD_RETURNDC, 0u);
     ASSERT_EQ(dlg.DoModal(), IDOK);
@@ -102,7 +102,7 @@ TEST_F(PrintDialogFlagsTest, TheApplicationKeepsThePrinterDefaults)
     ASSERT_NE(pd.hDevMode, nullptr);
     auto* dm = static_cast<DEVMODE*>(pd.hDevMode);
     EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE); // what the default printer (the hook) had
-    dm->dmOrientation = DMORIENT_PORTRAIT;           // Part 7.104's OnPreparePrinting
+    dm->dmOrientation = DMORIENT_PORTRAIT;           // the navigation pane's OnPreparePrinting
     const int asked = shown;
     PRINTDLG again{};
     ASSERT_TRUE(app.GetPrinterDeviceDefaults(&again));
