@@ -1,6 +1,6 @@
 #pragma once
 
-/// BCMenu: the published owner-drawn menu class, with the members Parts 5.101 and 5.105 call on
+/// BCMenu: a menu class with the members the owner-drawn button calls on
 /// it (LoadMenu, LoadToolbar, GetSubMenu, TrackPopupMenu, MeasureItem, the shortcut search and the
 /// "is it one of ours" tests). No caller asks for owner-drawn items, so it draws as an ordinary
 /// menu: the drawing style, image mask colour, icon size and toolbar images are accepted and kept.
