@@ -10,6 +10,7 @@
 #include "views/common/COffscreenDC.h"
 #include "views/geocentric/CGeoDaten.h"
 #include "views/geocentric/CGeoView.h"
+#include "views/heliocentric/CHelioDaten.h"
 #include "views/heliocentric/CHelioView.h"
 
 #include <benchmark/benchmark.h>
@@ -132,6 +133,24 @@ void BM_GeocentricAnimationStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GeocentricAnimationStep)->Unit(benchmark::kMillisecond);
+
+// The same for the heliocentric mode: orrery beside the column, data table and moon pane.
+void BM_HeliocentricAnimationStep(benchmark::State& state)
+{
+    PrepareSky();
+    Pane<CHelioView> orrery(960, 930);
+    Pane<CHelioDaten> data(313, 163);
+    Pane<CMoonView> moon(313, 140);
+    CAstroEngine engine;
+    for (auto _ : state) {
+        g_SkyState.m_nHour = (g_SkyState.m_nHour + 1) % 24;
+        engine.ComputeAll(g_SkyState);
+        orrery.Paint();
+        data.Paint();
+        moon.Paint();
+    }
+}
+BENCHMARK(BM_HeliocentricAnimationStep)->Unit(benchmark::kMillisecond);
 
 // The surface alone: buffer, fill and copy of a whole 1280 x 1024 pane.
 void BM_OffscreenSurface(benchmark::State& state)

@@ -204,3 +204,27 @@ TEST_F(NavigationTest, DemosStartOnlyForTheirTwoNumbers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavigationTest, SyncTakesTheListStepAgainAndZoomKeysNeedTheOldKeys)
+{
+    CViewHost<HelioPane> host(420, 300);
+    HelioPane& pane = *host.view;
+    pane.OnFaster();
+    EXPECT_EQ(pane.m_dTickSeconds, 7200.0);
+    pane.m_bSync = 1;
+    pane.UpdateData(FALSE); // the user ticks the box
+    pane.OnSync();
+    EXPECT_EQ(pane.m_dTickSeconds, 3600.0);
+
+    pane.SendMessage(WM_KP_OLD_KEY_NAV, VK_ADD, 1);
+    EXPECT_EQ(g_ProgramState.m_nHelioZoom, 50);
+    g_ProgramState.m_nOldKeyNav = 1;
+    pane.SendMessage(WM_KP_OLD_KEY_NAV, VK_ADD, 1);
+    EXPECT_EQ(g_ProgramState.m_nHelioZoom, 56);
+    pane.SendMessage(WM_KP_OLD_KEY_NAV, VK_SUBTRACT, 1);
+    EXPECT_EQ(g_ProgramState.m_nHelioZoom, 49);
+}
+
+} // namespace

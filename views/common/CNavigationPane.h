@@ -7,7 +7,7 @@
 /// record the current date and repaint the neighbouring panes.
 
 #include "astro/CAstroEngine.h"
-#include "views/common/PaneButton.h"
+#include "controls/CShadedButton.h"
 #include "platform/core/COleDateTime.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CBitmap.h"
@@ -124,7 +124,7 @@ private:
     static COleDateTime NewYear(int year);
 
     NavigationTraits m_Traits;
-    std::array<CPaneButton, 12> m_Buttons;
+    std::array<CShadedButton, 12> m_Buttons;
     std::span<const UINT> m_ButtonIds;
     CBrush m_brWhite;
 };

@@ -59,7 +59,7 @@ void CHelioInfoDlg::DoDataExchange(CDataExchange* pDX)
 void CHelioInfoDlg::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
-    for (CPaneButton* pButton : {&m_btnInnerPlanets, &m_btnOuterPlanets, &m_btnSiderealDay, &m_btnOneMinute})
+    for (CShadedButton* pButton : {&m_btnInnerPlanets, &m_btnOuterPlanets, &m_btnSiderealDay, &m_btnOneMinute})
         pButton->SetShadeStyle(8, 8, 16, 30, RGB(0, 0, 255));
     m_btnManual.SetShadeStyle(8, 8, 16, 20, RGB(255, 0, 0));
 }

@@ -6,7 +6,7 @@
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/ui/CFormView.h"
-#include "views/common/PaneButton.h"
+#include "controls/CShadedButton.h"
 
 class CHelioInfoDlg : public CFormView {
     DECLARE_DYNCREATE(CHelioInfoDlg)
@@ -30,11 +30,11 @@ public:
     static CString ManualAddress();
 
     CBitmap* m_pBkBitmap = nullptr;
-    CPaneButton m_btnInnerPlanets;
-    CPaneButton m_btnOuterPlanets;
-    CPaneButton m_btnSiderealDay;
-    CPaneButton m_btnOneMinute;
-    CPaneButton m_btnManual;
+    CShadedButton m_btnInnerPlanets;
+    CShadedButton m_btnOuterPlanets;
+    CShadedButton m_btnSiderealDay;
+    CShadedButton m_btnOneMinute;
+    CShadedButton m_btnManual;
     CWnd* m_pMainWnd = nullptr;
 
 protected:

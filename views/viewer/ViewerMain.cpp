@@ -83,7 +83,7 @@ class CViewerApp : public CWinApp {
 public:
     BOOL InitInstance() override
     {
-        LaInit("kovraplanetarium.la", "KOVRAP", 0x0409);
+        LaInit(KP_VIEWER_LANGUAGE_FILE, "KOVRAP", 0x0409);
         KpRegisterViewsResources();
         PrepareState();
         auto* pFrame = new CViewerFrame;

@@ -5,7 +5,10 @@
 #include "platform/gdi/GdiQtBridge.h"
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpControlClasses.h"
+#include "platform/ui/impl/KpListViewData.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
@@ -49,7 +52,11 @@ public:
         if (p->m_bErase && !r.isEmpty()) {
             p->m_bErase = false;
             HDC hdc = CreateSurfaceDC(p, &pPaint->rcPaint);
+            // The erase's default processing is not the paint's: a paint handler that lets the
+            // background be erased the ordinary way still paints the window itself.
+            const bool reached = p->m_bDefaultReached;
             const LRESULT erased = p->Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            p->m_bDefaultReached = reached;
             ::DeleteDC(hdc);
             pPaint->fErase = erased == 0;
         }
@@ -93,6 +100,7 @@ KpWindowClass* KpFindWindowClass(LPCTSTR lpszClassName)
         {"listbox", KpListBoxClass()},
         {"sysdatetimepick32", KpDateTimeClass()},
         {"syslistview32", KpListViewClass()},
+        {"sysheader32", KpHeaderClass()},
         {"tooltips_class32", KpToolTipClass()},
         {"msctls_statusbar32", KpStatusBarClass()},
         {"toolbarwindow32", KpToolBarClass()},
@@ -218,6 +226,61 @@ void KpEnsureSurfaceProvider()
         QT_WARNING_DISABLE_DEPRECATED
         QObject::connect(qGuiApp, &QGuiApplication::paletteChanged, qGuiApp, [](const QPalette&) { KpSysColorChange(); });
         QT_WARNING_POP
+    }
+}
+
+QFont KpGuiFont() { return KpGdiQtFont(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))); }
+
+QPalette KpClassicPalette(QPalette pal)
+{
+    auto set = [&pal](QPalette::ColorRole role, int nIndex) {
+        const COLORREF c = ::GetSysColor(nIndex);
+        const QColor q(GetRValue(c), GetGValue(c), GetBValue(c));
+        pal.setColor(QPalette::Active, role, q);
+        pal.setColor(QPalette::Inactive, role, q);
+        if (role != QPalette::WindowText && role != QPalette::ButtonText && role != QPalette::Text)
+            pal.setColor(QPalette::Disabled, role, q);
+    };
+    set(QPalette::Window, COLOR_BTNFACE);
+    set(QPalette::Button, COLOR_BTNFACE);
+    set(QPalette::WindowText, COLOR_BTNTEXT);
+    set(QPalette::ButtonText, COLOR_BTNTEXT);
+    set(QPalette::Base, COLOR_WINDOW);
+    set(QPalette::Text, COLOR_WINDOWTEXT);
+    set(QPalette::Highlight, COLOR_HIGHLIGHT);
+    set(QPalette::HighlightedText, COLOR_HIGHLIGHTTEXT);
+    set(QPalette::Light, COLOR_BTNHIGHLIGHT);
+    set(QPalette::Dark, COLOR_BTNSHADOW);
+    set(QPalette::Mid, COLOR_BTNSHADOW);
+    set(QPalette::Shadow, COLOR_WINDOWFRAME);
+    const COLORREF gray = ::GetSysColor(COLOR_GRAYTEXT);
+    const QColor g(GetRValue(gray), GetGValue(gray), GetBValue(gray));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, g);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, g);
+    pal.setColor(QPalette::Disabled, QPalette::Text, g);
+    return pal;
+}
+
+void KpApplyClassicLook(QWidget* pWidget)
+{
+    pWidget->setFont(KpGuiFont());
+    pWidget->setPalette(KpClassicPalette(pWidget->palette()));
+    pWidget->setAutoFillBackground(true);
+}
+
+void KpInstallClassicLook()
+{
+    // Menu bars and menus (which are windows of their own, so take nothing from their parents)
+    // in the program's font and the classic colours, as the dialogs are.
+    static bool installed = false;
+    if (installed || qApp == nullptr)
+        return;
+    installed = true;
+    const QFont font = KpGuiFont();
+    const QPalette pal = KpClassicPalette(QApplication::palette());
+    for (const char* cls : {"QMenuBar", "QMenu"}) {
+        QApplication::setFont(font, cls);
+        QApplication::setPalette(pal, cls);
     }
 }
 
