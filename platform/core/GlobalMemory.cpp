@@ -30,6 +30,10 @@ Blocks& Table()
 
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes)
 {
+    // Beyond any memory this program may have: refused before asking for it.
+    constexpr SIZE_T kLargest = SIZE_T(1) << 38;
+    if (dwBytes > kLargest)
+        return nullptr;
     auto block = std::make_unique<Block>();
     // At least one byte, so every block has an address of its own.
     block->bytes.reset(new (std::nothrow) unsigned char[dwBytes > 0 ? dwBytes : 1]);

@@ -109,14 +109,15 @@ HICON LoadIcon(HINSTANCE, LPCTSTR lpIconName)
     const auto value = reinterpret_cast<UINT_PTR>(lpIconName);
     if (value == 0 || (value >> 16) != 0)
         return nullptr;
-    static std::map<UINT, HICON> shared;
+    // Owned here until the program ends.
+    static std::map<UINT, std::unique_ptr<HICON__>> shared;
     const auto nID = static_cast<UINT>(value);
     if (const auto it = shared.find(nID); it != shared.end())
-        return it->second;
+        return it->second.get();
     HICON h = LoadIconResource(nID, 0, 0);
     if (h) {
         h->shared = true;
-        shared[nID] = h;
+        shared[nID].reset(h);
     }
     return h;
 }
