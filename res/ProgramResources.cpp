@@ -1,8 +1,14 @@
 #include "res/ProgramResources.h"
 
+#include "res/ControlsResources.h"
+#include "res/HorizontalResources.h"
 #include "res/ShellResources.h"
+#include "res/ViewsResources.h"
 
 void KpRegisterProgramResources()
 {
     KpRegisterShellResources();
+    KpRegisterControlsResources();
+    KpRegisterViewsResources();
+    KpRegisterHorizontalResources();
 }

@@ -18,11 +18,13 @@ packages=(
 )
 
 # One query for all; a package dpkg does not know at all is simply not listed.
-installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null |
-  awk '$2 == "installed" { print $1 }') || true
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = installed ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  grep -qxF "$p" <<<"$installed" || missing+=("$p")
+  if [ -z "${installed[$p]:-}" ]; then missing+=("$p"); fi
 done
 
 SUDO=""
