@@ -11,10 +11,8 @@
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/MessageBox.h"
-#include "res/ControlsResources.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
-#include "res/ViewsResources.h"
 
 #include <algorithm>
 
@@ -34,8 +32,6 @@ void InitLocalization(LPCTSTR lpszFile, LPCTSTR lpszKey, WORD wLang, int nReserv
 BOOL CKovraPlanetariumApp::InitInstance()
 {
     KpRegisterProgramResources();
-    KpRegisterControlsResources();
-    KpRegisterViewsResources();
     Enable3dControls();
     SetRegistryKey("KovraSoftware");
     const WORD wLang = static_cast<WORD>(GetProfileInt("Config", "Language", 0) & 0xFFFF);

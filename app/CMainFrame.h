@@ -9,12 +9,13 @@
 #include "controls/CTrueColorToolBar.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CStatusBar.h"
+#include "views/intro/CIntroHost.h"
 
 class CCmdUI;
 class CView;
 class WMp3;
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public CIntroHost {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
@@ -34,7 +35,7 @@ public:
     /// Replaces the mode view by a new one of mode 1 heliocentric, 2 geocentric, 3 horizontal or
     /// 7 intro; nothing happens for the current mode, an unknown mode or a view class that is not
     /// part of the program.
-    virtual void SwitchMode(int nMode);
+    void SwitchMode(int nMode) override;
     /// The view class of a mode by its run-time class name; null when no such class is registered.
     static CRuntimeClass* ModeViewClass(int nMode);
     /// The first sky mode whose view exists: horizontal, else geocentric, else heliocentric; 0 for none.
@@ -104,7 +105,6 @@ public:
     BYTE m_bHoriActive = 0;
     BYTE m_bGeoActive = 0;
     BYTE m_bHelioActive = 0;
-    BYTE m_bIntroDismissed = 0;
     CStatusBar m_wndStatusBar;
     CTrueColorToolBar m_wndToolBar;
 

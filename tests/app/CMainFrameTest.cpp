@@ -9,10 +9,8 @@
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CMenu.h"
-#include "res/ControlsResources.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
-#include "res/ViewsResources.h"
 #include "views/common/ViewMessages.h"
 
 namespace {
@@ -22,8 +20,6 @@ protected:
     static void SetUpTestSuite()
     {
         KpRegisterProgramResources();
-        KpRegisterControlsResources();
-        KpRegisterViewsResources();
         LaInit(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", 0x0409);
     }
 

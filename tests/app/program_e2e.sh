@@ -43,7 +43,11 @@ for _ in $(seq 150); do
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended during start-up"
   sleep 0.2
 done
-grep -q '^datasaved=1' "$scratch/config/KovraPlanetarium.ini" || fail "no sky after 30 s"
+grep -q '^datasaved=1' "$scratch/config/KovraPlanetarium.ini" || fail "no sky computed after 30 s"
+# The intro takes a click once its 3 seconds are over and gives way to the sky.
+sleep 3.5
+xwd -root -silent >"$scratch/intro.xwd"
+xdotool mousemove 640 400 click 1
 sleep 1.5
 
 shot() { xwd -root -silent >"$scratch/$1.xwd"; }
@@ -53,11 +57,13 @@ click() { xdotool mousemove "$1" 36 click 1; sleep 1.5; }
 HORI=19 GEO=52 HELIO=88
 
 shot sky
+differs intro sky || fail "the intro did not give way to the sky"
 click $HELIO; shot helio
 differs sky helio || fail "the heliocentric mode did not appear"
 click $GEO; shot geo
 differs helio geo || fail "the geocentric mode did not appear"
 click $HORI; shot hori
+differs geo hori || fail "the horizontal mode did not appear"
 click $HELIO; shot helio2
 differs hori helio2 || fail "the heliocentric mode did not come back"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended while switching modes"
