@@ -1,6 +1,6 @@
-#include "app/DemoShell.h"
+#include "app/CKovraPlanetariumApp.h"
 
 // The application object: one per program, as the framework expects.
-static CDemoApp theApp;
+static CKovraPlanetariumApp theApp;
 
 int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

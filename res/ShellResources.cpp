@@ -2,6 +2,7 @@
 
 #include "res/ResourceIds.h"
 
+#include "platform/ui/CMenu.h"
 #include "platform/ui/ResourceTable.h"
 #include "platform/ui/StringTable.h"
 
@@ -48,12 +49,70 @@ const ACCEL kAccelerators[] = {
     {FVIRTKEY, VK_F6, ID_NEXT_PANE},    {kShift, VK_F6, ID_PREV_PANE},
 };
 
+// Menu 128, the frame's menu; the Language popup's one item is rebuilt from the language list.
+using M = MENUTEMPLATEITEM;
+const MENUTEMPLATEITEM kMenu[] = {
+    {M::Popup, 0, "&File", 0},
+    {M::Item, ID_APP_EXIT, "E&xit Program", 0},
+    {M::End, 0, nullptr, 0},
+    {M::Popup, 0, "&View", 0},
+    {M::Item, ID_VIEW_HORIZONTAL, "Horizontal", 0},
+    {M::Item, ID_VIEW_GEOCENTRIC, "Geocentric", 0},
+    {M::Item, ID_VIEW_HELIOCENTRIC, "Heliocentric", 0},
+    {M::Separator, 0, nullptr, 0},
+    {M::Item, ID_VIEW_INTRO, "Intro Screen", 0},
+    {M::End, 0, nullptr, 0},
+    {M::Popup, 0, "&Config", 0},
+    {M::Item, ID_CONFIG_PREFERENCES, "&Preferences", 0},
+    {M::Item, ID_CONFIG_UPDATEDATA, "Update Data", 0},
+    {M::End, 0, nullptr, 0},
+    {M::Popup, 0, "Search", 0},
+    {M::Item, ID_SEARCH_STAR, "Star", 0},
+    {M::Item, ID_SEARCH_CONSTELLATION, "Constellation", 0},
+    {M::Item, ID_SEARCH_FINDCOORDINATES, "Find coordinates online", 0},
+    {M::End, 0, nullptr, 0},
+    {M::Popup, 0, "Mag Limit", 0},
+    {M::Item, ID_MAGLIMIT_52, "5.2", 0},
+    {M::Item, ID_MAGLIMIT_54, "5.4", 0},
+    {M::Item, ID_MAGLIMIT_56, "5.6", 0},
+    {M::Item, ID_MAGLIMIT_58, "5.8", 0},
+    {M::Item, ID_MAGLIMIT_60, "6.0", 0},
+    {M::Item, ID_MAGLIMIT_62, "6.2", 0},
+    {M::Item, ID_MAGLIMIT_64, "6.4", 0},
+    {M::Item, ID_MAGLIMIT_67, "6.7", 0},
+    {M::End, 0, nullptr, 0},
+    {M::Popup, 0, "Sound", 0},
+    {M::Item, ID_SOUND_STARTMUSIC, "Start Music", 0},
+    {M::Item, ID_SOUND_STOPMUSIC, "Stop Music", 0},
+    {M::Item, ID_SOUND_ABOUTSONG, "About the Song", 0},
+    {M::End, 0, nullptr, 0},
+    {M::Popup, 0, "&Language", 0},
+    {M::Item, ID_LANGUAGE_FIRST, "English", 0},
+    {M::End, 0, nullptr, 0},
+    {M::Popup, 0, "&Website", 0},
+    {M::Item, ID_WEBSITE_HOMEPAGE, "Go to www.kovrasoftware.com", 0},
+    {M::Item, ID_WEBSITE_INVITEFRIEND, "Invite a friend ..", 0},
+    {M::End, 0, nullptr, 0},
+    {M::Popup, 0, "&Manual", 0},
+    {M::Item, ID_MANUAL_ONLINE, "Go to the online Manual", 0},
+    {M::End, 0, nullptr, 0},
+    {M::Popup, 0, "&Donate", 0},
+    {M::Item, ID_DONATE_SUPPORT, "Support Software", 0},
+    {M::Item, ID_DONATE_DEDICATESTAR, "Dedicate a star", 0},
+    {M::End, 0, nullptr, 0},
+    {M::Popup, 0, "&About", 0},
+    {M::Item, ID_APP_ABOUT, "&About Kovra Razarevuzov ...", 0},
+    {M::End, 0, nullptr, 0},
+    {M::End, 0, nullptr, 0},
+};
+
 } // namespace
 
 void KpRegisterShellResources()
 {
     for (const StringEntry& s : kStrings)
         AfxRegisterString(s.nID, s.text);
+    AfxRegisterMenu(IDR_MAINFRAME, kMenu);
     AfxRegisterAccelerators(IDR_MAINFRAME, kAccelerators, static_cast<int>(std::size(kAccelerators)));
     // Toolbar 128: 27 x 24 images, buttons in this order.
     AfxRegisterToolBar(IDR_MAINFRAME,

@@ -12,8 +12,9 @@ packages=(
   # data generators (the music file, the time-zone table)
   lame tzdata
   # tests and benchmarks; the keychain test runs a private D-Bus session and keyring; the
-  # program's end-to-end runs and bench/idle_cpu.sh use Xvfb
-  googletest libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon gnome-keyring xvfb locales
+  # program's end-to-end runs and bench/idle_cpu.sh use Xvfb (the end-to-end run clicks with
+  # xdotool and compares screens taken with xwd)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon gnome-keyring xvfb locales xdotool x11-apps
 )
 
 # One query for all; a package dpkg does not know at all is simply not listed.

@@ -1,0 +1,105 @@
+#include "app/CKovraPlanetariumApp.h"
+
+#include "app/CKovraPlanetariumDoc.h"
+#include "app/CKovraPlanetariumView.h"
+#include "app/CMainFrame.h"
+#include "online/OnlineWorkers.h"
+#include "platform/l10n/LaRuntime.h"
+#include "platform/sys/DataPaths.h"
+#include "platform/sys/WinSock.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/MessageBox.h"
+#include "res/ProgramResources.h"
+#include "res/ResourceIds.h"
+
+#include <algorithm>
+
+BEGIN_MESSAGE_MAP(CKovraPlanetariumApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+    ON_COMMAND_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, OnLanguage)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, OnUpdateLanguage)
+END_MESSAGE_MAP()
+
+void InitLocalization(LPCTSTR lpszFile, LPCTSTR lpszKey, WORD wLang, int nReserved1, int nReserved2)
+{
+    LaInit(lpszFile, lpszKey, wLang, nReserved1, nReserved2);
+}
+
+BOOL CKovraPlanetariumApp::InitInstance()
+{
+    KpRegisterProgramResources();
+    Enable3dControls();
+    SetRegistryKey("KovraSoftware");
+    const WORD wLang = static_cast<WORD>(GetProfileInt("Config", "Language", 0) & 0xFFFF);
+    // The language file lives in the program's data folder, not the working directory.
+    InitLocalization(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", wLang, 0, 0);
+    LoadStdProfileSettings(4);
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKovraPlanetariumDoc),
+                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CKovraPlanetariumView)));
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    if (!ProcessShellCommand(info))
+        return FALSE;
+    WSADATA data;
+    WSAStartup(0x0202, &data);
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+int CKovraPlanetariumApp::ExitInstance()
+{
+    // The frame waited already; this covers a start that ended before the frame existed.
+    WaitForOnlineWorkers(CMainFrame::kWorkerExitWaitMs);
+    return CWinApp::ExitInstance();
+}
+
+void CKovraPlanetariumApp::OnLanguage(UINT nID)
+{
+    LaOnLangSelCmdRange(nID - ID_LANGUAGE_FIRST);
+    WriteProfileInt("Config", "Language", LaGetCurrentLang());
+    CString strText;
+    strText.Format("%s", static_cast<LPCTSTR>(LaGetStr("You should restart this application in order to change the language")));
+    AfxShowMessageBox(m_pMainWnd, strText, "Kovra Razarevuzov", MB_ICONERROR | MB_OK);
+}
+
+void CKovraPlanetariumApp::OnUpdateLanguage(CCmdUI* pCmdUI) { UpdateLanguageMenu(pCmdUI, ID_LANGUAGE_FIRST); }
+
+void UpdateLanguageMenu(CCmdUI* pCmdUI, UINT nFirstID) { RebuildLanguageMenu(pCmdUI, nFirstID, nullptr); }
+
+void RebuildLanguageMenu(CCmdUI* pCmdUI, UINT nFirstID, LPCTSTR lpszPopup)
+{
+    const int nCount = LaGetLangCount();
+    if (nCount == 0 || pCmdUI->m_nID != nFirstID || pCmdUI->m_pMenu == nullptr)
+        return;
+    CMenu* pMenu = pCmdUI->m_pMenu;
+    if (lpszPopup != nullptr) {
+        CMenu* pPopup = nullptr;
+        for (UINT i = 0; i < pMenu->GetMenuItemCount() && pPopup == nullptr; ++i) {
+            CString strText;
+            pMenu->GetMenuString(i, strText, MF_BYPOSITION);
+            if (strText.Left(256) == lpszPopup)
+                pPopup = pMenu->GetSubMenu(static_cast<int>(i));
+        }
+        if (pPopup == nullptr)
+            return;
+        pMenu = pPopup;
+    }
+    // Only as many languages as the command range holds can be chosen, so only those are listed.
+    const int nShown = std::min<int>(nCount, static_cast<int>(ID_LANGUAGE_LAST - nFirstID + 1));
+    for (int i = static_cast<int>(pMenu->GetMenuItemCount()) - 1; i >= 1; --i)
+        pMenu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+    for (int i = 0; i < nShown; ++i) {
+        if (i == 0)
+            pCmdUI->SetText(LaGetLangName(0, 0));
+        else
+            pMenu->AppendMenu(MF_STRING, nFirstID + i, LaGetLangName(i, 0));
+    }
+    for (int i = 0; i < nShown; ++i)
+        if (LaGetLang(i) == LaGetCurrentLang())
+            pMenu->CheckMenuRadioItem(nFirstID, nFirstID + nShown - 1, nFirstID + i, MF_BYCOMMAND);
+}

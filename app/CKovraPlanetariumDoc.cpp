@@ -1,0 +1,5 @@
+#include "app/CKovraPlanetariumDoc.h"
+
+IMPLEMENT_DYNCREATE(CKovraPlanetariumDoc, CDocument)
+
+BOOL CKovraPlanetariumDoc::OnNewDocument() { return CDocument::OnNewDocument(); }

@@ -1,0 +1,287 @@
+#include "ShellTestSupport.h"
+
+#include "app/CKovraPlanetariumApp.h"
+#include "app/CKovraPlanetariumView.h"
+#include "app/ShellAddresses.h"
+#include "online/OnlineWorkers.h"
+#include "platform/l10n/LaRuntime.h"
+#include "platform/sys/DataPaths.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CCreateContext.h"
+#include "platform/ui/CMenu.h"
+#include "res/ProgramResources.h"
+#include "res/ResourceIds.h"
+#include "views/common/ViewMessages.h"
+
+namespace {
+
+class MainFrameTest : public ShellFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        KpRegisterProgramResources();
+        LaInit(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", 0x0409);
+    }
+
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        m_pFrame = new CTimerRecordingFrame;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CKovraPlanetariumView);
+        ASSERT_TRUE(m_pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW, nullptr, &context));
+        m_app.m_pMainWnd = m_pFrame;
+    }
+
+    void TearDown() override
+    {
+        if (m_pFrame != nullptr)
+            Close();
+        m_app.m_pMainWnd = nullptr;
+        ShellFixture::TearDown();
+    }
+
+    // Closing destroys the frame object with its window.
+    void Close()
+    {
+        m_pFrame->DestroyWindow();
+        m_pFrame = nullptr;
+    }
+
+    void Timer(UINT_PTR nID) { m_pFrame->SendMessage(WM_TIMER, nID, 0); }
+    void Command(UINT nID) { m_pFrame->SendMessage(WM_COMMAND, nID, 0); }
+
+    // The start-up chain as the timers run it, ending in the first sky mode that exists.
+    void StartUp()
+    {
+        Timer(CMainFrame::kStartTimer);
+        Timer(CMainFrame::kLoaderTimer);
+        m_pFrame->SwitchMode(CMainFrame::FirstSkyMode());
+    }
+
+    CKovraPlanetariumApp m_app;
+    CTimerRecordingFrame* m_pFrame = nullptr;
+};
+
+TEST_F(MainFrameTest, CreationArmsTheThreeTimersAndTheChainArmsLoaderAndMusic)
+{
+    const std::vector<std::pair<UINT_PTR, UINT>> created = {{1703, 10}, {10, 1000}, {6, 180025}};
+    EXPECT_EQ(created, m_pFrame->m_timers);
+    EXPECT_EQ(0, m_pFrame->m_nMode);
+    EXPECT_STREQ("Kovra Razarevuzov V 2.60 A - 11/4/2009", [&] {
+        CString title;
+        m_pFrame->GetWindowText(title);
+        return std::string(title);
+    }().c_str());
+    EXPECT_STREQ("0260", g_ProgramState.m_strVersion);
+    EXPECT_EQ(270, g_ProgramState.m_nDataVersion);
+
+    Timer(CMainFrame::kStartTimer);
+    const std::vector<std::pair<UINT_PTR, UINT>> chained = {{1703, 10}, {10, 1000}, {6, 180025}, {1967, 1000}, {1905, 10}};
+    EXPECT_EQ(chained, m_pFrame->m_timers);
+    // The intro when it is part of the program, else still the template's view.
+    EXPECT_EQ(CMainFrame::ModeViewClass(7) != nullptr ? 7 : 0, m_pFrame->m_nMode);
+}
+
+TEST_F(MainFrameTest, FirstStartWritesDefaultsAndShowsTheSky)
+{
+    StartUp();
+    const CProgramState& ps = g_ProgramState;
+    EXPECT_EQ(1, ps.m_UsageRecord.m_nStartCount);
+    EXPECT_EQ(1, GetInt("Locations", "datasaved"));
+    EXPECT_EQ(1, GetInt("Locations", "DateFormat"));
+    EXPECT_STREQ("London, England", GetString("Locations", "location3"));
+    EXPECT_STREQ("0.1278", GetString("Locations", "longitude3"));
+    EXPECT_STREQ("", GetString("Locations", "location4"));
+    EXPECT_EQ(1, GetInt("Preferences", "CHECK"));
+    EXPECT_EQ(2, GetInt("Preferences", "MAGLIMIT"));
+    EXPECT_EQ(2, ps.m_nMagLimit);
+    EXPECT_EQ(-1, ps.m_nSelStar);
+    EXPECT_STREQ("Thousand Oaks, California, USA", g_SkyState.m_strLocationName);
+    EXPECT_GT(ps.m_nStarsShown, 0);
+
+    const int nSky = CMainFrame::FirstSkyMode();
+    ASSERT_NE(0, nSky);
+    EXPECT_EQ(nSky, m_pFrame->m_nMode);
+    EXPECT_EQ(nSky, ps.m_nViewMode);
+    ASSERT_NE(nullptr, m_pFrame->m_pModeView);
+    EXPECT_EQ(m_pFrame->m_pModeView, m_pFrame->GetActiveView());
+}
+
+TEST_F(MainFrameTest, ViewCommandsSwitchModesAndCountSeconds)
+{
+    StartUp();
+    struct Row {
+        const char* name;
+        UINT nCommand;
+        int nMode;
+        BYTE hori, geo, helio;
+    };
+    const Row rows[] = {
+        {"geocentric", ID_VIEW_GEOCENTRIC, 2, 0, 1, 0},
+        {"heliocentric", ID_VIEW_HELIOCENTRIC, 1, 0, 0, 1},
+        {"geocentric again", ID_VIEW_GEOCENTRIC, 2, 0, 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Command(row.nCommand);
+        EXPECT_EQ(row.nMode, m_pFrame->m_nMode);
+        EXPECT_EQ(row.nMode, g_ProgramState.m_nViewMode);
+        EXPECT_EQ(row.hori, m_pFrame->m_bHoriActive);
+        EXPECT_EQ(row.geo, m_pFrame->m_bGeoActive);
+        EXPECT_EQ(row.helio, m_pFrame->m_bHelioActive);
+        EXPECT_EQ(0, m_pFrame->m_bIntroActive);
+        EXPECT_EQ(m_pFrame->m_pModeView, m_pFrame->GetActiveView());
+    }
+    // One mode view at a time: the previous one is gone.
+    int nViews = 0;
+    for (CWnd* pChild = m_pFrame->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+        nViews += pChild->IsKindOf(RUNTIME_CLASS(CView)) ? 1 : 0;
+    EXPECT_EQ(1, nViews);
+
+    // Switching to the current mode changes nothing; an unknown mode neither.
+    CView* pView = m_pFrame->m_pModeView;
+    m_pFrame->SwitchMode(2);
+    m_pFrame->SwitchMode(5);
+    EXPECT_EQ(pView, m_pFrame->m_pModeView);
+    EXPECT_EQ(2, m_pFrame->m_nMode);
+
+    const int nGeo = g_ProgramState.m_UsageRecord.m_nGeoSeconds;
+    const int nHelio = g_ProgramState.m_UsageRecord.m_nHelioSeconds;
+    Timer(CMainFrame::kSecondsTimer);
+    Timer(CMainFrame::kSecondsTimer);
+    EXPECT_EQ(nGeo + 2, g_ProgramState.m_UsageRecord.m_nGeoSeconds);
+    EXPECT_EQ(nHelio, g_ProgramState.m_UsageRecord.m_nHelioSeconds);
+
+    Timer(CMainFrame::kSaveTimer);
+    EXPECT_STREQ(g_ProgramState.m_UsageRecord.m_strText, GetString("Installed", "Data"));
+}
+
+TEST_F(MainFrameTest, MagLimitCommandsStoreTheLevelAndApplyItsLimit)
+{
+    StartUp();
+    struct Row {
+        const char* name;
+        UINT nCommand;
+        int nLevel;
+        double dLimit;
+    };
+    const Row rows[] = {
+        {"5.2 applies 5.2", ID_MAGLIMIT_52, 0, 5.2},
+        {"5.8", ID_MAGLIMIT_58, 3, 5.8},
+        {"6.7", ID_MAGLIMIT_67, 7, 6.7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Command(row.nCommand);
+        EXPECT_EQ(row.nLevel, g_ProgramState.m_nMagLimit);
+        EXPECT_EQ(row.nLevel, GetInt("Preferences", "MAGLIMIT"));
+        const int nShown = g_ProgramState.m_nStarsShown;
+        EXPECT_EQ(g_ProgramState.m_Catalogue.ApplyMagLimit(row.dLimit), nShown);
+    }
+}
+
+TEST_F(MainFrameTest, WebCommandsOpenTheConfiguredHostAndMarkTheFlag)
+{
+    StartUp();
+    g_ProgramState.m_bWebPageOpened = 0;
+    struct Row {
+        const char* name;
+        UINT nCommand;
+        const char* address;
+        BYTE flag;
+    };
+    const Row rows[] = {
+        {"about the song leaves the flag", ID_SOUND_ABOUTSONG, "http://127.0.0.1/html/song.php", 0},
+        {"find coordinates", ID_SEARCH_FINDCOORDINATES, "http://127.0.0.1/html/editlocation.php", 1},
+        {"home page", ID_WEBSITE_HOMEPAGE, "http://127.0.0.1", 1},
+        {"manual", ID_MANUAL_ONLINE, "http://127.0.0.1/EN/manual.php", 1},
+        {"donate", ID_DONATE_SUPPORT, "http://127.0.0.1/html/donate.php", 1},
+        {"dedicate", ID_DONATE_DEDICATESTAR, "http://127.0.0.1/html/dedicated.php", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Command(row.nCommand);
+        ASSERT_FALSE(Opened().empty());
+        EXPECT_EQ(row.address, Opened().back());
+        EXPECT_EQ(row.flag, g_ProgramState.m_bWebPageOpened);
+    }
+}
+
+TEST_F(MainFrameTest, InvitationIsAMailWithEncodedSubjectAndBody)
+{
+    const std::string address(InviteFriendAddress());
+    EXPECT_EQ(0u, address.find("mailto:?subject=Kovra%20Razarevuzov%20astronomy%20software%20suggestion&body=Dear%20%3CNAME%3E%0A%0AI%20found"));
+    EXPECT_NE(std::string::npos, address.find("http%3A%2F%2F127.0.0.1%0A%0APS%3A"));
+    EXPECT_TRUE(IsOpenableAddress(address));
+}
+
+TEST_F(MainFrameTest, MusicWithoutPlayerCountsAsNotPlaying)
+{
+    ASSERT_EQ(nullptr, m_pFrame->m_pMp3);
+    Command(ID_SOUND_STARTMUSIC);
+    EXPECT_EQ(1, g_ProgramState.m_bMusicOn);
+    CCmdUI ui;
+    ui.m_nID = ID_SOUND_STARTMUSIC;
+    m_pFrame->OnUpdateStartMusic(&ui);
+    EXPECT_EQ(0, g_ProgramState.m_bMusicOn);
+    Command(ID_SOUND_STOPMUSIC);
+    EXPECT_EQ(0, g_ProgramState.m_bMusicOn);
+}
+
+TEST_F(MainFrameTest, ExitSavesTheUsageRecordOpensTheHomePageOnceAndLeavesNoWorker)
+{
+    StartUp();
+    g_ProgramState.m_bWebPageOpened = 0;
+    Timer(CMainFrame::kSecondsTimer);
+    Close();
+    EXPECT_STREQ(g_ProgramState.m_UsageRecord.m_strText, GetString("Installed", "Data"));
+    const std::vector<std::string> opened = Opened();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ("http://127.0.0.1", opened.back());
+    EXPECT_TRUE(WaitForOnlineWorkers(0));
+}
+
+TEST_F(MainFrameTest, LanguagePopupListsEachLanguageOnceWithTheCurrentChecked)
+{
+    CMenu* pMenu = m_pFrame->GetMenu();
+    ASSERT_NE(nullptr, pMenu);
+    CMenu* pLanguage = nullptr;
+    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i) {
+        CString text;
+        pMenu->GetMenuString(i, text, MF_BYPOSITION);
+        if (text == "&Language")
+            pLanguage = pMenu->GetSubMenu(static_cast<int>(i));
+    }
+    ASSERT_NE(nullptr, pLanguage);
+    ASSERT_GT(LaGetLangCount(), 1);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        CCmdUI ui;
+        ui.m_nID = ID_LANGUAGE_FIRST;
+        ui.m_nIndex = 0;
+        ui.m_pMenu = pLanguage;
+        UpdateLanguageMenu(&ui, ID_LANGUAGE_FIRST);
+        ASSERT_EQ(static_cast<UINT>(LaGetLangCount()), pLanguage->GetMenuItemCount());
+        for (int i = 0; i < LaGetLangCount(); ++i)
+            EXPECT_EQ(ID_LANGUAGE_FIRST + i, pLanguage->GetMenuItemID(i));
+        EXPECT_EQ(static_cast<UINT>(MF_CHECKED), pLanguage->GetMenuState(ID_LANGUAGE_FIRST, MF_BYCOMMAND) & MF_CHECKED);
+    }
+}
+
+TEST_F(MainFrameTest, MenuHoldsThePopupsInOrder)
+{
+    CMenu* pMenu = m_pFrame->GetMenu();
+    ASSERT_NE(nullptr, pMenu);
+    const std::vector<std::string> expected = {"&File",    "&View",     "&Config", "Search", "Mag Limit", "Sound",
+                                               "&Language", "&Website", "&Manual", "&Donate", "&About"};
+    std::vector<std::string> popups;
+    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i) {
+        CString text;
+        pMenu->GetMenuString(i, text, MF_BYPOSITION);
+        popups.emplace_back(text);
+    }
+    EXPECT_EQ(expected, popups);
+}
+
+} // namespace

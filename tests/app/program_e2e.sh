@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# End-to-end run of the real program under Xvfb: a fresh settings and data folder, wait for the
+# sky, switch modes through the toolbar, leave through File > Exit Program, expect exit code 0.
+# Exit code 77 (skipped) when Xvfb, xdotool or xwd is missing.
+set -uo pipefail
+
+program=${1:?program path}
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd >/dev/null || {
+  echo "Xvfb, xdotool or xwd missing: skipped"
+  exit 77
+}
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  set +e
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; cat "$scratch/program.log" >&2 2>/dev/null; exit 1; }
+
+# Xvfb picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$scratch/display")"
+
+mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+# The online services talk to a closed loopback port; web pages are refused by the opener's absence.
+printf '[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n' >"$scratch/config/KovraPlanetarium.ini"
+env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb KP_CONFIG_HOME="$scratch/config" KP_DATA_HOME="$scratch/data" \
+  XDG_RUNTIME_DIR="$scratch/runtime" "$program" >"$scratch/program.log" 2>&1 &
+program_pid=$!
+
+# The sky is up once the start-up loader stored the first-run locations.
+for _ in $(seq 150); do
+  grep -q '^datasaved=1' "$scratch/config/KovraPlanetarium.ini" 2>/dev/null && break
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended during start-up"
+  sleep 0.2
+done
+grep -q '^datasaved=1' "$scratch/config/KovraPlanetarium.ini" || fail "no sky computed after 30 s"
+# The intro takes a click once its 3 seconds are over and gives way to the sky.
+sleep 3.5
+xwd -root -silent >"$scratch/intro.xwd"
+xdotool mousemove 640 400 click 1
+sleep 1.5
+
+shot() { xwd -root -silent >"$scratch/$1.xwd"; }
+differs() { ! cmp -s "$scratch/$1.xwd" "$scratch/$2.xwd"; }
+# Toolbar buttons of the three modes (the frame sits at the screen's top left without a window manager).
+click() { xdotool mousemove "$1" 36 click 1; sleep 1.5; }
+HORI=19 GEO=52 HELIO=88
+
+shot sky
+differs intro sky || fail "the intro did not give way to the sky"
+click $HELIO; shot helio
+differs sky helio || fail "the heliocentric mode did not appear"
+click $GEO; shot geo
+differs helio geo || fail "the geocentric mode did not appear"
+click $HORI; shot hori
+differs geo hori || fail "the horizontal mode did not appear"
+click $HELIO; shot helio2
+differs hori helio2 || fail "the heliocentric mode did not come back"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended while switching modes"
+
+# File > Exit Program.
+xdotool mousemove 19 8 click 1
+sleep 0.5
+xdotool mousemove 73 30 click 1
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not exit"
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "exit code $status"
+grep -q 'Sanitizer' "$scratch/program.log" && fail "sanitizer report"
+grep -q '^Data=' "$scratch/config/KovraPlanetarium.ini" || fail "no usage record saved"
+echo "program started, showed the sky, switched modes and exited with 0"
