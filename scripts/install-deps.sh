@@ -14,6 +14,8 @@ packages=(
   # tests and benchmarks; the keychain test runs a private D-Bus session and keyring; the
   # program's end-to-end runs and bench/idle_cpu.sh use Xvfb
   googletest libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon gnome-keyring xvfb locales
+  # the printing tests render a printed PDF back to pixels
+  poppler-utils
 )
 
 # One query for all; a package dpkg does not know at all is simply not listed.
