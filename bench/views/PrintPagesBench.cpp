@@ -86,18 +86,21 @@ void PrintPage(Mode mode)
     dc.DeleteDC();
 }
 
-void BM_PrintAllModesAt600Dpi(benchmark::State& state)
+void BM_PrintPageAt600Dpi(benchmark::State& state)
 {
     PrepareSky();
-    for (auto _ : state) {
-        PrintPage(kHorizontal);
-        PrintPage(kGeocentric);
-        PrintPage(kHeliocentric);
-    }
+    for (auto _ : state)
+        PrintPage(static_cast<Mode>(state.range(0)));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_PrintAllModesAt600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrintPageAt600Dpi)
+    ->ArgName("mode")
+    ->Arg(kHorizontal)
+    ->Arg(kGeocentric)
+    ->Arg(kHeliocentric)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
