@@ -1,0 +1,5 @@
+#include "res/PrintingResources.h"
+
+#include "res/dialogs/PrintingDialogs.h"
+
+void KpRegisterPrintingResources() { KpRegisterDialog144(); }

@@ -1,0 +1,5 @@
+#pragma once
+
+/// The templates of the information dialogs, one registration per template.
+
+void KpRegisterDialog144();
