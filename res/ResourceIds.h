@@ -72,6 +72,9 @@ constexpr UINT IDS_DONATE_PROMPT = 32780;
 constexpr UINT IDS_TELLAFRIEND_PROMPT = 32837;
 
 // ===== Controls =====
+// Extended list control
+constexpr UINT IDB_LISTEX_SORTUP = 145;
+constexpr UINT IDB_LISTEX_SORTDOWN = 146;
 
 // ===== Location editor, login and sign-up =====
 
