@@ -111,6 +111,7 @@ constexpr UINT IDD_OBJECT_DETAIL = 144;
 constexpr UINT IDC_OBJECT_DETAIL_LIST = 1021;
 // Planet info dialog, its picture frame and the small black bitmap.
 constexpr UINT IDD_PLANET_INFO = 171;
+constexpr UINT IDC_PLANET_INFO_LIST = 1080;
 constexpr UINT IDB_PLANET_INFO_BLACK = 139;
 
 // ===== Shell dialogs =====
