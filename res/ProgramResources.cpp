@@ -2,6 +2,7 @@
 
 #include "res/ControlsResources.h"
 #include "res/HorizontalResources.h"
+#include "res/PrintingResources.h"
 #include "res/ShellResources.h"
 #include "res/ViewsResources.h"
 
@@ -11,4 +12,5 @@ void KpRegisterProgramResources()
     KpRegisterControlsResources();
     KpRegisterViewsResources();
     KpRegisterHorizontalResources();
+    KpRegisterPrintingResources();
 }

@@ -106,6 +106,13 @@ constexpr UINT IDC_HORI_DEMO_SIDEREAL = 1025;
 constexpr UINT IDC_HORI_FACEBOOK = 1026;
 
 // ===== Printing and information dialogs =====
+// Object Detail dialog.
+constexpr UINT IDD_OBJECT_DETAIL = 144;
+constexpr UINT IDC_OBJECT_DETAIL_LIST = 1021;
+// Planet info dialog, its picture frame and the small black bitmap.
+constexpr UINT IDD_PLANET_INFO = 171;
+constexpr UINT IDC_PLANET_INFO_LIST = 1080;
+constexpr UINT IDB_PLANET_INFO_BLACK = 139;
 
 // ===== Shell dialogs =====
 // About box.

@@ -1,9 +1,169 @@
-// Stand-in until the printed pages are built: every page routine draws nothing. Replaced by the
-// page printer's own sources.
+// The page printer's horizontal page: the whole sky above the place as a disc, the table of the
+// bodies' azimuth and altitude, the footer block and the header.
 #include "views/printing/CSkyPrinter.h"
 
-void CSkyPrinter::PrintHorizontal(CDC*, CPrintInfo*, CSkyState) {}
+#include "astro/CProgramState.h"
+#include "platform/l10n/LaRuntime.h"
+#include "views/printing/CPageTools.h"
 
-void CSkyPrinter::PrintGeocentric(CDC*, CPrintInfo*, CSkyState) {}
+#include <vector>
 
-void CSkyPrinter::PrintHeliocentric(CDC*, CPrintInfo*, CSkyState, int) {}
+namespace {
+
+// Table order of the bodies; the Earth and Pluto have neither mark nor row.
+constexpr int kHoriBodies[] = {0, 1, 2, 4, 5, 6, 7, 8, 10};
+
+struct SkyPoint {
+    int above = 0;
+    int x = -10;
+    int y = -10;
+};
+
+} // namespace
+
+void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
+{
+    CPageTools page(pDC);
+    CDC& dc = *pDC;
+    const double s = page.m_dScale;
+    const double W = page.m_nHorzSize / 25.4 * page.m_nLogPixelsX;
+    const int cx = static_cast<int>(W / 2);
+    const int cy = static_cast<int>(W / 2 + 0.4 * page.m_nLogPixelsY);
+    const int R = static_cast<int>(page.m_nHorzSize / 25.4 * page.m_nLogPixelsY / 2 - 15 * s);
+    const int h = R / 2;
+    const int T = static_cast<int>(W + 0.4 * page.m_nLogPixelsY - 10 * s);
+
+    CFont* pText = page.MakeFont("Arial", 16, 700);
+    CFont* pHeading = page.MakeFont("Times New Roman", 28, 600);
+    dc.SelectObject(pText);
+
+    // Disc, 45-degree circle, axes.
+    page.SelectPen(4, RGB(0, 0, 0));
+    page.SelectBrush(RGB(255, 255, 255));
+    dc.Ellipse(cx - R, cy - R, cx + R, cy + R);
+    page.SelectPen(1, RGB(0, 0, 0));
+    dc.Arc(cx - h, cy - h, cx + h, cy + h, cx + h, cy, cx + h, cy);
+    page.SelectPen(1, RGB(64, 64, 64));
+    dc.MoveTo(cx - R, cy);
+    dc.LineTo(cx + R, cy);
+    dc.MoveTo(cx, cy - R);
+    dc.LineTo(cx, cy + R);
+
+    // Altitude and compass labels.
+    dc.SetTextColor(RGB(64, 64, 64));
+    page.Text(static_cast<int>(cx - 12 * s), static_cast<int>(cy - 8 * s), " 90 ");
+    page.Text(static_cast<int>(cx - h - 12 * s), static_cast<int>(cy - 8 * s), " 45 ");
+    page.Text(static_cast<int>(cx + h - 12 * s), static_cast<int>(cy - 8 * s), " 45 ");
+    dc.SetTextColor(RGB(0, 0, 0));
+    const bool westLeft = g_ProgramState.m_nEastWestSign == 1;
+    page.Text(static_cast<int>(cx - R + 10 * s), static_cast<int>(cy - 18 * s), LaGetStr(westLeft ? "West" : "East"));
+    page.Text(static_cast<int>(cx + R - 45 * s), static_cast<int>(cy - 18 * s), LaGetStr(westLeft ? "East" : "West"));
+    page.Text(static_cast<int>(cx - 18 * s), static_cast<int>(cy - R + 5 * s), LaGetStr("North"));
+    page.Text(static_cast<int>(cx - 18 * s), static_cast<int>(cy + R - 22 * s), LaGetStr("South"));
+
+    // Every star and Messier object is projected once; figures and marks reuse the points.
+    const CStarCatalogue& cat = g_ProgramState.m_Catalogue;
+    std::vector<SkyPoint> stars(static_cast<size_t>(cat.m_nStars));
+    for (int i = 0; i < cat.m_nStars; ++i) {
+        SkyPoint& p = stars[static_cast<size_t>(i)];
+        m_engine.ProjectDeepSkyObject(state, cat.m_dRA[i], cat.m_dDec[i], cx, cy, R, &p.above, &p.x, &p.y);
+    }
+    std::vector<SkyPoint> messier(static_cast<size_t>(cat.m_nMessier));
+    for (int i = 0; i < cat.m_nMessier; ++i) {
+        SkyPoint& p = messier[static_cast<size_t>(i)];
+        m_engine.ProjectDeepSkyObject(state, cat.m_dMessierRA[i], cat.m_dMessierDec[i], cx, cy, R, &p.above, &p.x,
+                                      &p.y);
+    }
+
+    // Figures: only between stars that are printed themselves.
+    auto printed = [&](int i) {
+        return CPageTools::IsPrintableStar(cat, i) && cat.m_bShown[i] == 1 && stars[static_cast<size_t>(i)].above == 1;
+    };
+    page.SelectPen(3, RGB(0, 0, 210));
+    for (int r = 0; r < cat.m_nFigureRows; ++r) {
+        for (int j = 0; j + 1 < CStarCatalogue::kFigureCells; ++j) {
+            const int a = cat.m_anFigure[r][j];
+            const int b = cat.m_anFigure[r][j + 1];
+            if (!printed(a) || !printed(b))
+                continue;
+            dc.MoveTo(stars[static_cast<size_t>(a)].x, stars[static_cast<size_t>(a)].y);
+            dc.LineTo(stars[static_cast<size_t>(b)].x, stars[static_cast<size_t>(b)].y);
+        }
+    }
+
+    // Messier marks, flattened at the bottom, then the stars.
+    page.SelectBrush(RGB(255, 255, 255));
+    page.SelectPen(1, RGB(0, 0, 0));
+    const int d = static_cast<int>(3 * s);
+    for (const SkyPoint& p : messier) {
+        if (p.above == 1)
+            dc.Ellipse(p.x - d, p.y - d, p.x + d, static_cast<int>(p.y + 0.7 * d));
+    }
+    page.SelectBrush(RGB(0, 0, 0));
+    for (int i = 0; i < cat.m_nStars; ++i) {
+        if (!printed(i))
+            continue;
+        const SkyPoint& p = stars[static_cast<size_t>(i)];
+        const int r = CPageTools::StarRadius(cat.m_dMag[i], s);
+        dc.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
+    }
+
+    // Bodies and their rows. The row offset follows the resolution so that the nine rows fit
+    // the box at every resolution (90 device pixels at 600 dpi).
+    int rowOffset = static_cast<int>(14.4 * s);
+    const bool sunUp = state.m_dAltitude[0] > 0;
+    for (int body : kHoriBodies) {
+        page.SelectBrush(m_engine.GetBodyColor(static_cast<unsigned>(body)));
+        page.SelectPen(1, RGB(0, 0, 0));
+        const double alt = state.m_dAltitude[body];
+        if (alt > 0) {
+            int px = 0, py = 0;
+            m_engine.ProjectHorizontal(cx, cy, R, state.m_dAzimuth[body], alt, &px, &py,
+                                       g_ProgramState.m_nEastWestSign);
+            const double q = (body == 0 ? 6 : 4) * s;
+            dc.Ellipse(static_cast<int>(px - q), static_cast<int>(py - q), static_cast<int>(px + q),
+                       static_cast<int>(py + q));
+            dc.SetTextColor(RGB(32, 32, 32));
+            page.Text(static_cast<int>(px + 9 * s), static_cast<int>(py - 9 * s), state.m_strBodyName[body]);
+        }
+        COLORREF colour = alt > 0 ? RGB(0, 0, 0) : RGB(128, 128, 128);
+        if (sunUp)
+            colour = body == 0 ? RGB(0, 0, 0) : RGB(128, 128, 128);
+        dc.SetTextColor(colour);
+        const int y = static_cast<int>(T + 10 * s + rowOffset);
+        double az = state.m_dAzimuth[body];
+        if (g_ProgramState.m_nNorthZero == 1) {
+            az += 180;
+            if (az > 360)
+                az -= 360;
+        }
+        page.Text(page.Px(45), y, state.m_strBodyName[body]);
+        page.Text(page.Px(140), y, m_engine.FormatAngle(az, 0));
+        page.Text(page.Px(260), y, m_engine.FormatAngle(alt, 1));
+        rowOffset += static_cast<int>(15 * s);
+    }
+
+    dc.SetTextColor(RGB(0, 0, 0));
+    const int headY = static_cast<int>(T + 5 * s);
+    page.Text(page.Px(45), headY, LaGetStr("Planet"));
+    page.Text(page.Px(140), headY, LaGetStr("Azimuth"));
+    page.Text(page.Px(260), headY, LaGetStr("Altitude"));
+
+    page.DrawTableBox(T, cx);
+
+    // Footer block.
+    const int Lx = page.Px(470);
+    const int Ly = static_cast<int>(T + 75 * s);
+    page.DrawLogo(Lx, Ly);
+    dc.SetTextColor(RGB(0, 0, 0));
+    page.Text(static_cast<int>(Lx + 55 * s), static_cast<int>(Ly + 22 * s), CPageTools::CompanyLine());
+    const int Fx = static_cast<int>(cx + 15 * s);
+    page.Text(Fx, static_cast<int>(T + 20 * s), CPageTools::ProductLine());
+    page.Text(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine());
+    page.Text(Fx, static_cast<int>(T + 155 * s), CPageTools::CopyrightLine());
+
+    // Header.
+    dc.SelectObject(pHeading);
+    page.Text(page.Px(30), page.Px(26), CPageTools::PlaceText(state));
+    page.Text(page.Px(450), page.Px(26), CPageTools::MomentText(m_engine, state));
+}

@@ -1,0 +1,219 @@
+// The printed pages of the three modes, printed to PDF and checked by their pixels.
+
+#include "PrintTestSupport.h"
+
+#include "../ViewTestSupport.h"
+
+#include "astro/CAstroEngine.h"
+#include "views/printing/CPrintLogo.h"
+#include "views/printing/CSkyPrinter.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+class CSkyPrinterTest : public GlobalStateFixture {
+protected:
+    void SetUp() override
+    {
+        GlobalStateFixture::SetUp();
+        m_nEastWest = g_ProgramState.m_nEastWestSign;
+        g_ProgramState.m_nEastWestSign = 1;
+        g_ProgramState.m_nNorthZero = 0;
+        CSkyState& sky = g_SkyState;
+        sky.m_nNormYear = 2024;
+        sky.m_nNormMonth = 3;
+        sky.m_nNormDay = 20;
+        sky.m_nNormHour = 21;
+        sky.m_nDateFormat = 1;
+        sky.m_nCitySel = 0;
+        sky.m_strLocName[0] = "Berlin";
+        // Bodies out of the way: below the horizon, at 0 h on the equator, far from the Sun.
+        for (int b = 0; b < kBodyCount; ++b) {
+            sky.m_dAltitude[b] = -30;
+            sky.m_dRA[b] = 0;
+            sky.m_dDec[b] = 0;
+            sky.m_dRadius[b] = 100;
+            sky.m_strBodyName[b] = "Body";
+        }
+    }
+    void TearDown() override
+    {
+        g_ProgramState.m_nEastWestSign = m_nEastWest;
+        GlobalStateFixture::TearDown();
+    }
+    QString Path(const char* name) const { return m_Dir.filePath(name); }
+
+    // Chart point of the geocentric page, device pixels.
+    static CPoint GeoPoint(CPdfPage& page, double ra, double dec)
+    {
+        const int dpi = page.dc.GetDeviceCaps(LOGPIXELSX);
+        const double s = dpi / 96.0;
+        const int W = static_cast<int>(page.dc.GetDeviceCaps(HORZSIZE) * dpi / 25.4);
+        const int H = static_cast<int>(page.dc.GetDeviceCaps(VERTSIZE) * dpi / 25.4);
+        int x = 0, y = 0;
+        CAstroEngine().ProjectGeocentric(ra, dec, &x, &y, static_cast<int>(W - 60 * s), static_cast<int>(H / 1.5), 1);
+        return CPoint(static_cast<int>(40 * s) + x, static_cast<int>(80 * s) + y);
+    }
+
+    QTemporaryDir m_Dir;
+    ScratchCatalogue m_Cat;
+    int m_nEastWest = 0;
+};
+
+} // namespace
+
+TEST_F(CSkyPrinterTest, GeocentricStarsGrowWithBrightnessAndHiddenOrEmptyRecordsStayOff)
+{
+    // One star per magnitude class along dec +20, with its radius at 600 dpi (s = 6.25).
+    struct Case {
+        const char* name;
+        double mag;
+        int radius;
+    };
+    const Case cases[] = {{"5.0", 5.0, 5},   {"4.5", 4.5, 6},    {"3.5", 3.5, 8},      {"2.5", 2.5, 10},
+                          {"1.5", 1.5, 15},  {"0.5", 0.5, 17},   {"-0.5", -0.5, 20},   {"-1.43", -1.43, 20},
+                          {"-2.5", -2.5, 20}};
+    int i = 1;
+    for (const Case& c : cases) {
+        m_Cat.Star(i, 1.5 + 2 * (i - 1), 22.5, c.mag);
+        ++i;
+    }
+    m_Cat.Star(0, 2.5, -22.5, 1.0);             // record 0 is never a star
+    m_Cat.Star(20, 4.5, 12.5, 1.0);             // figure end shown
+    m_Cat.Star(21, 6.5, 2.5, 1.0);              // figure end hidden by the magnitude limit
+    g_ProgramState.m_Catalogue.m_bShown[21] = 0;
+    m_Cat.Star(22, 8.5, 12.5, 1.0);             // figure end shown
+    m_Cat.Star(23, 23.9, -32.5, 1.0);           // figure across the 0 h / 24 h edge
+    m_Cat.Star(24, 1.5, -32.5, 1.0);
+    m_Cat.Figure(0, {20, 21, 0, 20, 22});
+    m_Cat.Figure(1, {23, 24});
+
+    CPdfPage page(Path("geo.pdf"), 600, DMORIENT_LANDSCAPE);
+    ASSERT_TRUE(page.ok);
+    CSkyPrinter().PrintGeocentric(&page.dc, nullptr, CSkyState(g_SkyState));
+    EXPECT_GT(page.Width(), page.Height());
+
+    i = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CPoint p = GeoPoint(page, 1.5 + 2 * (i - 1), 22.5);
+        EXPECT_EQ(page.At(p.x, p.y), kBlack);
+        EXPECT_EQ(page.At(p.x - c.radius + 1, p.y), kBlack);
+        EXPECT_EQ(page.At(p.x - c.radius - 2, p.y), kWhite);
+        EXPECT_EQ(page.At(p.x, p.y - c.radius - 2), kWhite);
+        ++i;
+    }
+    const CPoint zero = GeoPoint(page, 2.5, -22.5);
+    EXPECT_EQ(page.At(zero.x, zero.y), kWhite);
+    const CPoint hidden = GeoPoint(page, 6.5, 2.5);
+    EXPECT_EQ(page.At(hidden.x, hidden.y), kWhite);
+    // 20-22 is drawn; 20-21 (hidden end) is not; 23-24 would cross the whole chart.
+    const CPoint a = GeoPoint(page, 4.5, 12.5), b = GeoPoint(page, 8.5, 12.5);
+    EXPECT_EQ(page.At((a.x + hidden.x) / 2, (a.y + hidden.y) / 2), kWhite);
+    EXPECT_EQ(page.At((a.x + b.x) / 2 - 200, a.y), RGB(0, 0, 255));
+    const CPoint e = GeoPoint(page, 23.9, -32.5), f = GeoPoint(page, 1.5, -32.5);
+    EXPECT_EQ(page.At((e.x + f.x) / 2, e.y), kWhite);
+    EXPECT_TRUE(page.Finish());
+}
+
+TEST_F(CSkyPrinterTest, HorizontalPageKeepsLogoAndTableInPlaceAtEveryResolution)
+{
+    for (int dpi : {96, 300, 600}) {
+        SCOPED_TRACE(dpi);
+        CPdfPage page(Path("hori.pdf"), dpi, DMORIENT_PORTRAIT);
+        ASSERT_TRUE(page.ok);
+        CSkyPrinter().PrintHorizontal(&page.dc, nullptr, CSkyState(g_SkyState));
+        EXPECT_LT(page.Width(), page.Height());
+        const double s = dpi / 96.0;
+        const double W = page.dc.GetDeviceCaps(HORZSIZE) / 25.4 * dpi;
+        const int cx = static_cast<int>(W / 2);
+        const int T = static_cast<int>(W + 0.4 * dpi - 10 * s);
+        const int bottom = static_cast<int>(T + 178 * s);
+        // Logo: red disc at the design point (100, 0), white ones at (50, 100) and (150, 100). It
+        // keeps its size at every resolution, so at 96 dpi the company line covers part of it.
+        const CPrintLogo logo(1.6, static_cast<int>(470 * s), static_cast<int>(T + 75 * s));
+        if (dpi >= 300) {
+            EXPECT_EQ(page.At(logo.m_nNodeX[0], logo.m_nNodeY[0]), RGB(255, 0, 0));
+        }
+        EXPECT_EQ(page.At(logo.m_nNodeX[1], logo.m_nNodeY[1]), kWhite);
+        EXPECT_EQ(page.At(logo.m_nNodeX[1] + logo.m_nRadius + 12, logo.m_nNodeY[1]), RGB(0, 0, 255));
+        // The table box's divider at the disc's centre line, and no row text below the box.
+        EXPECT_EQ(page.At(cx, T + (bottom - T) / 2), kBlack);
+        int inked = 0;
+        for (int y = bottom + 6; y < bottom + static_cast<int>(30 * s); y += 1)
+            for (int x = static_cast<int>(40 * s); x < cx - 10; x += 2)
+                inked += page.At(x, y) != kWhite;
+        EXPECT_EQ(inked, 0);
+        // ... but the nine rows are there, inside it.
+        int rowInk = 0;
+        for (int y = static_cast<int>(T + 24 * s); y < bottom - 6; y += 1)
+            rowInk += page.At(static_cast<int>(50 * s), y) != kWhite;
+        EXPECT_GT(rowInk, 0);
+        EXPECT_TRUE(page.Finish());
+    }
+}
+
+TEST_F(CSkyPrinterTest, HeliocentricPageScalesTheOrreryByZoomAndResolution)
+{
+    CSkyState& sky = g_SkyState;
+    sky.m_dRadius[4] = 1.5; // Mars straight up from the Sun
+    sky.m_dEclLon[4] = 0;
+    sky.m_dRadius[8] = 30; // Neptune does not fit at this zoom
+    sky.m_dEclLon[8] = 90;
+    CPdfPage page(Path("helio.pdf"), 300, DMORIENT_PORTRAIT);
+    ASSERT_TRUE(page.ok);
+    CSkyPrinter().PrintHeliocentric(&page.dc, nullptr, CSkyState(sky), 50);
+    EXPECT_LT(page.Width(), page.Height());
+    const double s = 300 / 96.0;
+    const int W = static_cast<int>(page.dc.GetDeviceCaps(HORZSIZE) * 300 / 25.4);
+    const int A = static_cast<int>(W - 60 * s);
+    const int C = A / 2;
+    const int sunX = static_cast<int>(40 * s) + C, sunY = static_cast<int>(80 * s) + C;
+    const int z = 300 * 50 * 6 / 600; // 150 pixels per astronomical unit
+    CAstroEngine engine;
+    EXPECT_EQ(page.At(sunX, sunY), engine.GetBodyColor(0));
+    int mx = 0, my = 0;
+    engine.ProjectHeliocentric(0, 1.5, z, &mx, &my);
+    EXPECT_NEAR(my, -225, 1);
+    EXPECT_EQ(page.At(sunX + mx, sunY + my), engine.GetBodyColor(4));
+    // Mars's circle of radius 225 passes through the point left of the Sun.
+    EXPECT_EQ(page.At(sunX - 225, sunY), RGB(64, 64, 64));
+    EXPECT_TRUE(page.Finish());
+}
+
+TEST_F(CSkyPrinterTest, PrintedPdfRendersBackToAPage)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    {
+        CPdfPage page(Path("back.pdf"), 96, DMORIENT_PORTRAIT);
+        ASSERT_TRUE(page.ok);
+        CSkyPrinter().PrintHeliocentric(&page.dc, nullptr, CSkyState(g_SkyState), 50);
+        ASSERT_TRUE(page.Finish());
+    }
+    QProcess p;
+    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("24"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                       Path("back.pdf"), Path("back")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    QImage image(Path("back.png"));
+    ASSERT_FALSE(image.isNull());
+    // A4 portrait at 24 dpi, and something dark on it.
+    EXPECT_NEAR(image.width(), 198, 2);
+    EXPECT_NEAR(image.height(), 281, 2);
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 50);
+}

@@ -1,0 +1,118 @@
+// The print job of a navigation pane: dialog, forced orientation, one page, failures reported.
+
+#include "PrintTestSupport.h"
+
+#include "platform/ui/CPrintDialog.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/MessageBox.h"
+#include "views/printing/PanePrintJob.h"
+
+#include <QFile>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A pane that records the print slots and the page it was given.
+class CRecordingPane : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnBeginPrinting(CDC* pDC, CPrintInfo*) override { calls.push_back(pDC->IsPrinting() ? "begin" : "?"); }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        calls.push_back("print");
+        width = pDC->GetDeviceCaps(HORZRES);
+        height = pDC->GetDeviceCaps(VERTRES);
+        rectDraw = pInfo->m_rectDraw;
+        page = static_cast<int>(pInfo->m_nCurPage);
+        pDC->FillSolidRect(10, 10, 50, 50, RGB(0, 0, 0));
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { calls.push_back("end"); }
+
+    std::vector<std::string> calls;
+    int width = 0, height = 0, page = 0;
+    CRect rectDraw;
+};
+
+class PanePrintJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxSetMessageBoxHook([this](CWnd*, const CString& text, const CString&, UINT) {
+            messages.emplace_back(static_cast<LPCTSTR>(text));
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        AfxSetPrintDialogHook({});
+        AfxSetMessageBoxHook({});
+    }
+    // The dialog answers with the given result, a PDF output and the user's own orientation.
+    void Answer(INT_PTR result, const QString& output, short userOrientation)
+    {
+        AfxSetPrintDialogHook([=, this](CPrintDialog& dlg) {
+            flags = dlg.m_pd.Flags;
+            dlg.m_strOutput = output.toUtf8().constData();
+            dlg.m_devMode.dmFields |= DM_ORIENTATION | DM_PRINTQUALITY;
+            dlg.m_devMode.dmOrientation = userOrientation;
+            dlg.m_devMode.dmPrintQuality = 96;
+            return result;
+        });
+    }
+
+    QTemporaryDir dir;
+    std::vector<std::string> messages;
+    DWORD flags = 0;
+};
+
+} // namespace
+
+TEST_F(PanePrintJobTest, ForcesTheModesOrientationAndPrintsOnePage)
+{
+    struct Case {
+        const char* name;
+        short forced, user;
+        bool landscape;
+    };
+    const Case cases[] = {{"landscape over portrait", DMORIENT_LANDSCAPE, DMORIENT_PORTRAIT, true},
+                          {"portrait over landscape", DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + ".pdf");
+        Answer(IDOK, path, c.user);
+        CRecordingPane pane;
+        RunPanePrintJob(pane, c.forced);
+        EXPECT_EQ(pane.calls, (std::vector<std::string>{"begin", "print", "end"}));
+        EXPECT_EQ(pane.width > pane.height, c.landscape);
+        EXPECT_EQ(pane.rectDraw, CRect(0, 0, pane.width, pane.height));
+        EXPECT_EQ(pane.page, 1);
+        EXPECT_TRUE(messages.empty());
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF"));
+        EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    }
+    EXPECT_EQ(flags & (PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIES | PD_RETURNDC),
+              PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIES | PD_RETURNDC);
+}
+
+TEST_F(PanePrintJobTest, CancelPrintsNothingAndAFailedJobSaysSo)
+{
+    const QString cancelled = dir.filePath("cancelled.pdf");
+    Answer(IDCANCEL, cancelled, DMORIENT_PORTRAIT);
+    CRecordingPane pane;
+    RunPanePrintJob(pane, DMORIENT_PORTRAIT);
+    EXPECT_TRUE(pane.calls.empty());
+    EXPECT_FALSE(QFile::exists(cancelled));
+    EXPECT_TRUE(messages.empty());
+
+    // An output that cannot be written: the job stops and tells the user, once.
+    Answer(IDOK, dir.filePath("missing/folder/page.pdf"), DMORIENT_PORTRAIT);
+    CRecordingPane failing;
+    RunPanePrintJob(failing, DMORIENT_PORTRAIT);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.empty() ? std::string() : messages[0], "The page could not be printed.");
+}

@@ -1,0 +1,98 @@
+// The page printer's heliocentric page (portrait): the orrery at the present distances, the table
+// of the planets' heliocentric places, the footer block and the two header lines.
+#include "views/printing/CSkyPrinter.h"
+
+#include "platform/l10n/LaRuntime.h"
+#include "views/printing/CPageTools.h"
+
+void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int zoom)
+{
+    CPageTools page(pDC);
+    CDC& dc = *pDC;
+    const double s = page.m_dScale;
+    const int W = static_cast<int>(page.m_nHorzSize * page.m_nLogPixelsX / 25.4);
+    const int A = static_cast<int>(W - 60 * s);
+    const int X0 = page.Px(40);
+    const int Y0 = page.Px(80);
+    const int C = A / 2;
+    const int T = static_cast<int>(page.m_nHorzSize / 25.4 * page.m_nLogPixelsX + 0.5 * page.m_nLogPixelsY - 10 * s);
+    const int z = page.m_nLogPixelsX * zoom * 6 / 600;
+    auto fits = [&](int i) { return C + z * state.m_dRadius[i] < A; };
+
+    CFont* pText = page.MakeFont("SansSerif", 16, 700);
+    CFont* pSmall = page.MakeFont("SansSerif", 14, 0);
+    CFont* pHeading = page.MakeFont("Times New Roman", 28, 0);
+
+    // Circles of the present distances, outermost first, each filled white.
+    page.SelectBrush(RGB(255, 255, 255));
+    page.SelectPen(3, RGB(64, 64, 64));
+    for (int i = 8; i >= 0; --i) {
+        if (!fits(i))
+            continue;
+        const double rho = z * state.m_dRadius[i];
+        dc.Ellipse(static_cast<int>(X0 + C - rho), static_cast<int>(Y0 + C - rho), static_cast<int>(X0 + C + rho),
+                   static_cast<int>(Y0 + C + rho));
+    }
+
+    const bool large = z >= 250;
+    dc.SelectObject(pText);
+    page.SelectBrush(m_engine.GetBodyColor(0));
+    page.SelectPen(1, RGB(0, 0, 0));
+    const double k = (large ? 9 : 4) * s;
+    dc.Ellipse(static_cast<int>(X0 + C - k), static_cast<int>(Y0 + C - k), static_cast<int>(X0 + C + k),
+               static_cast<int>(Y0 + C + k));
+    dc.SetTextColor(RGB(32, 32, 32));
+    if (large)
+        page.Text(static_cast<int>(X0 + C + 12 * s), static_cast<int>(Y0 + C - 9 * s), state.m_strBodyName[0]);
+
+    for (int i = 1; i <= 8; ++i) {
+        if (!fits(i))
+            continue;
+        int x = 0, y = 0;
+        m_engine.ProjectHeliocentric(state.m_dEclLon[i], state.m_dRadius[i], z, &x, &y);
+        page.SelectBrush(m_engine.GetBodyColor(static_cast<unsigned>(i)));
+        page.SelectPen(1, RGB(0, 0, 0));
+        const double r = 4 * s;
+        dc.Ellipse(static_cast<int>(X0 + C + x - r), static_cast<int>(Y0 + C + y - r), static_cast<int>(X0 + C + x + r),
+                   static_cast<int>(Y0 + C + y + r));
+        if (!large && i <= 4)
+            continue;
+        dc.SetTextColor(RGB(32, 32, 32));
+        page.Text(static_cast<int>(X0 + C + x + 12 * s), static_cast<int>(Y0 + C + y - 9 * s), state.m_strBodyName[i]);
+    }
+
+    // Table: all eight planets, whether drawn or not.
+    dc.SetTextColor(RGB(0, 0, 0));
+    const int headY = static_cast<int>(T + 8 * s);
+    page.Text(page.Px(45), headY, LaGetStr("Planet"));
+    page.Text(page.Px(120), headY, LaGetStr("Longitude"));
+    page.Text(page.Px(225), headY, LaGetStr("Latitude"));
+    page.Text(page.Px(315), headY, LaGetStr("AU from Sun"));
+    for (int i = 1; i <= 8; ++i) {
+        dc.SetTextColor(i % 2 == 1 ? RGB(0, 0, 0) : RGB(64, 64, 64));
+        const int y = static_cast<int>(T + (30 + 15 * (i - 1)) * s);
+        page.Text(page.Px(45), y, state.m_strBodyName[i]);
+        page.Text(page.Px(120), y, m_engine.FormatAngle(state.m_dEclLon[i], 0));
+        page.Text(page.Px(225), y, m_engine.FormatAngle(state.m_dEclLat[i], 1));
+        CString dist;
+        dist.Format(state.m_dRadius[i] < 10 ? "%0.6f" : "%0.5f", state.m_dRadius[i]);
+        page.Text(page.Px(335), y, dist);
+    }
+    page.DrawTableBox(T, page.Px(408));
+
+    // Footer block: company and copyright in the text font, the product lines in the small one.
+    const int Lx = page.Px(470);
+    const int Ly = static_cast<int>(T + 75 * s);
+    const int Fx = page.Px(420);
+    page.DrawLogo(Lx, Ly);
+    dc.SetTextColor(RGB(0, 0, 0));
+    page.Text(static_cast<int>(Lx + 55 * s + 140), static_cast<int>(Ly + 22 * s), CPageTools::CompanyLine());
+    page.Text(Fx, static_cast<int>(T + 155 * s), CPageTools::CopyrightLine());
+    dc.SelectObject(pSmall);
+    page.Text(Fx, static_cast<int>(T + 20 * s), CPageTools::ProductLine());
+    page.Text(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine());
+
+    dc.SelectObject(pHeading);
+    page.Text(X0, page.Px(20), LaGetStr("Heliocentric view for ") + CPageTools::MomentText(m_engine, state));
+    page.Text(X0, page.Px(48), LaGetStr("Localtime in ") + CPageTools::PlaceText(state));
+}
