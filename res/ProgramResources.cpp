@@ -1,6 +1,7 @@
 #include "res/ProgramResources.h"
 
 #include "res/ControlsResources.h"
+#include "res/OnlineResources.h"
 #include "res/ShellResources.h"
 #include "res/ViewsResources.h"
 
@@ -8,5 +9,6 @@ void KpRegisterProgramResources()
 {
     KpRegisterShellResources();
     KpRegisterControlsResources();
+    KpRegisterOnlineResources();
     KpRegisterViewsResources();
 }

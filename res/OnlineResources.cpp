@@ -1,0 +1,8 @@
+#include "res/OnlineResources.h"
+
+#include "res/dialogs/OnlineDialogs.h"
+
+void KpRegisterOnlineResources()
+{
+    KpRegisterDialog162();
+}
