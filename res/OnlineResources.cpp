@@ -4,5 +4,6 @@
 
 void KpRegisterOnlineResources()
 {
+    KpRegisterDialog138();
     KpRegisterDialog162();
 }

@@ -81,6 +81,7 @@ constexpr UINT IDD_LOGIN = 162;
 constexpr int IDC_LOGIN_USER = 1083;
 constexpr int IDC_LOGIN_PASSWORD = 1084;
 // Location editor
+constexpr int IDC_LOC_SAVE_AND_EXIT = 3;
 constexpr int IDC_LOC_LIST = 1000;
 constexpr int IDC_LOC_LONGITUDE = 1004;
 constexpr int IDC_LOC_EASTWEST = 1005;

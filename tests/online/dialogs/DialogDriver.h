@@ -39,8 +39,9 @@ public:
     }
     void Notify(int nID, UINT nCode)
     {
+        CWnd* pItem = this->GetDlgItem(nID);
         this->SendMessage(WM_COMMAND, static_cast<WPARAM>((nCode << 16) | static_cast<UINT>(nID)),
-                          reinterpret_cast<LPARAM>(this->GetDlgItem(nID)->m_hWnd));
+                          reinterpret_cast<LPARAM>(pItem != nullptr ? pItem->m_hWnd : nullptr));
     }
     void Press(int nID) { Notify(nID, BN_CLICKED); }
 };
