@@ -5,5 +5,6 @@
 void KpRegisterOnlineResources()
 {
     KpRegisterDialog138();
+    KpRegisterDialog161();
     KpRegisterDialog162();
 }

@@ -80,6 +80,20 @@ constexpr UINT IDD_LOGIN = 162;
 // Login
 constexpr int IDC_LOGIN_USER = 1083;
 constexpr int IDC_LOGIN_PASSWORD = 1084;
+// Sign-up
+constexpr int IDC_SIGNUP_FIRST_NAME = 1062;
+constexpr int IDC_SIGNUP_NEWSLETTER = 1064;
+constexpr int IDC_SIGNUP_LAST_NAME = 1066;
+constexpr int IDC_SIGNUP_EMAIL = 1067;
+constexpr int IDC_SIGNUP_CITY = 1068;
+constexpr int IDC_SIGNUP_COUNTRY = 1069;
+constexpr int IDC_SIGNUP_PASSWORD = 1070;
+constexpr int IDC_SIGNUP_CONFIRM = 1071;
+constexpr int IDC_SIGNUP_WHERE = 1072;
+constexpr int IDC_SIGNUP_STATUS = 1073;
+constexpr int IDC_SIGNUP_UPDATES = 1074;
+constexpr int IDC_SIGNUP_PRIVACY = 1081;
+constexpr int IDC_SIGNUP_SUBMIT = 1017;
 // Location editor
 constexpr int IDC_LOC_SAVE_AND_EXIT = 3;
 constexpr int IDC_LOC_LIST = 1000;
