@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kRadToDeg = CCoordTransform::kRadToDeg;
 
 constexpr std::array<const char*, kBodyCount> kBodyKeys = {
     "Sun", "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Moon"};

@@ -5,6 +5,7 @@
 
 #include "crypto/CBlowfishCipher.h"
 #include "crypto/DataKey.h"
+#include "platform/core/Windows1252.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/sys/DataPaths.h"
 
@@ -60,32 +61,6 @@ int ParseInt(std::string_view text)
 double Longitude(double v) { return std::clamp(v, -180.0, 180.0); }
 double Latitude(double v) { return std::clamp(v, -90.0, 90.0); }
 double TimeZone(double v) { return std::clamp(v, -14.0, 14.0); }
-
-bool IsValidUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t n = 0;
-        if (c < 0x80)
-            n = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            n = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            n = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            n = 3;
-        else
-            return false;
-        if (i + n >= text.size() && n > 0)
-            return false;
-        for (size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += n + 1;
-    }
-    return true;
-}
 
 // Cuts a UTF-8 text to at most nMax bytes without splitting a character.
 std::string_view CutUtf8(std::string_view text, size_t nMax)

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kRadToDeg = CCoordTransform::kRadToDeg;
 
 // Nearest whole pixel, a half towards the larger value; far-off values are held inside int range.
 int RoundPixel(double v)

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kDegToRad = CCoordTransform::kDegToRad;
+constexpr double kRadToDeg = CCoordTransform::kRadToDeg;
 constexpr double kRadToHours = 3.819718634205488;
 constexpr double kHoursToRad = 0.26179938779914946;
 constexpr double kPi = 3.141592653589793;

@@ -8,6 +8,10 @@
 /// right ascension and hour angle in hours; azimuth counts from the south towards the west.
 class CCoordTransform {
 public:
+    /// The conversion factors every angle computation uses (one copy: private copies drift).
+    static constexpr double kDegToRad = 0.017453292519943295;
+    static constexpr double kRadToDeg = 57.29577951308232;
+
     static double DegToRad(double deg);
     static double RadToDeg(double rad);
     static double RadToHours(double rad);

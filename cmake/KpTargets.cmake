@@ -41,3 +41,23 @@ function(kp_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ${props})
 endfunction()
+
+# kp_fuzz_target(<name> SOURCES ... [DEPS ...] [DEFINITIONS ...] [SANITIZE <list>]): a libFuzzer
+# program, built only with KP_FUZZ (clang). SANITIZE defaults to "fuzzer"; a program that must be
+# checked whatever KP_SANITIZE says names more ("fuzzer,address,undefined").
+function(kp_fuzz_target name)
+  if(NOT KP_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SANITIZE" "SOURCES;DEPS;DEFINITIONS" ${ARGN})
+  if(NOT ARG_SANITIZE)
+    set(ARG_SANITIZE fuzzer)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  target_compile_options(${name} PRIVATE -fsanitize=${ARG_SANITIZE})
+  target_link_options(${name} PRIVATE -fsanitize=${ARG_SANITIZE})
+  kp_warnings(${name})
+endfunction()

@@ -9,6 +9,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CToolTipCtrl.h"
+#include "platform/ui/WinUser.h"
 
 /// Indices of the state colour table.
 constexpr BYTE ODB_COLOR_FACE_ACTIVE = 0;
@@ -31,6 +32,17 @@ constexpr DWORD ODB_ERR_SHADE = 5;
 constexpr BYTE ODB_IMAGE_LEFT = 0;
 constexpr BYTE ODB_IMAGE_TOP = 1;
 constexpr BYTE ODB_IMAGE_RIGHT = 2;
+
+/// The normal icon given as this value (a resource number, or a handle of this value): the button
+/// makes a grey copy of the active icon.
+constexpr int ODB_GRAY_ICON = -2;
+
+/// An icon of the face; owned by the button. Its size is twice its hot spot.
+struct ButtonIconRecord {
+    HICON hIcon;
+    DWORD cx;
+    DWORD cy;
+};
 
 /// A bitmap of the face with its transparency mask; owned by the button.
 struct ButtonBitmapRecord {
@@ -72,7 +84,10 @@ public:
     /// Lightens (positive) or darkens the entry by one offset on all channels, keeping the hue.
     DWORD ShiftStateColor(BYTE nIndex, short nShift, BOOL bRepaint = TRUE);
 
-    // Image, cursor, tooltip, link and background options.
+    // Image, cursor, tooltip, link and background options. Icons and bitmaps exclude each other;
+    // images handed over by handle belong to the button.
+    DWORD SetStateIcons(int nActive, int nNormal = 0);
+    DWORD SetStateIcons(HICON hActive, HICON hNormal = nullptr);
     DWORD SetStateBitmaps(int nActive, COLORREF crActiveTransparent, int nNormal = 0,
                           COLORREF crNormalTransparent = 0);
     DWORD SetStateBitmaps(HBITMAP hActive, COLORREF crActiveTransparent, HBITMAP hNormal = nullptr,
@@ -98,6 +113,11 @@ protected:
     void DrawBitmapImage(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption, BOOL bPressed,
                          BOOL bDisabled);
     void DrawCapturedBackground(CDC* pDC);
+    void DrawIconImage(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption, BOOL bPressed,
+                       BOOL bDisabled);
+    /// A grey copy of the icon (black pixels stay black), or null.
+    HICON MakeGrayIcon(HICON hIcon);
+    void DestroyIcons();
     /// 0 (active) when hovered or pressed (a check box: pressed), else 1 when a normal image is set.
     int ChooseImage(bool bNormalSet) const;
     void DrawImages(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption);
@@ -143,6 +163,7 @@ protected:
     int m_nCheckState = 0;
     UINT m_nButtonType = 31;
     char m_szLink[260]{};
+    ButtonIconRecord m_aIcons[2]{};
     ButtonBitmapRecord m_aBitmaps[2]{};
 
     DECLARE_MESSAGE_MAP()

@@ -6,12 +6,14 @@
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/sys/ShellOpen.h"
+#include "platform/ui/ImageResources.h"
 
 #include <cstring>
 
 void COwnerDrawButton::ReleaseImages(BOOL bDestroy)
 {
     if (bDestroy) {
+        DestroyIcons();
         for (ButtonBitmapRecord& rec : m_aBitmaps)
             if (rec.hBitmap != nullptr)
                 ::DeleteObject(rec.hBitmap);
@@ -19,6 +21,8 @@ void COwnerDrawButton::ReleaseImages(BOOL bDestroy)
             if (rec.hMask != nullptr)
                 ::DeleteObject(rec.hMask);
     }
+    for (ButtonIconRecord& rec : m_aIcons)
+        rec = ButtonIconRecord{};
     for (ButtonBitmapRecord& rec : m_aBitmaps)
         rec = ButtonBitmapRecord{};
 }
@@ -76,6 +80,8 @@ int COwnerDrawButton::ChooseImage(bool bNormalSet) const
 
 void COwnerDrawButton::DrawImages(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption)
 {
+    if (m_aIcons[0].hIcon != nullptr)
+        DrawIconImage(pDC, bHasCaption, rcItem, rcCaption, m_bPressed, m_bDisabled);
     if (m_aBitmaps[0].hBitmap != nullptr) {
         pDC->SetBkColor(RGB(255, 255, 255));
         DrawBitmapImage(pDC, bHasCaption, rcItem, rcCaption, m_bPressed, m_bDisabled);
@@ -144,8 +150,15 @@ HBITMAP COwnerDrawButton::CreateMaskBitmap(HBITMAP hBitmap, DWORD cx, DWORD cy, 
 DWORD COwnerDrawButton::SetStateBitmaps(int nActive, COLORREF crActiveTransparent, int nNormal,
                                         COLORREF crNormalTransparent)
 {
-    HBITMAP hActive = nActive != 0 ? ::LoadBitmapResource(static_cast<UINT>(nActive), FALSE) : nullptr;
-    HBITMAP hNormal = nNormal != 0 ? ::LoadBitmapResource(static_cast<UINT>(nNormal), FALSE) : nullptr;
+    const auto load = [](int nBitmap) -> HBITMAP {
+        if (nBitmap == 0)
+            return nullptr;
+        const LPCTSTR name = MAKEINTRESOURCE(nBitmap);
+        return static_cast<HBITMAP>(
+            ::LoadImage(::AfxFindResourceHandle(name, RT_BITMAP), name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    };
+    HBITMAP hActive = load(nActive);
+    HBITMAP hNormal = load(nNormal);
     return SetStateBitmaps(hActive, crActiveTransparent, hNormal, crNormalTransparent);
 }
 
@@ -208,7 +221,9 @@ DWORD COwnerDrawButton::SetButtonCursor(int nCursor, BOOL bRepaint)
     }
     if (nCursor == 0)
         return ODB_SUCCESS;
-    m_hCursor = ::LoadCursor(nullptr, MAKEINTRESOURCE(nCursor));
+    const LPCTSTR name = MAKEINTRESOURCE(nCursor);
+    m_hCursor = static_cast<HCURSOR>(
+        ::LoadImage(::AfxFindResourceHandle(name, RT_GROUP_CURSOR), name, IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
     if (bRepaint)
         Invalidate();
     return m_hCursor == nullptr ? ODB_ERR_RESOURCE : ODB_SUCCESS;
@@ -244,15 +259,18 @@ void COwnerDrawButton::SetTransparent(BOOL bRepaint)
 
 void COwnerDrawButton::DrawCapturedBackground(CDC* pDC)
 {
-    CWnd* pParent = GetParent();
-    if (pParent == nullptr)
-        return;
-    CClientDC dcParent(pParent);
-    CRect rcClient, rcWindow;
+    CRect rcClient;
     GetClientRect(&rcClient);
-    GetWindowRect(&rcWindow);
-    pParent->ScreenToClient(&rcWindow);
     if (m_dcBack.GetSafeHdc() == nullptr) {
+        CWnd* pParent = GetParent();
+        if (pParent == nullptr)
+            return;
+        // The parent's context is taken only to copy from: it is let go at once, since letting one
+        // go may mark the parent for a repaint, which would paint this button again.
+        CClientDC dcParent(pParent);
+        CRect rcWindow;
+        GetWindowRect(&rcWindow);
+        pParent->ScreenToClient(&rcWindow);
         m_dcBack.CreateCompatibleDC(&dcParent);
         m_bmpBack.CreateCompatibleBitmap(&dcParent, rcClient.Width(), rcClient.Height());
         m_pOldBackBitmap = m_dcBack.SelectObject(&m_bmpBack);

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/WinUser.h"
 
 #include <algorithm>
@@ -33,7 +34,8 @@ DWORD CTiledBitmap::LoadDibWithPalette(LPCTSTR lpszResourceName, CBitmap* pBitma
     if (!IS_INTRESOURCE(lpszResourceName))
         return 0;
     const auto id = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszResourceName));
-    HBITMAP hBitmap = ::LoadBitmapResource(id, TRUE);
+    HBITMAP hBitmap = static_cast<HBITMAP>(
+        ::LoadImage(::AfxGetResourceHandle(), MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (hBitmap == nullptr)
         return 0;
     pBitmap->Attach(hBitmap);

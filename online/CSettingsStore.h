@@ -10,7 +10,7 @@
 /// as missing. Key string 1 is the data key (crypto/DataKey.h), key string 2 the setting
 /// "Setup"/"SecondKey". Nothing here logs a password or a digest.
 
-#include "online/ISecretStore.h"
+#include "platform/keychain/ISecretStore.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 

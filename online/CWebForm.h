@@ -4,7 +4,7 @@
 /// operation, the host and the reply; it can add the stored login, and keep a reply enciphered in
 /// a file. Values (and the modus) go out percent-encoded outside letters, digits and "@._-".
 
-#include "online/ISecretStore.h"
+#include "platform/keychain/ISecretStore.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 #include "platform/core/CStringArray.h"

@@ -1,6 +1,7 @@
 #include "res/ProgramResources.h"
 
 #include "res/ControlsResources.h"
+#include "res/HorizontalResources.h"
 #include "res/OnlineResources.h"
 #include "res/ShellResources.h"
 #include "res/ViewsResources.h"
@@ -11,4 +12,5 @@ void KpRegisterProgramResources()
     KpRegisterControlsResources();
     KpRegisterOnlineResources();
     KpRegisterViewsResources();
+    KpRegisterHorizontalResources();
 }

@@ -72,6 +72,9 @@ constexpr UINT IDS_DONATE_PROMPT = 32780;
 constexpr UINT IDS_TELLAFRIEND_PROMPT = 32837;
 
 // ===== Controls =====
+// Extended list control
+constexpr UINT IDB_LISTEX_SORTUP = 145;
+constexpr UINT IDB_LISTEX_SORTDOWN = 146;
 
 // ===== Location editor, login and sign-up =====
 constexpr UINT IDD_LOCATION_EDIT = 138;
@@ -135,6 +138,21 @@ constexpr UINT IDD_HELIO_INFO = 148;
 constexpr UINT IDD_HELIO_INFO_SMALL = 158;
 
 // ===== Horizontal mode and intro =====
+constexpr UINT IDD_HORI_NAVIGATION = 130;
+constexpr UINT IDD_HORI_NAVIGATION_SMALL = 155;
+constexpr UINT IDD_HORI_INFO = 143;
+constexpr UINT IDD_HORI_INFO_SMALL = 156;
+constexpr UINT IDB_SPLASH_LARGE = 174;
+constexpr UINT IDB_SPLASH_SMALL = 175;
+constexpr UINT IDC_HORI_LOCATION = 1002;
+constexpr UINT IDC_HORI_EDIT_LOCATIONS = 1011;
+constexpr UINT IDC_HORI_PRINT = 1013;
+constexpr UINT IDC_HORI_SEARCH_ONLINE = 1017;
+constexpr UINT IDC_HORI_INVITE = 1018;
+constexpr UINT IDC_HORI_DEMO_NOON = 1023;
+constexpr UINT IDC_HORI_DEMO_MIDNIGHT = 1024;
+constexpr UINT IDC_HORI_DEMO_SIDEREAL = 1025;
+constexpr UINT IDC_HORI_FACEBOOK = 1026;
 
 // ===== Printing and information dialogs =====
 

@@ -42,7 +42,7 @@ TARGETS="
 reply_parser|tests/online/fuzz_reply_parser|tests/online/fuzz/corpus|tests/fuzz/reply_parser/dict|4096
 profile_format|tests/platform/sys/fuzz_profile_format|tests/fuzz/profile_format/corpus|tests/fuzz/profile_format/dict|4096
 language_file|tests/platform/l10n/fuzz_language_file|tests/fuzz/language_file/corpus|tests/fuzz/language_file/dict|4096
-music_reader|tests/music/fuzz_music_reader|tests/music/fuzz_corpus|tests/fuzz/music_reader/dict|65536
+music_reader|tests/music/fuzz_music_reader|tests/music/fuzz_corpus|tests/fuzz/music_reader/dict|16384
 location_file|tests/astro/fuzz_location_file|tests/fuzz/location_file/corpus|tests/fuzz/location_file/dict|4096
 usage_codec|tests/astro/fuzz_usage_codec|tests/fuzz/usage_codec/corpus|tests/fuzz/usage_codec/dict|256
 dedication_parser|tests/catalogue/fuzz_dedication_parser|tests/fuzz/dedication_parser/corpus|tests/fuzz/dedication_parser/dict|8192

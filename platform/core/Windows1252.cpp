@@ -110,3 +110,12 @@ std::string Utf8ToWindows1252(std::string_view text)
     }
     return out;
 }
+
+bool IsValidUtf8(std::string_view text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size())
+        if (DecodeUtf8(text, pos) < 0)
+            return false;
+    return true;
+}

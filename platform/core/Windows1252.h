@@ -1,7 +1,7 @@
 #pragma once
 
 /// Conversion between the single-byte Windows-1252 code page (files and the server) and the
-/// program's UTF-8 text.
+/// program's UTF-8 text, and the one check of UTF-8 text.
 
 #include <string>
 #include <string_view>
@@ -11,3 +11,6 @@
 std::string Windows1252ToUtf8(std::string_view bytes);
 /// Characters outside the code page, and malformed UTF-8, become "?".
 std::string Utf8ToWindows1252(std::string_view text);
+/// True for well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no
+/// surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);

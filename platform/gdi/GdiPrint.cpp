@@ -47,6 +47,25 @@ void ApplySettings(KpPrintJob& job, const DEVMODE* dm)
 
 KpPrintJob* Job(HDC hDC) { return hDC && hDC->kind == KpDcKind::Printer ? hDC->print.get() : nullptr; }
 
+// The largest page image a job draws into (RGB32): 1.5 GiB, an A3 page at 1200 dpi.
+constexpr qint64 kMaxPageBytes = qint64(1536) * 1024 * 1024;
+
+bool PageFits(const KpPrintJob& job)
+{
+    const QRect r = job.PaintRect();
+    return qint64(std::max(1, r.width())) * std::max(1, r.height()) * 4 <= kMaxPageBytes;
+}
+
+// Starts the painter on the printer: for a PDF file this creates the file.
+bool BeginPainting(KpPrintJob& job)
+{
+    job.painter = std::make_unique<QPainter>();
+    if (job.painter->begin(job.printer.get()) && job.printer->printerState() != QPrinter::Error)
+        return true;
+    job.painter.reset();
+    return false;
+}
+
 } // namespace
 
 namespace kpgdi {
@@ -135,7 +154,18 @@ HDC ResetDC(HDC hDC, const DEVMODE* lpDevMode)
     KpPrintJob* job = Job(hDC);
     if (!job || job->pageOpen)
         return nullptr;
+    // Settings whose page could not be drawn are refused, and the old ones stay.
+    const QPageLayout layout = job->printer->pageLayout();
+    const int dpi = job->dpi;
+    const int copies = job->printer->copyCount();
     ApplySettings(*job, lpDevMode);
+    if (!PageFits(*job)) {
+        job->printer->setPageLayout(layout);
+        job->dpi = dpi;
+        job->printer->setResolution(dpi);
+        job->printer->setCopyCount(copies);
+        return nullptr;
+    }
     hDC->logPixelsX = hDC->logPixelsY = job->dpi;
     return hDC;
 }
@@ -147,6 +177,9 @@ int StartDoc(HDC hDC, const DOCINFO* lpDocInfo)
         return SP_ERROR;
     if (lpDocInfo && lpDocInfo->lpszDocName)
         job->printer->setDocName(QString::fromUtf8(lpDocInfo->lpszDocName));
+    // A PDF file is opened now, so a path that cannot be written stops the job before any page.
+    if (job->toPdf && !BeginPainting(*job))
+        return SP_ERROR;
     job->docStarted = true;
     return 1;
 }
@@ -155,6 +188,8 @@ int StartPage(HDC hDC)
 {
     KpPrintJob* job = Job(hDC);
     if (!job || !job->docStarted || job->pageOpen)
+        return SP_ERROR;
+    if (!PageFits(*job))
         return SP_ERROR;
     const QRect r = job->PaintRect();
     job->page = QImage(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
@@ -174,16 +209,16 @@ int EndPage(HDC hDC)
     job->pageOpen = false;
     hDC->target = nullptr;
     bool ok = true;
-    if (!job->painter) {
-        job->painter = std::make_unique<QPainter>();
-        ok = job->painter->begin(job->printer.get());
-    } else if (job->pagesDone > 0) {
+    if (!job->painter)
+        ok = BeginPainting(*job);
+    else if (job->pagesDone > 0)
         ok = job->printer->newPage();
-    }
     if (ok)
         job->painter->drawImage(QPoint(0, 0), job->page);
     job->page = QImage();
     ++job->pagesDone;
+    // A device that stopped taking data (a full disk) leaves the printer in its error state.
+    ok = ok && job->printer->printerState() != QPrinter::Error;
     return ok ? 1 : SP_ERROR;
 }
 
@@ -196,7 +231,7 @@ int EndDoc(HDC hDC)
         EndPage(hDC);
     bool ok = true;
     if (job->painter)
-        ok = job->painter->end();
+        ok = job->painter->end() && job->printer->printerState() != QPrinter::Error;
     job->painter.reset();
     job->docStarted = false;
     return ok ? 1 : SP_ERROR;

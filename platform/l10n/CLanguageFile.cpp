@@ -1,5 +1,7 @@
 #include "platform/l10n/CLanguageFile.h"
 
+#include "platform/core/Windows1252.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -22,24 +24,6 @@ bool IsTag(std::string_view s)
     for (char c : s) {
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
             return false;
-    }
-    return true;
-}
-
-bool IsValidUtf8(std::string_view s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || (extra == 1 && b < 0xC2))
-            return false;
-        if (i + static_cast<std::size_t>(extra) >= s.size())
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
     }
     return true;
 }

@@ -8,8 +8,14 @@
 /// The generic function pointer; casting it to the real type draws no warning.
 using FARPROC = void (*)();
 
-/// nullptr (and the last error set) when the library cannot be loaded.
+/// nullptr (and the last error set) when the library cannot be loaded. A name registered with
+/// KpRegisterBuiltinModule (compared without regard to case) gives that built-in module.
 HMODULE LoadLibrary(LPCTSTR lpLibFileName);
+/// Makes a function of the platform layer findable as lpProcName of the module lpModuleName, for
+/// code that loads a Windows library by name to ask it something the layer answers itself.
+void KpRegisterBuiltinModule(LPCSTR lpModuleName, LPCSTR lpProcName, FARPROC pfn);
+/// The built-in module of that name, or null.
+HMODULE KpFindBuiltinModule(LPCSTR lpModuleName);
 /// nullptr when the module has no such symbol; cast the result to the function's type.
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 BOOL FreeLibrary(HMODULE hLibModule);

@@ -137,3 +137,14 @@ void SetShellOpenHook(std::function<void(const std::string& address)> hook)
     std::lock_guard lock(g_hookMutex);
     g_hook = std::move(hook);
 }
+
+BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo)
+{
+    constexpr DWORD kSize32 = 60;
+    if (!lpExecInfo || (lpExecInfo->cbSize != sizeof(SHELLEXECUTEINFO) && lpExecInfo->cbSize != kSize32))
+        return FALSE;
+    lpExecInfo->hProcess = nullptr;
+    lpExecInfo->hInstApp = ShellExecute(lpExecInfo->hwnd, lpExecInfo->lpVerb, lpExecInfo->lpFile,
+                                        lpExecInfo->lpParameters, lpExecInfo->lpDirectory, lpExecInfo->nShow);
+    return reinterpret_cast<INT_PTR>(lpExecInfo->hInstApp) > 32 ? TRUE : FALSE;
+}

@@ -31,6 +31,36 @@ inline HINSTANCE ShellExecuteA(HWND__* hwnd, LPCSTR lpOperation, LPCSTR lpFile, 
     return ShellExecute(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
 }
 
+/// ShellExecuteEx's record; hInstApp receives ShellExecute's result. cbSize may be this record's
+/// size or 60, the size of the 32-bit record callers fill in by number.
+struct SHELLEXECUTEINFO {
+    DWORD cbSize;
+    ULONG fMask;
+    HWND__* hwnd;
+    LPCSTR lpVerb;
+    LPCSTR lpFile;
+    LPCSTR lpParameters;
+    LPCSTR lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp;
+    LPVOID lpIDList;
+    LPCSTR lpClass;
+    void* hkeyClass;
+    DWORD dwHotKey;
+    HANDLE hIcon;
+    HANDLE hProcess;
+};
+using SHELLEXECUTEINFOA = SHELLEXECUTEINFO;
+using LPSHELLEXECUTEINFO = SHELLEXECUTEINFO*;
+constexpr ULONG SEE_MASK_DEFAULT = 0x00000000;
+constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x00000040;
+constexpr ULONG SEE_MASK_FLAG_NO_UI = 0x00000400;
+
+/// ShellExecute with the record's verb, file, parameters, folder and show mode: the same accepted
+/// addresses only. TRUE on success; hProcess stays null (the opener is the desktop's).
+BOOL ShellExecuteEx(LPSHELLEXECUTEINFO lpExecInfo);
+inline BOOL ShellExecuteExA(LPSHELLEXECUTEINFO lpExecInfo) { return ShellExecuteEx(lpExecInfo); }
+
 /// True for an address ShellExecute accepts.
 bool IsOpenableAddress(const std::string& address);
 /// A mailto: address with only the recipient and its subject, cc and body fields (names in any

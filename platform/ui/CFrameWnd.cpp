@@ -65,6 +65,8 @@ void Populate(CWnd* pWnd, QMenu* q, HMENU hMenu, UINT nIndex)
             q->addSeparator();
         } else if (it.nFlags & MF_POPUP) {
             QMenu* sub = q->addMenu(text);
+            sub->setFont(q->font());
+            sub->setPalette(q->palette());
             const HMENU hSub = it.hPopup;
             const UINT index = i;
             QObject::connect(sub, &QMenu::aboutToShow, sub, [h, sub, hSub, index]() {
@@ -75,8 +77,7 @@ void Populate(CWnd* pWnd, QMenu* q, HMENU hMenu, UINT nIndex)
             QAction* a = frame != nullptr ? frame->FrameData()->Action(frame, it.nID) : q->addAction(text);
             a->setText(text);
             a->setEnabled(!(it.nFlags & (MF_GRAYED | MF_DISABLED)));
-            a->setCheckable((it.nFlags & MF_CHECKED) != 0);
-            a->setChecked((it.nFlags & MF_CHECKED) != 0);
+            KpShowItemCheck(a, it.nFlags, q);
             if (frame == nullptr) {
                 const UINT id = it.nID;
                 QObject::connect(a, &QAction::triggered, [h, id]() { ::SendMessage(h, WM_COMMAND, MAKELONG(id, 0), 0); });
@@ -99,8 +100,10 @@ void kp_ui::InstallMenuBar(CWnd* pWnd, CMenu* pMenu)
     auto* frame = dynamic_cast<CFrameWnd*>(pWnd);
     if (frame != nullptr && frame->FrameData()->menuBar)
         bar = frame->FrameData()->menuBar;
+    KpInstallClassicLook();
     if (bar == nullptr) {
         bar = new QMenuBar(p->m_pTop);
+        KpApplyClassicLook(bar);
         p->m_pTop->SetMenuBar(bar);
         if (frame != nullptr)
             frame->FrameData()->menuBar = bar;
@@ -120,6 +123,8 @@ void kp_ui::InstallMenuBar(CWnd* pWnd, CMenu* pMenu)
         const QString text = KpQ(it.strText);
         if (it.nFlags & MF_POPUP) {
             QMenu* q = bar->addMenu(text);
+            q->setFont(bar->font());
+            q->setPalette(bar->palette());
             const HMENU hSub = it.hPopup;
             const UINT index = i;
             QObject::connect(q, &QMenu::aboutToShow, q, [h, q, hSub, index]() {

@@ -1,5 +1,8 @@
 #include "platform/ui/CListCtrl.h"
 
+#include "platform/ui/CHeaderCtrl.h"
+#include "platform/ui/impl/KpListViewData.h"
+
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
@@ -110,4 +113,42 @@ int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const
     if (pFlags != nullptr)
         *pFlags = hi.flags;
     return n;
+}
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const
+{
+    const auto h = reinterpret_cast<HWND>(const_cast<CListCtrl*>(this)->SendMessage(LVM_GETHEADER, 0, 0));
+    return h != nullptr ? static_cast<CHeaderCtrl*>(CWnd::FromHandle(h)) : nullptr;
+}
+
+KpImageList* CListCtrl::SetImageList(KpImageList* hImageList, int nImageListType)
+{
+    return reinterpret_cast<KpImageList*>(SendMessage(LVM_SETIMAGELIST, Idx(nImageListType), reinterpret_cast<LPARAM>(hImageList)));
+}
+
+KpImageList* CListCtrl::GetImageList(int nImageListType) const
+{
+    return reinterpret_cast<KpImageList*>(const_cast<CListCtrl*>(this)->SendMessage(LVM_GETIMAGELIST, Idx(nImageListType), 0));
+}
+
+int CListCtrl::GetScrollPos(int nBar) const
+{
+    CWndImpl* p = CWndImpl::FromHandle(m_hWnd);
+    if (p == nullptr || p->m_pClass != KpFindWindowClass("SysListView32"))
+        return 0;
+    const KpListViewData& d = KpListData(p);
+    return nBar == SB_HORZ ? d.nScrollX : d.nTop;
+}
+
+void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_DRAWITEM) {
+        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        if (pResult != nullptr)
+            *pResult = TRUE;
+        return TRUE;
+    }
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

@@ -1,14 +1,25 @@
 #pragma once
 
-/// The framework's list control (class "SysListView32") in the report style: columns, items and
-/// sub-items, selection, grid lines and full-row selection. Every operation is an LVM_ message to
-/// the window, so a subclass can serve them in its message map. Icon views and image drawing are
-/// left out.
+/// The framework's list control (class "SysListView32") in the report style: columns in a header
+/// control of their own, items and sub-items with text callbacks, small and state images, check
+/// boxes, selection, grid lines, full-row selection, custom draw and owner draw (DrawItem). Every
+/// operation is an LVM_ message to the window, so a subclass can serve them in its message map.
+/// Icon views, label editing and virtual lists are left out.
+///
+/// Extended styles: LVS_EX_FULLROWSELECT, LVS_EX_GRIDLINES, LVS_EX_HEADERDRAGDROP, LVS_EX_CHECKBOXES
+/// (drawn by the list unless a state image list is set) and LVS_EX_SUBITEMIMAGES take effect;
+/// LVS_EX_ONECLICKACTIVATE, LVS_EX_TWOCLICKACTIVATE and LVS_EX_TRACKSELECT make the item under the
+/// mouse the hot item (LVM_GETHOTITEM, CDIS_HOT), while activation stays with the double click.
+/// LVS_EX_UNDERLINEHOT, LVS_EX_UNDERLINECOLD, LVS_EX_INFOTIP, LVS_EX_LABELTIP, LVS_EX_FLATSB,
+/// LVS_EX_REGIONAL and LVS_EX_DOUBLEBUFFER are kept and answered but change nothing: the list draws
+/// no underlines or tips of its own (owner-drawn lists draw their hot item themselves), uses the
+/// toolkit's scroll bars, and always paints off screen.
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/CommCtrl.h"
 
-class CImageList;
+class CHeaderCtrl;
+struct KpImageList;
 
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
@@ -56,6 +67,22 @@ public:
     COLORREF GetBkColor() const { return static_cast<COLORREF>(Msg(LVM_GETBKCOLOR, 0, 0)); }
     BOOL SetTextColor(COLORREF cr) { return Msg(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(cr)); }
     BOOL SetTextBkColor(COLORREF cr) { return Msg(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(cr)); }
+    CHeaderCtrl* GetHeaderCtrl() const;
+    /// The previous list of that kind (LVSIL_SMALL, LVSIL_STATE).
+    KpImageList* SetImageList(KpImageList* hImageList, int nImageListType);
+    KpImageList* GetImageList(int nImageListType) const;
+    int GetHotItem() const { return Msg(LVM_GETHOTITEM, 0, 0); }
+    int GetStringWidth(LPCTSTR lpsz) const { return Msg(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(lpsz)); }
+    BOOL GetColumnOrderArray(int* piArray, int iCount) const { return Msg(LVM_GETCOLUMNORDERARRAY, Idx(iCount), reinterpret_cast<LPARAM>(piArray)); }
+    BOOL SetColumnOrderArray(int iCount, int* piArray) { return Msg(LVM_SETCOLUMNORDERARRAY, Idx(iCount), reinterpret_cast<LPARAM>(piArray)); }
+    /// Check boxes are state images: 1 unchecked, 2 checked.
+    BOOL GetCheck(int nItem) const { return ((GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1; }
+    BOOL SetCheck(int nItem, BOOL bCheck = TRUE) { return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(bCheck ? 2 : 1), LVIS_STATEIMAGEMASK); }
+    /// The scroll position: SB_VERT in items, SB_HORZ in pixels.
+    int GetScrollPos(int nBar) const;
+    /// Paints an item of an owner-drawn list (LVS_OWNERDRAWFIXED); the parent reflects WM_DRAWITEM here.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
     static WPARAM Idx(int n) { return static_cast<WPARAM>(static_cast<INT_PTR>(n)); }

@@ -5,6 +5,7 @@
 #include "platform/ui/impl/KpMenu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCursor>
 #include <QMenu>
 
@@ -129,6 +130,27 @@ BOOL DestroyMenu(HMENU hMenu)
     KpDeleteMenu(m);
     return TRUE;
 }
+
+void KpShowItemCheck(QAction* a, UINT nFlags, QMenu* pMenu)
+{
+    const bool checked = (nFlags & MF_CHECKED) != 0;
+    a->setCheckable(checked);
+    a->setChecked(checked);
+    if (checked && (nFlags & MFT_RADIOCHECK) && pMenu != nullptr) {
+        // The toolkit marks the checked action of an exclusive group with a radio mark.
+        auto* group = pMenu->findChild<QActionGroup*>("kpRadio", Qt::FindDirectChildrenOnly);
+        if (group == nullptr) {
+            group = new QActionGroup(pMenu);
+            group->setObjectName("kpRadio");
+            group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        }
+        a->setActionGroup(group);
+    } else if (a->actionGroup() != nullptr) {
+        a->setActionGroup(nullptr);
+    }
+}
+
+BOOL IsMenu(HMENU hMenu) { return KpMenu::FromHandle(hMenu) != nullptr; }
 
 CMenu::~CMenu()
 {
@@ -383,6 +405,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
         KpMenu* m = KpMenu::FromHandle(m_hMenu);
         if (m == nullptr)
             return FALSE;
+        KpInstallClassicLook();
         QMenu menu;
         std::function<void(QMenu*, KpMenu*)> build = [&](QMenu* q, KpMenu* km) {
             for (const KpMenuItem& it : km->items) {
@@ -395,8 +418,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
                     QAction* a = q->addAction(KpQ(it.strText));
                     a->setData(it.nID);
                     a->setEnabled(!(it.nFlags & (MF_GRAYED | MF_DISABLED)));
-                    a->setCheckable(it.nFlags & MF_CHECKED);
-                    a->setChecked(it.nFlags & MF_CHECKED);
+                    KpShowItemCheck(a, it.nFlags, q);
                 }
             }
         };

@@ -71,6 +71,8 @@ void AfxRegisterMenu(UINT nIDResource, const MENUTEMPLATEITEM* pItems);
 using AFX_TRACKMENU_HOOK = UINT (*)(CMenu* pMenu, UINT nFlags, int x, int y);
 void AfxSetTrackPopupMenuHook(AFX_TRACKMENU_HOOK pfnHook);
 BOOL DestroyMenu(HMENU hMenu);
+/// TRUE when the handle is a live menu.
+BOOL IsMenu(HMENU hMenu);
 
 namespace kp_ui {
 /// Shows a menu as the menu bar of a top-level window (platform use).

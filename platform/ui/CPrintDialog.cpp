@@ -36,11 +36,27 @@ void FromPrinter(const QPrinter& printer, DEVMODE& dm)
 
 void AfxSetPrintDialogHook(AfxPrintDialogHook hook) { Hook() = std::move(hook); }
 
+int AfxPrintDialogOptions(DWORD dwFlags, bool bHavePrinter)
+{
+    QAbstractPrintDialog::PrintDialogOptions o = QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection |
+                                                 QAbstractPrintDialog::PrintPageRange |
+                                                 QAbstractPrintDialog::PrintShowPageSize |
+                                                 QAbstractPrintDialog::PrintCollateCopies;
+    if (dwFlags & PD_NOPAGENUMS)
+        o &= ~QAbstractPrintDialog::PrintPageRange;
+    if (dwFlags & PD_NOSELECTION)
+        o &= ~QAbstractPrintDialog::PrintSelection;
+    if ((dwFlags & PD_HIDEPRINTTOFILE) && bHavePrinter)
+        o &= ~QAbstractPrintDialog::PrintToFile;
+    return static_cast<int>(o.toInt());
+}
+
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
     : m_pParentWnd(pParentWnd), m_bPrintSetupOnly(bPrintSetupOnly)
 {
     m_pd.lStructSize = sizeof(m_pd);
-    m_pd.Flags = dwFlags | (bPrintSetupOnly ? PD_PRINTSETUP : 0);
+    // A dialog for printing returns the printer's context, as the framework's does.
+    m_pd.Flags = dwFlags | (bPrintSetupOnly ? PD_PRINTSETUP : PD_RETURNDC);
     m_pd.nCopies = 1;
     m_pd.nMinPage = m_pd.nMaxPage = m_pd.nFromPage = m_pd.nToPage = 1;
     m_devMode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
@@ -56,6 +72,8 @@ CPrintDialog::~CPrintDialog()
 
 INT_PTR CPrintDialog::DoModal()
 {
+    if (m_pd.Flags & PD_RETURNDEFAULT)
+        return GetDefaults() ? IDOK : IDCANCEL;
     INT_PTR result = IDCANCEL;
     if (Hook()) {
         result = Hook()(*this);
@@ -63,10 +81,8 @@ INT_PTR CPrintDialog::DoModal()
         QPrinter printer(QPrinter::HighResolution);
         QWidget* owner = m_pParentWnd != nullptr ? kp_ui::WidgetOf(m_pParentWnd) : nullptr;
         QPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
-        if (m_pd.Flags & PD_NOPAGENUMS)
-            dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        if (m_pd.Flags & PD_NOSELECTION)
-            dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+        const bool havePrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
+        dlg.setOptions(QAbstractPrintDialog::PrintDialogOptions::fromInt(AfxPrintDialogOptions(m_pd.Flags, havePrinter)));
         if (dlg.exec() == QDialog::Accepted) {
             result = IDOK;
             m_strDevice = printer.printerName().toUtf8().constData();
@@ -75,8 +91,11 @@ INT_PTR CPrintDialog::DoModal()
             m_pd.nCopies = static_cast<WORD>(printer.copyCount());
         }
     }
-    if (result == IDOK && (m_pd.Flags & PD_RETURNDC))
-        m_pd.hDC = GetPrinterDC();
+    if (result == IDOK) {
+        m_pd.Flags = m_strOutput.IsEmpty() ? (m_pd.Flags & ~PD_PRINTTOFILE) : (m_pd.Flags | PD_PRINTTOFILE);
+        if (m_pd.Flags & PD_RETURNDC)
+            m_pd.hDC = CreatePrinterDC();
+    }
     return result;
 }
 
@@ -85,7 +104,7 @@ BOOL CPrintDialog::GetDefaults()
     if (Hook()) {
         const BOOL ok = Hook()(*this) == IDOK;
         if (ok && (m_pd.Flags & PD_RETURNDC))
-            m_pd.hDC = GetPrinterDC();
+            m_pd.hDC = CreatePrinterDC();
         return ok;
     }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -95,11 +114,11 @@ BOOL CPrintDialog::GetDefaults()
     m_strDevice = info.printerName().toUtf8().constData();
     FromPrinter(printer, m_devMode);
     if (m_pd.Flags & PD_RETURNDC)
-        m_pd.hDC = GetPrinterDC();
+        m_pd.hDC = CreatePrinterDC();
     return TRUE;
 }
 
-HDC CPrintDialog::GetPrinterDC() const
+HDC CPrintDialog::CreatePrinterDC() const
 {
     return ::CreateDC(nullptr, m_strDevice, m_strOutput.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strOutput), &m_devMode);
 }

@@ -35,6 +35,10 @@ struct PRINTDLG {
     WORD nMinPage;
     WORD nMaxPage;
     WORD nCopies;
+    /// The printer's settings and names. GetPrinterDeviceDefaults hands out the application's
+    /// DEVMODE here (the handle is its address; it lives as long as the application object).
+    HANDLE hDevMode;
+    HANDLE hDevNames;
 };
 
 class CPrintDialog {
@@ -49,12 +53,18 @@ public:
 
     PRINTDLG m_pd{};
 
-    /// IDOK or IDCANCEL; with PD_RETURNDC, m_pd.hDC holds the printer context after IDOK.
+    /// IDOK or IDCANCEL; with PD_RETURNDC (set for every dialog that is not for print setup only),
+    /// m_pd.hDC holds the printer context after IDOK, else it stays null. PD_HIDEPRINTTOFILE takes
+    /// the print-to-file choice away where the machine has a printer to print on (with none, a
+    /// PDF file is the one output there is). PD_RETURNDEFAULT answers the defaults without asking.
+    /// After IDOK, PD_PRINTTOFILE tells whether the output is a file.
     virtual INT_PTR DoModal();
     /// The default printer's settings without asking; FALSE when there is no printer.
     BOOL GetDefaults();
-    /// The printer context for the chosen settings (the caller deletes it), or null.
-    HDC GetPrinterDC() const;
+    /// The printer context the dialog returned (PD_RETURNDC), or null; the caller deletes it.
+    HDC GetPrinterDC() const { return m_pd.hDC; }
+    /// A new printer context for the chosen settings (the caller deletes it), or null.
+    HDC CreatePrinterDC() const;
     CString GetDeviceName() const { return m_strDevice; }
     CString GetPortName() const { return m_strOutput; }
     /// The chosen settings (valid after IDOK).
@@ -72,6 +82,10 @@ private:
     CWnd* m_pParentWnd;
     BOOL m_bPrintSetupOnly;
 };
+
+/// The toolkit dialog's options for the flags of m_pd (hidden page range, selection and print to
+/// file), given whether the machine has a printer.
+int AfxPrintDialogOptions(DWORD dwFlags, bool bHavePrinter);
 
 /// The hook sees the dialog (it may set m_strDevice, m_strOutput, m_devMode) and returns IDOK or
 /// IDCANCEL; an empty function restores the real dialog.

@@ -1,5 +1,7 @@
 #include "platform/ui/CSplitterWnd.h"
 
+#include "platform/gdi/CPaintDC.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/impl/CWndImpl.h"
@@ -10,6 +12,7 @@ IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
     ON_WM_SIZE()
+    ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
@@ -139,6 +142,36 @@ void CSplitterWnd::RecalcLayout()
         y += h + m_cySplitter;
     }
     Invalidate();
+}
+
+void CSplitterWnd::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+    // Each pane sits in a sunken edge (shadow and frame outside, highlight and face inside); the
+    // face between two edges is the bar, raised by the edges on either side of it.
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF frame = ::GetSysColor(COLOR_WINDOWFRAME);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    int y = m_cyBorder;
+    for (int r = 0; r < m_nRows; ++r) {
+        const int h = m_rows[static_cast<size_t>(r)].nCurSize;
+        int x = m_cxBorder;
+        for (int c = 0; c < m_nCols; ++c) {
+            const int w = m_cols[static_cast<size_t>(c)].nCurSize;
+            if (w > 0 && h > 0) {
+                CRect edge(x - 2, y - 2, x + w + 2, y + h + 2);
+                dc.Draw3dRect(&edge, shadow, light);
+                edge.DeflateRect(1, 1);
+                dc.Draw3dRect(&edge, frame, face);
+            }
+            x += w + m_cxSplitter;
+        }
+        y += h + m_cySplitter;
+    }
 }
 
 void CSplitterWnd::OnSize(UINT nType, int cx, int cy)

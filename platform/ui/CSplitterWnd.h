@@ -40,6 +40,8 @@ public:
     int m_cyBorder = 2;
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    /// Draws the bars and a sunken edge around each pane, as the framework's splitter does.
+    afx_msg void OnPaint();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

@@ -86,7 +86,8 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
             layout->addWidget(l, 1);
         } else {
             m_texts[i] = IndicatorText(m_ids[i]);
-            l->setMinimumWidth(l->fontMetrics().horizontalAdvance(KpQ(m_texts[i])) + 8);
+            // An indicator pane is as wide as its text, whether it shows it or not, as on Windows.
+            l->setFixedWidth(l->fontMetrics().horizontalAdvance(KpQ(m_texts[i])) + 8);
             layout->addWidget(l, 0);
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpFrameData.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QToolButton>
@@ -37,6 +38,33 @@ public:
     void SetRadio(BOOL bOn) override { SetCheck(bOn ? 1 : 0); }
     void SetText(LPCTSTR) override {}
 };
+
+// The pointer leaving a button takes its prompt away: the status bar shows the idle text again.
+class KpLeaveFilter : public QObject {
+public:
+    KpLeaveFilter(HWND hFrame, QObject* pParent) : QObject(pParent), m_hFrame(hFrame) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Leave && ::IsWindow(m_hFrame))
+            ::SendMessage(m_hFrame, WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+        return false;
+    }
+
+private:
+    HWND m_hFrame;
+};
+
+QAction* ButtonAction(CFrameWnd* pFrame, UINT nID, QToolButton* pButton)
+{
+    auto* a = new QAction(pButton);
+    const HWND h = pFrame->m_hWnd;
+    QObject::connect(a, &QAction::triggered, [h, nID]() { ::SendMessage(h, WM_COMMAND, MAKELONG(nID, 0), 0); });
+    QObject::connect(a, &QAction::hovered, [h, nID]() { ::SendMessage(h, WM_SETMESSAGESTRING, nID, 0); });
+    pButton->installEventFilter(new KpLeaveFilter(h, pButton));
+    return a;
+}
 
 QPixmap Image(CImageList* pList, int i)
 {
@@ -115,7 +143,9 @@ void CToolBar::Rebuild()
         b->setIconSize(QSize(m_sizeImage.cx, m_sizeImage.cy));
         b->setProperty("kpCommand", id);
         if (frame != nullptr) {
-            QAction* a = frame->FrameData()->Action(frame, id);
+            // The button's own action: it sends the command and shows the prompt as the menu's
+            // does, but a menu that names the command does not rename the button.
+            QAction* a = ButtonAction(frame, id, b);
             CString s;
             AfxLoadString(id, s);
             const int nl = s.Find('\n');

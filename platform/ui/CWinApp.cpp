@@ -15,6 +15,8 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -198,7 +200,32 @@ void CWinApp::OnFileOpen() {}
 void CWinApp::OnFilePrintSetup()
 {
     CPrintDialog dlg(TRUE);
-    dlg.DoModal();
+    if (m_bPrinterKnown) {
+        dlg.m_strDevice = m_strPrinterName;
+        dlg.m_devMode = m_printerDevMode;
+    }
+    if (dlg.DoModal() == IDOK) {
+        m_strPrinterName = dlg.GetDeviceName();
+        m_printerDevMode = *dlg.GetDevMode();
+        m_bPrinterKnown = true;
+    }
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg)
+{
+    if (pPrintDlg == nullptr)
+        return FALSE;
+    if (!m_bPrinterKnown) {
+        CPrintDialog dlg(TRUE, PD_RETURNDEFAULT);
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        m_strPrinterName = dlg.GetDeviceName();
+        m_printerDevMode = *dlg.GetDevMode();
+        m_bPrinterKnown = true;
+    }
+    pPrintDlg->hDevMode = &m_printerDevMode;
+    pPrintDlg->hDevNames = nullptr;
+    return TRUE;
 }
 
 void CWinApp::OnAppExit()
@@ -207,9 +234,45 @@ void CWinApp::OnAppExit()
         m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+const char* g_programName = "program";
+
+// While the toolkit starts: a display that cannot be had ends the program with one line that says
+// so and a non-zero exit, instead of the toolkit's abort and its advice to reinstall.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        const char* display = std::getenv("DISPLAY");
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        std::fprintf(stderr, "%s: no usable display to show its windows on (DISPLAY=%s%s%s); start it on a desktop or under Xvfb\n",
+                     g_programName, display != nullptr && *display != '\0' ? display : "not set",
+                     platform != nullptr ? ", QT_QPA_PLATFORM=" : "", platform != nullptr ? platform : "");
+        std::fflush(stderr);
+        std::_Exit(3);
+    }
+    // The platform plugin's own complaints about the display come before the fatal message: the
+    // line above says it all.
+    if (context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0 && type != QtDebugMsg)
+        return;
+    if (g_previousHandler != nullptr)
+        g_previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
 int AfxWinMain(int argc, char** argv)
 {
+    if (argc > 0 && argv[0] != nullptr) {
+        const char* slash = std::strrchr(argv[0], '/');
+        g_programName = slash != nullptr ? slash + 1 : argv[0];
+    }
+    g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication qapp(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
     // Numbers are written and read in the C locale whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
     RegisterProgramFonts();

@@ -8,6 +8,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CPrintDialog.h"
 
 #include <vector>
 
@@ -66,6 +67,15 @@ public:
     HCURSOR LoadCursor(LPCTSTR lpszResourceName) const;
     HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
     HICON LoadIcon(UINT nIDResource) const;
+
+    /// The application's printer settings, from the default printer the first time (or those chosen
+    /// in Print Setup): pPrintDlg->hDevMode points at the application's DEVMODE, which the caller
+    /// may change for the next print job. FALSE when there is no printer.
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    /// The application's printer settings and name (valid after GetPrinterDeviceDefaults or Print Setup).
+    DEVMODE m_printerDevMode{};
+    CString m_strPrinterName;
+    bool m_bPrinterKnown = false;
 
     CDocTemplate* GetFirstDocTemplate() const { return m_templates.empty() ? nullptr : m_templates.front(); }
     /// The command-line arguments AfxWinMain received, after the program name.

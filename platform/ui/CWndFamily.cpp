@@ -219,6 +219,8 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
     // The window draws by its new style from now on (a button that became owner-drawn).
     if (old != p->m_dwStyle && p->m_pWidget)
         p->m_pWidget->update();
+    if (((old ^ p->m_dwStyle) & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX | WS_SYSMENU | WS_CAPTION)) != 0)
+        KpApplyFrameHints(p);
     if (nFlags != 0)
         SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | nFlags);
     return old != p->m_dwStyle;

@@ -25,6 +25,36 @@ CWndImpl* Imp(const CWnd* p) { return p != nullptr ? CWndImpl::FromHandle(p->m_h
 
 } // namespace
 
+bool KpIsFixedFrame(const CWndImpl* p)
+{
+    return p->m_pTop && (p->m_dwStyle & WS_CAPTION) == WS_CAPTION && !(p->m_dwStyle & WS_THICKFRAME);
+}
+
+void KpApplyFrameHints(CWndImpl* p)
+{
+    KpTopWidget* top = p->m_pTop;
+    if (top == nullptr || (p->m_dwStyle & WS_CAPTION) != WS_CAPTION)
+        return;
+    // The title bar's buttons follow the style where the window manager allows.
+    const DWORD s = p->m_dwStyle;
+    Qt::WindowFlags f = top->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    f.setFlag(Qt::WindowSystemMenuHint, (s & WS_SYSMENU) != 0);
+    f.setFlag(Qt::WindowCloseButtonHint, (s & WS_SYSMENU) != 0);
+    f.setFlag(Qt::WindowMinimizeButtonHint, (s & WS_MINIMIZEBOX) != 0);
+    f.setFlag(Qt::WindowMaximizeButtonHint, (s & WS_MAXIMIZEBOX) != 0);
+    if (f != top->windowFlags()) {
+        const bool visible = top->isVisible();
+        top->setWindowFlags(f);
+        if (visible)
+            top->show();
+    }
+    // Without a sizing border the user cannot resize it: its size is fixed until the program moves it.
+    if (KpIsFixedFrame(p))
+        top->setFixedSize(top->size());
+    else if (top->minimumSize() == top->maximumSize())
+        top->setMinimumSize(0, 0), top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 QWidget* kp_ui::WidgetOf(const CWnd* pWnd)
 {
     CWndImpl* p = Imp(pWnd);
@@ -71,6 +101,7 @@ bool kp_ui::CreateWindowFor(CWnd* pWnd, CREATESTRUCT& cs)
         }
         pTop->setGeometry(cs.x, cs.y, std::max(cs.cx, 1), std::max(cs.cy, 1));
         pTop->Place(); // the client area gets its size before the window shows
+        KpApplyFrameHints(pImpl);
     }
     pClass->Connect(pImpl);
     pWnd->PreSubclassWindow();
@@ -98,6 +129,8 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
     CWndImpl* p = Imp(this);
     if (p == nullptr)
         return;
+    if (KpIsFixedFrame(p))
+        p->m_pTop->setFixedSize(std::max(nWidth, 1), std::max(nHeight, 1));
     p->Outer()->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
     if (p->m_pTop)
         p->m_pTop->Place();
@@ -120,6 +153,8 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     if (!(nFlags & SWP_NOMOVE))
         w->move(x, y);
     if (!(nFlags & SWP_NOSIZE)) {
+        if (KpIsFixedFrame(p))
+            p->m_pTop->setFixedSize(std::max(cx, 1), std::max(cy, 1));
         w->resize(std::max(cx, 0), std::max(cy, 0));
         if (p->m_pTop)
             p->m_pTop->Place();

@@ -1,8 +1,10 @@
 #pragma once
 
-/// The list-view (report list) names: messages, styles, item and column records and notifications,
-/// with their Windows values. Icon views, groups, tiles and virtual lists are left out.
+/// The list-view (report list) and header control names: messages, styles, item and column records,
+/// notifications and custom draw, with their Windows values. Icon views, groups, tiles, label
+/// editing and virtual lists (LVS_OWNERDATA is accepted but the list keeps its own items) are left out.
 
+#include "platform/gdi/GdiTypes.h"
 #include "platform/ui/WinUser.h"
 
 constexpr UINT LVM_FIRST = 0x1000;
@@ -46,6 +48,12 @@ constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
 constexpr UINT LVM_SETCOLUMNORDERARRAY = LVM_FIRST + 58;
 constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
 constexpr UINT LVM_GETHOTITEM = LVM_FIRST + 61;
+constexpr UINT LVM_SETHOTITEM = LVM_FIRST + 60;
+constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;
+constexpr UINT LVM_GETTEXTCOLOR = LVM_FIRST + 35;
+constexpr UINT LVM_GETTEXTBKCOLOR = LVM_FIRST + 37;
+constexpr UINT LVM_REDRAWITEMS = LVM_FIRST + 21;
+constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
 
 constexpr DWORD LVS_ICON = 0x0000;
 constexpr DWORD LVS_REPORT = 0x0001;
@@ -73,7 +81,13 @@ constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x0010;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 constexpr DWORD LVS_EX_ONECLICKACTIVATE = 0x0040;
 constexpr DWORD LVS_EX_TWOCLICKACTIVATE = 0x0080;
+constexpr DWORD LVS_EX_FLATSB = 0x0100;
+constexpr DWORD LVS_EX_REGIONAL = 0x0200;
+constexpr DWORD LVS_EX_INFOTIP = 0x0400;
 constexpr DWORD LVS_EX_UNDERLINEHOT = 0x0800;
+constexpr DWORD LVS_EX_UNDERLINECOLD = 0x1000;
+constexpr DWORD LVS_EX_LABELTIP = 0x4000;
+constexpr DWORD LVS_EX_DOUBLEBUFFER = 0x00010000;
 
 constexpr UINT LVIF_TEXT = 0x0001;
 constexpr UINT LVIF_IMAGE = 0x0002;
@@ -84,7 +98,9 @@ constexpr UINT LVIS_FOCUSED = 0x0001;
 constexpr UINT LVIS_SELECTED = 0x0002;
 constexpr UINT LVIS_CUT = 0x0004;
 constexpr UINT LVIS_DROPHILITED = 0x0008;
+constexpr UINT LVIS_OVERLAYMASK = 0x0F00;
 constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
 constexpr int LVNI_ALL = 0x0000;
 constexpr int LVNI_FOCUSED = 0x0001;
 constexpr int LVNI_SELECTED = 0x0002;
@@ -104,6 +120,7 @@ constexpr UINT LVFI_PARAM = 0x0001;
 constexpr UINT LVFI_STRING = 0x0002;
 constexpr UINT LVFI_PARTIAL = 0x0008;
 constexpr UINT LVFI_WRAP = 0x0020;
+constexpr UINT LVFI_NEARESTXY = 0x0040;
 constexpr UINT LVHT_NOWHERE = 0x0001;
 constexpr UINT LVHT_ONITEMICON = 0x0002;
 constexpr UINT LVHT_ONITEMLABEL = 0x0004;
@@ -215,3 +232,160 @@ struct NMLVDISPINFO {
 };
 
 using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+
+struct NMLVCACHEHINT {
+    NMHDR hdr;
+    int iFrom;
+    int iTo;
+};
+using LPNMLVCACHEHINT = NMLVCACHEHINT*;
+
+struct NMLVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+};
+
+// ---- custom draw -----------------------------------------------------------------------------------
+
+constexpr DWORD CDDS_PREPAINT = 0x00000001;
+constexpr DWORD CDDS_POSTPAINT = 0x00000002;
+constexpr DWORD CDDS_PREERASE = 0x00000003;
+constexpr DWORD CDDS_POSTERASE = 0x00000004;
+constexpr DWORD CDDS_ITEM = 0x00010000;
+constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+constexpr DWORD CDDS_ITEMPOSTPAINT = CDDS_ITEM | CDDS_POSTPAINT;
+constexpr DWORD CDDS_SUBITEM = 0x00020000;
+constexpr LRESULT CDRF_DODEFAULT = 0x00;
+constexpr LRESULT CDRF_NEWFONT = 0x02;
+constexpr LRESULT CDRF_SKIPDEFAULT = 0x04;
+constexpr LRESULT CDRF_NOTIFYPOSTPAINT = 0x10;
+constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x20;
+constexpr LRESULT CDRF_NOTIFYSUBITEMDRAW = 0x20;
+constexpr LRESULT CDRF_NOTIFYPOSTERASE = 0x40;
+constexpr UINT CDIS_SELECTED = 0x0001;
+constexpr UINT CDIS_GRAYED = 0x0002;
+constexpr UINT CDIS_DISABLED = 0x0004;
+constexpr UINT CDIS_CHECKED = 0x0008;
+constexpr UINT CDIS_FOCUS = 0x0010;
+constexpr UINT CDIS_DEFAULT = 0x0020;
+constexpr UINT CDIS_HOT = 0x0040;
+
+/// The drawing stage of a custom-drawn control.
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage;
+    HDC hdc;
+    RECT rc;
+    DWORD_PTR dwItemSpec;
+    UINT uItemState;
+    LPARAM lItemlParam;
+};
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
+
+/// A list view's custom-draw stage; the text colours are read back after the item stages.
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText;
+    COLORREF clrTextBk;
+    int iSubItem;
+};
+using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
+
+// ---- header control ---------------------------------------------------------------------------------
+
+constexpr UINT HDM_FIRST = 0x1200;
+constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
+constexpr UINT HDM_INSERTITEMA = HDM_FIRST + 1;
+constexpr UINT HDM_DELETEITEM = HDM_FIRST + 2;
+constexpr UINT HDM_GETITEMA = HDM_FIRST + 3;
+constexpr UINT HDM_SETITEMA = HDM_FIRST + 4;
+constexpr UINT HDM_LAYOUT = HDM_FIRST + 5;
+constexpr UINT HDM_HITTEST = HDM_FIRST + 6;
+constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
+constexpr UINT HDM_SETIMAGELIST = HDM_FIRST + 8;
+constexpr UINT HDM_GETIMAGELIST = HDM_FIRST + 9;
+constexpr UINT HDM_ORDERTOINDEX = HDM_FIRST + 15;
+constexpr UINT HDM_GETORDERARRAY = HDM_FIRST + 17;
+constexpr UINT HDM_SETORDERARRAY = HDM_FIRST + 18;
+constexpr UINT HDM_GETITEM = HDM_GETITEMA;
+constexpr UINT HDM_SETITEM = HDM_SETITEMA;
+constexpr UINT HDM_INSERTITEM = HDM_INSERTITEMA;
+
+constexpr DWORD HDS_HORZ = 0x0000;
+constexpr DWORD HDS_BUTTONS = 0x0002;
+constexpr DWORD HDS_HOTTRACK = 0x0004;
+constexpr DWORD HDS_HIDDEN = 0x0008;
+constexpr DWORD HDS_DRAGDROP = 0x0040;
+constexpr DWORD HDS_FULLDRAG = 0x0080;
+
+constexpr UINT HDI_WIDTH = 0x0001;
+constexpr UINT HDI_HEIGHT = HDI_WIDTH;
+constexpr UINT HDI_TEXT = 0x0002;
+constexpr UINT HDI_FORMAT = 0x0004;
+constexpr UINT HDI_LPARAM = 0x0008;
+constexpr UINT HDI_BITMAP = 0x0010;
+constexpr UINT HDI_IMAGE = 0x0020;
+constexpr UINT HDI_DI_SETITEM = 0x0040;
+constexpr UINT HDI_ORDER = 0x0080;
+
+constexpr int HDF_LEFT = 0x0000;
+constexpr int HDF_RIGHT = 0x0001;
+constexpr int HDF_CENTER = 0x0002;
+constexpr int HDF_JUSTIFYMASK = 0x0003;
+constexpr int HDF_RTLREADING = 0x0004;
+constexpr int HDF_SORTDOWN = 0x0200;
+constexpr int HDF_SORTUP = 0x0400;
+constexpr int HDF_IMAGE = 0x0800;
+constexpr int HDF_BITMAP_ON_RIGHT = 0x1000;
+constexpr int HDF_BITMAP = 0x2000;
+constexpr int HDF_STRING = 0x4000;
+constexpr int HDF_OWNERDRAW = 0x8000;
+
+constexpr UINT HHT_NOWHERE = 0x0001;
+constexpr UINT HHT_ONHEADER = 0x0002;
+constexpr UINT HHT_ONDIVIDER = 0x0004;
+constexpr UINT HHT_ONDIVOPEN = 0x0008;
+
+constexpr UINT HDN_FIRST = 0u - 300u;
+constexpr UINT HDN_ITEMDBLCLICKA = 0u - 303u;
+constexpr UINT HDN_DIVIDERDBLCLICK = HDN_DIVIDERDBLCLICKA;
+constexpr UINT HDN_TRACKA = 0u - 308u;
+constexpr UINT HDN_ITEMCHANGED = HDN_ITEMCHANGEDA;
+constexpr UINT HDN_ITEMCLICK = HDN_ITEMCLICKA;
+constexpr UINT HDN_ENDTRACK = HDN_ENDTRACKA;
+constexpr UINT HDN_BEGINTRACK = HDN_BEGINTRACKA;
+constexpr UINT HDN_ITEMCHANGING = HDN_ITEMCHANGINGA;
+constexpr UINT HDN_ITEMCLICKW = 0u - 322u;
+
+/// A header item: text, width, justification and image, display position.
+struct HDITEM {
+    UINT mask;
+    int cxy;
+    LPSTR pszText;
+    HBITMAP hbm;
+    int cchTextMax;
+    int fmt;
+    LPARAM lParam;
+    int iImage;
+    int iOrder;
+};
+using LPHDITEM = HDITEM*;
+using HDITEMA = HDITEM;
+using HD_ITEM = HDITEM;
+
+struct HDHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iItem;
+};
+
+/// The header notifications: the item, the mouse button and, where the notification has one, the item's new values.
+struct NMHEADER {
+    NMHDR hdr;
+    int iItem;
+    int iButton;
+    HDITEM* pitem;
+};
+using LPNMHEADER = NMHEADER*;
+using HD_NOTIFY = NMHEADER;

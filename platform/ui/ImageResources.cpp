@@ -3,6 +3,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/sys/SystemInfo.h"
 #include "platform/ui/CWnd.h"
 
 namespace {
@@ -69,11 +70,7 @@ HANDLE LoadImage(HINSTANCE, LPCTSTR name, UINT type, int cx, int cy, UINT fuLoad
     }
 }
 
-HINSTANCE AfxGetResourceHandle()
-{
-    static char module;
-    return &module;
-}
+HINSTANCE AfxGetResourceHandle() { return GetModuleHandleA(nullptr); }
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) { return AfxGetResourceHandle(); }
 

@@ -35,3 +35,8 @@ int AfxLoadString(UINT nID, LPTSTR lpszBuf, UINT nMaxBuf)
     lpszBuf[n] = '\0';
     return n;
 }
+
+int LoadStringA(HINSTANCE, UINT uID, LPSTR lpBuffer, int cchBufferMax)
+{
+    return cchBufferMax > 0 ? AfxLoadString(uID, lpBuffer, static_cast<UINT>(cchBufferMax)) : 0;
+}

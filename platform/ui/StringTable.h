@@ -10,3 +10,10 @@ void AfxRegisterString(UINT nID, LPCTSTR lpszText);
 BOOL AfxLoadString(UINT nID, CString& rString);
 /// Copies into a buffer of nMaxBuf bytes; the length copied, 0 when unknown.
 int AfxLoadString(UINT nID, LPTSTR lpszBuf, UINT nMaxBuf = 256);
+/// The system's form: copies into a buffer of cchBufferMax bytes (module ignored: the program has
+/// one); the length copied, 0 when unknown or without room.
+int LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
+inline int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax)
+{
+    return LoadStringA(hInstance, uID, lpBuffer, cchBufferMax);
+}

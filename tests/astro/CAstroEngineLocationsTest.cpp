@@ -1,6 +1,7 @@
 #include "astro/CAstroEngine.h"
 #include "crypto/CBlowfishCipher.h"
 #include "crypto/DataKey.h"
+#include "platform/core/Windows1252.h"
 #include "tests/astro/ProfileFixture.h"
 
 #include <gtest/gtest.h>
@@ -257,23 +258,6 @@ TEST_F(CAstroEngineLocations, LoadLeavesTheCurrentPlace)
     EXPECT_EQ(m_Sky.m_nLastLocation, 23);
 }
 
-// Well-formed UTF-8 (the encoding of every text inside the program).
-bool IsUtf8(const CString& text)
-{
-    const std::string_view s = text.View();
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 9;
-        if (n == 9 || i + n >= s.size() + (n == 0 ? 1 : 0))
-            return false;
-        for (size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 TEST_F(CAstroEngineLocations, RandomFilesGiveSaneTables)
 {
     std::mt19937 random(20241214);
@@ -289,7 +273,7 @@ TEST_F(CAstroEngineLocations, RandomFilesGiveSaneTables)
         WriteLocationFile(text);
         const CSkyState& sky = Load();
         for (int n = 0; n < 24; ++n) {
-            ASSERT_TRUE(IsUtf8(sky.m_strLocName[n])) << round << " slot " << n;
+            ASSERT_TRUE(IsValidUtf8(sky.m_strLocName[n].View())) << round << " slot " << n;
             ASSERT_FALSE(sky.m_strLocName[n].IsEmpty() && n >= 4);
             ASSERT_LE(std::fabs(sky.m_dLocLongitude[n]), 180.0);
             ASSERT_LE(std::fabs(sky.m_dLocLatitude[n]), 90.0);

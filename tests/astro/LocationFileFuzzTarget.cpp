@@ -4,6 +4,7 @@
 
 #include "astro/CAstroEngine.h"
 #include "astro/CSkyState.h"
+#include "platform/core/Windows1252.h"
 
 #include "tests/common/FuzzMutations.h"
 
@@ -22,30 +23,6 @@ constexpr int kOnlineSlots = kLocationSlots - kFirstOnlineSlot;
 // Three name parts of at most 99 bytes, each at most three UTF-8 bytes per source byte, and the
 // two ", " between them.
 constexpr int kLongestLocName = 3 * 99 * 3 + 4;
-
-bool IsValidUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t n = 0;
-        if (c >= 0xC2 && c <= 0xDF)
-            n = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            n = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            n = 3;
-        else if (c >= 0x80)
-            return false;
-        if (i + n >= text.size() && n > 0)
-            return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += n + 1;
-    }
-    return true;
-}
 
 bool InRange(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 

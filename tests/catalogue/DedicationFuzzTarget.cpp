@@ -4,6 +4,7 @@
 
 #include "catalogue/CDedicationParser.h"
 #include "platform/core/CString.h"
+#include "platform/core/Windows1252.h"
 
 #include "tests/common/FuzzMutations.h"
 
@@ -21,30 +22,6 @@ namespace {
 using Record = std::tuple<std::int64_t, std::string, std::string>;
 
 constexpr std::int64_t kStarCap = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
-
-bool IsValidUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t n = 0;
-        if (c >= 0xC2 && c <= 0xDF)
-            n = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            n = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            n = 3;
-        else if (c >= 0x80)
-            return false;
-        if (i + n >= text.size() && n > 0)
-            return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += n + 1;
-    }
-    return true;
-}
 
 bool Inside(std::string_view part, std::string_view whole)
 {

@@ -5,6 +5,10 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/sys/ShellOpen.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -162,4 +166,14 @@ TEST_F(CCreditsStaticTest, ClickOpensTheConfiguredServerOverHttpOnly)
     AfxGetProfileStore().WriteProfileString(kOnlineSection, kServerHostEntry, "evil.example/x?@y");
     credits.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_EQ(opened, (std::vector<std::string>{"http://stars.example.org"}));
+}
+
+TEST_F(CCreditsStaticTest, PaintShowsTheCurrentFrame)
+{
+    CTestCredits credits;
+    Bind(credits);
+    credits.HideStars();
+    credits.RenderFrame();
+    const QImage shown = AfxGetWidget(&credits)->grab().toImage();
+    EXPECT_EQ(shown.pixel(100, 60) & 0xFFFFFF, 0u); // black sky
 }

@@ -1,10 +1,14 @@
 // One frame of a sky drawing in a memory context: fill 1280 x 1024, 11,000 one-pixel stars,
-// 2,000 small ellipses and 800 line segments, then one copy to another context.
+// 2,000 small ellipses and 800 line segments, then one copy to another context; text labels; and
+// one printed page.
 
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/CDC.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -116,5 +120,36 @@ void BM_TextLabels(benchmark::State& state)
     mem.SelectObject(pOld);
 }
 BENCHMARK(BM_TextLabels)->Unit(benchmark::kMillisecond);
+
+// One A4 page at 600 dpi printed to a PDF file: the time of the whole job and the process's peak
+// resident memory (the page image alone is about 140 MB).
+void BM_PrintA4Page600Dpi(benchmark::State& state)
+{
+    EnsureApplication();
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("page.pdf")).toStdString();
+    DEVMODE dm{};
+    dm.dmFields = DM_PAPERSIZE | DM_PRINTQUALITY;
+    dm.dmPaperSize = DMPAPER_A4;
+    dm.dmPrintQuality = 600;
+    for (auto _ : state) {
+        CDC dc;
+        if (!dc.CreateDC(nullptr, nullptr, path.c_str(), &dm) || dc.StartDoc("bench") <= 0 || dc.StartPage() <= 0) {
+            state.SkipWithError("the print job could not start");
+            break;
+        }
+        const int w = dc.GetDeviceCaps(HORZRES), h = dc.GetDeviceCaps(VERTRES);
+        dc.Ellipse(w / 10, h / 10, w * 9 / 10, h * 9 / 10);
+        dc.TextOut(w / 2, h / 2, "Kovra Planetarium");
+        if (dc.EndPage() <= 0 || dc.EndDoc() <= 0) {
+            state.SkipWithError("the print job failed");
+            break;
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_PrintA4Page600Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

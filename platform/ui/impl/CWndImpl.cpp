@@ -495,7 +495,10 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(e);
-        const UINT vk = KpVirtualKey(ke->key());
+        UINT vk = KpVirtualKey(ke->key());
+        // Plus and minus are the numeric pad's keys only there; the main keyboard's are OEM keys.
+        if (!(ke->modifiers() & Qt::KeypadModifier) && (vk == VK_ADD || vk == VK_SUBTRACT))
+            vk = vk == VK_ADD ? VK_OEM_PLUS : VK_OEM_MINUS;
         const bool down = e->type() == QEvent::KeyPress;
         const bool alt = ke->modifiers() & Qt::AltModifier;
         const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);

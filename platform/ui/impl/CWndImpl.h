@@ -8,6 +8,7 @@
 #include "platform/ui/CWnd.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -157,6 +158,11 @@ std::vector<CWndImpl*> KpDescendantImpls(const QWidget* pWidget);
 CWndImpl* KpCaptureImpl();
 /// Gives the capture to a window (null releases it); the former holder gets WM_CAPTURECHANGED.
 void KpSetCapture(CWndImpl* pImpl);
+/// A top-level window with a caption and no sizing border (WS_THICKFRAME): the user cannot resize it.
+bool KpIsFixedFrame(const CWndImpl* pImpl);
+/// Tells the window manager what the style allows: title bar buttons, and a fixed size without
+/// WS_THICKFRAME (top-level windows with a caption only).
+void KpApplyFrameHints(CWndImpl* pImpl);
 /// Sends WM_SYSCOLORCHANGE to the top-level windows (the desktop's colours changed).
 void KpSysColorChange();
 /// Sends WM_CANCELMODE to the capture holder or the active window (a modal window is about to show).
@@ -170,7 +176,13 @@ bool KpPreTranslate(CWndImpl* pTarget, MSG& msg);
 UINT KpVirtualKey(int qtKey);
 /// The toolkit key of a virtual-key code (0 when none).
 int KpQtKey(UINT vk);
-QFont KpQFontFromHandle(HFONT hFont);
+/// The program's font for bars and menus (DEFAULT_GUI_FONT), and the classic system colours as a palette.
+QFont KpGuiFont();
+QPalette KpClassicPalette(QPalette base);
+/// Gives a bar widget (toolbar, status bar) the program's font and the classic colours.
+void KpApplyClassicLook(QWidget* pWidget);
+/// Gives every menu bar and menu the program's font and the classic colours (once).
+void KpInstallClassicLook();
 /// Installs the window layer's surface provider for the drawing layer (once).
 void KpEnsureSurfaceProvider();
 /// Notes the widget under the mouse, which SetCursor shapes.

@@ -11,7 +11,9 @@ namespace {
 
 struct KpToolTipData {
     bool bActive = true;
-    std::map<HWND, QString> tools; // tool window -> text
+    // Each tool is its window and id, as the tooltip control counts them: (hwnd, uId) -> (window
+    // the tip shows over, text). Tools over rectangles of one window share that window's tip.
+    std::map<std::pair<HWND, UINT_PTR>, std::pair<HWND, QString>> tools;
 };
 
 KpToolTipData& Data(CWndImpl* p)
@@ -40,11 +42,13 @@ public:
         return (ti->uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti->uId) : ti->hwnd;
     }
 
+    static std::pair<HWND, UINT_PTR> Key(const TOOLINFO* ti) { return {ti->hwnd, ti->uId}; }
+
     static void Apply(KpToolTipData& d)
     {
-        for (const auto& [h, text] : d.tools)
-            if (CWndImpl* t = CWndImpl::FromHandle(h))
-                t->m_pWidget->setToolTip(d.bActive ? text : QString());
+        for (const auto& [key, tool] : d.tools)
+            if (CWndImpl* t = CWndImpl::FromHandle(tool.first))
+                t->m_pWidget->setToolTip(d.bActive ? tool.second : QString());
     }
 
     LRESULT Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam) override
@@ -59,9 +63,9 @@ public:
             const QString text = ti->lpszText != nullptr && ti->lpszText != reinterpret_cast<LPSTR>(static_cast<INT_PTR>(-1))
                                      ? QString::fromUtf8(ti->lpszText)
                                      : QString();
-            if (message == TTM_UPDATETIPTEXTA && d.tools.count(ToolWindow(ti)) == 0)
+            if (message == TTM_UPDATETIPTEXTA && d.tools.count(Key(ti)) == 0)
                 return FALSE;
-            d.tools[ToolWindow(ti)] = text;
+            d.tools[Key(ti)] = {ToolWindow(ti), text};
             Apply(d);
             return TRUE;
         }
@@ -70,10 +74,12 @@ public:
             if (ti != nullptr) {
                 if (CWndImpl* t = CWndImpl::FromHandle(ToolWindow(ti)))
                     t->m_pWidget->setToolTip(QString());
-                d.tools.erase(ToolWindow(ti));
+                d.tools.erase(Key(ti));
+                Apply(d); // another tool over the same window keeps its tip
             }
             return 0;
         }
+        case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(d.tools.size());
         case TTM_ACTIVATE:
             d.bActive = wParam != 0;
             Apply(d);
@@ -91,7 +97,12 @@ public:
     explicit KpBarClass(const char* name) : m_name(name) {}
     const char* Name() const override { return m_name; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
-    QWidget* CreateWidget(DWORD, const CString&, QWidget* pParent) override { return new QWidget(pParent); }
+    QWidget* CreateWidget(DWORD, const CString&, QWidget* pParent) override
+    {
+        auto* w = new QWidget(pParent);
+        KpApplyClassicLook(w); // the program's font and the classic colours, as the dialogs have
+        return w;
+    }
 
 private:
     const char* m_name;

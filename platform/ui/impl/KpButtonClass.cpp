@@ -162,6 +162,8 @@ public:
             b = pb;
         }
         b->setFocusPolicy((dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        // WM_MOUSEMOVE with no mouse button held too, as every window gets it (hover tracking).
+        b->setMouseTracking(true);
         return b;
     }
 

@@ -1,9 +1,15 @@
 // The date and time picker class over QDateTimeEdit.
 
+#include "platform/l10n/LaRuntime.h"
 #include "platform/ui/CDateTimeCtrl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QEvent>
+#include <QLocale>
+#include <QPointer>
 
 namespace {
 
@@ -36,6 +42,61 @@ QString DefaultFormat(DWORD style)
     return "M/d/yyyy";
 }
 
+// The program's locale: the language the localization runtime runs in (the desktop's own locale
+// when it speaks that language), with the weeks starting on the desktop's first day of the week.
+QLocale ProgramLocale()
+{
+    const QLocale desktop;
+    const WORD lang = LaGetCurrentLang();
+    const WORD primary = lang & 0x3FF;
+    const WORD sub = lang >> 10;
+    QLocale program = desktop;
+    if (primary == 0x07 && desktop.language() != QLocale::German)
+        program = QLocale(QLocale::German, sub == 3 ? QLocale::Austria : sub == 2 ? QLocale::Switzerland : QLocale::Germany);
+    else if (primary == 0x09 && desktop.language() != QLocale::English)
+        program = QLocale(QLocale::English, sub == 2 ? QLocale::UnitedKingdom : QLocale::UnitedStates);
+    return program;
+}
+
+Qt::DayOfWeek FirstDayOfWeek()
+{
+    const QLocale desktop;
+    return desktop.language() == QLocale::C ? ProgramLocale().firstDayOfWeek() : desktop.firstDayOfWeek();
+}
+
+// The calendar shows the month in the program's language, its weeks starting on the desktop's
+// first day of the week.
+void FollowProgramLocale(QCalendarWidget* cal)
+{
+    const QLocale locale = ProgramLocale();
+    if (cal->locale() != locale)
+        cal->setLocale(locale);
+    if (cal->firstDayOfWeek() != FirstDayOfWeek())
+        cal->setFirstDayOfWeek(FirstDayOfWeek());
+}
+
+// Each time the calendar opens it follows the locale again (the language may have changed).
+class KpCalendarFilter : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* cal = qobject_cast<QCalendarWidget*>(o))
+                FollowProgramLocale(cal);
+        return false;
+    }
+};
+
+QObject* CalendarFilter()
+{
+    static QPointer<KpCalendarFilter> filter;
+    if (filter.isNull()) {
+        filter = new KpCalendarFilter;
+        filter->setParent(qApp);
+    }
+    return filter.data();
+}
+
 class KpDateTimeClassImpl : public KpWindowClass {
 public:
     CWnd* NewWrapper() const override { return new CDateTimeCtrl; }
@@ -50,6 +111,10 @@ public:
         e->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         const bool time = (dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
         e->setCalendarPopup(!time && !(dwStyle & DTS_UPDOWN));
+        if (QCalendarWidget* cal = e->calendarPopup() ? e->calendarWidget() : nullptr) {
+            FollowProgramLocale(cal);
+            cal->installEventFilter(CalendarFilter());
+        }
         e->setButtonSymbols(time || (dwStyle & DTS_UPDOWN) ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
         e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         e->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));

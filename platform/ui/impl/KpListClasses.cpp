@@ -4,11 +4,14 @@
 #include "platform/ui/CListBox.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 
 namespace {
 
@@ -35,9 +38,31 @@ int Find(const QStringList& items, int nStart, const QString& s, bool exact)
     return -1;
 }
 
+// Combo boxes open their list below the field, as on Windows, whatever the toolkit style's habit
+// of laying the list over the field.
+class KpComboStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* ret) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+QStyle* ComboStyle()
+{
+    static QPointer<KpComboStyle> style;
+    if (style.isNull()) {
+        style = new KpComboStyle;
+        style->setParent(qApp); // goes with the application
+    }
+    return style.data();
+}
+
 class KpComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit KpComboBox(QWidget* pParent) : QComboBox(pParent) { setStyle(ComboStyle()); }
     void showPopup() override
     {
         if (CWndImpl* p = KpImplOf(this))

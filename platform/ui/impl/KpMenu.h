@@ -24,4 +24,9 @@ struct KpMenu {
 };
 
 KpMenu* KpNewMenu(bool bPopup);
+class QAction;
+class QMenu;
+/// Shows an item's check state on its action in a toolkit menu: a checked radio item
+/// (MFT_RADIOCHECK) shows a radio mark, a checked item a check mark, an unchecked one nothing.
+void KpShowItemCheck(QAction* pAction, UINT nFlags, QMenu* pMenu);
 void KpDeleteMenu(KpMenu* pMenu);

@@ -5,7 +5,9 @@
 #include "platform/gdi/GdiQtBridge.h"
 #include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpControlClasses.h"
+#include "platform/ui/impl/KpListViewData.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -50,7 +52,11 @@ public:
         if (p->m_bErase && !r.isEmpty()) {
             p->m_bErase = false;
             HDC hdc = CreateSurfaceDC(p, &pPaint->rcPaint);
+            // The erase's default processing is not the paint's: a paint handler that lets the
+            // background be erased the ordinary way still paints the window itself.
+            const bool reached = p->m_bDefaultReached;
             const LRESULT erased = p->Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            p->m_bDefaultReached = reached;
             ::DeleteDC(hdc);
             pPaint->fErase = erased == 0;
         }
@@ -94,6 +100,7 @@ KpWindowClass* KpFindWindowClass(LPCTSTR lpszClassName)
         {"listbox", KpListBoxClass()},
         {"sysdatetimepick32", KpDateTimeClass()},
         {"syslistview32", KpListViewClass()},
+        {"sysheader32", KpHeaderClass()},
         {"tooltips_class32", KpToolTipClass()},
         {"msctls_statusbar32", KpStatusBarClass()},
         {"toolbarwindow32", KpToolBarClass()},
@@ -144,7 +151,7 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETFONT:
         p->m_hFont = reinterpret_cast<HFONT>(wParam);
         if (p->m_pWidget && p->m_hFont != nullptr)
-            p->m_pWidget->setFont(KpQFontFromHandle(p->m_hFont));
+            p->m_pWidget->setFont(KpGdiQtFont(p->m_hFont)); // measured as CDC measures it
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(p->m_hFont);
     case WM_SETICON: {
@@ -222,23 +229,61 @@ void KpEnsureSurfaceProvider()
     }
 }
 
+QFont KpGuiFont() { return KpGdiQtFont(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))); }
+
+QPalette KpClassicPalette(QPalette pal)
+{
+    auto set = [&pal](QPalette::ColorRole role, int nIndex) {
+        const COLORREF c = ::GetSysColor(nIndex);
+        const QColor q(GetRValue(c), GetGValue(c), GetBValue(c));
+        pal.setColor(QPalette::Active, role, q);
+        pal.setColor(QPalette::Inactive, role, q);
+        if (role != QPalette::WindowText && role != QPalette::ButtonText && role != QPalette::Text)
+            pal.setColor(QPalette::Disabled, role, q);
+    };
+    set(QPalette::Window, COLOR_BTNFACE);
+    set(QPalette::Button, COLOR_BTNFACE);
+    set(QPalette::WindowText, COLOR_BTNTEXT);
+    set(QPalette::ButtonText, COLOR_BTNTEXT);
+    set(QPalette::Base, COLOR_WINDOW);
+    set(QPalette::Text, COLOR_WINDOWTEXT);
+    set(QPalette::Highlight, COLOR_HIGHLIGHT);
+    set(QPalette::HighlightedText, COLOR_HIGHLIGHTTEXT);
+    set(QPalette::Light, COLOR_BTNHIGHLIGHT);
+    set(QPalette::Dark, COLOR_BTNSHADOW);
+    set(QPalette::Mid, COLOR_BTNSHADOW);
+    set(QPalette::Shadow, COLOR_WINDOWFRAME);
+    const COLORREF gray = ::GetSysColor(COLOR_GRAYTEXT);
+    const QColor g(GetRValue(gray), GetGValue(gray), GetBValue(gray));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, g);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, g);
+    pal.setColor(QPalette::Disabled, QPalette::Text, g);
+    return pal;
+}
+
+void KpApplyClassicLook(QWidget* pWidget)
+{
+    pWidget->setFont(KpGuiFont());
+    pWidget->setPalette(KpClassicPalette(pWidget->palette()));
+    pWidget->setAutoFillBackground(true);
+}
+
+void KpInstallClassicLook()
+{
+    // Menu bars and menus (which are windows of their own, so take nothing from their parents)
+    // in the program's font and the classic colours, as the dialogs are.
+    static bool installed = false;
+    if (installed || qApp == nullptr)
+        return;
+    installed = true;
+    const QFont font = KpGuiFont();
+    const QPalette pal = KpClassicPalette(QApplication::palette());
+    for (const char* cls : {"QMenuBar", "QMenu"}) {
+        QApplication::setFont(font, cls);
+        QApplication::setPalette(pal, cls);
+    }
+}
+
 void KpSetCursorWidget(QWidget* pWidget) { g_cursorWidget = pWidget; }
 
 QWidget* KpCursorWidget() { return g_cursorWidget.data(); }
-
-QFont KpQFontFromHandle(HFONT hFont)
-{
-    LOGFONT lf{};
-    if (hFont == nullptr || ::GetObject(hFont, sizeof(lf), &lf) == 0)
-        return QFont();
-    QFont f(QString::fromUtf8(lf.lfFaceName));
-    // A negative height is the character height, a positive one the cell height (about 1.2 times it).
-    const int px = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight * 5 + 3) / 6;
-    if (px > 0)
-        f.setPixelSize(px);
-    f.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
-    f.setItalic(lf.lfItalic != 0);
-    f.setUnderline(lf.lfUnderline != 0);
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
-}

@@ -5,7 +5,7 @@
 
 #include "OnlineTestEnv.h"
 
-#include "online/ISecretStore.h"
+#include "platform/keychain/ISecretStore.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/MessageBox.h"

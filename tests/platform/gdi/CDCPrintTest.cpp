@@ -127,3 +127,46 @@ TEST(CDCPrintTest, DrawingOutsideAPageIsIgnored)
     EXPECT_EQ(dc.GetPixel(1, 1), CLR_INVALID);
     EXPECT_EQ(dc.StartPage(), SP_ERROR); // no document yet
 }
+
+TEST(CDCPrintTest, FailuresStopTheJobEarly)
+{
+    QTemporaryDir dir;
+    {
+        SCOPED_TRACE("a PDF path that cannot be written: StartDoc fails");
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, "/nonexistent-folder/kp/out.pdf", nullptr));
+        EXPECT_LE(dc.StartDoc("refused"), 0);
+        EXPECT_EQ(dc.StartPage(), SP_ERROR);
+    }
+    {
+        SCOPED_TRACE("a full disk: the page or the document fails");
+        const QString path = dir.filePath(QStringLiteral("full.pdf"));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path));
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr));
+        ASSERT_GT(dc.StartDoc("full"), 0);
+        int result = 1;
+        for (int page = 0; page < 3 && result > 0; ++page) {
+            dc.StartPage();
+            dc.Ellipse(0, 0, 2000, 2000);
+            result = dc.EndPage();
+        }
+        if (result > 0)
+            result = dc.EndDoc();
+        EXPECT_LE(result, 0);
+    }
+    {
+        SCOPED_TRACE("a page image too big to allocate");
+        const QString path = dir.filePath(QStringLiteral("huge.pdf"));
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr));
+        const DEVMODE huge = Settings(30000, DMORIENT_PORTRAIT, 2100, 2970);
+        EXPECT_FALSE(dc.ResetDC(&huge));
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 300); // the old settings stay
+        CDC big;
+        ASSERT_TRUE(big.CreateDC(nullptr, nullptr, dir.filePath(QStringLiteral("big.pdf")).toUtf8().constData(), &huge));
+        ASSERT_GT(big.StartDoc("huge"), 0);
+        EXPECT_EQ(big.StartPage(), SP_ERROR);
+        big.AbortDoc();
+    }
+}

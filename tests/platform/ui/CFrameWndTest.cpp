@@ -1,3 +1,4 @@
+#include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CDocTemplate.h"
@@ -13,15 +14,23 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ResourceTable.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/impl/KpMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QEnterEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLabel>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -289,6 +298,131 @@ TEST_F(CFrameWndTest, SplitterSizesPanesAndBarsCanBeDragged)
     split.RecalcLayout();
     split.GetPane(0, 0)->GetWindowRect(&a);
     EXPECT_EQ(a.Width(), 50);
+}
+
+// ---- one look, prompts and texts ------------------------------------------------------------------
+
+QRgb Rgb(COLORREF c) { return (static_cast<QRgb>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+QMenu* FirstPopup(CFrameWnd* pFrame)
+{
+    auto* bar = AfxGetTopWidget(pFrame)->findChild<QMenuBar*>();
+    if (bar == nullptr || bar->actions().isEmpty())
+        return nullptr;
+    return bar->actions().first()->menu();
+}
+
+TEST_F(CFrameWndTest, BarsAndMenusUseTheProgramsFontAndTheClassicColours)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    const QFont gui = AfxGetWidget(m_pFrame->GetDlgItem(AFX_IDW_STATUS_BAR))->font();
+    EXPECT_EQ(gui.family(), "MS Sans Serif");
+    EXPECT_EQ(gui.pixelSize(), 11);
+    auto* bar = AfxGetTopWidget(m_pFrame)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->font().family(), gui.family());
+    EXPECT_EQ(bar->font().pixelSize(), gui.pixelSize());
+    EXPECT_EQ(bar->palette().color(QPalette::Window).rgb() & 0xFFFFFF, Rgb(::GetSysColor(COLOR_BTNFACE)));
+    QMenu* popup = FirstPopup(m_pFrame);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->font().family(), gui.family());
+    // Pixels: the toolbar and the status bar on the button face, not on white.
+    for (UINT id : {AFX_IDW_TOOLBAR, AFX_IDW_STATUS_BAR}) {
+        QWidget* w = AfxGetWidget(m_pFrame->GetDlgItem(static_cast<int>(id)));
+        ASSERT_NE(w, nullptr);
+        const QImage img = w->grab().toImage();
+        EXPECT_EQ(img.pixel(img.width() - 2, img.height() / 2) & 0xFFFFFF, Rgb(::GetSysColor(COLOR_BTNFACE))) << id;
+    }
+}
+
+TEST_F(CFrameWndTest, RadioItemsShowRadioMarksAndCheckedItemsCheckMarks)
+{
+    QMenu* popup = FirstPopup(m_pFrame);
+    ASSERT_NE(popup, nullptr);
+    m_pFrame->m_nRadio = 2; // Gamma is the chosen one of its group
+    emit popup->aboutToShow();
+    QAction* gamma = nullptr;
+    for (QAction* a : popup->actions())
+        if (a->text() == "&Gamma")
+            gamma = a;
+    ASSERT_NE(gamma, nullptr);
+    EXPECT_TRUE(gamma->isChecked());
+    ASSERT_NE(gamma->actionGroup(), nullptr);
+    EXPECT_TRUE(gamma->actionGroup()->isExclusive()); // drawn with a radio mark
+    m_pFrame->m_nRadio = 1;
+    emit popup->aboutToShow();
+    EXPECT_FALSE(gamma->isChecked());
+    EXPECT_EQ(gamma->actionGroup(), nullptr);
+    // A plain check mark stays a check mark.
+    CMenu* sub = m_pFrame->GetMenu()->GetSubMenu(0);
+    sub->CheckMenuItem(ID_NOHANDLER, MF_CHECKED);
+    QMenu q;
+    QAction* a = q.addAction("x");
+    KpShowItemCheck(a, sub->GetMenuState(ID_NOHANDLER, MF_BYCOMMAND), &q);
+    EXPECT_TRUE(a->isChecked());
+    EXPECT_EQ(a->actionGroup(), nullptr);
+}
+
+TEST_F(CFrameWndTest, AToolbarButtonKeepsItsTextAfterAMenuOpens)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    QWidget* tb = AfxGetWidget(m_pFrame->GetDlgItem(AFX_IDW_TOOLBAR));
+    std::vector<QString> before;
+    for (QToolButton* b : tb->findChildren<QToolButton*>())
+        before.push_back(b->text());
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.front(), "Alpha");
+    QMenu* popup = FirstPopup(m_pFrame);
+    ASSERT_NE(popup, nullptr);
+    emit popup->aboutToShow();
+    std::vector<QString> after;
+    for (QToolButton* b : tb->findChildren<QToolButton*>())
+        after.push_back(b->text());
+    EXPECT_EQ(after, before);
+    // The button still sends its command.
+    Log().clear();
+    tb->findChildren<QToolButton*>().front()->click();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"view A"}));
+}
+
+TEST_F(CFrameWndTest, TheHoverPromptReturnsToReadyWhenThePointerLeavesTheToolbar)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    QWidget* tb = AfxGetWidget(m_pFrame->GetDlgItem(AFX_IDW_TOOLBAR));
+    QToolButton* alpha = tb->findChildren<QToolButton*>().front();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(alpha->mapToGlobal(QPoint(2, 2))));
+    QApplication::sendEvent(alpha, &enter);
+    CString text;
+    m_pFrame->GetMessageBar()->GetWindowText(text);
+    EXPECT_EQ(text, "Runs alpha");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(alpha, &leave);
+    m_pFrame->GetMessageBar()->GetWindowText(text);
+    EXPECT_EQ(text, "Ready");
+}
+
+TEST(SplitterLookTest, TheBarBetweenPanesIsVisible)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    CSplitterWnd split;
+    ASSERT_TRUE(split.CreateStatic(&host, 1, 2));
+    ASSERT_TRUE(split.CreateView(0, 0, RUNTIME_CLASS(CTestView), CSize(100, 100), nullptr));
+    ASSERT_TRUE(split.CreateView(0, 1, RUNTIME_CLASS(CTestView), CSize(100, 100), nullptr));
+    split.MoveWindow(0, 0, 300, 200);
+    split.RecalcLayout();
+    split.ShowWindow(SW_SHOW);
+    host.ShowWindow(SW_SHOW);
+    split.UpdateWindow();
+    const QImage img = AfxGetWidget(&split)->grab().toImage();
+    // Across the bar between the panes (columns 102..108): not all one colour.
+    std::set<QRgb> colours;
+    for (int x = 100; x < 112; ++x)
+        colours.insert(img.pixel(x, 100) & 0xFFFFFF);
+    EXPECT_GE(colours.size(), 3u); // the edges' shadow and highlight beside the face
+    EXPECT_TRUE(colours.count(Rgb(::GetSysColor(COLOR_BTNSHADOW))));
+    EXPECT_TRUE(colours.count(Rgb(::GetSysColor(COLOR_BTNHIGHLIGHT))));
+    host.DestroyWindow();
 }
 
 } // namespace

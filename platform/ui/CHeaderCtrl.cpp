@@ -1,0 +1,3 @@
+#include "platform/ui/CHeaderCtrl.h"
+
+IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)

@@ -1,0 +1,25 @@
+#pragma once
+
+/// The framework's list view: a view whose window is a list control ("SysListView32"). The list
+/// paints itself; GetListCtrl gives the view as its list control. Owner-drawn lists reach DrawItem.
+
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CView.h"
+
+class CListView : public CView {
+    DECLARE_DYNCREATE(CListView)
+
+public:
+    CListView() = default;
+
+    CListCtrl& GetListCtrl() const;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnDraw(CDC* pDC) override;
+    /// Paints an item of an owner-drawn list; the parent reflects WM_DRAWITEM here.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,67 @@
+// One look for controls: a combo box's list opens below its field; the date control's calendar
+// follows the program's locale and its first day of week.
+
+#include "platform/l10n/LaRuntime.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CDateTimeCtrl.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/QtBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+TEST(ControlsLookTest, AComboBoxListOpensBelowItsField)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(100, 100, 400, 400), nullptr, 0));
+    host.ShowWindow(SW_SHOW);
+    CComboBox c;
+    ASSERT_TRUE(c.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 150, 200), &host, 20));
+    for (const char* s : {"one", "two", "three", "four"})
+        c.AddString(s);
+    c.SetCurSel(2); // a styled list would lay the current item over the field
+    auto* q = static_cast<QComboBox*>(AfxGetWidget(&c));
+    q->showPopup();
+    QWidget* popup = q->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const int fieldBottom = q->mapToGlobal(QPoint(0, q->height())).y();
+    EXPECT_GE(popup->geometry().top(), fieldBottom - 1);
+    EXPECT_NEAR(popup->geometry().left(), q->mapToGlobal(QPoint(0, 0)).x(), 2);
+    q->hidePopup();
+    host.DestroyWindow();
+}
+
+TEST(ControlsLookTest, TheCalendarFollowsTheProgramsLocaleAndFirstDayOfWeek)
+{
+    const QLocale saved;
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 100), nullptr, 0));
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+        QLocale::setDefault(locale); // without the language runtime, the desktop's locale
+        CDateTimeCtrl d;
+        ASSERT_TRUE(d.Create(WS_CHILD | WS_VISIBLE | DTS_SHORTDATEFORMAT, CRect(10, 10, 200, 30), &host, 30));
+        auto* e = static_cast<QDateTimeEdit*>(AfxGetWidget(&d));
+        QCalendarWidget* cal = e->calendarWidget();
+        ASSERT_NE(cal, nullptr);
+        // Month names in the program's language; the week as the desktop counts it.
+        const QLocale::Language program = (LaGetCurrentLang() & 0x3FF) == 0x07 ? QLocale::German : QLocale::English;
+        EXPECT_EQ(cal->locale().language(), program) << locale.name().toStdString();
+        if (locale.language() == program)
+            EXPECT_EQ(cal->locale(), locale); // the desktop speaks it: its own territory
+        EXPECT_EQ(cal->firstDayOfWeek(), locale.firstDayOfWeek()) << locale.name().toStdString();
+        d.DestroyWindow();
+    }
+    QLocale::setDefault(saved);
+    host.DestroyWindow();
+}
+
+} // namespace

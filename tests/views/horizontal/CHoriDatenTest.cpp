@@ -1,0 +1,93 @@
+#include "HoriTestSupport.h"
+
+#include "views/horizontal/CHoriDaten.h"
+#include "views/horizontal/CHoriView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool AnyPixelOf(const CCanvas& canvas, const CRect& box, COLORREF colour)
+{
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (canvas.At(x, y) == colour)
+                return true;
+    return false;
+}
+
+using CHoriDatenTest = HoriStateFixture;
+
+TEST_F(CHoriDatenTest, DistanceTexts)
+{
+    struct Row {
+        const char* name;
+        int body;
+        double distance;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"below 10 AU: three decimals", BODY_MARS, 1.52345, "  1.523 AU"},
+        {"exactly 10 AU: two decimals", BODY_SATURN, 10.0, "  10.00 AU"},
+        {"Moon in miles, unit attached", BODY_MOON, 384400.0, "238906MI"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(CHoriDaten::DistanceText(r.body, r.distance), CString(r.text));
+    }
+    EXPECT_EQ(CHoriDaten::FontHeight(0x0419), 13);
+    EXPECT_EQ(CHoriDaten::FontHeight(0x0405), 13);
+    EXPECT_EQ(CHoriDaten::FontHeight(0x0401), 13);
+    EXPECT_EQ(CHoriDaten::FontHeight(0x0407), 15);
+}
+
+TEST_F(CHoriDatenTest, RowsSkipEarthAndPlutoAndColourByAltitude)
+{
+    const int bodies[] = {BODY_SUN,    BODY_MERCURY, BODY_VENUS,   BODY_MARS, BODY_JUPITER,
+                          BODY_SATURN, BODY_URANUS,  BODY_NEPTUNE, BODY_MOON};
+    for (int b = 0; b < kBodyCount; ++b) {
+        g_SkyState.m_strBodyName[b] = "Body";
+        g_SkyState.m_dDistance[b] = 1.0;
+    }
+    g_SkyState.m_dAltitude[BODY_SUN] = 0.0;       // exactly 0: grey
+    g_SkyState.m_dAltitude[BODY_MERCURY] = 0.001; // any positive altitude: yellow
+    CHoriHost<CHoriDaten> host(313, 163);
+    CCanvas canvas(313, 163);
+    host.Paint(canvas);
+    int y = 27;
+    for (const int body : bodies) {
+        SCOPED_TRACE(body);
+        const COLORREF valueColour = g_SkyState.m_dAltitude[body] > 0.0 ? RGB(255, 255, 64) : RGB(210, 210, 210);
+        EXPECT_TRUE(AnyPixelOf(canvas, CRect(80, y - 6, 160, y + 8), valueColour));
+        const COLORREF other = valueColour == RGB(255, 255, 64) ? RGB(210, 210, 210) : RGB(255, 255, 64);
+        EXPECT_FALSE(AnyPixelOf(canvas, CRect(80, y - 6, 310, y + 8), other));
+        EXPECT_TRUE(AnyPixelOf(canvas, CRect(6, y - 3, 14, y + 5), CAstroEngine().GetBodyColor(body)));
+        y += 15;
+    }
+    EXPECT_TRUE(AnyPixelOf(canvas, CRect(85, 5, 150, 20), RGB(255, 255, 255))); // header
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CHoriDatenTest, NorthZeroAzimuths)
+{
+    struct Row {
+        const char* name;
+        int northZero;
+        double stored;
+        double shown;
+    };
+    const Row rows[] = {{"due north is 360, not 0", 1, 180.0, 360.0},
+                        {"200 becomes 20", 1, 200.0, 20.0},
+                        {"90 becomes 270", 1, 90.0, 270.0},
+                        {"from the south unchanged", 0, 200.0, 200.0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        g_ProgramState.m_nNorthZero = r.northZero;
+        EXPECT_DOUBLE_EQ(CHoriView::DisplayAzimuth(r.stored), r.shown);
+    }
+}
+
+} // namespace

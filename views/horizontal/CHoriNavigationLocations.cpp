@@ -1,0 +1,140 @@
+// The location list, the location editor and the "Print" button of the horizontal navigation pane.
+#include "views/horizontal/CHoriNavigation.h"
+
+#include "astro/CProgramState.h"
+#include "astro/CSkyState.h"
+#include "platform/ui/CWinApp.h"
+#include "views/horizontal/HoriLocationEditor.h"
+#include "views/printing/CSkyPrinter.h"
+#include "views/printing/PanePrintJob.h"
+
+namespace {
+
+constexpr short kPortrait = 1;
+
+// A slot the list shows: named (not exactly "Empty") and with a latitude.
+bool IsListedSlot(const CSkyState& sky, int slot)
+{
+    return slot >= 0 && slot <= sky.m_nLastLocation && slot < kLocationSlots && sky.m_strLocName[slot] != "Empty"
+           && sky.m_dLocLatitude[slot] != 0.0;
+}
+
+// An unsigned "%0.5f" text: the editor shows the hemisphere by its own flags.
+CString Unsigned5(double value)
+{
+    CString text;
+    text.Format("%0.5f", value);
+    text.Remove('-');
+    return text;
+}
+
+} // namespace
+
+void CHoriNavigation::ScheduleLocationList() { SetTimer(kLocationListTimer, 10, nullptr); }
+
+void CHoriNavigation::FillLocationList()
+{
+    KillTimer(kLocationListTimer);
+    m_cbLocation.ResetContent();
+    const CSkyState& sky = g_SkyState;
+    int current = -1;
+    for (int slot = 0; slot <= sky.m_nLastLocation && slot < kLocationSlots; ++slot) {
+        if (!IsListedSlot(sky, slot))
+            continue;
+        const CString text = sky.m_nLocOnline[slot] == 1 ? "*" + sky.m_strLocName[slot] : sky.m_strLocName[slot];
+        const int index = m_cbLocation.InsertString(-1, text);
+        // Each entry keeps its slot, so skipped slots never shift the meaning of a position.
+        m_cbLocation.SetItemData(index, static_cast<DWORD_PTR>(slot));
+        if (slot == sky.m_nCitySel)
+            current = index;
+    }
+    m_cbLocation.SetCurSel(current >= 0 ? current : 0);
+}
+
+bool CHoriNavigation::TakeSlot(int slot, bool bRemember)
+{
+    CSkyState& sky = g_SkyState;
+    if (!IsListedSlot(sky, slot))
+        return false;
+    sky.m_nCitySel = slot;
+    sky.m_dLongitude = sky.m_dLocLongitude[slot];
+    sky.m_dLatitude = sky.m_dLocLatitude[slot];
+    sky.m_strLocationName = sky.m_strLocName[slot];
+    sky.m_dTimeZone = sky.m_dLocTimeZone[slot];
+    sky.m_nDlsId = sky.m_nLocDlsId[slot];
+    g_ProgramState.m_bSouthern = sky.m_dLatitude < 0.0 ? 1 : 0;
+    if (bRemember) {
+        if (CWinApp* pApp = AfxGetApp(); pApp != nullptr)
+            pApp->WriteProfileInt("Preferences", "CITYSEL", slot);
+    }
+    ApplyTime();
+    return true;
+}
+
+void CHoriNavigation::OnSelchangeLocation()
+{
+    const int sel = m_cbLocation.GetCurSel();
+    if (sel < 0 || sel >= m_cbLocation.GetCount())
+        return;
+    TakeSlot(static_cast<int>(m_cbLocation.GetItemData(sel)), true);
+}
+
+LRESULT CHoriNavigation::OnRefresh(WPARAM, LPARAM)
+{
+    m_dtDate = g_ProgramState.m_dtCurrent;
+    m_dtTime = m_dtDate;
+    UpdateData(FALSE);
+    for (int i = 0; i < m_cbLocation.GetCount(); ++i)
+        if (static_cast<int>(m_cbLocation.GetItemData(i)) == g_SkyState.m_nCitySel) {
+            m_cbLocation.SetCurSel(i);
+            OnSelchangeLocation();
+            break;
+        }
+    ApplyTime();
+    return 0;
+}
+
+INT_PTR CHoriNavigation::RunLocationEditor(CLocationEditDlg& dlg) { return dlg.DoModal(); }
+
+void CHoriNavigation::ReloadLocations() { m_engine.LoadLocations(&g_SkyState); }
+
+void CHoriNavigation::OnEditLocations()
+{
+    OnStop();
+    CLocationEditDlg dlg(nullptr);
+    const CSkyState& sky = g_SkyState;
+    for (int slot = 0; slot <= sky.m_nLastLocation && slot < kLocationSlots; ++slot) {
+        const double lat = sky.m_dLocLatitude[slot];
+        const double lon = sky.m_dLocLongitude[slot];
+        dlg.m_saLatitude.Add(Unsigned5(lat));
+        dlg.m_waNorthSouth.Add(lat < 0.0 ? 1 : 0);
+        dlg.m_saLongitude.Add(Unsigned5(lon));
+        dlg.m_waEastWest.Add(lon >= 0.0 ? 1 : 0);
+        CString zone;
+        zone.Format("%0.1f", sky.m_dLocTimeZone[slot]);
+        dlg.m_saTimeZone.Add(zone);
+        dlg.m_waLocDlsId.Add(static_cast<WORD>(sky.m_nLocDlsId[slot]));
+        dlg.m_saLocName.Add(sky.m_strLocName[slot]);
+    }
+    if (RunLocationEditor(dlg) == 0)
+        return;
+    ReloadLocations();
+    // The edited coordinates of the current slot count at once, not only after a new choice.
+    TakeSlot(g_SkyState.m_nCitySel, false);
+    ScheduleLocationList();
+}
+
+void CHoriNavigation::RunPrintJob() { RunPanePrintJob(*this, kPortrait); }
+
+void CHoriNavigation::OnPrintButton()
+{
+    OnStop();
+    RunPrintJob();
+}
+
+void CHoriNavigation::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CSkyPrinter printer;
+    printer.PrintHorizontal(pDC, pInfo, CSkyState(g_SkyState));
+    CFormView::OnPrint(pDC, pInfo);
+}
