@@ -150,3 +150,39 @@ TEST_F(CLocationDownloadDlgTest, WithoutALoginTheLoginDialogAsksAndOnlyAGoodOneI
     EXPECT_EQ(m_status, "Update OK");
     EXPECT_NE(m_server.LastRequest().find("user=me@example.org&"), std::string::npos);
 }
+
+TEST_F(CLocationDownloadDlgTest, ChangeUserLoginStoresOnlyAConfirmedGoodLogin)
+{
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* password;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"empty user", "", "pw", "NOEMAIL"},
+        {"no password", "a@b.c", "", "NOEMAIL"},
+        {"good", "new@x.org", "pw2", "new@x.org"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditor dlg(nullptr);
+        dlg.FillFromSkyState(m_sky);
+        dlg.script = [&](CEditor& d) {
+            QTimer::singleShot(50, [&]() {
+                CDialog* pLogin = OpenLoginDialog();
+                ASSERT_NE(pLogin, nullptr);
+                pLogin->SetDlgItemText(IDC_LOGIN_USER, c.user);
+                pLogin->SetDlgItemText(IDC_LOGIN_PASSWORD, c.password);
+                pLogin->SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            d.Press(IDC_LOC_CHANGE_LOGIN);
+            EXPECT_EQ(d.Text(IDC_LOC_STATUS), "");
+            d.SendMessage(WM_CLOSE);
+        };
+        dlg.DoModal();
+        CString email = "NOEMAIL", password = "NOPASS";
+        CSettingsStore().LoadLogin(email, password);
+        EXPECT_EQ(email, c.stored);
+    }
+}
