@@ -31,7 +31,10 @@ CLocationDownload::EReply CLocationDownload::ParseReply(const CString& strReply,
     if (nStart < 0 || nEnd < 0)
         return Incomplete;
     const int nFirst = nStart + 4;
-    strPayload = nEnd > nFirst ? strReply.Mid(nFirst, nEnd - nFirst) : CString();
+    // An "MNH" in front of the payload is a broken reply, not an empty list: keep the stored file.
+    if (nEnd < nFirst)
+        return Incomplete;
+    strPayload = strReply.Mid(nFirst, nEnd - nFirst);
     if (strPayload.GetLength() > kFileSize - 1)
         strPayload = strPayload.Left(kFileSize - 1);
     return Payload;
@@ -62,7 +65,9 @@ CString CLocationDownload::StatusText(EOutcome eOutcome)
     case UserWrong:
         return LaGetStr("Username/Password wrong !");
     case NoMarkers:
-        return LaGetStr("Downloading ...");
+        return LaGetStr("Can't connect to server.");
+    case NotWritten:
+        return LaGetStr("Can't store the locations.");
     case Updated:
         return LaGetStr("Update OK");
     case NotSent:
@@ -108,9 +113,11 @@ CLocationDownload::EOutcome CLocationDownload::Download(CSettingsStore& store, c
         outcome = UserWrong;
         break;
     case Incomplete:
-        return NoMarkers; // the status line keeps "Downloading ..."
+        outcome = NoMarkers;
+        break;
     case Payload:
-        WriteLocationFile(payload);
+        if (!WriteLocationFile(payload))
+            outcome = NotWritten;
         break;
     }
     show(StatusText(outcome));

@@ -18,8 +18,9 @@ public:
         NotSent,     ///< no usable login, the login dialog cancelled, or no "@" after the first character
         CantConnect, ///< no answer from the server
         UserWrong,   ///< the server refused the login ("USERWRONG")
-        NoMarkers,   ///< the reply lacks "CHN" or "MNH": nothing written, "Downloading ..." stays
-        Updated,     ///< the file was written (or could not be created) and the list is to be refilled
+        NoMarkers,   ///< the reply lacks "CHN" or "MNH", or "MNH" stands before the payload: nothing written
+        NotWritten,  ///< the file could not be written; the stored one stays
+        Updated,     ///< the file was written and the list is to be refilled
     };
     /// What a reply holds, tested in this order.
     enum EReply { NoAnswer, Rejected, Incomplete, Payload };
@@ -41,7 +42,7 @@ public:
     /// form-encoded, the password as the lower-case hex MD5 of it.
     static CString BuildRequest(const CString& strHost, CString strEmail, const CString& strPassword);
     /// The reply's meaning; for Payload the text from 4 characters after the first "CHN" up to the
-    /// first "MNH" (empty when "MNH" stands before that), cut to 2047 characters.
+    /// first "MNH", cut to 2047 characters (Incomplete when "MNH" stands before that start).
     static EReply ParseReply(const CString& strReply, CString& strPayload);
     /// Writes the payload enciphered as "locdata.dat"; FALSE when it could not be written.
     static BOOL WriteLocationFile(const CString& strPayload);

@@ -2,6 +2,7 @@
 
 #include "res/ControlsResources.h"
 #include "res/HorizontalResources.h"
+#include "res/OnlineResources.h"
 #include "res/PrintingResources.h"
 #include "res/ShellResources.h"
 #include "res/ViewsResources.h"
@@ -10,6 +11,7 @@ void KpRegisterProgramResources()
 {
     KpRegisterShellResources();
     KpRegisterControlsResources();
+    KpRegisterOnlineResources();
     KpRegisterViewsResources();
     KpRegisterHorizontalResources();
     KpRegisterPrintingResources();

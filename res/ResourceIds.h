@@ -77,6 +77,55 @@ constexpr UINT IDB_LISTEX_SORTUP = 145;
 constexpr UINT IDB_LISTEX_SORTDOWN = 146;
 
 // ===== Location editor, login and sign-up =====
+constexpr UINT IDD_LOCATION_EDIT = 138;
+constexpr UINT IDD_SIGN_UP = 161;
+constexpr UINT IDD_LOGIN = 162;
+// Login
+constexpr int IDC_LOGIN_USER = 1083;
+constexpr int IDC_LOGIN_PASSWORD = 1084;
+// Sign-up
+constexpr int IDC_SIGNUP_FIRST_NAME = 1062;
+constexpr int IDC_SIGNUP_NEWSLETTER = 1064;
+constexpr int IDC_SIGNUP_LAST_NAME = 1066;
+constexpr int IDC_SIGNUP_EMAIL = 1067;
+constexpr int IDC_SIGNUP_CITY = 1068;
+constexpr int IDC_SIGNUP_COUNTRY = 1069;
+constexpr int IDC_SIGNUP_PASSWORD = 1070;
+constexpr int IDC_SIGNUP_CONFIRM = 1071;
+constexpr int IDC_SIGNUP_WHERE = 1072;
+constexpr int IDC_SIGNUP_STATUS = 1073;
+constexpr int IDC_SIGNUP_UPDATES = 1074;
+constexpr int IDC_SIGNUP_PRIVACY = 1081;
+constexpr int IDC_SIGNUP_SUBMIT = 1017;
+// Location editor
+constexpr int IDC_LOC_SAVE_AND_EXIT = 3;
+constexpr int IDC_LOC_LIST = 1000;
+constexpr int IDC_LOC_LONGITUDE = 1004;
+constexpr int IDC_LOC_EASTWEST = 1005;
+constexpr int IDC_LOC_LATITUDE = 1006;
+constexpr int IDC_LOC_NORTHSOUTH = 1007;
+constexpr int IDC_LOC_TIMEZONE = 1008;
+constexpr int IDC_LOC_EDIT_ONLINE = 1017;
+constexpr int IDC_LOC_LABEL_NUMBER = 1026;
+constexpr int IDC_LOC_LABEL_NAME = 1027;
+constexpr int IDC_LOC_LABEL_LONGITUDE = 1028;
+constexpr int IDC_LOC_LABEL_LATITUDE = 1029;
+constexpr int IDC_LOC_NAME = 1030;
+constexpr int IDC_LOC_ONLINE_LONGITUDE = 1031;
+constexpr int IDC_LOC_LABEL_TIMEZONE = 1032;
+constexpr int IDC_LOC_LABEL_HOURS = 1033;
+constexpr int IDC_LOC_LABEL_DLS = 1034;
+constexpr int IDC_LOC_ONLINE_TIMEZONE = 1035;
+constexpr int IDC_LOC_EDITOR_MANUAL = 1037;
+constexpr int IDC_LOC_SEARCH_MANUAL = 1038;
+constexpr int IDC_LOC_ONLINE_LATITUDE = 1039;
+constexpr int IDC_LOC_STATUS = 1073;
+constexpr int IDC_LOC_DOWNLOAD = 1077;
+constexpr int IDC_LOC_SIGN_UP = 1078;
+constexpr int IDC_LOC_DLS_LIST = 1080;
+constexpr int IDC_LOC_CHANGE_LOGIN = 1082;
+constexpr int IDC_LOC_ONLINE_LIST = 1085;
+constexpr int IDC_LOC_ONLINE_DLS = 1087;
 
 // ===== Sky views: shared panes, geocentric and heliocentric modes =====
 constexpr UINT IDB_MOON_NORTH = 132;

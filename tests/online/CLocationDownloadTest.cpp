@@ -6,6 +6,7 @@
 #include "online/FormEncoding.h"
 
 #include <chrono>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -85,30 +86,45 @@ TEST_F(CLocationDownloadTest, Replies)
         const char* name;
         CString reply;
         CLocationDownload::EOutcome outcome;
-        std::string file; // "-" = not written
+        std::string file; // "-" = the stored file stays
     };
     const Case cases[] = {
         {"rejected even with markers", "USERWRONG CHN-xMNH", CLocationDownload::UserWrong, "-"},
         {"CHN without MNH", "CHN-abc", CLocationDownload::NoMarkers, "-"},
         {"MNH without CHN", "abcMNH", CLocationDownload::NoMarkers, "-"},
-        {"MNH before the payload", "MNH CHN-abc", CLocationDownload::Updated, ""},
+        {"MNH before CHN", "MNH CHN-abc", CLocationDownload::NoMarkers, "-"},
+        {"MNH inside the skipped characters", "CHNMNHabc", CLocationDownload::NoMarkers, "-"},
+        {"no markers at all", "<html>busy</html>", CLocationDownload::NoMarkers, "-"},
         {"empty reply", "", CLocationDownload::CantConnect, "-"},
+        {"empty list", "CHN-MNH", CLocationDownload::Updated, ""},
         {"long payload is cut", "CHN-" + CString(std::string(3000, 'p')) + "MNH", CLocationDownload::Updated,
          std::string(2047, 'p')},
     };
+    const std::string stored = "OLD";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(DataFile("locdata.dat"));
+        std::ofstream(DataFile("locdata.dat"), std::ios::binary) << stored;
         std::vector<CString> status;
         EXPECT_EQ(Run(c.reply, &status), c.outcome);
         if (c.file == "-") {
-            EXPECT_FALSE(std::filesystem::exists(DataFile("locdata.dat")));
+            EXPECT_EQ(ReadFile(DataFile("locdata.dat")), stored);
         } else {
             EXPECT_EQ(PlainFile(), c.file + std::string(2048 - c.file.size(), '\0'));
         }
-        EXPECT_EQ(status.back(), c.outcome == CLocationDownload::NoMarkers ? CString("Downloading ...")
-                                                                              : CLocationDownload::StatusText(c.outcome));
+        EXPECT_EQ(status.back(), CLocationDownload::StatusText(c.outcome));
     }
+    EXPECT_EQ(CLocationDownload::StatusText(CLocationDownload::NoMarkers), "Can't connect to server.");
+}
+
+TEST_F(CLocationDownloadTest, UpdateOkOnlyWhenTheFileWasWritten)
+{
+    StoreLogin("a@b.c", "pw");
+    // A folder in the file's place cannot be replaced by a file.
+    std::filesystem::create_directories(DataFile("locdata.dat") / "keep");
+    std::vector<CString> status;
+    EXPECT_EQ(Run("CHN-abcMNH", &status), CLocationDownload::NotWritten);
+    EXPECT_EQ(status.back(), "Can't store the locations.");
+    EXPECT_TRUE(std::filesystem::is_directory(DataFile("locdata.dat") / "keep"));
 }
 
 TEST_F(CLocationDownloadTest, AHostileServerWritesNothing)
