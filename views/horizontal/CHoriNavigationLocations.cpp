@@ -19,15 +19,6 @@ bool IsListedSlot(const CSkyState& sky, int slot)
            && sky.m_dLocLatitude[slot] != 0.0;
 }
 
-// An unsigned "%0.5f" text: the editor shows the hemisphere by its own flags.
-CString Unsigned5(double value)
-{
-    CString text;
-    text.Format("%0.5f", value);
-    text.Remove('-');
-    return text;
-}
-
 } // namespace
 
 void CHoriNavigation::ScheduleLocationList() { SetTimer(kLocationListTimer, 10, nullptr); }
@@ -102,20 +93,7 @@ void CHoriNavigation::OnEditLocations()
 {
     OnStop();
     CLocationEditDlg dlg(nullptr);
-    const CSkyState& sky = g_SkyState;
-    for (int slot = 0; slot <= sky.m_nLastLocation && slot < kLocationSlots; ++slot) {
-        const double lat = sky.m_dLocLatitude[slot];
-        const double lon = sky.m_dLocLongitude[slot];
-        dlg.m_saLatitude.Add(Unsigned5(lat));
-        dlg.m_waNorthSouth.Add(lat < 0.0 ? 1 : 0);
-        dlg.m_saLongitude.Add(Unsigned5(lon));
-        dlg.m_waEastWest.Add(lon >= 0.0 ? 1 : 0);
-        CString zone;
-        zone.Format("%0.1f", sky.m_dLocTimeZone[slot]);
-        dlg.m_saTimeZone.Add(zone);
-        dlg.m_waLocDlsId.Add(static_cast<WORD>(sky.m_nLocDlsId[slot]));
-        dlg.m_saLocName.Add(sky.m_strLocName[slot]);
-    }
+    dlg.FillFromSkyState(g_SkyState);
     if (RunLocationEditor(dlg) == 0)
         return;
     ReloadLocations();

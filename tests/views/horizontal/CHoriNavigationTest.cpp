@@ -253,14 +253,14 @@ TEST_F(CHoriNavigationTest, LocationEditorGetsTheSlotsAndItsChangesApplyAtOnce)
     bool seen = false;
     p.onEditor = [&](CLocationEditDlg& dlg) {
         seen = true;
-        ASSERT_EQ(dlg.m_saLatitude.GetSize(), 24);
-        EXPECT_EQ(dlg.m_saLatitude[1], CString("45.50000"));
-        EXPECT_EQ(dlg.m_waNorthSouth[1], 1);
-        EXPECT_EQ(dlg.m_saLongitude[1], CString("73.25000"));
-        EXPECT_EQ(dlg.m_waEastWest[1], 0);
-        EXPECT_EQ(dlg.m_saTimeZone[1], CString("1.0"));
-        EXPECT_EQ(dlg.m_saLocName[1], CString("Far East"));
-        EXPECT_EQ(dlg.m_waEastWest[0], 0);
+        ASSERT_EQ(dlg.m_astrLatitude.GetSize(), 24);
+        EXPECT_EQ(dlg.m_astrLatitude[1], CString("45.50000"));
+        EXPECT_EQ(dlg.m_awNorthSouth[1], 1);
+        EXPECT_EQ(dlg.m_astrLongitude[1], CString("73.25000"));
+        EXPECT_EQ(dlg.m_awEastWest[1], 0);
+        EXPECT_EQ(dlg.m_astrTimeZone[1], CString("1.0"));
+        EXPECT_EQ(dlg.m_astrLocName[1], CString("Far East"));
+        EXPECT_EQ(dlg.m_awEastWest[0], 0);
     };
     p.onReload = [] { g_SkyState.m_dLocLatitude[1] = -40.0; };
     p.OnPlayForward();
