@@ -2,7 +2,6 @@
 
 #include "controls/listex/CListExBase.h"
 
-#include "controls/listex/CListExHelperWnd.h"
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/CHeaderCtrl.h"
@@ -68,11 +67,11 @@ CListExBase::~CListExBase()
 
 // ---- window access --------------------------------------------------------------------------------
 
-LRESULT CListExBase::Default() { return static_cast<CListExHelperWnd*>(m_pListCtrl)->Default(); }
+LRESULT CListExBase::Default() { return m_pListCtrl->Default(); }
 
 LRESULT CListExBase::DirectCall(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return static_cast<CListExHelperWnd*>(m_pListCtrl)->DefWindowProc(message, wParam, lParam);
+    return m_pListCtrl->DefWindowProc(message, wParam, lParam);
 }
 
 LRESULT CListExBase::Send(UINT message, WPARAM wParam, LPARAM lParam) { return m_pListCtrl->SendMessage(message, wParam, lParam); }
@@ -469,7 +468,7 @@ BOOL CListExBase::OnDeleteAllItems()
 void CListExBase::OnDestroy()
 {
     Send(LVM_DELETEALLITEMS);
-    static_cast<CListExHelperWnd*>(m_pListCtrl)->OnDestroy();
+    m_pListCtrl->CWnd::OnDestroy();
 }
 
 HIMAGELIST CListExBase::OnSetImageList(int nImageList, HIMAGELIST hImageList)

@@ -3,7 +3,6 @@
 
 #include "controls/listex/CListExBase.h"
 
-#include "controls/listex/CListExHelperWnd.h"
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/CHeaderCtrl.h"

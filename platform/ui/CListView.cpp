@@ -6,10 +6,15 @@ BEGIN_MESSAGE_MAP(CListView, CView)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+// The window may be gone before the view: the second object must not look it up.
+CListView::~CListView() { m_listCtrl.m_hWnd = nullptr; }
+
 CListCtrl& CListView::GetListCtrl() const
 {
-    // The view is the list control's window; CListCtrl adds no state to CWnd.
-    return *reinterpret_cast<CListCtrl*>(static_cast<CWnd*>(const_cast<CListView*>(this)));
+    // A second object on the same window: its messages reach the view's window, and as the window's
+    // object is the view, destroying this one leaves the window alone.
+    m_listCtrl.m_hWnd = m_hWnd;
+    return m_listCtrl;
 }
 
 BOOL CListView::PreCreateWindow(CREATESTRUCT& cs)

@@ -1,7 +1,9 @@
 #pragma once
 
 /// The framework's list view: a view whose window is a list control ("SysListView32"). The list
-/// paints itself; GetListCtrl gives the view as its list control. Owner-drawn lists reach DrawItem.
+/// paints itself; GetListCtrl gives a list-control object on the view's window (it sends the list's
+/// messages to the same window; the view stays the window's own object). Owner-drawn lists reach
+/// DrawItem.
 
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CView.h"
@@ -11,6 +13,7 @@ class CListView : public CView {
 
 public:
     CListView() = default;
+    ~CListView() override;
 
     CListCtrl& GetListCtrl() const;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -21,5 +24,8 @@ public:
 
 protected:
     afx_msg void OnPaint();
+
+private:
+    mutable CListCtrl m_listCtrl; ///< never owns the window: the view is its object
     DECLARE_MESSAGE_MAP()
 };
