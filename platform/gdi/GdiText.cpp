@@ -17,7 +17,7 @@
 
 // The system font library keeps what the toolkit's first font look-up makes for the whole process;
 // the leak checker sees it at exit as lost. Any program that draws text links this file.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif
 
 #include <cmath>

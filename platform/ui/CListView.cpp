@@ -3,6 +3,8 @@
 IMPLEMENT_DYNCREATE(CListView, CView)
 
 BEGIN_MESSAGE_MAP(CListView, CView)
+    ON_WM_CREATE()
+    ON_WM_NCDESTROY()
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
@@ -15,6 +17,20 @@ CListCtrl& CListView::GetListCtrl() const
     // object is the view, destroying this one leaves the window alone.
     m_listCtrl.m_hWnd = m_hWnd;
     return m_listCtrl;
+}
+
+// The list-control object follows the window from its creation to its end, so a pointer to it
+// taken before the window existed works once it does.
+int CListView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    m_listCtrl.m_hWnd = m_hWnd;
+    return CView::OnCreate(lpCreateStruct);
+}
+
+void CListView::OnNcDestroy()
+{
+    m_listCtrl.m_hWnd = nullptr;
+    CView::OnNcDestroy();
 }
 
 BOOL CListView::PreCreateWindow(CREATESTRUCT& cs)

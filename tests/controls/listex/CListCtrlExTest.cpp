@@ -452,7 +452,7 @@ TEST(CListExClassesTest, BothClassesAreCreatedByName)
     EXPECT_EQ(a->GetRuntimeClass()->m_wSchema, 0xFFFFu);
     EXPECT_TRUE(b->IsKindOf(RUNTIME_CLASS(CListView)));
     auto* view = static_cast<CListViewEx*>(b);
-    EXPECT_EQ(static_cast<CWnd*>(view->m_pListCtrl), static_cast<CWnd*>(view));
+    EXPECT_EQ(view->m_pListCtrl, &view->GetListCtrl());
     delete a;
     delete b;
 }
@@ -502,6 +502,7 @@ TEST_F(CListCtrlExTest, TheViewServesTheSameMessages)
 {
     auto* view = new CListViewEx; // deletes itself with its window
     ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 9));
+    EXPECT_EQ(view->m_pListCtrl->GetSafeHwnd(), view->GetSafeHwnd()); // the pointer taken before the window
     CListCtrl& ctrl = view->GetListCtrl();
     ctrl.InsertColumn(0, "A", LVCFMT_LEFT, 50);
     ctrl.InsertColumn(1, "B", LVCFMT_LEFT, 50);
