@@ -118,13 +118,14 @@ TEST(CLanguageFile, ShippedFileIsCleanAndComplete)
         ADD_FAILURE() << "line " << e.m_nLine << ": " << e.m_strMessage;
     ASSERT_GE(file.Languages().size(), 2u);
     EXPECT_EQ(file.Languages()[0].m_wLangId, 0x0409);
-    EXPECT_EQ(file.FindLanguage(0x0407), 1);
+    const int german = file.FindLanguage(0x0407);
+    ASSERT_GT(german, 0);
     const char* keys[] = {"Sun", "Moon", "Tarus", "Capicorn", "Globular Cluster", "Sagittarius - the  Archer",
                           "Ursa Major - the Big Bear",
                           "You should restart this application in order to change the language"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
-        EXPECT_NE(file.Translate(key, 1), nullptr);
+        EXPECT_NE(file.Translate(key, german), nullptr);
     }
 }
 

@@ -107,5 +107,5 @@ TEST_F(LaRuntimeTest, ShippedFileSpeaksGerman)
     ASSERT_TRUE(LaInit(KpTestSourcePath("res/lang/kovraplanetarium.la").c_str(), "KOVRAP", 0x0407));
     EXPECT_EQ(LaGetStr("Moon"), "Mond");
     EXPECT_EQ(LaGetStr("Spiral Galaxy"), "Spiralgalaxie");
-    EXPECT_EQ(LaGetLangName(1), "Deutsch");
+    EXPECT_EQ(LaGetLangName(LaGetLangCount() - 1), "Deutsch");
 }
