@@ -38,11 +38,12 @@ CString WithLineBreaks(CString strText)
 
 CString InviteFriendAddress()
 {
-    // The English texts are the language file's keys, kept as they stand.
+    // The link comes from the configured host, so it stays out of the keys: the body is the two texts
+    // around it, the same keys as the horizontal demo pane's invitation.
     const CString strBody =
-        LaGetStr(CString("Dear <NAME>%0A%0AI found this nice astronomy program and thought you may like it too."
-                         "%0A%0AHere is the download link: ") +
-                 MakerAddress("") + "%0A%0APS: Please feel free to forward this email also to your best friend !");
+        LaGetStr("Dear <NAME>%0A%0AI found this nice astronomy program and thought you may like it too.%0A%0AHere is the "
+                 "download link:") +
+        " " + MakerAddress("") + LaGetStr("%0A%0APS: Please feel free to forward this email also to your best friend !");
     const CString strPrefix = LaGetStr("mailto:?SUBJECT=Kovra Razarevuzov astronomy software suggestion&BODY=");
     // Only the subject and the body are taken from the translated prefix; the address is fixed.
     CString strSubject = "Kovra Razarevuzov astronomy software suggestion";
