@@ -16,7 +16,7 @@ void CMoonView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 void CMoonView::OnDraw(CDC* pDC)
 {
     CSkyState snapshot(g_SkyState);
-    m_Painter.DrawMoonPanel(pDC, snapshot);
+    m_Painter.DrawMoonPanel(pDC, snapshot, &m_Surface);
 }
 
 BOOL CMoonView::OnEraseBkgnd(CDC*) { return FALSE; }

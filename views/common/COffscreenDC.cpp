@@ -1,6 +1,8 @@
 #include "views/common/COffscreenDC.h"
 
-COffscreenDC::COffscreenDC(CDC* pDC, const CRect* pRect)
+#include "views/common/COffscreenBuffer.h"
+
+COffscreenDC::COffscreenDC(CDC* pDC, const CRect* pRect, COffscreenBuffer* pBuffer)
     : m_pTargetDC(pDC), m_bOffscreen(!pDC->IsPrinting())
 {
     if (pRect != nullptr)
@@ -11,15 +13,21 @@ COffscreenDC::COffscreenDC(CDC* pDC, const CRect* pRect)
     if (m_bOffscreen) {
         CRect rcDevice = m_rcArea;
         pDC->LPtoDP(&rcDevice);
+        CBitmap* pBitmap = nullptr;
         // An empty area, or one the memory context cannot hold, is drawn straight onto the target.
-        if (rcDevice.IsRectEmpty() || !CreateCompatibleDC(pDC)
-            || !m_Bitmap.CreateCompatibleBitmap(pDC, rcDevice.Width(), rcDevice.Height())) {
+        if (!rcDevice.IsRectEmpty() && CreateCompatibleDC(pDC)) {
+            if (pBuffer != nullptr)
+                pBitmap = pBuffer->Acquire(pDC, rcDevice.Width(), rcDevice.Height());
+            else if (m_Bitmap.CreateCompatibleBitmap(pDC, rcDevice.Width(), rcDevice.Height()))
+                pBitmap = &m_Bitmap;
+        }
+        if (pBitmap == nullptr) {
             if (m_hDC != nullptr)
                 DeleteDC();
             m_bOffscreen = FALSE;
             BorrowTarget();
         } else {
-            m_pPrevBitmap = SelectObject(&m_Bitmap);
+            m_pPrevBitmap = SelectObject(pBitmap);
             SetMapMode(pDC->GetMapMode());
             SetWindowExt(pDC->GetWindowExt());
             SetViewportExt(pDC->GetViewportExt());
@@ -30,6 +38,7 @@ COffscreenDC::COffscreenDC(CDC* pDC, const CRect* pRect)
         BorrowTarget();
     }
 
+    // Also wipes what a kept bitmap holds from the last paint.
     FillSolidRect(&m_rcArea, pDC->GetBkColor());
 }
 
@@ -51,6 +60,7 @@ COffscreenDC::~COffscreenDC()
     m_pTargetDC->BitBlt(m_rcArea.left, m_rcArea.top, m_rcArea.Width(), m_rcArea.Height(), this, m_rcArea.left,
                         m_rcArea.top, SRCCOPY);
     SelectObject(m_pPrevBitmap);
+    // A bitmap from a kept buffer stays with the buffer.
     m_Bitmap.DeleteObject();
     // The memory context goes with the base destructor.
 }

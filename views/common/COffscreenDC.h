@@ -5,12 +5,15 @@
 /// it to the target in one block transfer when destroyed; on a printer it passes everything
 /// straight through and leaves both borrowed handles to their owner. Either way the area starts
 /// filled with the target's background colour, which also becomes the surface's own.
+/// Given a buffer the view keeps, the bitmap is reused from paint to paint (see COffscreenBuffer).
 
 #include "platform/gdi/CDC.h"
 
+class COffscreenBuffer;
+
 class COffscreenDC : public CDC {
 public:
-    explicit COffscreenDC(CDC* pDC, const CRect* pRect = nullptr);
+    explicit COffscreenDC(CDC* pDC, const CRect* pRect = nullptr, COffscreenBuffer* pBuffer = nullptr);
     ~COffscreenDC() override;
     COffscreenDC(const COffscreenDC&) = delete;
     COffscreenDC& operator=(const COffscreenDC&) = delete;

@@ -8,6 +8,8 @@
 #include "platform/gdi/CDC.h"
 #include "res/ResourceIds.h"
 
+class COffscreenBuffer;
+
 /// Symbol sizes, the values of the PLANETMODE preference.
 enum ESymbolMode { SYMBOL_BIG = 0, SYMBOL_SMALL = 1, SYMBOL_DOT = 2 };
 
@@ -28,8 +30,9 @@ public:
     void DrawSymbol(CDC* pDC, int body, int x, int y, int mode);
     /// The moon pane's whole content, drawn through an off-screen surface over pDC's clip box: the
     /// Moon at (10, 10) in its phase, the caption at (150, 10) and the daylight-saving note at
-    /// (10, 152). Northern or southern by CProgramState::m_bSouthern.
-    void DrawMoonPanel(CDC* pDC, CSkyState state);
+    /// (10, 152). Northern or southern by CProgramState::m_bSouthern. pBuffer: the surface's bitmap
+    /// kept by the caller, or null for one made for this paint.
+    void DrawMoonPanel(CDC* pDC, CSkyState state, COffscreenBuffer* pBuffer = nullptr);
     /// A ring of grey pixels around a white centre; nothing calls it.
     void DrawDottedCircle(CDC* pDC, int cx, int cy, int radius, BYTE grey);
 

@@ -59,7 +59,7 @@ CString CHoriDaten::DistanceText(int body, double distance)
 
 void CHoriDaten::OnDraw(CDC* pDC)
 {
-    COffscreenDC surface(pDC);
+    COffscreenDC surface(pDC, nullptr, &m_Surface);
     surface.SetBkColor(RGB(0, 0, 0));
 
     LOGFONT lf;

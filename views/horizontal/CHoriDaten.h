@@ -6,6 +6,7 @@
 
 #include "astro/CAstroEngine.h"
 #include "platform/ui/CView.h"
+#include "views/common/COffscreenBuffer.h"
 #include "views/common/CPlanetSymbolPainter.h"
 
 class CHoriDaten : public CView {
@@ -30,6 +31,8 @@ public:
 
     CPlanetSymbolPainter m_painter;
     CAstroEngine m_engine;
+    /// The off-screen bitmap, kept from paint to paint.
+    COffscreenBuffer m_Surface;
 
 protected:
     DECLARE_MESSAGE_MAP()
