@@ -234,66 +234,78 @@ class KeyCollector:
         self.problems.append('%s: %s' % (where, message))
 
     # --- resolving names -------------------------------------------------------------------------
-    def _definitions(self, name, prefer, use=None):
-        """(file, initializer tokens, type name) of the definitions 'name = ...' or 'name[] = ...':
-        those of the file of the use when it has any (there the last one before the use, if one is),
-        else those of every other file."""
+    def _definitions(self, name, prefer, use=None, subscripted=False, field=None):
+        """(file, initializer tokens, type name) of the definitions 'name = ...' or 'name[] = ...'
+        that fit the use (a table where it is subscripted, a record with the field where a field is
+        read): those of the file of the use when it has any (there the last one before the use, if
+        one is), else those of every other file."""
+        def fits(definition):
+            _, init, type_name = definition
+            table = bool(init) and init[0].kind == 'op' and init[0].value == '{'
+            if subscripted and not table:
+                return False
+            if field is not None and table:
+                return type_name is not None and self._field_index(type_name, field) is not None
+            return True
+
+        own = [d for d in self._definitions_in(prefer, name) if fits(d[:3])]
+        if own:
+            before_use = [d for d in own if use is not None and d[3] < use]
+            return [d[:3] for d in (before_use[-1:] or own)]
+        return [d[:3] for f in self.files if f is not prefer for d in self._definitions_in(f, name) if fits(d[:3])]
+
+    def _definitions_in(self, sf, name):
+        """(file, initializer tokens, type name, token index) of the definitions of a name in a file."""
         found = []
-        for sf in [prefer] + [f for f in self.files if f is not prefer]:
-            t = sf.tokens
-            before_use = []
-            for i in sf.names.get(name, ()):
-                if i == 0:
-                    continue
-                if t[i - 1].kind == 'op' and t[i - 1].value in ('.', '->', '::'):
-                    continue
-                j = i + 1
-                while j < len(t) and t[j].kind == 'op' and t[j].value == '[':
-                    j = _match(t, j) + 1
-                if j >= len(t) or t[j].kind != 'op' or t[j].value not in ('=', '{'):
-                    continue
-                if t[j].value == '{' and not (t[i - 1].kind == 'id' or t[i - 1].value in ('>', '*', '&')):
-                    continue
-                if t[j].value == '=' and j + 1 < len(t) and t[j + 1].value == '=':
-                    continue
-                # the declaration must have a type before the name (not an assignment)
-                if not (t[i - 1].kind == 'id' or (t[i - 1].kind == 'op' and t[i - 1].value in ('>', '*', '&'))):
-                    continue
-                if t[i - 1].kind == 'id' and t[i - 1].value in ('return', 'case'):
-                    continue
-                type_name = None
-                k = i - 1
-                while k >= 0 and t[k].kind in ('id', 'op') and t[k].value in ('*', '&', 'const', 'constexpr'):
-                    k -= 1
-                if k >= 0 and t[k].kind == 'id':
-                    type_name = t[k].value
-                if k >= 0 and t[k].value == '>':
-                    # std::array<T, N>: the element type is the first name inside
-                    m = k
-                    while m >= 0 and t[m].value != '<':
-                        m -= 1
-                    type_name = t[m + 1].value if m >= 0 else None
-                    if type_name == 'const':
-                        type_name = t[m + 2].value
-                start = j + 1 if t[j].value == '=' else j
-                end = start
-                depth = 0
-                while end < len(t):
-                    v = t[end]
-                    if v.kind == 'op' and v.value in '([{':
-                        depth += 1
-                    elif v.kind == 'op' and v.value in ')]}':
-                        depth -= 1
-                        if depth < 0:
-                            break
-                    elif depth == 0 and v.kind == 'op' and v.value in (';', ','):
+        t = sf.tokens
+        for i in sf.names.get(name, ()):
+            if i == 0:
+                continue
+            if t[i - 1].kind == 'op' and t[i - 1].value in ('.', '->', '::'):
+                continue
+            j = i + 1
+            while j < len(t) and t[j].kind == 'op' and t[j].value == '[':
+                j = _match(t, j) + 1
+            if j >= len(t) or t[j].kind != 'op' or t[j].value not in ('=', '{'):
+                continue
+            if t[j].value == '{' and not (t[i - 1].kind == 'id' or t[i - 1].value in ('>', '*', '&')):
+                continue
+            if t[j].value == '=' and j + 1 < len(t) and t[j + 1].value == '=':
+                continue
+            # the declaration must have a type before the name (not an assignment)
+            if not (t[i - 1].kind == 'id' or (t[i - 1].kind == 'op' and t[i - 1].value in ('>', '*', '&'))):
+                continue
+            if t[i - 1].kind == 'id' and t[i - 1].value in ('return', 'case'):
+                continue
+            type_name = None
+            k = i - 1
+            while k >= 0 and t[k].kind in ('id', 'op') and t[k].value in ('*', '&', 'const', 'constexpr'):
+                k -= 1
+            if k >= 0 and t[k].kind == 'id':
+                type_name = t[k].value
+            if k >= 0 and t[k].value == '>':
+                # std::array<T, N>: the element type is the first name inside
+                m = k
+                while m >= 0 and t[m].value != '<':
+                    m -= 1
+                type_name = t[m + 1].value if m >= 0 else None
+                if type_name == 'const':
+                    type_name = t[m + 2].value
+            start = j + 1 if t[j].value == '=' else j
+            end = start
+            depth = 0
+            while end < len(t):
+                v = t[end]
+                if v.kind == 'op' and v.value in '([{':
+                    depth += 1
+                elif v.kind == 'op' and v.value in ')]}':
+                    depth -= 1
+                    if depth < 0:
                         break
-                    end += 1
-                found.append((sf, t[start:end], type_name))
-                if sf is prefer and use is not None and i < use:
-                    before_use = [found[-1]]
-            if found:
-                return before_use or found
+                elif depth == 0 and v.kind == 'op' and v.value in (';', ','):
+                    break
+                end += 1
+            found.append((sf, t[start:end], type_name, i))
         return found
 
     def _field_index(self, struct_name, field):
@@ -363,7 +375,7 @@ class KeyCollector:
         fn = sf.enclosing_function(index)
         if fn is not None and name in fn[1] and field is None and not subscripted:
             return self._resolve_forwarder(fn, fn[1].index(name), sf, where, depth)
-        defs = self._definitions(name, sf, index)
+        defs = self._definitions(name, sf, index, subscripted, field)
         if not defs:
             return False
         ok = True

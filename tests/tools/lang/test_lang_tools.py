@@ -48,6 +48,8 @@ SOURCES = {
             for (int m = 0; m < 2; ++m) { const Record& r = kRecords[m]; m_str[m] = LaGetStr(r.pszTypeKey); }
         }
     ''',
+    # a name the program also uses for something else, in a file that comes first
+    'app/Count.cpp': 'constexpr int kRecords = 2;\nconstexpr int kBodies = 2;\n',
     'res/Menus.cpp': '''
         const MENUTEMPLATEITEM kMenu[] = {
             {M::Popup, 0, "&File", 0},
