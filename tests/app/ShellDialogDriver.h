@@ -41,14 +41,19 @@ public:
 };
 
 // Runs an action on the first modal dialog of class T that comes up while the caller runs a
-// command; the dialog is found as the active window, checked every few milliseconds.
+// command; the dialog is found from the window with the focus (the offscreen platform activates
+// no window), checked every few milliseconds.
 template <class T>
 void OnNextDialog(std::function<void(T&)> action, int nTriesLeft = 400)
 {
     QTimer::singleShot(5, [action = std::move(action), nTriesLeft]() mutable {
-        if (auto* pDlg = dynamic_cast<T*>(CWnd::GetActiveWindow()); pDlg != nullptr && pDlg->IsWindowVisible())
-            action(*pDlg);
-        else if (nTriesLeft > 0)
+        for (CWnd* pWnd = CWnd::GetFocus(); pWnd != nullptr; pWnd = pWnd->GetParent()) {
+            if (auto* pDlg = dynamic_cast<T*>(pWnd); pDlg != nullptr && pDlg->IsWindowVisible()) {
+                action(*pDlg);
+                return;
+            }
+        }
+        if (nTriesLeft > 0)
             OnNextDialog<T>(std::move(action), nTriesLeft - 1);
     });
 }
