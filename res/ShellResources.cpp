@@ -1,6 +1,7 @@
 #include "res/ShellResources.h"
 
 #include "res/ResourceIds.h"
+#include "res/dialogs/ShellPrefsDialogs.h"
 
 #include "platform/ui/CMenu.h"
 #include "platform/ui/ResourceTable.h"
@@ -114,6 +115,9 @@ void KpRegisterShellResources()
         AfxRegisterString(s.nID, s.text);
     AfxRegisterMenu(IDR_MAINFRAME, kMenu);
     AfxRegisterAccelerators(IDR_MAINFRAME, kAccelerators, static_cast<int>(std::size(kAccelerators)));
+    KpRegisterDialog141();
+    KpRegisterDialog142();
+    KpRegisterDialog160();
     // Toolbar 128: 27 x 24 images, buttons in this order.
     AfxRegisterToolBar(IDR_MAINFRAME,
                        TOOLBARRESOURCE{27, 24,
