@@ -447,7 +447,8 @@ TEST_F(CHoriViewTest, RepaintAfterAChangeOrAResizeEqualsAFreshPaint)
         ps.m_nStarsAlways = s.starsAlways;
         ps.m_nSelStar = s.selStar;
         ExpectRepaintEqualsFresh(chart, s.width, s.height);
-        ExpectRepaintEqualsFresh(data, 313, s.height > 500 ? 163 : 150);
+        // A narrow data pane picks smaller fonts; the pane keeps every font it made.
+        ExpectRepaintEqualsFresh(data, s.height > 500 ? 313 : 200, s.height > 500 ? 163 : 150);
         ExpectRepaintEqualsFresh(moon, 313, 140);
     }
 }
