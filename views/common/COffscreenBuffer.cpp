@@ -25,4 +25,5 @@ void COffscreenBuffer::Release()
 {
     m_Bitmap.DeleteObject();
     m_nWidth = m_nHeight = 0;
+    m_bClear = FALSE;
 }

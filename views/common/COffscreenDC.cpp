@@ -2,6 +2,15 @@
 
 #include "views/common/COffscreenBuffer.h"
 
+#include <algorithm>
+
+namespace {
+
+// Rows copied and cleared together: a band of a full-width pane stays within the first-level cache.
+constexpr int kBandRows = 8;
+
+} // namespace
+
 COffscreenDC::COffscreenDC(CDC* pDC, const CRect* pRect, COffscreenBuffer* pBuffer)
     : m_pTargetDC(pDC), m_bOffscreen(!pDC->IsPrinting())
 {
@@ -28,6 +37,7 @@ COffscreenDC::COffscreenDC(CDC* pDC, const CRect* pRect, COffscreenBuffer* pBuff
             BorrowTarget();
         } else {
             m_pPrevBitmap = SelectObject(pBitmap);
+            m_pBuffer = pBuffer;
             SetMapMode(pDC->GetMapMode());
             SetWindowExt(pDC->GetWindowExt());
             SetViewportExt(pDC->GetViewportExt());
@@ -38,8 +48,14 @@ COffscreenDC::COffscreenDC(CDC* pDC, const CRect* pRect, COffscreenBuffer* pBuff
         BorrowTarget();
     }
 
-    // Also wipes what a kept bitmap holds from the last paint.
-    FillSolidRect(&m_rcArea, pDC->GetBkColor());
+    // A kept bitmap that the last copy left clear in this colour needs only the colour.
+    const COLORREF back = pDC->GetBkColor();
+    if (m_pBuffer != nullptr && m_pBuffer->IsClear(back))
+        SetBkColor(back);
+    else
+        FillSolidRect(&m_rcArea, back);
+    if (m_pBuffer != nullptr)
+        m_pBuffer->SetClear(FALSE);
 }
 
 void COffscreenDC::BorrowTarget()
@@ -57,10 +73,31 @@ COffscreenDC::~COffscreenDC()
         m_hAttribDC = nullptr;
         return;
     }
-    m_pTargetDC->BitBlt(m_rcArea.left, m_rcArea.top, m_rcArea.Width(), m_rcArea.Height(), this, m_rcArea.left,
-                        m_rcArea.top, SRCCOPY);
+    CopyToTarget();
     SelectObject(m_pPrevBitmap);
     // A bitmap from a kept buffer stays with the buffer.
     m_Bitmap.DeleteObject();
     // The memory context goes with the base destructor.
+}
+
+void COffscreenDC::CopyToTarget()
+{
+    const int width = m_rcArea.Width();
+    const int height = m_rcArea.Height();
+    // Banding needs the area's logical rows to be the bitmap's rows in both contexts, as set up at
+    // the start; anything else is copied whole and the bitmap counts as drawn on.
+    const bool oneToOne = m_pBuffer != nullptr && GetMapMode() == MM_TEXT && m_pTargetDC->GetMapMode() == MM_TEXT
+                          && GetWindowOrg() == m_rcArea.TopLeft() && GetViewportOrg() == CPoint(0, 0);
+    if (!oneToOne) {
+        m_pTargetDC->BitBlt(m_rcArea.left, m_rcArea.top, width, height, this, m_rcArea.left, m_rcArea.top, SRCCOPY);
+        return;
+    }
+    const COLORREF back = m_pTargetDC->GetBkColor();
+    SelectClipRgn(nullptr);
+    for (int top = m_rcArea.top; top < m_rcArea.bottom; top += kBandRows) {
+        const int rows = std::min(kBandRows, static_cast<int>(m_rcArea.bottom) - top);
+        m_pTargetDC->BitBlt(m_rcArea.left, top, width, rows, this, m_rcArea.left, top, SRCCOPY);
+        FillSolidRect(m_rcArea.left, top, width, rows, back);
+    }
+    m_pBuffer->SetClear(TRUE, back);
 }
