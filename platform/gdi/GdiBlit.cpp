@@ -173,6 +173,15 @@ BOOL StretchBlt(HDC dst, int xDest, int yDest, int wDest, int hDest, HDC src, in
         return TRUE;
     }
 
+    // Fills that read neither a source nor the destination (the moon's unlit rows): whole spans.
+    if (!needSrc && (rop == BLACKNESS || rop == WHITENESS || rop == PATCOPY)) {
+        const std::uint32_t v = kpgdi::Rop3(rop, pat, 0, 0) | 0xFF000000u;
+        const kpgdi::Raster raster = kpgdi::MakeRaster(dst);
+        for (int y = clip.top(); y <= clip.bottom(); ++y)
+            kpgdi::FillSpan(raster, y, clip.left(), clip.right() + 1, mono ? kpgdi::ToMono(v) : v, R2_COPYPEN);
+        return TRUE;
+    }
+
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(dst->target->scanLine(y));
         const int iy = flipY ? d.bottom() - y : y - d.top();
