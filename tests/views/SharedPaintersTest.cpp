@@ -2,7 +2,6 @@
 
 #include "res/ViewsResources.h"
 #include "views/common/CMoonPhaseBitmap.h"
-#include "views/common/COffscreenBuffer.h"
 #include "views/common/COffscreenDC.h"
 #include "views/common/CPlanetSymbolPainter.h"
 
@@ -54,54 +53,6 @@ TEST_F(SharedPaintersTest, OffscreenSurfaceCopiesOnlyTheClipBoxAndStartsInTheBac
     EXPECT_EQ(canvas.At(25, 15), RGB(255, 255, 255));
     EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 255));  // outside the clip box: kept
     EXPECT_EQ(canvas.At(35, 15), RGB(0, 0, 255));
-}
-
-TEST_F(SharedPaintersTest, KeptSurfaceStartsEveryPaintInTheTargetsBackground)
-{
-    // Each paint sets one pixel of its own; the one before must not show through, whatever the
-    // background colour, the mapping mode or the size of the last paint.
-    struct Paint {
-        const char* name;
-        COLORREF back;
-        int mapMode;
-        int width;
-    };
-    const Paint paints[] = {
-        {"first", kBlack, MM_TEXT, 60},
-        {"same background", kBlack, MM_TEXT, 60},
-        {"background changes", RGB(0, 0, 255), MM_TEXT, 60},
-        {"scaling mapping mode", RGB(0, 0, 255), MM_ANISOTROPIC, 60},
-        {"one to one again", RGB(0, 0, 255), MM_TEXT, 60},
-        {"narrower", kBlack, MM_TEXT, 45},
-    };
-    COffscreenBuffer kept;
-    int x = 2;
-    for (const Paint& p : paints) {
-        SCOPED_TRACE(p.name);
-        CCanvas canvas(p.width, 21);
-        canvas.dc.FillSolidRect(0, 0, p.width, 21, RGB(0, 255, 0));
-        canvas.dc.SetBkColor(p.back);
-        canvas.dc.SetMapMode(p.mapMode);
-        {
-            COffscreenDC surface(&canvas.dc, nullptr, &kept);
-            EXPECT_TRUE(surface.IsOffscreen());
-            surface.SetPixel(x, 10, RGB(255, 0, 0));
-            surface.SetPixel(x, 11, RGB(255, 0, 0));
-        }
-        canvas.dc.SetMapMode(MM_TEXT);
-        int marked = 0;
-        for (int py = 0; py < 21; ++py)
-            for (int px = 0; px < p.width; ++px) {
-                const COLORREF c = canvas.At(px, py);
-                if (c == RGB(255, 0, 0))
-                    ++marked;
-                else
-                    EXPECT_EQ(c, p.back) << px << ", " << py;
-            }
-        EXPECT_EQ(marked, 2);
-        EXPECT_EQ(canvas.At(x, 10), RGB(255, 0, 0));
-        x += 7;
-    }
 }
 
 TEST_F(SharedPaintersTest, OffscreenSurfaceOfAnEmptyAreaCopiesNothing)

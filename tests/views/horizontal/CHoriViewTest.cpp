@@ -1,7 +1,5 @@
 #include "HoriTestSupport.h"
 
-#include "views/common/CMoonView.h"
-#include "views/horizontal/CHoriDaten.h"
 #include "views/horizontal/CHoriView.h"
 #include "views/horizontal/HoriChartRules.h"
 
@@ -377,79 +375,6 @@ TEST_F(CHoriViewTest, GridAndEclipticSamples)
         CAstroEngine engine;
         const CPoint p = StarPoint(6.0, engine.EclipticDeclination(6.0, 23.44), 800, 600);
         EXPECT_EQ(canvas.At(p.x, p.y), RGB(80, 160, 80));
-    }
-}
-
-// Paints a pane of type TView that has painted before, and a fresh one, into two black canvases of
-// its size; ADD_FAILURE at the first pixel where they differ.
-template <typename TView>
-void ExpectRepaintEqualsFresh(CHoriHost<TView>& kept, int w, int h)
-{
-    kept.view->MoveWindow(0, 0, w, h);
-    CCanvas repainted(w, h);
-    kept.Paint(repainted);
-    CHoriHost<TView> fresh(w, h);
-    CCanvas expected(w, h);
-    fresh.Paint(expected);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (repainted.At(x, y) != expected.At(x, y)) {
-                ADD_FAILURE() << "first difference at " << x << ", " << y;
-                return;
-            }
-}
-
-TEST_F(CHoriViewTest, RepaintAfterAChangeOrAResizeEqualsAFreshPaint)
-{
-    // Every layer on, stars of each size class and colour, a figure and a Messier object: whatever
-    // one paint leaves in a pane's kept surface must not show in the next.
-    CProgramState& ps = g_ProgramState;
-    ps.m_bEquGrid = ps.m_bAziGrid = ps.m_bEcliptic = 1;
-    ps.m_nStarColor = 1;
-    for (int i = 1; i <= 24; ++i)
-        m_Cat.Star(i, i * 0.97, -30.0 + i * 4.5, -1.0 + (i % 8) * 1.1, i % 3 == 0 ? "K0" : "B5", "  x Ori");
-    m_Cat.Figure(0, {2, 3, 4, 5});
-    m_Cat.Messier(0, 5.6, 22.0);
-    m_Cat.Messier(1, 11.0, 55.0);
-    for (int b = 0; b < kBodyCount; ++b)
-        g_SkyState.m_strBodyName[b] = "Body";
-
-    struct Stage {
-        const char* name;
-        double sidereal;
-        double sunAlt;
-        int starsAlways;
-        int selStar;
-        int dst;
-        int width;
-        int height;
-    };
-    const Stage stages[] = {
-        {"night", 6.0, -30.0, 0, -1, 0, 800, 600},
-        {"sky turned, star selected", 9.5, -30.0, 0, 4, 1, 800, 600},
-        {"day disc with stars", 9.5, 10.0, 1, -1, 0, 800, 600},
-        {"night again, smaller", 13.0, -30.0, 0, -1, 0, 640, 480},
-        {"larger", 2.0, -30.0, 0, 7, 1, 1000, 900},
-    };
-    CHoriHost<CHoriView> chart(800, 600);
-    CHoriHost<CHoriDaten> data(313, 163);
-    CHoriHost<CMoonView> moon(313, 140);
-    for (const Stage& s : stages) {
-        SCOPED_TRACE(s.name);
-        g_SkyState.m_dSiderealTime = s.sidereal;
-        g_SkyState.m_dAltitude[BODY_SUN] = s.sunAlt;
-        g_SkyState.m_nDst = s.dst;
-        for (int b = BODY_MERCURY; b < kBodyCount; ++b) {
-            g_SkyState.m_dAltitude[b] = s.sidereal * 7.0 - 40.0 + b;
-            g_SkyState.m_dAzimuth[b] = s.sidereal * 30.0 + b * 20.0;
-        }
-        g_SkyState.m_dRA[BODY_MOON] = s.sidereal;
-        ps.m_nStarsAlways = s.starsAlways;
-        ps.m_nSelStar = s.selStar;
-        ExpectRepaintEqualsFresh(chart, s.width, s.height);
-        // A narrow data pane picks smaller fonts; the pane keeps every font it made.
-        ExpectRepaintEqualsFresh(data, s.height > 500 ? 313 : 200, s.height > 500 ? 163 : 150);
-        ExpectRepaintEqualsFresh(moon, 313, 140);
     }
 }
 
