@@ -1,6 +1,8 @@
 #include "res/ShellResources.h"
 
+#include "res/ProgramIcon.h"
 #include "res/ResourceIds.h"
+#include "res/dialogs/AboutDialogs.h"
 
 #include "platform/ui/CMenu.h"
 #include "platform/ui/ResourceTable.h"
@@ -120,4 +122,7 @@ void KpRegisterShellResources()
                                        {ID_VIEW_HORIZONTAL, ID_VIEW_GEOCENTRIC, ID_VIEW_HELIOCENTRIC, ID_SEPARATOR,
                                         ID_WEBSITE_HOMEPAGE, ID_DONATE_SUPPORT, ID_MANUAL_ONLINE,
                                         ID_SEARCH_FINDCOORDINATES, ID_WEBSITE_INVITEFRIEND, ID_SEPARATOR, ID_APP_ABOUT}});
+    KpRegisterProgramIcon();
+    KpRegisterDialog100();
+    KpRegisterDialog152();
 }
