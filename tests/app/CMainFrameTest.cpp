@@ -349,4 +349,37 @@ TEST_F(MainFrameTest, FrameShowsTheProgramIcon)
     EXPECT_GT(qRed(img.pixel(28, 21)), 200);
 }
 
+TEST_F(MainFrameTest, KeysGoToTheNavigationPaneByMessageWhenTheOldKeysAreOn)
+{
+    StartUp();
+    m_pFrame->SwitchMode(3);
+    ASSERT_EQ(3, m_pFrame->m_nMode);
+    struct Row {
+        const char* name;
+        int nOldKeyNav;
+        bool bAnimatingBefore;
+        UINT nKey;
+        BYTE animatingAfter;
+    };
+    const Row rows[] = {
+        {"F plays forward", 1, false, 'F', 1},
+        {"B plays backward", 1, false, 'B', 1},
+        {"Return stops", 1, true, VK_RETURN, 0},
+        {"another key does nothing", 1, true, 'Q', 1},
+        {"old keys off: F does nothing", 0, false, 'F', 0},
+        {"old keys off: Return does nothing", 0, true, VK_RETURN, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_pFrame->StopAllAnimations();
+        if (row.bAnimatingBefore)
+            m_pFrame->SendMessageToDescendants(WM_COMMAND, static_cast<WPARAM>(MAKELONG(1057, BN_CLICKED)), 0);
+        g_ProgramState.m_nOldKeyNav = row.nOldKeyNav;
+        MSG msg{m_pFrame->m_hWnd, WM_KEYDOWN, row.nKey, 0, 0, {0, 0}};
+        m_pFrame->PreTranslateMessage(&msg);
+        EXPECT_EQ(row.animatingAfter, g_ProgramState.m_bHoriAnimating);
+    }
+    m_pFrame->StopAllAnimations();
+}
+
 } // namespace
