@@ -104,10 +104,11 @@ def pixel(x, y):
     return p & 0xFFFFFF
 
 
-# The frame sits at the screen's top left without a window manager. Points inside the horizontal
-# chart's disc, away from its centre lines: blue there means the sky is painted.
-SKY_POINTS = [(440, 200), (620, 200), (440, 420), (620, 420), (480, 260), (580, 370), (400, 300),
-              (660, 340), (500, 180)]
+# The frame fills the 1280 x 1024 screen. Points inside the horizontal chart's disc, away from its
+# centre lines: blue there means the sky is painted.
+SKY_CENTRE = (800, 528)
+SKY_POINTS = [(700, 400), (900, 400), (700, 650), (900, 650), (650, 480), (950, 580), (750, 300),
+              (850, 760), (620, 620)]
 TOOLBAR_POINT = (400, 40)
 
 
@@ -157,7 +158,7 @@ t0 = time.monotonic()
 proc = subprocess.Popen([os.environ["KP_PROGRAM"]], env=env, stdout=log, stderr=subprocess.STDOUT)
 try:
     t_window = t_sky = None
-    xtst.XTestFakeMotionEvent(dpy, -1, 529, 316, 0)  # keys go to the window under the pointer
+    xtst.XTestFakeMotionEvent(dpy, -1, *SKY_CENTRE, 0)  # keys go to the window under the pointer
     deadline = t0 + 30
     last_key = 0.0
     focus_clicks = [0.3, 1.0, 2.0]
@@ -169,7 +170,7 @@ try:
         # ignores them during its 3 s) put the focus on the intro view once it is there.
         for mark in focus_clicks:
             if t_window is not None and now - t_window > mark:
-                click(529, 316)
+                click(*SKY_CENTRE)
                 focus_clicks.remove(mark)
                 break
         if t_window is not None:
@@ -188,9 +189,11 @@ try:
     print(f"window shown:        {ms_window:7.0f} ms after the process start")
     print(f"first painted sky:   {ms_sky:7.0f} ms after the process start")
     print(f"start-up cost:       {ms_sky - INTRO_MS:7.0f} ms beyond the intro's own {INTRO_MS} ms (target 300 ms)")
+    # The intro's timer starts about when the window shows: what the key's mode switch costs.
+    print(f"sky after the intro: {ms_sky - ms_window - INTRO_MS:7.0f} ms after the window's first 3 s")
 
     # The horizontal pane's ">>" button starts the animation.
-    click(75, 157)
+    click(75, 171)
     minutes = int(os.environ["KP_MINUTES"])
     time.sleep(60)
     if proc.poll() is not None:

@@ -74,7 +74,7 @@ kill -0 "$program_pid" 2>/dev/null || fail "the program ended while switching mo
 # Horizontal mode again, its pane's "Print", and the print dialog's own "Print" button: one page
 # of PDF in the home folder.
 click $HORI
-xdotool mousemove 210 157 click 1
+xdotool mousemove 273 171 click 1
 dialog=""
 for _ in $(seq 50); do
   dialog=$(xdotool search --name '^Print$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
