@@ -6,7 +6,8 @@
 #   scripts/fuzz.sh [-t SECONDS] [-e EXECUTIONS] [-p PARALLEL] [-b BUILD_DIR] [-m] [-n] [PROGRAM ...]
 #
 #   -t SECONDS   run time of each program (default 600; 0 = no time limit, with -e)
-#   -e COUNT     stop each program after COUNT executions (whichever of -t and -e comes first)
+#   -e COUNT     stop each program after COUNT executions (whichever of -t and -e comes first);
+#                0 runs nothing (with -m: only merge what earlier runs found)
 #   -p PARALLEL  programs running at once, one core each (default 2)
 #   -b DIR       build folder (default build-fuzz)
 #   -m           afterwards merge what each run found into the committed corpus (only inputs that
@@ -35,7 +36,7 @@ while getopts "t:e:p:b:mnh" opt; do
     b) BUILD_DIR="$(realpath -m "$OPTARG")" ;;
     m) MERGE=1 ;;
     n) BUILD=0 ;;
-    *) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -84,6 +85,7 @@ run_one() {
 
 running=0
 for name in "$@"; do
+    [ "$RUNS" = 0 ] && break
     run_one "$name" &
     running=$((running + 1))
     if [ "$running" -ge "$PARALLEL" ]; then
@@ -95,6 +97,7 @@ wait
 
 printf '%-18s %14s %8s %10s %8s  %s\n' program executions seconds exec/s corpus findings
 for name in "$@"; do
+    [ "$RUNS" = 0 ] && break
     work="$BUILD_DIR/fuzz-work/$name"
     runs=$(awk '/stat::number_of_executed_units:/ {print $2}' "$work/last.log")
     rate=$(awk '/stat::average_exec_per_sec:/ {print $2}' "$work/last.log")
@@ -113,6 +116,6 @@ if [ "$MERGE" = 1 ]; then
         work="$BUILD_DIR/fuzz-work/$name"
         corpus="$ROOT/$(field "$r" 3)"
         "$BUILD_DIR/$(field "$r" 2)" -merge=1 -max_len="$(field "$r" 5)" "$corpus" "$work/corpus" >"$work/merge.log" 2>&1 || true
-        echo "$name: corpus $(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KB"
+        echo "$name: corpus $(find "$corpus" -type f | wc -l) files, $(du -sk --apparent-size "$corpus" | cut -f1) KB of data"
     done
 fi
