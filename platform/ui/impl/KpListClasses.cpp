@@ -130,6 +130,13 @@ public:
         return out;
     }
 
+    // A field the program fills shows the start of its text, as long as the user is not typing in it.
+    static void ShowTextStart(QComboBox* c)
+    {
+        if (QLineEdit* e = c->lineEdit(); e != nullptr && !e->hasFocus())
+            e->setCursorPosition(0);
+    }
+
     LRESULT Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam) override
     {
         auto* c = static_cast<KpComboBox*>(p->m_pWidget.data());
@@ -164,6 +171,7 @@ public:
                 return CB_ERR;
             }
             c->setCurrentIndex(idx);
+            ShowTextStart(c);
             return idx;
         case CB_GETLBTEXT:
             if (idx < 0 || idx >= c->count())
@@ -175,8 +183,10 @@ public:
         case CB_FINDSTRINGEXACT: return c->count() == 0 ? CB_ERR : Find(Items(c), idx, Arg(lParam), true);
         case CB_SELECTSTRING: {
             const int i = c->count() == 0 ? -1 : Find(Items(c), idx, Arg(lParam), false);
-            if (i >= 0)
+            if (i >= 0) {
                 c->setCurrentIndex(i);
+                ShowTextStart(c);
+            }
             return i;
         }
         case CB_GETITEMDATA:
@@ -201,9 +211,10 @@ public:
         case CB_SETEDITSEL: return 0;
         case WM_SETTEXT:
             p->m_strText = lParam != 0 ? reinterpret_cast<LPCTSTR>(lParam) : "";
-            if (c->isEditable())
+            if (c->isEditable()) {
                 c->setEditText(Arg(lParam));
-            else {
+                ShowTextStart(c);
+            } else {
                 const int i = c->findText(Arg(lParam), Qt::MatchFixedString);
                 if (i < 0)
                     return CB_ERR;

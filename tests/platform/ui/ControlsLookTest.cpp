@@ -13,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 
@@ -36,6 +37,23 @@ TEST(ControlsLookTest, AComboBoxListOpensBelowItsField)
     EXPECT_GE(popup->geometry().top(), fieldBottom - 1);
     EXPECT_NEAR(popup->geometry().left(), q->mapToGlobal(QPoint(0, 0)).x(), 2);
     q->hidePopup();
+    host.DestroyWindow();
+}
+
+TEST(ControlsLookTest, AnEditableComboShowsTheStartOfALongEntry)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(100, 100, 400, 400), nullptr, 0));
+    CComboBox c;
+    ASSERT_TRUE(c.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(10, 10, 90, 200), &host, 20));
+    c.AddString("short");
+    c.AddString("Thousand Oaks, California, USA");
+    auto* q = static_cast<QComboBox*>(AfxGetWidget(&c));
+    ASSERT_NE(nullptr, q->lineEdit());
+    c.SetCurSel(1);
+    EXPECT_EQ(0, q->lineEdit()->cursorPosition());
+    c.SetWindowText("Another rather long place name, Somewhere");
+    EXPECT_EQ(0, q->lineEdit()->cursorPosition());
     host.DestroyWindow();
 }
 
