@@ -84,6 +84,10 @@ public:
     afx_msg void OnAboutSong();
     afx_msg void OnUpdateAboutSong(CCmdUI* pCmdUI);
     afx_msg void OnDemoInviteFriend();
+    afx_msg void OnPreferences();
+    afx_msg void OnSearchConstellation();
+    afx_msg void OnSearchStar();
+    afx_msg void OnUpdateSearchStar(CCmdUI* pCmdUI);
 
     // Background music.
     afx_msg void OnStartMusic();
@@ -114,6 +118,11 @@ protected:
     /// Opens a page of the maker: stops the animations, opens the address and marks the web-page
     /// flag when it opened.
     void OpenMakerPage(const CString& strAddress);
+    /// The first stored location and moment, from the clock's hour on, at which the object stands
+    /// high in a dark sky; slot -1 when none. Tests answer it for a fixed date.
+    virtual void FindObservingTime(double raHours, double decDeg, COleDateTime& dtFound, int& nSlot);
+    /// Puts the found moment and slot into the sky state and recomputes it.
+    void MoveSkyTo(const COleDateTime& dtFound, int nSlot);
 
     DECLARE_MESSAGE_MAP()
 

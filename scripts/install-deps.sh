@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build; pkg-config: Qt's CMake package looks up xkbcommon through it
   build-essential cmake ccache pkg-config python3
-  qt6-base-dev libgl-dev libasound2-dev libmpg123-dev qtkeychain-qt6-dev
+  qt6-base-dev libgl-dev libx11-dev libasound2-dev libmpg123-dev qtkeychain-qt6-dev
   # the program: the decoder library it loads by name, the secret store's back end, fonts
   libmpg123-0 libsecret-1-0 fonts-wine fonts-liberation2
   # data generators (the music file, the time-zone table)

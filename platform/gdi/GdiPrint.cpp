@@ -11,10 +11,14 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -54,6 +58,28 @@ bool PageFits(const KpPrintJob& job)
 {
     const QRect r = job.PaintRect();
     return qint64(std::max(1, r.width())) * std::max(1, r.height()) * 4 <= kMaxPageBytes;
+}
+
+// A white page image of the given size. A page at 600 dpi is some 140 MB: touched in 4 KiB pages
+// its first fill costs more than drawing and writing the page together, so the buffer asks for
+// huge pages, where the system has them.
+QImage NewWhitePage(int width, int height)
+{
+    constexpr std::size_t kHugePage = std::size_t(2) * 1024 * 1024;
+    const std::size_t bytesPerLine = std::size_t(width) * 4;
+    const std::size_t bytes = (bytesPerLine * std::size_t(height) + kHugePage - 1) / kHugePage * kHugePage;
+    void* pBuffer = std::aligned_alloc(kHugePage, bytes);
+    if (pBuffer == nullptr)
+        return QImage();
+    madvise(pBuffer, bytes, MADV_HUGEPAGE); // a hint only: without huge pages the page is just slower
+    QImage page(static_cast<uchar*>(pBuffer), width, height, static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32,
+                [](void* p) { std::free(p); }, pBuffer);
+    if (page.isNull()) {
+        std::free(pBuffer);
+        return QImage();
+    }
+    page.fill(0xFFFFFFFFu);
+    return page;
 }
 
 // Starts the painter on the printer: for a PDF file this creates the file.
@@ -192,10 +218,9 @@ int StartPage(HDC hDC)
     if (!PageFits(*job))
         return SP_ERROR;
     const QRect r = job->PaintRect();
-    job->page = QImage(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
+    job->page = NewWhitePage(std::max(1, r.width()), std::max(1, r.height()));
     if (job->page.isNull())
         return SP_ERROR;
-    job->page.fill(0xFFFFFFFFu);
     kpgdi::SetTarget(hDC, &job->page);
     job->pageOpen = true;
     return 1;

@@ -11,8 +11,12 @@ BOOL CFormView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
                        CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
 {
     const DIALOGTEMPLATE* t = AfxFindDialogTemplate(m_nIDTemplate);
-    if (t == nullptr)
+    if (t == nullptr) {
+        // No window will ever send WM_NCDESTROY, so the view frees itself here, as a view whose
+        // window creation fails later does; callers that made it with new must not touch it again.
+        PostNcDestroy();
         return FALSE;
+    }
     if (!CView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext)) {
         return FALSE;
     }

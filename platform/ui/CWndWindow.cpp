@@ -6,6 +6,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/impl/CWndImpl.h"
+#include "platform/ui/impl/KpWorkArea.h"
 #include "platform/ui/impl/UiGlobals.h"
 #include "platform/ui/QtBridge.h"
 
@@ -244,7 +245,13 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         return wasVisible;
     switch (nCmdShow) {
     case SW_HIDE: w->hide(); p->m_dwStyle &= ~WS_VISIBLE; break;
-    case SW_SHOWMAXIMIZED: w->showMaximized(); p->m_dwStyle |= WS_VISIBLE; break;
+    case SW_SHOWMAXIMIZED:
+        w->showMaximized();
+        // Without a window manager nobody acts on the request: the window fills the work area itself.
+        if (w->isWindow() && !KpWindowManagerRuns())
+            w->setGeometry(KpWorkArea(w));
+        p->m_dwStyle |= WS_VISIBLE;
+        break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE: w->showMinimized(); p->m_dwStyle |= WS_VISIBLE; break;
     case SW_RESTORE:

@@ -230,6 +230,18 @@ TEST_F(SharedPaintersTest, MoonPanelDrawsThePictureInItsPhaseAndTheCaption)
     sky.m_nDst = 1;
     CPlanetSymbolPainter().DrawMoonPanel(&canvas.dc, sky);
     EXPECT_GT(PaintedBox(canvas, 300, 180).bottom, 152);
+
+    SCOPED_TRACE("a caption too long for a narrow pane breaks between words inside it");
+    sky.m_nDst = 0;
+    CCanvas narrow(220, 140);
+    CPlanetSymbolPainter().DrawMoonPanel(&narrow.dc, sky, 220);
+    const CRect painted = PaintedBox(narrow, 220, 140);
+    EXPECT_LE(painted.right, 218);
+    bool secondLine = false;
+    for (int x = 150; x < 218 && !secondLine; ++x)
+        for (int y = 28; y < 50 && !secondLine; ++y)
+            secondLine = narrow.At(x, y) == RGB(255, 255, 255);
+    EXPECT_TRUE(secondLine);
 }
 
 } // namespace

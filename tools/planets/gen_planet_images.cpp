@@ -127,16 +127,25 @@ void Saturn(QPainter& p, QRandomGenerator& rng)
     QPainterPath ring;
     ring.addEllipse(outer);
     ring.addEllipse(inner);
-    p.fillPath(ring, QColor(210, 190, 140)); // far half, behind the globe
+    const QRectF division(kCentre.x() - 120, kCentre.y() - 32, 240, 64); // the Cassini division
+    auto drawDivision = [&] {
+        p.setPen(QPen(QColor(120, 100, 70), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(division);
+    };
+    // The far half of the ring, division included, goes behind the globe, which hides it there.
+    p.fillPath(ring, QColor(210, 190, 140));
+    drawDivision();
     BandedDisc(p, 65, {QColor(225, 205, 150), QColor(235, 220, 175), QColor(210, 185, 130), QColor(232, 215, 168),
                        QColor(220, 198, 145)},
                rng);
-    QPainterPath nearHalf; // the ring's lower half passes in front of the globe
-    nearHalf.addRect(QRectF(outer.left(), kCentre.y(), outer.width(), outer.height()));
-    p.fillPath(ring.intersected(nearHalf), QColor(215, 195, 148));
-    p.setPen(QPen(QColor(120, 100, 70), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(kCentre.x() - 120, kCentre.y() - 32, 240, 64)); // Cassini division
+    // The near half passes in front of it. A clip, not a path intersection, which would leave a
+    // seam along the cut.
+    p.save();
+    p.setClipRect(QRectF(outer.left(), kCentre.y(), outer.width(), outer.height()));
+    p.fillPath(ring, QColor(215, 195, 148));
+    drawDivision();
+    p.restore();
 }
 
 void Uranus(QPainter& p, QRandomGenerator& rng)

@@ -16,7 +16,9 @@ void CMoonView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 void CMoonView::OnDraw(CDC* pDC)
 {
     CSkyState snapshot(g_SkyState);
-    m_Painter.DrawMoonPanel(pDC, snapshot);
+    CRect client;
+    GetClientRect(&client);
+    m_Painter.DrawMoonPanel(pDC, snapshot, client.Width());
 }
 
 BOOL CMoonView::OnEraseBkgnd(CDC*) { return FALSE; }

@@ -5,6 +5,7 @@
 #include "views/common/CMoonPhaseBitmap.h"
 #include "views/common/COffscreenDC.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -110,7 +111,7 @@ double CPlanetSymbolPainter::MoonPanelPhase(double moonRA, double sunRA, bool bS
     return d / 360.0;
 }
 
-void CPlanetSymbolPainter::DrawMoonPanel(CDC* pDC, CSkyState state)
+void CPlanetSymbolPainter::DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth)
 {
     COffscreenDC surface(pDC);
     surface.SetTextColor(RGB(255, 255, 255));
@@ -121,7 +122,16 @@ void CPlanetSymbolPainter::DrawMoonPanel(CDC* pDC, CSkyState state)
     CMoonPhaseBitmap moon(picture, picture, &surface, CPoint(10, 10), phase);
 
     const CString caption = LaGetStr("Moon phase") + "  " + LaGetStr(bSouthern ? "S" : "N");
-    surface.TextOut(150, 10, caption);
+    // Longer translations break into lines beside the picture rather than run off the pane.
+    constexpr int kCaptionX = 150;
+    constexpr int kCaptionY = 10;
+    constexpr int kMargin = 2;
+    if (nPaneWidth > 0 && kCaptionX + surface.GetTextExtent(caption).cx > nPaneWidth - kMargin) {
+        CRect box(kCaptionX, kCaptionY, std::max(kCaptionX, nPaneWidth - kMargin), kCaptionY + 120);
+        surface.DrawText(caption, &box, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    } else {
+        surface.TextOut(kCaptionX, kCaptionY, caption);
+    }
     const CString note = state.m_nDst == 1 ? LaGetStr("Day light saving ON") : CString();
     surface.TextOut(10, 152, note);
 }

@@ -28,8 +28,10 @@ public:
     void DrawSymbol(CDC* pDC, int body, int x, int y, int mode);
     /// The moon pane's whole content, drawn through an off-screen surface over pDC's clip box: the
     /// Moon at (10, 10) in its phase, the caption at (150, 10) and the daylight-saving note at
-    /// (10, 152). Northern or southern by CProgramState::m_bSouthern.
-    void DrawMoonPanel(CDC* pDC, CSkyState state);
+    /// (10, 152). Northern or southern by CProgramState::m_bSouthern. Given the pane's width, a
+    /// caption too long for one line beside the picture breaks between words and is cut at the
+    /// pane's edge; 0 leaves it on one line.
+    void DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth = 0);
     /// A ring of grey pixels around a white centre; nothing calls it.
     void DrawDottedCircle(CDC* pDC, int cx, int cy, int radius, BYTE grey);
 

@@ -7,7 +7,9 @@
 #include "views/common/COffscreenDC.h"
 #include "views/horizontal/CHoriView.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CHoriDaten, CView)
 
@@ -23,6 +25,12 @@ constexpr int kRowBodies[] = {BODY_SUN,    BODY_MERCURY, BODY_VENUS,   BODY_MARS
                               BODY_SATURN, BODY_URANUS,  BODY_NEPTUNE, BODY_MOON};
 
 constexpr short kLanguagesWithSmallFont[] = {0x0419, 0x0405, 0x0401};
+
+constexpr int kAzimuthX = 80;
+constexpr int kAltitudeX = 168;
+constexpr int kDistanceX = 250;
+constexpr int kMargin = 2;            // pixels kept free before the pane's edge or the next column
+constexpr int kSmallestFontHeight = 11; // below this the figures get hard to read
 
 } // namespace
 
@@ -61,29 +69,101 @@ void CHoriDaten::OnDraw(CDC* pDC)
 {
     COffscreenDC surface(pDC);
     surface.SetBkColor(RGB(0, 0, 0));
-
-    LOGFONT lf;
-    std::memset(&lf, 0, sizeof(lf));
-    lf.lfHeight = FontHeight(g_ProgramState.m_nLanguage);
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* pOldFont = surface.SelectObject(&font);
-
-    surface.SetTextColor(RGB(255, 255, 255));
-    surface.TextOut(85, 5, LaGetStr("Azimuth"));
-    surface.TextOut(178, 5, LaGetStr("Altitude"));
-    surface.TextOut(258, 5, LaGetStr("Distance"));
+    CRect client;
+    GetClientRect(&client);
 
     const CSkyState& sky = g_SkyState;
+    struct Row {
+        int body;
+        CString azimuth, altitude, distance;
+    };
+    std::vector<Row> rows;
+    for (const int body : kRowBodies)
+        rows.push_back({body, m_engine.FormatAngle(CHoriView::DisplayAzimuth(sky.m_dAzimuth[body]), 0),
+                        m_engine.FormatAngle(sky.m_dAltitude[body], 1), DistanceText(body, sky.m_dDistance[body])});
+
+    // Which value columns fit whole with a font: a column must end before the next one starts and
+    // before the pane's edge. A number cut there would read as another number, so a column that
+    // does not fit is left out rather than cut.
+    struct Fit {
+        bool azimuth = false, altitude = false, distance = false;
+        int Count() const { return int(azimuth) + int(altitude) + int(distance); }
+    };
+    const int right = client.right - kMargin;
+    auto measure = [&](CFont& font) {
+        CFont* pOld = surface.SelectObject(&font);
+        auto widest = [&](CString Row::*field) {
+            int w = 0;
+            for (const Row& row : rows)
+                w = std::max(w, static_cast<int>(surface.GetTextExtent(row.*field).cx));
+            return w;
+        };
+        const int az = kAzimuthX + widest(&Row::azimuth);
+        const int alt = kAltitudeX + widest(&Row::altitude);
+        const int dist = kDistanceX + widest(&Row::distance);
+        surface.SelectObject(pOld);
+        Fit fit;
+        fit.azimuth = az <= right;
+        fit.altitude = fit.azimuth && az <= kAltitudeX && alt <= right;
+        fit.distance = fit.altitude && alt <= kDistanceX && dist <= right;
+        return fit;
+    };
+    auto makeFont = [](CFont& font, int height) {
+        LOGFONT lf;
+        std::memset(&lf, 0, sizeof(lf));
+        lf.lfHeight = height;
+        font.CreateFontIndirect(&lf);
+    };
+    // The language's font, or in a narrow pane the largest smaller one that shows the most columns.
+    const int languageHeight = FontHeight(g_ProgramState.m_nLanguage);
+    int height = languageHeight;
+    Fit shown;
+    for (int h = languageHeight; h >= kSmallestFontHeight; --h) {
+        CFont trial;
+        makeFont(trial, h);
+        const Fit fit = measure(trial);
+        if (fit.Count() > shown.Count() || h == languageHeight) {
+            shown = fit;
+            height = h;
+        }
+        if (fit.distance)
+            break;
+    }
+    CFont font;
+    makeFont(font, height);
+    CFont* pOldFont = surface.SelectObject(&font);
+    const bool showAzimuth = shown.azimuth;
+    const bool showAltitude = shown.altitude;
+    const bool showDistance = shown.distance;
+    // Names and headings, whose length depends on the language, are cut where the next shown
+    // column starts.
+    auto clipped = [&](int x, int y, int right, const CString& text) {
+        const CSize size = surface.GetTextExtent(text);
+        CRect cell(x, y, std::min(right, static_cast<int>(client.right)), y + size.cy);
+        surface.DrawText(text, &cell, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    };
+    auto columnEnd = [&](bool nextShown, int nextX) { return nextShown ? nextX - kMargin : client.right; };
+
+    surface.SetTextColor(RGB(255, 255, 255));
+    if (showAzimuth)
+        clipped(85, 5, columnEnd(showAltitude, kAltitudeX), LaGetStr("Azimuth"));
+    if (showAltitude)
+        clipped(178, 5, columnEnd(showDistance, kDistanceX), LaGetStr("Altitude"));
+    if (showDistance)
+        clipped(258, 5, client.right, LaGetStr("Distance"));
+
     int y = 27;
-    for (const int body : kRowBodies) {
-        m_painter.DrawSymbol(&surface, body, 10, y + 1, SYMBOL_SMALL);
-        surface.SetTextColor(m_engine.GetBodyColor(static_cast<unsigned int>(body)));
-        surface.TextOut(18, y - 6, sky.m_strBodyName[body]);
-        surface.SetTextColor(sky.m_dAltitude[body] > 0.0 ? RGB(255, 255, 64) : RGB(210, 210, 210));
-        surface.TextOut(80, y - 6, m_engine.FormatAngle(CHoriView::DisplayAzimuth(sky.m_dAzimuth[body]), 0));
-        surface.TextOut(168, y - 6, m_engine.FormatAngle(sky.m_dAltitude[body], 1));
-        surface.TextOut(250, y - 6, DistanceText(body, sky.m_dDistance[body]));
+    for (const Row& row : rows) {
+        m_painter.DrawSymbol(&surface, row.body, 10, y + 1, SYMBOL_SMALL);
+        surface.SetTextColor(m_engine.GetBodyColor(static_cast<unsigned int>(row.body)));
+        clipped(18, y - 6, columnEnd(showAzimuth, kAzimuthX), sky.m_strBodyName[row.body]);
+        surface.SetTextColor(sky.m_dAltitude[row.body] > 0.0 ? RGB(255, 255, 64) : RGB(210, 210, 210));
+        if (showAzimuth)
+            surface.TextOut(kAzimuthX, y - 6, row.azimuth);
+        if (showAltitude)
+            surface.TextOut(kAltitudeX, y - 6, row.altitude);
+        if (showDistance)
+            surface.TextOut(kDistanceX, y - 6, row.distance);
         y += 15;
     }
     surface.SelectObject(pOldFont);

@@ -116,7 +116,7 @@ void CHoriView::OnDraw(CDC* pDC)
         }
     }
     DrawBodies(surface, g);
-    DrawCompass(surface, g);
+    DrawCompass(surface, g, w);
     DrawCredits(surface, w, h);
 
     surface.SelectObject(pOldPen);

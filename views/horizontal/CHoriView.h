@@ -77,7 +77,7 @@ private:
     void DrawFigures(CDC& dc);
     void DrawStars(CDC& dc, double sunAlt, int width);
     void DrawBodies(CDC& dc, const HoriDiscGeometry& g);
-    void DrawCompass(CDC& dc, const HoriDiscGeometry& g);
+    void DrawCompass(CDC& dc, const HoriDiscGeometry& g, int width);
     void DrawCredits(CDC& dc, int width, int height);
 
     /// Horizon transform and disc projection of one point; false (point untouched) below the horizon.

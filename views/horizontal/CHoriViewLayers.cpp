@@ -7,6 +7,7 @@
 #include "views/common/ViewTexts.h"
 #include "views/horizontal/CHoriPalette.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -315,15 +316,21 @@ void CHoriView::DrawBodies(CDC& dc, const HoriDiscGeometry& g)
     }
 }
 
-void CHoriView::DrawCompass(CDC& dc, const HoriDiscGeometry& g)
+void CHoriView::DrawCompass(CDC& dc, const HoriDiscGeometry& g, int width)
 {
     dc.SetTextColor(RGB(0, 220, 0));
+    // In a pane narrower than tall the rim lies outside it: the side letters stay inside, at the
+    // pane's edge.
+    auto side = [&](int x, const CString& letter) {
+        const int rightmost = width - static_cast<int>(dc.GetTextExtent(letter).cx) - 2;
+        dc.TextOut(std::max(2, std::min(x, rightmost)), g.cy - 8, letter);
+    };
     if (g_ProgramState.m_nEastWestSign == 1) {
-        dc.TextOut(g.cx + 2 - g.R, g.cy - 8, LaGetStr("W"));
-        dc.TextOut(g.cx + g.R - 10, g.cy - 8, LaGetStr("E"));
+        side(g.cx + 2 - g.R, LaGetStr("W"));
+        side(g.cx + g.R - 10, LaGetStr("E"));
     } else {
-        dc.TextOut(g.cx + 2 - g.R, g.cy - 8, LaGetStr("E"));
-        dc.TextOut(g.cx + g.R - 16, g.cy - 8, LaGetStr("W"));
+        side(g.cx + 2 - g.R, LaGetStr("E"));
+        side(g.cx + g.R - 16, LaGetStr("W"));
     }
     dc.TextOut(g.cx - 4, g.cy + 2 - g.R, LaGetStr("N"));
     dc.TextOut(g.cx - 4, g.cy + g.R - 18, LaGetStr("S"));

@@ -4,6 +4,7 @@
 #include "platform/l10n/LaRuntime.h"
 #include "views/printing/CPrintLogo.h"
 
+#include <algorithm>
 #include <cstring>
 
 CPageTools::CPageTools(CDC* pDC)
@@ -65,9 +66,23 @@ void CPageTools::DrawTableBox(int T, int D)
     dc.LineTo(D, bottom);
 }
 
+double CPageTools::LogoScale() const
+{
+    constexpr double kScale = 1.6;
+    constexpr double kDesignLayoutScale = 600.0 / 96.0;
+    return kScale * std::min(1.0, m_dScale / kDesignLayoutScale);
+}
+
+CPrintLogo CPageTools::Logo(int Lx, int Ly) const
+{
+    constexpr int kDrop = 28; // pixels the logo moves its origin down, whatever its scale
+    const double scale = LogoScale();
+    return CPrintLogo(scale, Lx, Ly - kDrop + static_cast<int>(kDrop * scale / 1.6));
+}
+
 void CPageTools::DrawLogo(int Lx, int Ly)
 {
-    const CPrintLogo logo(1.6, Lx, Ly);
+    const CPrintLogo logo = Logo(Lx, Ly);
     SelectBrush(RGB(0, 0, 255));
     SelectPen(1, RGB(0, 0, 0));
     for (int i = logo.m_nStrokeCount; i >= 1; --i)

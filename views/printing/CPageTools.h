@@ -8,6 +8,7 @@
 #include "astro/CSkyState.h"
 #include "catalogue/CStarCatalogue.h"
 #include "platform/gdi/CDC.h"
+#include "views/printing/CPrintLogo.h"
 
 #include <deque>
 
@@ -30,7 +31,13 @@ public:
     /// The box round the table: 8-pixel black lines from 30 s to 740 s, T to T + 178 s, and the
     /// divider at D.
     void DrawTableBox(int T, int D);
-    /// The logo mark at scale 1.6 with its origin at (Lx, Ly).
+    /// The logo's scale: 1.6, the size it has on a 600 dpi printer (about half an inch). Below
+    /// 600 dpi it keeps that size on paper, so that it stays inside its footer cell.
+    double LogoScale() const;
+    /// The logo as the page draws it with its origin at (Lx, Ly): at a smaller scale its fixed
+    /// drop of 28 pixels below the origin shrinks in the same ratio.
+    CPrintLogo Logo(int Lx, int Ly) const;
+    /// Draws Logo(Lx, Ly): strokes from the ninth to the first, then the red and two white discs.
     void DrawLogo(int Lx, int Ly);
 
     static CString CompanyLine();

@@ -438,6 +438,9 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
+        // A disabled window takes no mouse button input, as on Windows.
+        if (!w->isEnabled())
+            return true;
         auto* me = static_cast<QMouseEvent*>(e);
         // The second press of a double click became WM_xBUTTONDBLCLK already; the toolkit's extra
         // double-click event stays with the toolkit's own controls.

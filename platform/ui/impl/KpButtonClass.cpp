@@ -466,7 +466,10 @@ void KpApplyCtlColor(CWndImpl* p, UINT nMessage)
     // Push buttons keep the system's text colour (WM_CTLCOLORBTN only paints around them).
     if (nMessage != WM_CTLCOLORBTN && (c.text != c.textBefore || pal.color(QPalette::WindowText) != toQ(c.text))) {
         pal.setColor(QPalette::WindowText, toQ(c.text));
-        pal.setColor(QPalette::Text, toQ(c.text));
+        // The mark of a check box or radio button is drawn in the text role: as on Windows, the
+        // colour answer reaches only its label.
+        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w))
+            pal.setColor(QPalette::Text, toQ(c.text));
         pal.setColor(QPalette::ButtonText, toQ(c.text));
     }
     if (c.solid && (c.bkMode != TRANSPARENT || nMessage != WM_CTLCOLORBTN)) {

@@ -267,7 +267,9 @@ public:
     {
         auto* l = static_cast<QListWidget*>(p->m_pWidget.data());
         const HWND h = p->Handle();
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [h](int) {
+        // After the selection moved: a click makes the row current before it selects it, and the
+        // parent reads the selection when notified.
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [h]() {
             if (CWndImpl* q = CWndImpl::FromHandle(h); q != nullptr && (q->m_dwStyle & LBS_NOTIFY))
                 q->NotifyParentCommand(LBN_SELCHANGE);
         });

@@ -47,6 +47,11 @@ public:
 
     afx_msg void OnClicked() { log.push_back("clicked"); }
     afx_msg void OnSelChange() { log.push_back("selchange"); }
+    afx_msg void OnListSelChange()
+    {
+        const auto sel = GetDlgItem(21)->SendMessage(LB_GETCURSEL);
+        log.push_back("list " + std::to_string(sel));
+    }
     afx_msg void OnDateChange(NMHDR* p, LRESULT*)
     {
         const auto* n = reinterpret_cast<NMDATETIMECHANGE*>(p);
@@ -67,6 +72,7 @@ protected:
 BEGIN_MESSAGE_MAP(CHost, CWnd)
     ON_BN_CLICKED(10, OnClicked)
     ON_CBN_SELCHANGE(20, OnSelChange)
+    ON_LBN_SELCHANGE(21, OnListSelChange)
     ON_NOTIFY(DTN_DATETIMECHANGE, 30, OnDateChange)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -94,6 +100,33 @@ TEST_F(ControlsTest, OwnerDrawnButtonPaintsThroughDrawItemAndStillNotifies)
     b.EnableWindow(FALSE);
     AfxGetWidget(&b)->grab();
     EXPECT_NE(b.states.back() & ODS_DISABLED, 0u);
+}
+
+TEST_F(ControlsTest, DisabledButtonsTakeNoClick)
+{
+    for (const DWORD dwKind : {static_cast<DWORD>(BS_PUSHBUTTON), static_cast<DWORD>(BS_OWNERDRAW)}) {
+        SCOPED_TRACE(dwKind);
+        host.log.clear();
+        CGreenButton b;
+        ASSERT_TRUE(b.Create("Go", WS_CHILD | WS_VISIBLE | dwKind, CRect(10, 10, 90, 40), &host, 10));
+        b.EnableWindow(FALSE);
+        QTest::mouseClick(AfxGetWidget(&b), Qt::LeftButton);
+        EXPECT_TRUE(host.log.empty());
+        b.EnableWindow(TRUE);
+        QTest::mouseClick(AfxGetWidget(&b), Qt::LeftButton);
+        EXPECT_EQ(host.log, (std::vector<std::string>{"clicked"}));
+        b.DestroyWindow();
+    }
+}
+
+TEST_F(ControlsTest, CheckMarksKeepTheirColourWhenTheParentColoursTheLabel)
+{
+    CButton check;
+    ASSERT_TRUE(check.Create("Mark", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 50, 110, 70), &host, 12));
+    const QColor before = AfxGetWidget(&check)->palette().color(QPalette::Text);
+    AfxGetWidget(&check)->grab();
+    EXPECT_EQ(AfxGetWidget(&check)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    EXPECT_EQ(AfxGetWidget(&check)->palette().color(QPalette::Text), before);
 }
 
 TEST_F(ControlsTest, StaticTakesTheColoursItsParentChooses)
@@ -141,6 +174,11 @@ TEST_F(ControlsTest, ListBoxKeepsDataAndSelection)
     CString s;
     l.GetText(l.GetCurSel(), s);
     EXPECT_EQ(s, "one");
+    EXPECT_TRUE(host.log.empty()); // chosen by the program: no notification
+    // A click notifies once the clicked line is the selection.
+    auto* view = static_cast<QAbstractItemView*>(AfxGetWidget(&l));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    EXPECT_EQ(host.log, (std::vector<std::string>{"list 0"}));
     l.ResetContent();
     EXPECT_EQ(l.GetCount(), 0);
 }

@@ -3,6 +3,8 @@
 #include "../ViewTestSupport.h"
 
 #include "controls/CMemoryPicture.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CDC.h"
 #include "res/PrintingResources.h"
 #include "views/common/CPlanetInfoDlg.h"
 
@@ -108,6 +110,31 @@ TEST_F(CPlanetInfoDlgTest, ImageFileHoldsEightCompleteJpegsAtTheirOffsets)
     const QColor m = mars.pixelColor(150, 110), n = neptune.pixelColor(150, 110);
     EXPECT_GT(m.red(), m.blue());
     EXPECT_GT(n.blue(), n.red());
+    // Saturn's ring division shows on the near half of the ring, in front of the globe, and is
+    // hidden behind the globe on the far half.
+    QImage saturn;
+    saturn.loadFromData(data.mid(136920, 19901), "JPEG");
+    EXPECT_GT(qGray(saturn.pixel(150, 71)), 180);
+    EXPECT_LT(qGray(saturn.pixel(150, 134)), 130);
+}
+
+TEST_F(CPlanetInfoDlgTest, BackgroundBitmapIsATenPixelBlackSquare)
+{
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(139));
+    BITMAP info{};
+    bitmap.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 10);
+    EXPECT_EQ(info.bmHeight, 10);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    int notBlack = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            notBlack += dc.GetPixel(x, y) != RGB(0, 0, 0);
+    EXPECT_EQ(notBlack, 0);
+    dc.SelectObject(pOld);
 }
 
 TEST_F(CPlanetInfoDlgTest, PlanetShowsPictureAndSeventeenRows)

@@ -67,6 +67,39 @@ TEST_F(CHoriDatenTest, RowsSkipEarthAndPlutoAndColourByAltitude)
     EXPECT_TRUE(AnyPixelOf(canvas, CRect(85, 5, 150, 20), RGB(255, 255, 255))); // header
 }
 
+// A column shows whole or not at all, and nothing runs into the pane's edge: in the compact
+// column the altitudes stay, the distances go; in the normal one all three fit.
+TEST_F(CHoriDatenTest, ColumnsFitThePaneWholeOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        int width;
+        bool distance;
+    };
+    const Case cases[] = {{"normal column", 313, true}, {"compact column", 251, false}, {"narrower still", 200, false}};
+    for (int b = 0; b < kBodyCount; ++b) {
+        g_SkyState.m_strBodyName[b] = "Mercury";
+        g_SkyState.m_dAzimuth[b] = 163.8;
+        g_SkyState.m_dAltitude[b] = -59.07;
+        g_SkyState.m_dDistance[b] = 1.0734;
+    }
+    g_SkyState.m_dDistance[BODY_MOON] = 366000.0;
+    const COLORREF grey = RGB(210, 210, 210);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHoriHost<CHoriDaten> host(c.width, 163);
+        CCanvas canvas(c.width, 163);
+        host.Paint(canvas);
+        for (int x = c.width - 2; x < c.width; ++x)
+            for (int y = 0; y < 163; ++y)
+                ASSERT_EQ(canvas.At(x, y), RGB(0, 0, 0)) << x << "," << y;
+        if (c.width >= 251) {
+            EXPECT_TRUE(AnyPixelOf(canvas, CRect(168, 21, 200, 150), grey)); // altitudes
+        }
+        EXPECT_EQ(AnyPixelOf(canvas, CRect(252, 21, c.width, 150), grey), c.distance);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -315,6 +315,13 @@ TEST_F(CHoriViewTest, CompassLettersByEastWestSign)
         EXPECT_TRUE(AnyPixelOf(canvas, CRect(396, 574, 408, 590), kCompass)); // S
         EXPECT_FALSE(AnyPixelOf(canvas, CRect(300, 100, 500, 200), kCompass));
     }
+    SCOPED_TRACE("a pane narrower than tall keeps the side letters inside, at its edges");
+    g_ProgramState.m_nEastWestSign = 1;
+    CHoriHost<CHoriView> host(300, 600);
+    CCanvas canvas(300, 600);
+    host.Paint(canvas);
+    EXPECT_TRUE(AnyPixelOf(canvas, CRect(2, 292, 14, 308), kCompass));
+    EXPECT_TRUE(AnyPixelOf(canvas, CRect(286, 292, 298, 308), kCompass));
 }
 
 TEST_F(CHoriViewTest, GridAndEclipticSamples)

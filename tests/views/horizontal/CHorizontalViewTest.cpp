@@ -5,6 +5,7 @@
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "res/HorizontalResources.h"
+#include "res/ResourceIds.h"
 #include "platform/ui/DialogTemplate.h"
 #include "res/ViewsResources.h"
 #include "views/common/CMoonView.h"
@@ -15,9 +16,6 @@
 #include "views/horizontal/CHorizontalView.h"
 #include "views/horizontal/CInfoDlg.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,12 +132,8 @@ TEST_F(CHorizontalViewTest, WebPagesFromTheConfiguredHostAndTheFlagOnlyWhenOpene
     std::vector<std::string> opened;
     SetShellOpenHook([&](const std::string& address) { opened.push_back(address); });
     g_ProgramState.m_bWebPageOpened = 0;
+    g_ProgramState.m_nHoriInfoDialogId = IDD_HORI_INFO; // as the container sets it before making the pane
     CHoriHost<CInfoDlg> host(313, 200);
-#if defined(__SANITIZE_ADDRESS__)
-    // Open fault: after these three pages the demo pane is not freed with its window; kept out of
-    // the leak report until it is found.
-    __lsan_ignore_object(host.view);
-#endif
     host.view->OnFacebookGroup();
     host.view->OnSearchLocationsOnline();
     host.view->OnInviteFriend();

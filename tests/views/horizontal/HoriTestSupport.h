@@ -10,6 +10,7 @@
 #include "platform/ui/CWnd.h"
 
 #include <initializer_list>
+#include <stdexcept>
 
 // A popup window holding one view of the given size; the view deletes itself with the window.
 template <typename TView>
@@ -19,8 +20,10 @@ public:
     {
         host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, width, height), nullptr, 0);
         view = pView;
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host, AFX_IDW_PANE_FIRST,
-                     nullptr);
+        // A view whose window cannot be made has freed itself: a test must not go on with it.
+        if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host,
+                          AFX_IDW_PANE_FIRST, nullptr))
+            throw std::runtime_error("the view's window was not made");
         view->OnInitialUpdate(); // as a splitter does for a pane made without a creation context
     }
     ~CHoriHost() { host.DestroyWindow(); }

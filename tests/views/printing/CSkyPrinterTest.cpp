@@ -5,6 +5,7 @@
 #include "../ViewTestSupport.h"
 
 #include "astro/CAstroEngine.h"
+#include "views/printing/CPageTools.h"
 #include "views/printing/CPrintLogo.h"
 #include "views/printing/CSkyPrinter.h"
 
@@ -139,13 +140,27 @@ TEST_F(CSkyPrinterTest, HorizontalPageKeepsLogoAndTableInPlaceAtEveryResolution)
         const int T = static_cast<int>(W + 0.4 * dpi - 10 * s);
         const int bottom = static_cast<int>(T + 178 * s);
         // Logo: red disc at the design point (100, 0), white ones at (50, 100) and (150, 100). It
-        // keeps its size at every resolution, so at 96 dpi the company line covers part of it.
-        const CPrintLogo logo(1.6, static_cast<int>(470 * s), static_cast<int>(T + 75 * s));
+        // has its scale 1.6 from 600 dpi up and the same size on paper below, inside its cell.
+        const CPrintLogo logo = CPageTools(&page.dc).Logo(static_cast<int>(470 * s), static_cast<int>(T + 75 * s));
+        EXPECT_DOUBLE_EQ(CPageTools(&page.dc).LogoScale(), dpi >= 600 ? 1.6 : 1.6 * dpi / 600);
+        CRect logoBox(logo.m_nNodeX[0], logo.m_nNodeY[0], logo.m_nNodeX[0], logo.m_nNodeY[0]);
+        for (int slot = 1; slot <= logo.m_nStrokeCount; ++slot)
+            for (int k = 1; k <= 4; ++k) {
+                const CPoint& pt = logo.m_ptCorner[slot][k];
+                logoBox |= CRect(pt.x, pt.y, pt.x + 1, pt.y + 1);
+            }
+        EXPECT_GT(logoBox.left, cx + 4);
+        EXPECT_LT(logoBox.right, static_cast<int>(740 * s) - 4);
+        EXPECT_GT(logoBox.top, T + 4);
+        EXPECT_LT(logoBox.bottom, bottom - 4);
+        // ... below the company line, which starts right of it.
+        EXPECT_LT(logoBox.right, static_cast<int>(470 * s + 55 * s));
         if (dpi >= 300) {
             EXPECT_EQ(page.At(logo.m_nNodeX[0], logo.m_nNodeY[0]), RGB(255, 0, 0));
+            EXPECT_EQ(page.At(logo.m_nNodeX[1], logo.m_nNodeY[1]), kWhite);
         }
-        EXPECT_EQ(page.At(logo.m_nNodeX[1], logo.m_nNodeY[1]), kWhite);
-        EXPECT_EQ(page.At(logo.m_nNodeX[1] + logo.m_nRadius + 12, logo.m_nNodeY[1]), RGB(0, 0, 255));
+        // The bar between the white discs, at its middle.
+        EXPECT_EQ(page.At((logo.m_nNodeX[1] + logo.m_nNodeX[2]) / 2, logo.m_nNodeY[1]), RGB(0, 0, 255));
         // The table box's divider at the disc's centre line, and no row text below the box.
         EXPECT_EQ(page.At(cx, T + (bottom - T) / 2), kBlack);
         int inked = 0;
