@@ -284,4 +284,39 @@ TEST_F(SharedPaintersTest, ChartCreditsStayInsideThePaneAndApart)
     }
 }
 
+TEST_F(SharedPaintersTest, MoonPanelDaylightSavingNoteStaysInsideThePane)
+{
+    struct Case {
+        const char* name;
+        int height;
+        bool belowPicture; // at (10, 152); otherwise beside the picture at the pane's foot
+    };
+    const Case cases[] = {
+        {"compact pane", 137, false},
+        {"normal pane", 140, false},
+        {"tall pane", 180, true},
+    };
+    constexpr int kWidth = 313;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProgramState.m_bSouthern = 0;
+        CSkyState sky;
+        sky.m_nDst = 1;
+        CCanvas canvas(kWidth, c.height);
+        CPlanetSymbolPainter().DrawMoonPanel(&canvas.dc, sky, kWidth, c.height);
+        const CRect below = PaintedBox(canvas, kWidth, c.height, CRect(0, 140, kWidth, c.height));
+        const CRect beside =
+            PaintedBox(canvas, kWidth, c.height, CRect(150, 40, kWidth, std::min(c.height, 140)));
+        if (c.belowPicture) {
+            EXPECT_GE(below.top, 152);
+            EXPECT_LT(below.left, 20);
+            EXPECT_TRUE(beside.IsRectEmpty());
+        } else {
+            ASSERT_FALSE(beside.IsRectEmpty()) << "no note inside the pane";
+            EXPECT_GE(beside.left, 150);
+            EXPECT_LE(beside.bottom, c.height - 2);
+        }
+    }
+}
+
 } // namespace
