@@ -167,11 +167,12 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
     const int Ly = static_cast<int>(T + 75 * s);
     page.DrawLogo(Lx, Ly);
     dc.SetTextColor(RGB(0, 0, 0));
-    page.Text(static_cast<int>(Lx + 55 * s), static_cast<int>(Ly + 22 * s), CPageTools::CompanyLine());
-    const double Fx = D + 15 * s;
-    page.Text(static_cast<int>(Fx), static_cast<int>(T + 20 * s), CPageTools::ProductLine());
-    page.Text(static_cast<int>(Fx), static_cast<int>(T + 35 * s), CPageTools::InvitationLine());
-    page.Text(static_cast<int>(Fx), static_cast<int>(T + 142 * s), CPageTools::CopyrightLine());
+    const int Fx = static_cast<int>(D + 15 * s);
+    const int right = X0 + Wc;
+    page.FooterText(static_cast<int>(Lx + 55 * s), static_cast<int>(Ly + 22 * s), CPageTools::CompanyLine(), Fx, right);
+    page.FooterText(Fx, static_cast<int>(T + 20 * s), CPageTools::ProductLine(), Fx, right);
+    page.FooterText(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine(), Fx, right);
+    page.FooterText(Fx, static_cast<int>(T + 142 * s), CPageTools::CopyrightLine(), Fx, right);
 
     // Title.
     dc.SelectObject(pHeading);
