@@ -106,6 +106,25 @@ TEST_F(DataPanesTest, GeocentricTableRowsAndColours)
     }
 }
 
+TEST_F(DataPanesTest, GeocentricColumnsMakeRoomForWiderTexts)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> widths;
+        std::vector<int> starts;
+    };
+    const std::vector<int> compact = {80, 165, 250, 320, 390};
+    const Case cases[] = {
+        {"texts that fit keep the layout", {70, 75, 60, 60, 80}, {80, 165, 250, 320, 390}},
+        {"a wide right ascension pushes the columns after it", {95, 80, 60, 60, 80}, {80, 181, 267, 333, 399}},
+        {"only as far as needed", {95, 40, 60, 40, 80}, {80, 181, 250, 320, 390}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CGeoDaten::ColumnStarts(compact, c.widths), c.starts);
+    }
+}
+
 TEST_F(DataPanesTest, HeliocentricTableLeavesOutDistancesWhenCompact)
 {
     for (const BYTE compact : {BYTE(0), BYTE(1)}) {
