@@ -125,6 +125,29 @@ TEST_F(DataPanesTest, GeocentricColumnsMakeRoomForWiderTexts)
     }
 }
 
+TEST_F(DataPanesTest, GeocentricFooterRisesOnlyWhereThePaneIsTooLow)
+{
+    struct Case {
+        const char* name;
+        int height;
+        bool risen; // otherwise at its layout place, y 142
+    };
+    const Case cases[] = {{"pane as high as its row", 221, false}, {"pane of a 600 pixel screen", 150, true}};
+    g_ProgramState.m_bCompact = 1;
+    g_ProgramState.m_nGeoDataWidth = 767;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CViewHost<CGeoDaten> host(767, c.height);
+        CCanvas canvas(767, c.height);
+        host.Paint(canvas);
+        const CRect credit(0, 20 + 9 * 13, 200, c.height);
+        const COLORREF white = RGB(255, 255, 255);
+        // Capitals reach the top few rows of the cell.
+        EXPECT_EQ(PixelsOf(canvas, CRect(credit.left, credit.top, credit.right, 141), white) > 0, c.risen);
+        EXPECT_GT(PixelsOf(canvas, credit, white), 20);
+    }
+}
+
 TEST_F(DataPanesTest, HeliocentricTableLeavesOutDistancesWhenCompact)
 {
     for (const BYTE compact : {BYTE(0), BYTE(1)}) {

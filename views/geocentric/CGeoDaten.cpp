@@ -132,7 +132,14 @@ void CGeoDaten::OnDraw(CDC* pDC)
 
     surface.SetTextColor(kWhite);
     const CString notice(kMakerNotice);
-    surface.TextOut(g_ProgramState.m_nGeoDataWidth - 10 - surface.GetTextExtent(notice).cx, lay.footerY, notice);
-    surface.TextOut(5, lay.footerY, LaGetStr(kTranslationCredit));
+    // The pane row comes out lower than its stored height by the frame's bars; on a low screen
+    // the footer rises to stay whole, but never onto the last row.
+    CRect client;
+    GetClientRect(&client);
+    const int lastRowBottom = kFirstRowY + static_cast<int>(std::size(kRows)) * lay.rowHeight;
+    const int footerY = std::max(lastRowBottom, std::min(lay.footerY, client.Height() - static_cast<int>(
+                                                                                       surface.GetTextExtent(notice).cy)));
+    surface.TextOut(g_ProgramState.m_nGeoDataWidth - 10 - surface.GetTextExtent(notice).cx, footerY, notice);
+    surface.TextOut(5, footerY, LaGetStr(kTranslationCredit));
     surface.SelectObject(pOldFont);
 }
