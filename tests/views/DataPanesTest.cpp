@@ -168,4 +168,34 @@ TEST_F(DataPanesTest, HeliocentricTableLeavesOutDistancesWhenCompact)
     }
 }
 
+TEST_F(DataPanesTest, HeliocentricTableFitsItsPane)
+{
+    struct Case {
+        const char* name;
+        BYTE compact;
+        int width;
+    };
+    const Case cases[] = {{"normal pane", 0, 310}, {"compact pane", 1, 248}};
+    for (int b = 0; b < kBodyCount; ++b) {
+        g_SkyState.m_dEclLat[b] = -22.5; // the widest latitudes and distances
+        g_SkyState.m_dRadius[b] = 29.87;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProgramState.m_bCompact = c.compact;
+        CViewHost<CHelioDaten> host(c.width, 163);
+        CCanvas canvas(c.width, 163);
+        host.Paint(canvas);
+        EXPECT_EQ(PixelsOf(canvas, CRect(c.width - 2, 0, c.width, 163), RGB(210, 210, 210)), 0);
+        EXPECT_EQ(PixelsOf(canvas, CRect(c.width - 2, 0, c.width, 163), RGB(255, 255, 255)), 0);
+        if (c.compact == 0) {
+            // The latitudes end before the distances begin.
+            bool gap = false;
+            for (int x = 240; x < 255 && !gap; ++x)
+                gap = PixelsOf(canvas, CRect(x, 24, x + 1, 24 + 15 * 8), RGB(210, 210, 210)) == 0;
+            EXPECT_TRUE(gap);
+        }
+    }
+}
+
 } // namespace
