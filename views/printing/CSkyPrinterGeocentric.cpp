@@ -6,6 +6,8 @@
 #include "platform/l10n/LaRuntime.h"
 #include "views/printing/CPageTools.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -150,7 +152,9 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         ++n;
     }
     page.SelectPen(6, RGB(0, 0, 0));
-    const int bottom = static_cast<int>(T + 178 * s);
+    // On A4 the box's foot would fall a little below the page: it closes inside the page instead,
+    // still below the last row.
+    const int bottom = std::min(static_cast<int>(T + 178 * s), std::min(H, dc.GetDeviceCaps(VERTRES)) - 4);
     dc.MoveTo(X0, T);
     dc.LineTo(X0 + Wc, T);
     dc.MoveTo(X0, bottom);

@@ -283,3 +283,23 @@ TEST_F(CSkyPrinterTest, FooterTextsStayInsideTheBoxAtEveryResolution)
         EXPECT_EQ(beyond, 0);
     }
 }
+
+TEST_F(CSkyPrinterTest, GeocentricTableBoxClosesOnThePage)
+{
+    for (int dpi : {96, 600}) {
+        SCOPED_TRACE(dpi);
+        CPdfPage page(Path("geobox.pdf"), dpi, DMORIENT_LANDSCAPE);
+        ASSERT_TRUE(page.ok);
+        CSkyPrinter().PrintGeocentric(&page.dc, nullptr, CSkyState(g_SkyState));
+        // Left of the first column, in the page's last quarter: the chart frame's foot, the table's
+        // top line and its foot line, all 6 pixels thick, on the page.
+        const int x = static_cast<int>(45 * dpi / 96.0);
+        int lines = 0, run = 0;
+        for (int y = page.Height() * 3 / 4; y < page.Height(); ++y) {
+            run = page.At(x, y) == kBlack ? run + 1 : 0;
+            lines += run == 5 ? 1 : 0;
+        }
+        EXPECT_EQ(lines, 3);
+    }
+}
+
