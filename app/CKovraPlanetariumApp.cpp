@@ -1,5 +1,6 @@
 #include "app/CKovraPlanetariumApp.h"
 
+#include "app/CAboutDlg.h"
 #include "app/CKovraPlanetariumDoc.h"
 #include "app/CKovraPlanetariumView.h"
 #include "app/CMainFrame.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
+#include "views/common/ViewMessages.h"
 
 #include <algorithm>
 
@@ -22,6 +24,7 @@ BEGIN_MESSAGE_MAP(CKovraPlanetariumApp, CWinApp)
     ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
     ON_COMMAND_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, OnLanguage)
     ON_UPDATE_COMMAND_UI_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, OnUpdateLanguage)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 void InitLocalization(LPCTSTR lpszFile, LPCTSTR lpszKey, WORD wLang, int nReserved1, int nReserved2)
@@ -65,6 +68,16 @@ void CKovraPlanetariumApp::OnLanguage(UINT nID)
     CString strText;
     strText.Format("%s", static_cast<LPCTSTR>(LaGetStr("You should restart this application in order to change the language")));
     AfxShowMessageBox(m_pMainWnd, strText, "Kovra Razarevuzov", MB_ICONERROR | MB_OK);
+}
+
+void CKovraPlanetariumApp::OnAppAbout()
+{
+    // The main window is looked up for each message, so one closed meanwhile is never used.
+    for (UINT message : {WM_KP_GEO_STOP, WM_KP_HORI_STOP, WM_KP_HELIO_STOP})
+        if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr)
+            pMain->SendMessageToDescendants(message, 0, 0, TRUE, FALSE);
+    CAboutDlg dlg;
+    dlg.DoModal();
 }
 
 void CKovraPlanetariumApp::OnUpdateLanguage(CCmdUI* pCmdUI) { UpdateLanguageMenu(pCmdUI, ID_LANGUAGE_FIRST); }

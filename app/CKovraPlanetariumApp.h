@@ -16,6 +16,8 @@ public:
 
     afx_msg void OnLanguage(UINT nID);
     afx_msg void OnUpdateLanguage(CCmdUI* pCmdUI);
+    /// Stops every animation of the sky views, then shows the About box modally.
+    afx_msg void OnAppAbout();
 
 protected:
     DECLARE_MESSAGE_MAP()

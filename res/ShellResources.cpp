@@ -1,6 +1,8 @@
 #include "res/ShellResources.h"
 
+#include "res/ProgramIcon.h"
 #include "res/ResourceIds.h"
+#include "res/dialogs/AboutDialogs.h"
 #include "res/dialogs/ShellPrefsDialogs.h"
 
 #include "platform/ui/CMenu.h"
@@ -102,7 +104,7 @@ const MENUTEMPLATEITEM kMenu[] = {
     {M::Item, ID_DONATE_DEDICATESTAR, "Dedicate a star", 0},
     {M::End, 0, nullptr, 0},
     {M::Popup, 0, "&About", 0},
-    {M::Item, ID_APP_ABOUT, "&About Kovra Razarevuzov ...", 0},
+    {M::Item, ID_APP_ABOUT, "&About Razarevuzov ...", 0},
     {M::End, 0, nullptr, 0},
     {M::End, 0, nullptr, 0},
 };
@@ -124,4 +126,7 @@ void KpRegisterShellResources()
                                        {ID_VIEW_HORIZONTAL, ID_VIEW_GEOCENTRIC, ID_VIEW_HELIOCENTRIC, ID_SEPARATOR,
                                         ID_WEBSITE_HOMEPAGE, ID_DONATE_SUPPORT, ID_MANUAL_ONLINE,
                                         ID_SEARCH_FINDCOORDINATES, ID_WEBSITE_INVITEFRIEND, ID_SEPARATOR, ID_APP_ABOUT}});
+    KpRegisterProgramIcon();
+    KpRegisterDialog100();
+    KpRegisterDialog152();
 }

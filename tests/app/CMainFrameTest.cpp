@@ -4,14 +4,24 @@
 #include "app/CKovraPlanetariumView.h"
 #include "app/ShellAddresses.h"
 #include "online/OnlineWorkers.h"
+#include "platform/gdi/GdiIcons.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/QtBridge.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 #include "views/common/ViewMessages.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -282,6 +292,94 @@ TEST_F(MainFrameTest, MenuHoldsThePopupsInOrder)
         popups.emplace_back(text);
     }
     EXPECT_EQ(expected, popups);
+}
+
+TEST_F(MainFrameTest, AboutStopsTheAnimationsThenOpensTheBox)
+{
+    struct Row {
+        const char* name;
+        bool bSky;
+    };
+    const Row rows[] = {{"horizontal sky animating", true}, {"intro screen, no pane", false}};
+    // An earlier frame closed as main window asked the application to quit, which ends every modal
+    // loop at once; a run of the application's own loop clears that.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Timer(CMainFrame::kStartTimer);
+        if (row.bSky) {
+            Timer(CMainFrame::kLoaderTimer);
+            m_pFrame->SwitchMode(3);
+            ASSERT_EQ(3, m_pFrame->m_nMode);
+            // The pane's ">>" button.
+            m_pFrame->SendMessageToDescendants(WM_COMMAND, static_cast<WPARAM>(MAKELONG(1057, BN_CLICKED)), 0);
+            ASSERT_EQ(1, g_ProgramState.m_bHoriAnimating);
+        }
+        int nAnimatingWhileOpen = -1;
+        std::string caption;
+        QTimer::singleShot(0, [&] {
+            nAnimatingWhileOpen = g_ProgramState.m_bHoriAnimating;
+            for (QWidget* pTop : QApplication::topLevelWidgets())
+                if (pTop->isVisible() && pTop->isModal()) {
+                    caption = pTop->windowTitle().toStdString();
+                    QWidget* pFocus = pTop->focusWidget();
+                    QTest::keyClick(pFocus != nullptr ? pFocus : pTop, Qt::Key_Escape);
+                }
+        });
+        Command(ID_APP_ABOUT);
+        EXPECT_EQ(0, nAnimatingWhileOpen);
+        EXPECT_EQ("Info about Kovra Razarevuzov", caption);
+        EXPECT_EQ(0, g_ProgramState.m_bHoriAnimating);
+    }
+}
+
+TEST_F(MainFrameTest, FrameShowsTheProgramIcon)
+{
+    ASSERT_TRUE(IsIconResource(IDR_MAINFRAME));
+    ASSERT_NE(nullptr, m_pFrame->GetIcon(TRUE));
+    SIZE size{};
+    ASSERT_TRUE(KpGetIconSize(m_pFrame->GetIcon(TRUE), &size));
+    EXPECT_EQ(48, size.cx);
+    const QIcon icon = AfxGetWidget(m_pFrame)->window()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    // The ringed planet sits right of the middle; the corners are clear.
+    const QImage img = icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(0, qAlpha(img.pixel(0, 0)));
+    EXPECT_GT(qRed(img.pixel(28, 21)), 200);
+}
+
+TEST_F(MainFrameTest, KeysGoToTheNavigationPaneByMessageWhenTheOldKeysAreOn)
+{
+    StartUp();
+    m_pFrame->SwitchMode(3);
+    ASSERT_EQ(3, m_pFrame->m_nMode);
+    struct Row {
+        const char* name;
+        int nOldKeyNav;
+        bool bAnimatingBefore;
+        UINT nKey;
+        BYTE animatingAfter;
+    };
+    const Row rows[] = {
+        {"F plays forward", 1, false, 'F', 1},
+        {"B plays backward", 1, false, 'B', 1},
+        {"Return stops", 1, true, VK_RETURN, 0},
+        {"another key does nothing", 1, true, 'Q', 1},
+        {"old keys off: F does nothing", 0, false, 'F', 0},
+        {"old keys off: Return does nothing", 0, true, VK_RETURN, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_pFrame->StopAllAnimations();
+        if (row.bAnimatingBefore)
+            m_pFrame->SendMessageToDescendants(WM_COMMAND, static_cast<WPARAM>(MAKELONG(1057, BN_CLICKED)), 0);
+        g_ProgramState.m_nOldKeyNav = row.nOldKeyNav;
+        MSG msg{m_pFrame->m_hWnd, WM_KEYDOWN, row.nKey, 0, 0, {0, 0}};
+        m_pFrame->PreTranslateMessage(&msg);
+        EXPECT_EQ(row.animatingAfter, g_ProgramState.m_bHoriAnimating);
+    }
+    m_pFrame->StopAllAnimations();
 }
 
 } // namespace

@@ -1,7 +1,13 @@
 #include "ShellTestSupport.h"
 
 #include "app/CStartupLoader.h"
+#include "online/OnlineWorkers.h"
 #include "platform/ui/CWinApp.h"
+#include "tests/online/TestHttpServer.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -114,6 +120,92 @@ TEST_F(StartupLoaderTest, ReminderSchedule)
         EXPECT_EQ(row.bStale, CStartupLoader::ReminderDue(row.nCount, 0));
         EXPECT_EQ(row.bCurrent, CStartupLoader::ReminderDue(row.nCount, 1));
     }
+}
+
+// The start-up loader against a server of the test's own on the loopback interface.
+class StartupLoaderServerTest : public StartupLoaderTest {
+protected:
+    void SetUp() override
+    {
+        StartupLoaderTest::SetUp();
+        SetInt("Setup", "ServerPort", m_server.Port());
+        const std::string reply = "xVersion:0260 Country=*US Campain=*007";
+        m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + reply));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(WaitForOnlineWorkers(10000));
+        StartupLoaderTest::TearDown();
+    }
+
+    // The entries of one section of the settings file, in the order they stand there.
+    std::vector<std::string> EntriesOf(const std::string& section) const
+    {
+        std::ifstream in(m_strFolder + "/KovraPlanetarium.ini");
+        std::vector<std::string> entries;
+        bool bInside = false;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line[0] == '[')
+                bInside = line == "[" + section + "]";
+            else if (bInside && line.find('=') != std::string::npos)
+                entries.push_back(line.substr(0, line.find('=')));
+        }
+        return entries;
+    }
+
+    static bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+    CTestHttpServer m_server;
+};
+
+TEST_F(StartupLoaderServerTest, FirstStartDownloadsDedicationsChecksAndWritesTheDefaultsInOrder)
+{
+    m_loader.Run();
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    const std::vector<std::string> requests = m_server.Requests();
+    ASSERT_GE(requests.size(), 2u);
+    // The dedications first, then the update check with the stored usage text.
+    EXPECT_TRUE(StartsWith(requests[0], "POST /PHP/cppstardedication.php")) << requests[0];
+    EXPECT_TRUE(StartsWith(requests[1], "GET /versioncheck/versioncheck.php")) << requests[1];
+    const std::string usage(GetString("Installed", "Data"));
+    EXPECT_EQ(22u, usage.size());
+    EXPECT_NE(std::string::npos, requests[1].find("Referer: http://www.kovraplanetarium.com/" + usage + "\r\n"));
+
+    // The server's country chose the places.
+    EXPECT_STREQ("US", GetString("Installed", "Country"));
+    EXPECT_STREQ("Thousand Oaks, CA, USA", g_SkyState.m_strLocationName);
+    EXPECT_EQ(0, GetInt("Locations", "DateFormat"));
+    EXPECT_EQ(1, GetInt("Locations", "datasaved"));
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < 24; ++i)
+        for (const char* entry : {"location", "longitude", "latitude", "timezone", "DLSID"})
+            expected.push_back(entry + std::to_string(i));
+    expected.push_back("DateFormat");
+    expected.push_back("datasaved");
+    EXPECT_EQ(expected, EntriesOf("Locations"));
+    const std::vector<std::string> preferences = {"EW",      "NS",      "PLANETMODE", "SHOWCONST", "STARSVISIBLE", "NOSTARS",
+                                                  "CHECK",   "STARCOLOR", "EQUGRID",  "AZIGRID",   "CITYSEL",      "EQUGRIDA",
+                                                  "AZIGRIDA", "OLDKEYNAV", "MAGLIMIT", "ECLIPTIC", "ECLIA",        "GEONS"};
+    EXPECT_EQ(preferences, EntriesOf("Preferences"));
+}
+
+TEST_F(StartupLoaderServerTest, LaterStartAsksNoDedicationsAndKeepsTheDefaults)
+{
+    m_loader.Run();
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    g_ProgramState.m_UsageCodec.Encode(g_ProgramState.m_UsageRecord);
+    SetString("Installed", "Data", g_ProgramState.m_UsageRecord.m_strText);
+    SetInt("Preferences", "MAGLIMIT", 5);
+    const size_t nFirst = m_server.Requests().size();
+
+    m_loader.Run();
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    EXPECT_EQ(2, g_ProgramState.m_UsageRecord.m_nStartCount);
+    // The check is not due again for a day, and the dedications come only with the first start.
+    EXPECT_EQ(nFirst, m_server.Requests().size());
+    EXPECT_EQ(5, GetInt("Preferences", "MAGLIMIT"));
+    EXPECT_EQ(5, g_ProgramState.m_nMagLimit);
 }
 
 } // namespace

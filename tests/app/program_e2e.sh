@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program under Xvfb: a fresh settings and data folder, wait for the
-# sky, switch modes through the toolbar, leave through File > Exit Program, expect exit code 0.
+# sky, switch modes through the toolbar, print the horizontal view to a PDF, leave through
+# File > Exit Program, expect exit code 0.
 # Exit code 77 (skipped) when Xvfb, xdotool or xwd is missing.
 set -uo pipefail
 
-program=${1:?program path}
+program=$(realpath "${1:?program path}")
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd >/dev/null || {
   echo "Xvfb, xdotool or xwd missing: skipped"
   exit 77
@@ -29,12 +30,14 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$scratch/display")"
 
-mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime"
+mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime" "$scratch/home"
 chmod 700 "$scratch/runtime"
 # The online services talk to a closed loopback port; web pages are refused by the opener's absence.
 printf '[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n' >"$scratch/config/KovraPlanetarium.ini"
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb KP_CONFIG_HOME="$scratch/config" KP_DATA_HOME="$scratch/data" \
-  XDG_RUNTIME_DIR="$scratch/runtime" "$program" >"$scratch/program.log" 2>&1 &
+# The print dialog offers a PDF file in the home folder, where the program also starts.
+(cd "$scratch/home" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
+  KP_CONFIG_HOME="$scratch/config" KP_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" \
+  "$program" >"$scratch/program.log" 2>&1) &
 program_pid=$!
 
 # The sky is up once the start-up loader stored the first-run locations.
@@ -68,6 +71,29 @@ click $HELIO; shot helio2
 differs hori helio2 || fail "the heliocentric mode did not come back"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended while switching modes"
 
+# Horizontal mode again, its pane's "Print", and the print dialog's own "Print" button: one page
+# of PDF in the home folder.
+click $HORI
+xdotool mousemove 273 171 click 1
+dialog=""
+for _ in $(seq 50); do
+  dialog=$(xdotool search --name '^Print$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || fail "no print dialog"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+# The dialog's "Print" button sits 138 and 24 pixels in from its right and bottom edges.
+xdotool mousemove $((X + WIDTH - 138)) $((Y + HEIGHT - 24)) click 1
+pdf="$scratch/home/print.pdf"
+for _ in $(seq 100); do
+  [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf" && break
+  sleep 0.2
+done
+[ -s "$pdf" ] || fail "no PDF printed"
+head -c 5 "$pdf" | grep -q '%PDF-' || fail "the printed file is no PDF"
+[ "$(grep -a -c '/Type /Page$\|/Type /Page[^s]' "$pdf")" -ge 1 ] || fail "the PDF holds no page"
+
 # File > Exit Program.
 xdotool mousemove 19 8 click 1
 sleep 0.5
@@ -80,4 +106,4 @@ program_pid=""
 [ "$status" -eq 0 ] || fail "exit code $status"
 grep -q 'Sanitizer' "$scratch/program.log" && fail "sanitizer report"
 grep -q '^Data=' "$scratch/config/KovraPlanetarium.ini" || fail "no usage record saved"
-echo "program started, showed the sky, switched modes and exited with 0"
+echo "program started, showed the sky, switched modes, printed a page and exited with 0"

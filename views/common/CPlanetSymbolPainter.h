@@ -8,6 +8,8 @@
 #include "platform/gdi/CDC.h"
 #include "res/ResourceIds.h"
 
+class COffscreenBuffer;
+
 /// Symbol sizes, the values of the PLANETMODE preference.
 enum ESymbolMode { SYMBOL_BIG = 0, SYMBOL_SMALL = 1, SYMBOL_DOT = 2 };
 
@@ -31,8 +33,10 @@ public:
     /// (10, 152). Northern or southern by CProgramState::m_bSouthern. Given the pane's width, a
     /// caption too long for one line beside the picture breaks between words and is cut at the
     /// pane's edge; 0 leaves it on one line. Given the pane's height, a daylight-saving note that
-    /// would fall below the pane stands beside the picture at the pane's foot instead.
-    void DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth = 0, int nPaneHeight = 0);
+    /// would fall below the pane stands beside the picture at the pane's foot instead. pBuffer:
+    /// the surface's bitmap kept by the caller, or null for one made for this paint.
+    void DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth = 0, int nPaneHeight = 0,
+                       COffscreenBuffer* pBuffer = nullptr);
     /// A ring of grey pixels around a white centre; nothing calls it.
     void DrawDottedCircle(CDC* pDC, int cx, int cy, int radius, BYTE grey);
 
