@@ -54,7 +54,7 @@ TEST_F(SharedPaintersTest, OffscreenSurfaceCopiesOnlyTheClipBoxAndStartsInTheBac
     EXPECT_EQ(canvas.At(15, 15), RGB(0, 255, 0));
     EXPECT_EQ(canvas.At(11, 11), RGB(255, 0, 0));
     EXPECT_EQ(canvas.At(25, 15), RGB(255, 255, 255));
-    EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 255));  // outside the clip box: kept
+    EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 255)); // outside the clip box: kept
     EXPECT_EQ(canvas.At(35, 15), RGB(0, 0, 255));
 }
 
@@ -145,10 +145,8 @@ TEST_F(SharedPaintersTest, MoonPhaseFollowsTheRightAscensionDifference)
         double phase;
     };
     const Case cases[] = {
-        {"conjunction", 5.0, 5.0, false, 1.0},
-        {"opposition", 17.0, 5.0, false, 0.5},
-        {"east of the Sun", 11.0, 5.0, false, 0.25},
-        {"east of the Sun, south", 11.0, 5.0, true, 0.75},
+        {"conjunction", 5.0, 5.0, false, 1.0},       {"opposition", 17.0, 5.0, false, 0.5},
+        {"east of the Sun", 11.0, 5.0, false, 0.25}, {"east of the Sun, south", 11.0, 5.0, true, 0.75},
         {"west of the Sun", 5.0, 11.0, false, 0.75},
     };
     for (const Case& c : cases) {
@@ -305,8 +303,7 @@ TEST_F(SharedPaintersTest, MoonPanelDaylightSavingNoteStaysInsideThePane)
         CCanvas canvas(kWidth, c.height);
         CPlanetSymbolPainter().DrawMoonPanel(&canvas.dc, sky, kWidth, c.height);
         const CRect below = PaintedBox(canvas, kWidth, c.height, CRect(0, 140, kWidth, c.height));
-        const CRect beside =
-            PaintedBox(canvas, kWidth, c.height, CRect(150, 40, kWidth, std::min(c.height, 140)));
+        const CRect beside = PaintedBox(canvas, kWidth, c.height, CRect(150, 40, kWidth, std::min(c.height, 140)));
         if (c.belowPicture) {
             EXPECT_GE(below.top, 152);
             EXPECT_LT(below.left, 20);

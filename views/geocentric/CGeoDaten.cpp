@@ -110,8 +110,7 @@ void CGeoDaten::OnDraw(CDC* pDC)
     for (const auto& row : cells)
         for (int c = 0; c < kColumns; ++c)
             widen(c, row[c], 0);
-    const std::vector<int> x =
-        ColumnStarts({lay.raX, lay.decX, lay.distanceX, lay.signX, lay.degreesX}, widths);
+    const std::vector<int> x = ColumnStarts({lay.raX, lay.decX, lay.distanceX, lay.signX, lay.degreesX}, widths);
 
     surface.SetTextColor(kWhite);
     surface.TextOut(x[kRa], kHeadingY, headings[kRa]);
@@ -137,8 +136,9 @@ void CGeoDaten::OnDraw(CDC* pDC)
     CRect client;
     GetClientRect(&client);
     const int lastRowBottom = kFirstRowY + static_cast<int>(std::size(kRows)) * lay.rowHeight;
-    const int footerY = std::max(lastRowBottom, std::min(lay.footerY, client.Height() - static_cast<int>(
-                                                                                       surface.GetTextExtent(notice).cy)));
+    const int footerY = std::max(lastRowBottom,
+                                 std::min(lay.footerY,
+                                          client.Height() - static_cast<int>(surface.GetTextExtent(notice).cy)));
     surface.TextOut(g_ProgramState.m_nGeoDataWidth - 10 - surface.GetTextExtent(notice).cx, footerY, notice);
     surface.TextOut(5, footerY, LaGetStr(kTranslationCredit));
     surface.SelectObject(pOldFont);
