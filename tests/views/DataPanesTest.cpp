@@ -110,6 +110,48 @@ TEST_F(DataPanesTest, GeocentricTableRowsAndColours)
     }
 }
 
+TEST_F(DataPanesTest, GeocentricColumnsMakeRoomForWiderTexts)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> widths;
+        std::vector<int> starts;
+    };
+    const std::vector<int> compact = {80, 165, 250, 320, 390};
+    const Case cases[] = {
+        {"texts that fit keep the layout", {70, 75, 60, 60, 80}, {80, 165, 250, 320, 390}},
+        {"a wide right ascension pushes the columns after it", {95, 80, 60, 60, 80}, {80, 181, 267, 333, 399}},
+        {"only as far as needed", {95, 40, 60, 40, 80}, {80, 181, 250, 320, 390}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CGeoDaten::ColumnStarts(compact, c.widths), c.starts);
+    }
+}
+
+TEST_F(DataPanesTest, GeocentricFooterRisesOnlyWhereThePaneIsTooLow)
+{
+    struct Case {
+        const char* name;
+        int height;
+        bool risen; // otherwise at its layout place, y 142
+    };
+    const Case cases[] = {{"pane as high as its row", 221, false}, {"pane of a 600 pixel screen", 150, true}};
+    g_ProgramState.m_bCompact = 1;
+    g_ProgramState.m_nGeoDataWidth = 767;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CViewHost<CGeoDaten> host(767, c.height);
+        CCanvas canvas(767, c.height);
+        host.Paint(canvas);
+        const CRect credit(0, 20 + 9 * 13, 200, c.height);
+        const COLORREF white = RGB(255, 255, 255);
+        // Capitals reach the top few rows of the cell.
+        EXPECT_EQ(PixelsOf(canvas, CRect(credit.left, credit.top, credit.right, 141), white) > 0, c.risen);
+        EXPECT_GT(PixelsOf(canvas, credit, white), 20);
+    }
+}
+
 TEST_F(DataPanesTest, HeliocentricTableLeavesOutDistancesWhenCompact)
 {
     for (const BYTE compact : {BYTE(0), BYTE(1)}) {
@@ -127,6 +169,36 @@ TEST_F(DataPanesTest, HeliocentricTableLeavesOutDistancesWhenCompact)
         }
         EXPECT_EQ(PixelsOf(canvas, CRect(240, 5, 313, 18), RGB(255, 255, 255)) > 10, compact == 0);
         EXPECT_EQ(PixelsOf(canvas, CRect(0, 0, 313, 163), m_Engine.GetBodyColor(BODY_SUN)), 0);
+    }
+}
+
+TEST_F(DataPanesTest, HeliocentricTableFitsItsPane)
+{
+    struct Case {
+        const char* name;
+        BYTE compact;
+        int width;
+    };
+    const Case cases[] = {{"normal pane", 0, 310}, {"compact pane", 1, 248}};
+    for (int b = 0; b < kBodyCount; ++b) {
+        g_SkyState.m_dEclLat[b] = -22.5; // the widest latitudes and distances
+        g_SkyState.m_dRadius[b] = 29.87;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProgramState.m_bCompact = c.compact;
+        CViewHost<CHelioDaten> host(c.width, 163);
+        CCanvas canvas(c.width, 163);
+        host.Paint(canvas);
+        EXPECT_EQ(PixelsOf(canvas, CRect(c.width - 2, 0, c.width, 163), RGB(210, 210, 210)), 0);
+        EXPECT_EQ(PixelsOf(canvas, CRect(c.width - 2, 0, c.width, 163), RGB(255, 255, 255)), 0);
+        if (c.compact == 0) {
+            // The latitudes end before the distances begin.
+            bool gap = false;
+            for (int x = 240; x < 255 && !gap; ++x)
+                gap = PixelsOf(canvas, CRect(x, 24, x + 1, 24 + 15 * 8), RGB(210, 210, 210)) == 0;
+            EXPECT_TRUE(gap);
+        }
     }
 }
 

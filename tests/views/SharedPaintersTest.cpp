@@ -1,6 +1,7 @@
 #include "ViewTestSupport.h"
 
 #include "res/ViewsResources.h"
+#include "views/common/ChartCredits.h"
 #include "views/common/CMoonPhaseBitmap.h"
 #include "views/common/COffscreenDC.h"
 #include "views/common/CPlanetSymbolPainter.h"
@@ -11,12 +12,14 @@ namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-// The bounding box of the pixels that are not black.
-CRect PaintedBox(const CCanvas& canvas, int width, int height)
+// The bounding box of the pixels that are not black, within the area (whole canvas by default).
+CRect PaintedBox(const CCanvas& canvas, int width, int height, CRect area = CRect())
 {
+    if (area.IsRectEmpty())
+        area = CRect(0, 0, width, height);
     CRect box(width, height, -1, -1);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
             if (canvas.At(x, y) != kBlack) {
                 box.left = std::min<int>(box.left, x);
                 box.top = std::min<int>(box.top, y);
@@ -240,6 +243,77 @@ TEST_F(SharedPaintersTest, MoonPanelDrawsThePictureInItsPhaseAndTheCaption)
         for (int y = 28; y < 50 && !secondLine; ++y)
             secondLine = narrow.At(x, y) == RGB(255, 255, 255);
     EXPECT_TRUE(secondLine);
+}
+
+TEST_F(SharedPaintersTest, ChartCreditsStayInsideThePaneAndApart)
+{
+    struct Case {
+        const char* name;
+        int width;
+        bool stacked; // the notice had to move one line up
+    };
+    const Case cases[] = {
+        {"wide chart", 1400, false},
+        {"chart of a 1024 screen", 760, false},
+        {"narrow chart", 300, true},
+    };
+    constexpr int kHeight = 60;
+    const CRect bottomLine(0, kHeight - 16, 0, kHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCanvas canvas(c.width, kHeight);
+        canvas.dc.SetTextColor(RGB(240, 240, 240));
+        DrawChartCredits(canvas.dc, c.width, kHeight);
+        const CRect all = PaintedBox(canvas, c.width, kHeight);
+        EXPECT_GE(all.left, 5);
+        EXPECT_LE(all.right, c.width - 3) << "the notice is cut at the right edge";
+        const CRect right = PaintedBox(canvas, c.width, kHeight,
+                                       CRect(c.width / 2, bottomLine.top, c.width, bottomLine.bottom));
+        if (!c.stacked) {
+            // At the foot's right end: from width - 200 on, or less where it is wider than that.
+            EXPECT_GE(right.left, c.width - 300);
+            EXPECT_GE(right.right, c.width - 8);
+        }
+        const CRect above = PaintedBox(canvas, c.width, kHeight, CRect(0, 0, c.width, bottomLine.top - 1));
+        EXPECT_EQ(!above.IsRectEmpty() && above.right > 0, c.stacked);
+        if (c.stacked) {
+            EXPECT_LE(above.bottom, bottomLine.top + 2) << "the two lines overlap";
+        }
+    }
+}
+
+TEST_F(SharedPaintersTest, MoonPanelDaylightSavingNoteStaysInsideThePane)
+{
+    struct Case {
+        const char* name;
+        int height;
+        bool belowPicture; // at (10, 152); otherwise beside the picture at the pane's foot
+    };
+    const Case cases[] = {
+        {"compact pane", 137, false},
+        {"normal pane", 140, false},
+        {"tall pane", 180, true},
+    };
+    constexpr int kWidth = 313;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProgramState.m_bSouthern = 0;
+        CSkyState sky;
+        sky.m_nDst = 1;
+        CCanvas canvas(kWidth, c.height);
+        CPlanetSymbolPainter().DrawMoonPanel(&canvas.dc, sky, kWidth, c.height);
+        const CRect below = PaintedBox(canvas, kWidth, c.height, CRect(0, 140, kWidth, c.height));
+        const CRect beside = PaintedBox(canvas, kWidth, c.height, CRect(150, 40, kWidth, std::min(c.height, 140)));
+        if (c.belowPicture) {
+            EXPECT_GE(below.top, 152);
+            EXPECT_LT(below.left, 20);
+            EXPECT_TRUE(beside.IsRectEmpty());
+        } else {
+            ASSERT_FALSE(beside.IsRectEmpty()) << "no note inside the pane";
+            EXPECT_GE(beside.left, 150);
+            EXPECT_LE(beside.bottom, c.height - 2);
+        }
+    }
 }
 
 } // namespace

@@ -110,7 +110,8 @@ double CPlanetSymbolPainter::MoonPanelPhase(double moonRA, double sunRA, bool bS
     return d / 360.0;
 }
 
-void CPlanetSymbolPainter::DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth, COffscreenBuffer* pBuffer)
+void CPlanetSymbolPainter::DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth, int nPaneHeight,
+                                         COffscreenBuffer* pBuffer)
 {
     COffscreenDC surface(pDC, nullptr, pBuffer);
     surface.SetTextColor(RGB(255, 255, 255));
@@ -132,7 +133,14 @@ void CPlanetSymbolPainter::DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWid
         surface.TextOut(kCaptionX, kCaptionY, caption);
     }
     const CString note = state.m_nDst == 1 ? LaGetStr("Day light saving ON") : CString();
-    surface.TextOut(10, 152, note);
+    // Below the picture where the pane is tall enough; in the usual 137 to 140 pixel panes that
+    // lies outside, so the note moves beside the picture, at the pane's foot.
+    constexpr int kNoteY = 152;
+    const int noteHeight = static_cast<int>(surface.GetTextExtent("X").cy);
+    if (nPaneHeight > 0 && kNoteY + noteHeight > nPaneHeight)
+        surface.TextOut(kCaptionX, std::max(kCaptionY, nPaneHeight - noteHeight - 4), note);
+    else
+        surface.TextOut(10, kNoteY, note);
 }
 
 void CPlanetSymbolPainter::DrawDottedCircle(CDC* pDC, int cx, int cy, int radius, BYTE grey)

@@ -32,9 +32,11 @@ public:
     /// Moon at (10, 10) in its phase, the caption at (150, 10) and the daylight-saving note at
     /// (10, 152). Northern or southern by CProgramState::m_bSouthern. Given the pane's width, a
     /// caption too long for one line beside the picture breaks between words and is cut at the
-    /// pane's edge; 0 leaves it on one line. pBuffer: the surface's bitmap kept by the caller, or
-    /// null for one made for this paint.
-    void DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth = 0, COffscreenBuffer* pBuffer = nullptr);
+    /// pane's edge; 0 leaves it on one line. Given the pane's height, a daylight-saving note that
+    /// would fall below the pane stands beside the picture at the pane's foot instead. pBuffer:
+    /// the surface's bitmap kept by the caller, or null for one made for this paint.
+    void DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth = 0, int nPaneHeight = 0,
+                       COffscreenBuffer* pBuffer = nullptr);
     /// A ring of grey pixels around a white centre; nothing calls it.
     void DrawDottedCircle(CDC* pDC, int cx, int cy, int radius, BYTE grey);
 

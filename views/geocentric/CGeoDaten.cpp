@@ -6,6 +6,8 @@
 #include "views/common/COffscreenDC.h"
 #include "views/common/ViewTexts.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CGeoDaten, CView)
 
 BEGIN_MESSAGE_MAP(CGeoDaten, CView)
@@ -51,6 +53,15 @@ CString CGeoDaten::FormatDistance(int body, double distance)
     return text + LaGetStr("AU");
 }
 
+std::vector<int> CGeoDaten::ColumnStarts(const std::vector<int>& positions, const std::vector<int>& widths)
+{
+    constexpr int kGap = 6;
+    std::vector<int> starts(positions);
+    for (size_t c = 1; c < starts.size() && c < widths.size() + 1; ++c)
+        starts[c] = std::max(positions[c], starts[c - 1] + widths[c - 1] + kGap);
+    return starts;
+}
+
 void CGeoDaten::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 {
     pDC->SetBkColor(RGB(0, 0, 0));
@@ -74,32 +85,61 @@ void CGeoDaten::OnDraw(CDC* pDC)
     font.CreateFontIndirect(&lf);
     CFont* pOldFont = surface.SelectObject(&font);
 
-    surface.SetTextColor(kWhite);
-    surface.TextOut(lay.raX, kHeadingY, LaGetStr("Right Ascension"));
-    surface.TextOut(lay.decX, kHeadingY, LaGetStr("Declination"));
-    surface.TextOut(lay.distanceX + 2, kHeadingY, LaGetStr("Distance"));
-    surface.TextOut(lay.signX, kHeadingY, LaGetStr("Horoscope Data"));
+    // The cells first, so that a column can make room for a wider one before it.
+    enum { kRa, kDec, kDistance, kSign, kDegrees, kColumns };
+    constexpr int kRowCount = static_cast<int>(std::size(kRows));
+    CString cells[kRowCount][kColumns];
+    for (int r = 0; r < kRowCount; ++r) {
+        const int body = kRows[r];
+        CString sign;
+        double degrees = 0.0;
+        m_Engine.GetZodiacSign(g_SkyState.m_dRA[body], sign, degrees);
+        cells[r][kRa] = m_Engine.FormatAngle(g_SkyState.m_dRA[body], 2);
+        cells[r][kDec] = m_Engine.FormatAngle(g_SkyState.m_dDec[body], 1);
+        cells[r][kDistance] = FormatDistance(body, g_SkyState.m_dDistance[body]);
+        cells[r][kSign] = sign;
+        cells[r][kDegrees] = MidChars(m_Engine.FormatAngle(degrees, 0), 1, 13);
+    }
+    const CString headings[] = {LaGetStr("Right Ascension"), LaGetStr("Declination"), LaGetStr("Distance")};
+    std::vector<int> widths(kColumns, 0);
+    auto widen = [&](int column, const CString& text, int offset) {
+        widths[column] = std::max(widths[column], offset + static_cast<int>(surface.GetTextExtent(text).cx));
+    };
+    for (int c = kRa; c <= kDistance; ++c)
+        widen(c, headings[c], c == kDistance ? 2 : 0);
+    for (const auto& row : cells)
+        for (int c = 0; c < kColumns; ++c)
+            widen(c, row[c], 0);
+    const std::vector<int> x = ColumnStarts({lay.raX, lay.decX, lay.distanceX, lay.signX, lay.degreesX}, widths);
 
-    for (int r = 0; r < static_cast<int>(std::size(kRows)); ++r) {
+    surface.SetTextColor(kWhite);
+    surface.TextOut(x[kRa], kHeadingY, headings[kRa]);
+    surface.TextOut(x[kDec], kHeadingY, headings[kDec]);
+    surface.TextOut(x[kDistance] + 2, kHeadingY, headings[kDistance]);
+    surface.TextOut(x[kSign], kHeadingY, LaGetStr("Horoscope Data"));
+
+    for (int r = 0; r < kRowCount; ++r) {
         const int body = kRows[r];
         const int y = kFirstRowY + r * lay.rowHeight;
         surface.SetTextColor(m_Engine.GetBodyColor(body));
         surface.TextOut(20, y, g_SkyState.m_strBodyName[body]);
         surface.SetTextColor(r % 2 == 0 ? kWhite : kYellow);
         m_Painter.DrawSymbol(&surface, body, 10, y + 7, SYMBOL_SMALL);
-        surface.TextOut(lay.raX, y, m_Engine.FormatAngle(g_SkyState.m_dRA[body], 2));
-        surface.TextOut(lay.decX, y, m_Engine.FormatAngle(g_SkyState.m_dDec[body], 1));
-        CString sign;
-        double degrees = 0.0;
-        m_Engine.GetZodiacSign(g_SkyState.m_dRA[body], sign, degrees);
-        surface.TextOut(lay.signX, y, sign);
-        surface.TextOut(lay.degreesX, y, MidChars(m_Engine.FormatAngle(degrees, 0), 1, 13));
-        surface.TextOut(lay.distanceX, y, FormatDistance(body, g_SkyState.m_dDistance[body]));
+        for (int c = 0; c < kColumns; ++c)
+            surface.TextOut(x[c], y, cells[r][c]);
     }
 
     surface.SetTextColor(kWhite);
     const CString notice(kMakerNotice);
-    surface.TextOut(g_ProgramState.m_nGeoDataWidth - 10 - surface.GetTextExtent(notice).cx, lay.footerY, notice);
-    surface.TextOut(5, lay.footerY, LaGetStr(kTranslationCredit));
+    // The pane row comes out lower than its stored height by the frame's bars; on a low screen
+    // the footer rises to stay whole, but never onto the last row.
+    CRect client;
+    GetClientRect(&client);
+    const int lastRowBottom = kFirstRowY + static_cast<int>(std::size(kRows)) * lay.rowHeight;
+    const int footerY = std::max(lastRowBottom,
+                                 std::min(lay.footerY,
+                                          client.Height() - static_cast<int>(surface.GetTextExtent(notice).cy)));
+    surface.TextOut(g_ProgramState.m_nGeoDataWidth - 10 - surface.GetTextExtent(notice).cx, footerY, notice);
+    surface.TextOut(5, footerY, LaGetStr(kTranslationCredit));
     surface.SelectObject(pOldFont);
 }

@@ -7,6 +7,8 @@
 #include "platform/ui/CView.h"
 #include "views/common/CPlanetSymbolPainter.h"
 
+#include <vector>
+
 class CGeoDaten : public CView {
     DECLARE_DYNCREATE(CGeoDaten)
 
@@ -24,6 +26,9 @@ public:
     static CString FormatDistance(int body, double distance);
     /// Font cell height for the layout and the stored language id.
     static int FontHeight(bool bCompact, int nLanguage);
+    /// Left edges of the table's columns: each at its layout position, or further right where the
+    /// widest text of the column before it (widths in pixels) would reach it, with a gap of 6.
+    static std::vector<int> ColumnStarts(const std::vector<int>& positions, const std::vector<int>& widths);
 
     CPlanetSymbolPainter m_Painter;
     CAstroEngine m_Engine;

@@ -6,6 +6,8 @@
 #include "views/common/COffscreenDC.h"
 #include "views/geocentric/CGeoDaten.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CHelioDaten, CView)
 
 BEGIN_MESSAGE_MAP(CHelioDaten, CView)
@@ -52,6 +54,30 @@ void CHelioDaten::OnDraw(CDC* pDC)
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* pOldFont = surface.SelectObject(&font);
+    // A narrow pane, or wide letters, would cut the last column or run the latitude into the
+    // distance: the font then shrinks until the table fits, the rows staying where they are.
+    CRect client;
+    GetClientRect(&client);
+    const auto fits = [&] {
+        auto end = [&](int x, const CString& text) { return x + static_cast<int>(surface.GetTextExtent(text).cx); };
+        int latitudeEnd = 0;
+        int rightEnd = compact ? 0 : end(240, LaGetStr("AU from Sun"));
+        for (const int body : kRows) {
+            latitudeEnd = std::max(latitudeEnd, end(167, m_Engine.FormatAngle(g_SkyState.m_dEclLat[body], 1)));
+            if (!compact)
+                rightEnd = std::max(rightEnd, end(255, FormatDistance(g_SkyState.m_dRadius[body])));
+        }
+        rightEnd = std::max(rightEnd, latitudeEnd);
+        return rightEnd <= client.Width() - 2 && (compact || latitudeEnd + 4 <= 255);
+    };
+    constexpr int kSmallestHeight = 11;
+    while (client.Width() > 0 && lf.lfHeight > kSmallestHeight && !fits()) {
+        --lf.lfHeight;
+        surface.SelectObject(pOldFont);
+        font.DeleteObject();
+        font.CreateFontIndirect(&lf);
+        surface.SelectObject(&font);
+    }
 
     surface.SetTextColor(kWhite);
     surface.TextOut(80, 5, LaGetStr("G Longitude"));

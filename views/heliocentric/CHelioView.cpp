@@ -5,8 +5,8 @@
 #include "astro/CProgramState.h"
 #include "astro/CSkyState.h"
 #include "platform/l10n/LaRuntime.h"
+#include "views/common/ChartCredits.h"
 #include "views/common/COffscreenDC.h"
-#include "views/common/ViewTexts.h"
 
 #include <cmath>
 
@@ -140,8 +140,7 @@ void CHelioView::DrawTexts(CDC& dc, int width, int height)
     font.CreateFontIndirect(&lf);
     CFont* pOldFont = dc.SelectObject(&font);
     dc.SetTextColor(kTextColour);
-    dc.TextOut(5, height - 16, LaGetStr(kTranslationCredit));
-    dc.TextOut(width - 200, height - 16, CString(kMakerNotice));
+    DrawChartCredits(dc, width, height);
     dc.TextOut(10, 12, g_SkyState.m_nDst == 1 ? LaGetStr("Day light saving ON") : CString());
     dc.SelectObject(pOldFont);
 }

@@ -116,8 +116,8 @@ void CHoriDaten::OnDraw(CDC* pDC)
         surface.SelectObject(pOld);
         Fit fit;
         fit.azimuth = az <= right;
-        fit.altitude = fit.azimuth && az <= kAltitudeX && alt <= right;
-        fit.distance = fit.altitude && alt <= kDistanceX && dist <= right;
+        fit.altitude = fit.azimuth && az + kMargin <= kAltitudeX && alt <= right;
+        fit.distance = fit.altitude && alt + kMargin <= kDistanceX && dist <= right;
         return fit;
     };
     // The language's font, or in a narrow pane the largest smaller one that shows the most columns.
@@ -151,8 +151,15 @@ void CHoriDaten::OnDraw(CDC* pDC)
         clipped(85, 5, columnEnd(showAltitude, kAltitudeX), LaGetStr("Azimuth"));
     if (showAltitude)
         clipped(178, 5, columnEnd(showDistance, kDistanceX), LaGetStr("Altitude"));
-    if (showDistance)
-        clipped(258, 5, client.right, LaGetStr("Distance"));
+    if (showDistance) {
+        // A long translation of the last heading moves left into the free room after the one
+        // before it rather than being cut at the pane's edge.
+        const CString heading = LaGetStr("Distance");
+        const int altitudeHeadingEnd = 178 + static_cast<int>(surface.GetTextExtent(LaGetStr("Altitude")).cx);
+        const int x = std::max(altitudeHeadingEnd + 3 * kMargin,
+                               std::min(258, right - static_cast<int>(surface.GetTextExtent(heading).cx)));
+        clipped(x, 5, client.right, heading);
+    }
 
     int y = 27;
     for (const Row& row : rows) {

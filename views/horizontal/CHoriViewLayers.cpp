@@ -4,7 +4,7 @@
 #include "astro/CProgramState.h"
 #include "astro/CSkyState.h"
 #include "platform/l10n/LaRuntime.h"
-#include "views/common/ViewTexts.h"
+#include "views/common/ChartCredits.h"
 #include "views/horizontal/CHoriPalette.h"
 
 #include <algorithm>
@@ -344,8 +344,7 @@ void CHoriView::DrawCompass(CDC& dc, const HoriDiscGeometry& g, int width)
 void CHoriView::DrawCredits(CDC& dc, int width, int height)
 {
     dc.SetTextColor(RGB(240, 240, 240));
-    dc.TextOut(5, height - 16, LaGetStr(kTranslationCredit));
-    dc.TextOut(width - 200, height - 16, kMakerNotice);
+    DrawChartCredits(dc, width, height);
     if (g_SkyState.m_nDst == 1)
         dc.TextOut(10, 12, LaGetStr("Day light saving ON"));
 }

@@ -5,6 +5,7 @@
 #include "views/printing/CPrintLogo.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 CPageTools::CPageTools(CDC* pDC)
@@ -64,6 +65,45 @@ void CPageTools::DrawTableBox(int T, int D)
     dc.LineTo(right, bottom);
     dc.MoveTo(D, T);
     dc.LineTo(D, bottom);
+}
+
+void CPageTools::FooterText(int x, int y, const CString& text, int minX, int rightLine)
+{
+    // Half the box's pen and a small gap, so no letter touches the line.
+    const int limit = rightLine - 4 - Px(4);
+    CDC& dc = *m_pDC;
+    // Printed text runs up to about 1 % wider than measured; the margin keeps it off the line.
+    auto measure = [&] { return static_cast<int>(dc.GetTextExtent(text).cx) * 51 / 50 + 1; };
+    int width = measure();
+    if (x + width <= limit) {
+        dc.TextOut(x, y, text);
+        return;
+    }
+    const int room = limit - minX;
+    if (width <= room) {
+        dc.TextOut(limit - width, y, text);
+        return;
+    }
+    // Wider than the whole cell (a long translation, or fonts wide at a low resolution): the
+    // line is set in a smaller size of its font rather than cut.
+    LOGFONT lf{};
+    dc.GetCurrentFont()->GetLogFont(&lf);
+    CFont smaller;
+    CFont* pOld = nullptr;
+    while (width > room && std::abs(lf.lfHeight) > 4) {
+        const int height = std::abs(static_cast<int>(lf.lfHeight));
+        const int next = std::min(height - 1, height * room / std::max(width, 1));
+        lf.lfHeight = lf.lfHeight < 0 ? -next : next;
+        if (pOld != nullptr)
+            dc.SelectObject(pOld);
+        smaller.DeleteObject();
+        smaller.CreateFontIndirect(&lf);
+        pOld = dc.SelectObject(&smaller);
+        width = measure();
+    }
+    dc.TextOut(minX, y, text);
+    if (pOld != nullptr)
+        dc.SelectObject(pOld);
 }
 
 double CPageTools::LogoScale() const

@@ -27,6 +27,10 @@ public:
     void SelectPen(int width, COLORREF colour);
     void SelectBrush(COLORREF colour);
     void Text(int x, int y, const CString& text) { m_pDC->TextOut(x, y, text); }
+    /// A footer line at (x, y) that stays inside its cell: where the text would reach the box's
+    /// right line at rightLine (8 pixels wide) it moves left, no further than minX; a text wider
+    /// than the room between is set at minX in a smaller size of the current font.
+    void FooterText(int x, int y, const CString& text, int minX, int rightLine);
 
     /// The box round the table: 8-pixel black lines from 30 s to 740 s, T to T + 178 s, and the
     /// divider at D.

@@ -156,11 +156,12 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
     const int Ly = static_cast<int>(T + 75 * s);
     page.DrawLogo(Lx, Ly);
     dc.SetTextColor(RGB(0, 0, 0));
-    page.Text(static_cast<int>(Lx + 55 * s), static_cast<int>(Ly + 22 * s), CPageTools::CompanyLine());
     const int Fx = static_cast<int>(cx + 15 * s);
-    page.Text(Fx, static_cast<int>(T + 20 * s), CPageTools::ProductLine());
-    page.Text(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine());
-    page.Text(Fx, static_cast<int>(T + 155 * s), CPageTools::CopyrightLine());
+    const int right = page.Px(740);
+    page.FooterText(static_cast<int>(Lx + 55 * s), static_cast<int>(Ly + 22 * s), CPageTools::CompanyLine(), Fx, right);
+    page.FooterText(Fx, static_cast<int>(T + 20 * s), CPageTools::ProductLine(), Fx, right);
+    page.FooterText(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine(), Fx, right);
+    page.FooterText(Fx, static_cast<int>(T + 155 * s), CPageTools::CopyrightLine(), Fx, right);
 
     // Header.
     dc.SelectObject(pHeading);

@@ -6,6 +6,8 @@
 #include "platform/l10n/LaRuntime.h"
 #include "views/printing/CPageTools.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -150,7 +152,9 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         ++n;
     }
     page.SelectPen(6, RGB(0, 0, 0));
-    const int bottom = static_cast<int>(T + 178 * s);
+    // On A4 the box's foot would fall a little below the page: it closes inside the page instead,
+    // still below the last row.
+    const int bottom = std::min(static_cast<int>(T + 178 * s), std::min(H, dc.GetDeviceCaps(VERTRES)) - 4);
     dc.MoveTo(X0, T);
     dc.LineTo(X0 + Wc, T);
     dc.MoveTo(X0, bottom);
@@ -167,11 +171,12 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
     const int Ly = static_cast<int>(T + 75 * s);
     page.DrawLogo(Lx, Ly);
     dc.SetTextColor(RGB(0, 0, 0));
-    page.Text(static_cast<int>(Lx + 55 * s), static_cast<int>(Ly + 22 * s), CPageTools::CompanyLine());
-    const double Fx = D + 15 * s;
-    page.Text(static_cast<int>(Fx), static_cast<int>(T + 20 * s), CPageTools::ProductLine());
-    page.Text(static_cast<int>(Fx), static_cast<int>(T + 35 * s), CPageTools::InvitationLine());
-    page.Text(static_cast<int>(Fx), static_cast<int>(T + 142 * s), CPageTools::CopyrightLine());
+    const int Fx = static_cast<int>(D + 15 * s);
+    const int right = X0 + Wc;
+    page.FooterText(static_cast<int>(Lx + 55 * s), static_cast<int>(Ly + 22 * s), CPageTools::CompanyLine(), Fx, right);
+    page.FooterText(Fx, static_cast<int>(T + 20 * s), CPageTools::ProductLine(), Fx, right);
+    page.FooterText(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine(), Fx, right);
+    page.FooterText(Fx, static_cast<int>(T + 142 * s), CPageTools::CopyrightLine(), Fx, right);
 
     // Title.
     dc.SelectObject(pHeading);

@@ -86,11 +86,14 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
     const int Fx = page.Px(420);
     page.DrawLogo(Lx, Ly);
     dc.SetTextColor(RGB(0, 0, 0));
-    page.Text(static_cast<int>(Lx + 55 * s + 140), static_cast<int>(Ly + 22 * s), CPageTools::CompanyLine());
-    page.Text(Fx, static_cast<int>(T + 155 * s), CPageTools::CopyrightLine());
+    // The company line's 140 is device pixels, so at low resolutions it would leave the box.
+    const int right = page.Px(740);
+    page.FooterText(static_cast<int>(Lx + 55 * s + 140), static_cast<int>(Ly + 22 * s), CPageTools::CompanyLine(), Fx,
+                    right);
+    page.FooterText(Fx, static_cast<int>(T + 155 * s), CPageTools::CopyrightLine(), Fx, right);
     dc.SelectObject(pSmall);
-    page.Text(Fx, static_cast<int>(T + 20 * s), CPageTools::ProductLine());
-    page.Text(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine());
+    page.FooterText(Fx, static_cast<int>(T + 20 * s), CPageTools::ProductLine(), Fx, right);
+    page.FooterText(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine(), Fx, right);
 
     dc.SelectObject(pHeading);
     page.Text(X0, page.Px(20), LaGetStr("Heliocentric view for ") + CPageTools::MomentText(m_engine, state));

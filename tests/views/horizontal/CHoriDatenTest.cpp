@@ -2,6 +2,8 @@
 
 #include "views/horizontal/CHoriDaten.h"
 #include "views/horizontal/CHoriView.h"
+#include "platform/l10n/LaRuntime.h"
+#include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,37 @@ TEST_F(CHoriDatenTest, ColumnsFitThePaneWholeOrNotAtAll)
         }
         EXPECT_EQ(AnyPixelOf(canvas, CRect(252, 21, c.width, 150), grey), c.distance);
     }
+}
+
+// A long translation of the last heading shows whole, moved left, where the Part's place would
+// run it into the pane's edge; the altitude and distance columns keep a gap between them.
+TEST_F(CHoriDatenTest, LastHeadingWholeAndColumnsApart)
+{
+    const std::string file = KpTestSourcePath("res/lang/kovraplanetarium.la");
+    ASSERT_TRUE(LaInit(file.c_str(), "", 0x0407));
+    ASSERT_STRNE(LaGetStr("Distance"), "Distance");
+    for (int b = 0; b < kBodyCount; ++b) {
+        g_SkyState.m_strBodyName[b] = "Merkur";
+        g_SkyState.m_dAltitude[b] = -59.07;
+        g_SkyState.m_dDistance[b] = 1.0734;
+    }
+    constexpr int kWidth = 309; // the normal column inside its borders
+    CHoriHost<CHoriDaten> host(kWidth, 163);
+    CCanvas canvas(kWidth, 163);
+    host.Paint(canvas);
+    LaInit(file.c_str(), "", 0x0409);
+    const COLORREF white = RGB(255, 255, 255);
+    int right = -1;
+    for (int y = 0; y < 21; ++y)
+        for (int x = 230; x < kWidth; ++x)
+            if (canvas.At(x, y) == white)
+                right = std::max(right, x + 1);
+    EXPECT_GT(right, 230);
+    EXPECT_LE(right, kWidth - 2);
+    bool gap = false;
+    for (int x = 246; x < 250 && !gap; ++x)
+        gap = !AnyPixelOf(canvas, CRect(x, 21, x + 1, 150), RGB(210, 210, 210));
+    EXPECT_TRUE(gap);
 }
 
 } // namespace

@@ -232,3 +232,73 @@ TEST_F(CSkyPrinterTest, PrintedPdfRendersBackToAPage)
             dark += qGray(image.pixel(x, y)) < 100;
     EXPECT_GT(dark, 50);
 }
+
+TEST_F(CSkyPrinterTest, FooterTextsStayInsideTheBoxAtEveryResolution)
+{
+    struct Case {
+        const char* name;
+        int dpi;
+        bool helio;
+    };
+    const Case cases[] = {
+        {"horizontal, 96 dpi", 96, false},
+        {"horizontal, 600 dpi", 600, false},
+        {"heliocentric, 96 dpi", 96, true},
+        {"heliocentric, 600 dpi", 600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPdfPage page(Path("footer.pdf"), c.dpi, DMORIENT_PORTRAIT);
+        ASSERT_TRUE(page.ok);
+        if (c.helio)
+            CSkyPrinter().PrintHeliocentric(&page.dc, nullptr, CSkyState(g_SkyState), 50);
+        else
+            CSkyPrinter().PrintHorizontal(&page.dc, nullptr, CSkyState(g_SkyState));
+        // The box's right line, 8 pixels wide, centred on 740 s; it runs from T to T + 178 s.
+        const double s = c.dpi / 96.0;
+        const int right = static_cast<int>(740 * s);
+        // The longest black run down that column (the chart's rim crosses it too).
+        int top = -1, bottom = -1;
+        for (int y = page.Height() / 2, runTop = -1; y < page.Height(); ++y) {
+            if (page.At(right, y) != kBlack) {
+                runTop = -1;
+                continue;
+            }
+            runTop = runTop < 0 ? y : runTop;
+            if (y - runTop > bottom - top) {
+                top = runTop;
+                bottom = y;
+            }
+        }
+        ASSERT_GT(bottom - top, static_cast<int>(170 * s));
+        // Nothing but white in a gap of 2 s before the line, and nothing crosses it.
+        int touching = 0, beyond = 0;
+        for (int y = top + 9; y <= bottom - 9; ++y) { // below and above the 8-pixel lines
+            for (int x = right - 4 - static_cast<int>(2 * s); x < right - 4; ++x)
+                touching += page.At(x, y) != kWhite;
+            for (int x = right + 5; x < std::min(page.Width(), right + 5 + static_cast<int>(40 * s)); ++x)
+                beyond += page.At(x, y) != kWhite;
+        }
+        EXPECT_EQ(touching, 0);
+        EXPECT_EQ(beyond, 0);
+    }
+}
+
+TEST_F(CSkyPrinterTest, GeocentricTableBoxClosesOnThePage)
+{
+    for (int dpi : {96, 600}) {
+        SCOPED_TRACE(dpi);
+        CPdfPage page(Path("geobox.pdf"), dpi, DMORIENT_LANDSCAPE);
+        ASSERT_TRUE(page.ok);
+        CSkyPrinter().PrintGeocentric(&page.dc, nullptr, CSkyState(g_SkyState));
+        // Left of the first column, in the page's last quarter: the chart frame's foot, the table's
+        // top line and its foot line, all 6 pixels thick, on the page.
+        const int x = static_cast<int>(45 * dpi / 96.0);
+        int lines = 0, run = 0;
+        for (int y = page.Height() * 3 / 4; y < page.Height(); ++y) {
+            run = page.At(x, y) == kBlack ? run + 1 : 0;
+            lines += run == 5 ? 1 : 0;
+        }
+        EXPECT_EQ(lines, 3);
+    }
+}
