@@ -2,10 +2,12 @@
 
 #include "platform/sys/CWinThread.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/QtBridge.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QWidget>
 
 #include <atomic>
 #include <exception>
@@ -36,20 +38,19 @@ UINT RunJob(LPVOID pParam)
     return 0;
 }
 
-// Disables the waiting window and its owner for the wait; enables again only those it disabled
-// and only while they still exist.
+// Disables the waiting window and, unless a modal state holds it off already, its owner; enables
+// again only those it disabled and only while they still exist.
 class CInputHold {
 public:
     explicit CInputHold(CWnd* pWaiting)
     {
-        for (CWnd* p = pWaiting; p != nullptr && m_held.size() < 2; p = p->GetOwner()) {
-            if (::IsWindow(p->m_hWnd) && p->IsWindowEnabled()) {
-                m_held.push_back(p->m_hWnd);
-                p->EnableWindow(FALSE);
-            }
-            if (p->GetStyle() & WS_CHILD)
-                break; // a child's owner is its parent window, held by the modal state already
-        }
+        if (pWaiting == nullptr || !Hold(pWaiting))
+            return;
+        // A modal window's owner takes no input anyway; disabling it too would grey it all over.
+        const QWidget* w = AfxGetWidget(pWaiting);
+        if (w != nullptr && !w->window()->isModal())
+            if (CWnd* pOwner = pWaiting->GetOwner())
+                Hold(pOwner);
     }
     ~CInputHold()
     {
@@ -62,6 +63,18 @@ public:
     CInputHold& operator=(const CInputHold&) = delete;
 
 private:
+    // FALSE when the window is gone.
+    bool Hold(CWnd* p)
+    {
+        if (!::IsWindow(p->m_hWnd))
+            return false;
+        if (p->IsWindowEnabled()) {
+            m_held.push_back(p->m_hWnd);
+            p->EnableWindow(FALSE);
+        }
+        return true;
+    }
+
     std::vector<HWND> m_held;
 };
 

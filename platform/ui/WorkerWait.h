@@ -2,10 +2,11 @@
 
 /// Waiting for slow work without freezing the window: the work runs on a worker thread while the
 /// calling user-interface thread goes on dispatching its messages (paints, timers, posted
-/// messages). Input to the waiting window and its owner is held off meanwhile: both are disabled,
-/// as a modal wait does, and those that were enabled are enabled again afterwards, if they still
-/// exist. The work must not touch windows; it runs while the caller's frame waits, so it may use
-/// the caller's locals.
+/// messages). Input to the waiting window and its owner is held off meanwhile: the window is
+/// disabled, as a modal wait does, and so is its owner unless the window is modal (the modal state
+/// holds the owner off already); those that were enabled are enabled again afterwards, if they
+/// still exist. The work must not touch windows; it runs while the caller's frame waits, so it may
+/// use the caller's locals.
 
 #include "platform/core/WinTypes.h"
 

@@ -3,9 +3,13 @@
 
 #include "platform/gdi/CPaintDC.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/WorkerWait.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QWidget>
 
 #include <atomic>
 #include <chrono>
@@ -118,4 +122,28 @@ TEST_F(WorkerWaitTest, TheWindowMayGoWhileTheWorkRuns)
     }));
     EXPECT_TRUE(bDone);
     EXPECT_FALSE(::IsWindow(h));
+}
+
+TEST_F(WorkerWaitTest, TheOwnerIsHeldOffUnlessTheWindowIsModal)
+{
+    struct Case {
+        const char* name;
+        bool bModal;
+        bool bOwnerEnabledMeanwhile;
+    };
+    for (const Case& c : {Case{"modeless", false, false}, Case{"modal", true, true}}) {
+        SCOPED_TRACE(c.name);
+        CWnd waiting;
+        ASSERT_TRUE(waiting.CreateEx(0, nullptr, "waiting", WS_POPUP, CRect(0, 0, 30, 20), &wnd, 0));
+        if (c.bModal)
+            AfxGetTopWidget(&waiting)->setWindowModality(Qt::WindowModal);
+        waiting.ShowWindow(SW_SHOW);
+        int nSeen = -1; // bit 0: the waiting window enabled, bit 1: its owner enabled
+        QTimer::singleShot(20, [&] { nSeen = (waiting.IsWindowEnabled() ? 1 : 0) | (wnd.IsWindowEnabled() ? 2 : 0); });
+        AfxRunWorkWhileDispatching(&waiting, std::function<void()>([] { Sleep(100); }));
+        EXPECT_EQ(nSeen, c.bOwnerEnabledMeanwhile ? 2 : 0);
+        EXPECT_TRUE(waiting.IsWindowEnabled());
+        EXPECT_TRUE(wnd.IsWindowEnabled());
+        waiting.DestroyWindow();
+    }
 }
