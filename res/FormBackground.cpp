@@ -19,7 +19,7 @@ struct Cloud {
     double red, green, blue;
 };
 constexpr Cloud kClouds[] = {
-    {90, 120, 110, 120, 40, 150}, {250, 200, 130, 40, 70, 160}, {170, 330, 120, 150, 60, 90},
+    {90, 120, 110, 120, 40, 150}, {250, 200, 130, 40, 70, 160},  {170, 330, 120, 150, 60, 90},
     {60, 470, 100, 50, 110, 150}, {280, 480, 110, 110, 50, 140}, {200, 60, 80, 60, 90, 170},
 };
 
@@ -67,7 +67,8 @@ std::vector<unsigned char> DrawNebula()
     for (int row = kHeight - 1; row >= 0; --row) { // bottom-up
         for (int x = 0; x < kWidth; ++x) {
             double rgb[3] = {8, 6, 22};
-            const double swirl = 0.5 + 0.25 * std::sin(x * 0.031 + row * 0.017) + 0.25 * std::sin(row * 0.043 - x * 0.011);
+            const double swirl = 0.5 + 0.25 * std::sin(x * 0.031 + row * 0.017) +
+                                 0.25 * std::sin(row * 0.043 - x * 0.011);
             for (const Cloud& c : kClouds) {
                 const double d2 = ((x - c.x) * (x - c.x) + (row - c.y) * (row - c.y)) / (c.r * c.r);
                 const double glow = std::exp(-d2 * 1.6) * swirl;

@@ -34,7 +34,8 @@ UINT RunJob(LPVOID pParam)
     job->bDone = true;
     // Wakes the waiting thread's dispatcher; the waker outlives this call, as the waiting side
     // joins the thread before the waker goes.
-    QMetaObject::invokeMethod(job->pWaker, [] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        job->pWaker, [] {}, Qt::QueuedConnection);
     return 0;
 }
 

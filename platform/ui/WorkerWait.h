@@ -25,7 +25,7 @@ void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnW
 /// The same for work with a result, which is returned.
 template <class TWork>
 auto AfxRunWorkWhileDispatching(CWnd* pWaiting, TWork&& work) -> std::invoke_result_t<TWork&>
-    requires(!std::is_void_v<std::invoke_result_t<TWork&>>)
+requires(!std::is_void_v<std::invoke_result_t<TWork&>>)
 {
     std::optional<std::invoke_result_t<TWork&>> result;
     AfxRunWorkWhileDispatching(pWaiting, std::function<void()>([&] { result.emplace(work()); }));

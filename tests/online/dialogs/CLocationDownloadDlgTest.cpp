@@ -32,8 +32,8 @@ protected:
     }
     void Reply(const std::string& body)
     {
-        m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
-                                    + body));
+        m_server.Script(
+            SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
     }
     // Presses "Download / Sync. locations" and closes; the status line and online rows it left.
     void Download(std::function<void()> onLoginDialog = nullptr)
@@ -222,8 +222,8 @@ TEST_F(CLocationDownloadDlgTest, TheEditorKeepsDispatchingWhileTheReplyTrickles)
     Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 5);
     const std::string body = std::string("xxCHN-") + kRecords + "MNH";
     // The body in four pieces, 120 ms apart: about half a second of waiting.
-    ReplyScript trickle{{ReplyStep{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n", 0, 0}},
-                        0, true};
+    ReplyScript trickle{
+        {ReplyStep{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n", 0, 0}}, 0, true};
     const std::size_t nPiece = (body.size() + 3) / 4;
     for (std::size_t i = 0; i < body.size(); i += nPiece)
         trickle.steps.push_back(ReplyStep{body.substr(i, nPiece), 0, 120});

@@ -101,10 +101,11 @@ TEST_F(WorkerWaitTest, AWindowDisabledBeforeStaysDisabledAndErrorsReachTheCaller
     for (const Case& c : {Case{"enabled", TRUE}, Case{"disabled", FALSE}}) {
         SCOPED_TRACE(c.name);
         wnd.EnableWindow(c.bEnabledBefore);
-        EXPECT_THROW(AfxRunWorkWhileDispatching(&wnd, [] {
-                         Sleep(20);
-                         throw std::runtime_error("lost");
-                     }),
+        EXPECT_THROW(AfxRunWorkWhileDispatching(&wnd,
+                                                [] {
+                                                    Sleep(20);
+                                                    throw std::runtime_error("lost");
+                                                }),
                      std::runtime_error);
         EXPECT_EQ(wnd.IsWindowEnabled(), c.bEnabledBefore);
     }
