@@ -71,7 +71,7 @@ CString CLocationDownload::StatusText(EOutcome eOutcome)
 }
 
 CLocationDownload::EOutcome CLocationDownload::Download(CSettingsStore& store, const LoginPrompt& askLogin,
-                                                        const StatusSink& showStatus)
+                                                        const StatusSink& showStatus, const ExchangeRunner& runExchange)
 {
     const auto show = [&](const CString& text) {
         if (showStatus)
@@ -94,12 +94,21 @@ CLocationDownload::EOutcome CLocationDownload::Download(CSettingsStore& store, c
     show(LaGetStr("Downloading ..."));
     CWebRequest request;
     const CString host = GetServerHost();
+    const unsigned short nPort = GetServerPort();
     request.SetRequest(BuildRequest(host, email, password));
-    request.Execute(host, GetServerPort());
+    CString reply;
+    const std::function<void()> exchange = [&] {
+        request.Execute(host, nPort);
+        reply = request.GetBody();
+    };
+    if (runExchange)
+        runExchange(exchange);
+    else
+        exchange();
 
     CString payload;
     EOutcome outcome = Updated;
-    switch (ParseReply(request.GetBody(), payload)) {
+    switch (ParseReply(reply, payload)) {
     case NoAnswer: outcome = CantConnect; break;
     case Rejected: outcome = UserWrong; break;
     case Incomplete: outcome = NoMarkers; break;

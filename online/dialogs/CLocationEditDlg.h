@@ -107,6 +107,7 @@ private:
     CBrush m_brLabel;
     CBrush m_brWhite;
     CBrush m_brBlack;
+    bool m_bDownloading = false; ///< a download waits for its exchange
 };
 
 /// An empty companion object of the editor.

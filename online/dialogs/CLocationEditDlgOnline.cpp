@@ -12,6 +12,7 @@
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WorkerWait.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -80,6 +81,8 @@ void CLocationEditDlg::OnSelchangeOnlineList()
 void CLocationEditDlg::ShowStatus(const CString& strStatus)
 {
     // Only the status line: the fields may hold an edit not yet stored.
+    if (!::IsWindow(m_hWnd))
+        return;
     m_strStatus = strStatus;
     SetDlgItemText(IDC_LOC_STATUS, m_strStatus);
 }
@@ -101,11 +104,20 @@ BOOL CLocationEditDlg::AskLogin(CString& strUser, CString& strPassword)
 
 void CLocationEditDlg::DownloadLocations()
 {
+    // The window keeps dispatching while the exchange waits, so a second command may arrive.
+    if (m_bDownloading)
+        return;
+    m_bDownloading = true;
+    struct CClearFlag {
+        bool& b;
+        ~CClearFlag() { b = false; }
+    } clear{m_bDownloading};
     CSettingsStore store;
     const auto outcome = CLocationDownload::Download(
         store, [this](CString& strUser, CString& strPassword) { return AskLogin(strUser, strPassword); },
-        [this](const CString& strStatus) { ShowStatus(strStatus); });
-    if (outcome == CLocationDownload::Updated)
+        [this](const CString& strStatus) { ShowStatus(strStatus); },
+        [this](const std::function<void()>& fnExchange) { AfxRunWorkWhileDispatching(this, fnExchange); });
+    if (outcome == CLocationDownload::Updated && ::IsWindow(m_hWnd))
         FillOnlineList();
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -79,6 +80,32 @@ TEST_F(CLocationDownloadTest, SendsTheStoredLoginAndWritesTheFile)
             std::to_string(body.size()) + "\r\nCache-Control: no-cache\r\n\r\n" + body + "\r\n");
     EXPECT_EQ(PlainFile(), "ABC" + std::string(2045, '\0'));
     EXPECT_EQ(status, (std::vector<CString>{"", "Downloading ...", "Update OK"}));
+}
+
+TEST_F(CLocationDownloadTest, OnlyTheExchangeGoesThroughTheRunner)
+{
+    StoreLogin("a@b.c", "pw");
+    m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nCHN-abcMNH"));
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<CString> status;
+    std::vector<CString> statusAtRun;
+    bool bSinkOnCaller = true;
+    CSettingsStore store(&m_secrets, "/nonexistent-net");
+    const auto outcome = CLocationDownload::Download(
+        store, nullptr,
+        [&](const CString& s) {
+            bSinkOnCaller = bSinkOnCaller && std::this_thread::get_id() == caller;
+            status.push_back(s);
+        },
+        [&](const std::function<void()>& fnExchange) {
+            statusAtRun = status;
+            std::thread(fnExchange).join();
+        });
+    EXPECT_EQ(outcome, CLocationDownload::Updated);
+    EXPECT_EQ(statusAtRun, (std::vector<CString>{"", "Downloading ..."}));
+    EXPECT_EQ(status, (std::vector<CString>{"", "Downloading ...", "Update OK"}));
+    EXPECT_TRUE(bSinkOnCaller);
+    EXPECT_EQ(PlainFile(), "abc" + std::string(2045, '\0'));
 }
 
 TEST_F(CLocationDownloadTest, Replies)

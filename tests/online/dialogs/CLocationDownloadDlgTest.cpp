@@ -6,6 +6,7 @@
 #include "online/dialogs/CLocationEditDlg.h"
 #include "online/dialogs/CLoginDlg.h"
 #include "res/OnlineResources.h"
+#include "platform/gdi/CPaintDC.h"
 #include "res/ResourceIds.h"
 
 #include <QTimer>
@@ -73,6 +74,34 @@ CDialog* OpenLoginDialog()
     }
     return nullptr;
 }
+
+// A window of the test's own whose timer runs a check on every tick and asks for a repaint.
+class CTicker : public CWnd {
+public:
+    std::function<void()> onTick;
+    int ticks = 0;
+    int paints = 0;
+    afx_msg void OnTimer(UINT_PTR)
+    {
+        ++ticks;
+        if (onTick)
+            onTick();
+        Invalidate(FALSE);
+    }
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++paints;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTicker, CWnd)
+    ON_WM_TIMER()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
 
 } // namespace
 
@@ -185,4 +214,58 @@ TEST_F(CLocationDownloadDlgTest, ChangeUserLoginStoresOnlyAConfirmedGoodLogin)
         CSettingsStore().LoadLogin(email, password);
         EXPECT_EQ(email, c.stored);
     }
+}
+
+TEST_F(CLocationDownloadDlgTest, TheEditorKeepsDispatchingWhileTheReplyTrickles)
+{
+    CSettingsStore().SaveLogin("a@b.c", "pw");
+    Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 5);
+    const std::string body = std::string("xxCHN-") + kRecords + "MNH";
+    // The body in four pieces, 120 ms apart: about half a second of waiting.
+    ReplyScript trickle{
+        {ReplyStep{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n", 0, 0}}, 0, true};
+    const std::size_t nPiece = (body.size() + 3) / 4;
+    for (std::size_t i = 0; i < body.size(); i += nPiece)
+        trickle.steps.push_back(ReplyStep{body.substr(i, nPiece), 0, 120});
+    m_server.Script(trickle);
+
+    CTicker ticker;
+    ASSERT_TRUE(ticker.CreateEx(0, nullptr, "ticker", WS_POPUP, CRect(0, 0, 40, 30), nullptr, 0));
+    ticker.ShowWindow(SW_SHOW);
+    CEditor dlg(nullptr);
+    dlg.FillFromSkyState(m_sky);
+    int nWaitingTicks = 0;
+    int nPaintsBefore = -1;
+    std::vector<CString> rows;
+    CString status;
+    dlg.script = [&](CEditor& d) {
+        ticker.onTick = [&] {
+            if (d.Text(IDC_LOC_STATUS) != "Downloading ...")
+                return;
+            if (nWaitingTicks++ == 0) {
+                nPaintsBefore = ticker.paints;
+                EXPECT_FALSE(d.IsWindowEnabled());
+                d.Press(IDC_LOC_DOWNLOAD); // a second command while the first waits
+            }
+        };
+        ticker.SetTimer(1, 20, nullptr);
+        d.Press(IDC_LOC_DOWNLOAD);
+        ticker.KillTimer(1);
+        EXPECT_TRUE(d.IsWindowEnabled());
+        status = d.Text(IDC_LOC_STATUS);
+        for (int r = 0; r < d.m_lbOnline.GetCount(); ++r) {
+            CString text;
+            d.m_lbOnline.GetText(r, text);
+            rows.push_back(text);
+        }
+        d.SendMessage(WM_CLOSE);
+    };
+    dlg.DoModal();
+    ticker.DestroyWindow();
+    EXPECT_GE(nWaitingTicks, 5);
+    EXPECT_GT(ticker.paints, nPaintsBefore);
+    EXPECT_EQ(m_server.Connections(), 1);
+    EXPECT_EQ(status, "Update OK");
+    EXPECT_EQ(rows, (std::vector<CString>{"*Wien, AT", "Quito, EC", "*Lima, PE"}));
+    EXPECT_EQ(ReadFile(DataFile("locdata.dat")).size(), 2048u);
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+/// Waiting for slow work without freezing the window: the work runs on a worker thread while the
+/// calling user-interface thread goes on dispatching its messages (paints, timers, posted
+/// messages). Input to the waiting window and its owner is held off meanwhile: the window is
+/// disabled, as a modal wait does, and so is its owner unless the window is modal (the modal state
+/// holds the owner off already); those that were enabled are enabled again afterwards, if they
+/// still exist. The work must not touch windows; it runs while the caller's frame waits, so it may
+/// use the caller's locals.
+
+#include "platform/core/WinTypes.h"
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+class CWnd;
+
+/// Runs fnWork on a worker thread and returns when it is done; an exception it throws is thrown
+/// again here. When no thread can be started the work runs on the calling thread. pWaiting may
+/// be nullptr (nothing is disabled).
+void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnWork);
+
+/// The same for work with a result, which is returned.
+template <class TWork>
+auto AfxRunWorkWhileDispatching(CWnd* pWaiting, TWork&& work) -> std::invoke_result_t<TWork&>
+requires(!std::is_void_v<std::invoke_result_t<TWork&>>)
+{
+    std::optional<std::invoke_result_t<TWork&>> result;
+    AfxRunWorkWhileDispatching(pWaiting, std::function<void()>([&] { result.emplace(work()); }));
+    return std::move(*result);
+}
