@@ -3,12 +3,18 @@
 #include <limits>
 
 namespace {
-constexpr std::string_view kOpen = "*|";
 constexpr std::string_view kClose = "|**";
 
+// Compared byte by byte: the scan runs at every separator of a file, and a memcmp call per
+// position costs more than the two or three bytes it compares.
 bool MatchesAt(std::string_view text, std::size_t pos, std::string_view marker)
 {
-    return pos + marker.size() <= text.size() && text.compare(pos, marker.size(), marker) == 0;
+    if (pos + marker.size() > text.size())
+        return false;
+    for (std::size_t i = 0; i < marker.size(); ++i)
+        if (text[pos + i] != marker[i])
+            return false;
+    return true;
 }
 } // namespace
 
@@ -22,13 +28,15 @@ std::vector<std::string_view> CDedicationParser::FindRecordBodies(std::string_vi
 {
     std::vector<std::string_view> bodies;
     std::size_t start = 0; // "none" reads from the text's start
-    for (std::size_t j = 0; j < text.size(); ++j) {
-        if (MatchesAt(text, j, kOpen))
-            start = j + 2;
-        if (MatchesAt(text, j, kClose)) {
+    // Both markers hold a "|": the opening "*|" ends at one, the closing "|**" starts at one. At
+    // a given "|" the opening before it comes first, as in a scan of every position.
+    for (std::size_t bar = text.find('|'); bar != std::string_view::npos; bar = text.find('|', bar + 1)) {
+        if (bar > 0 && text[bar - 1] == '*')
+            start = bar + 1;
+        if (MatchesAt(text, bar, kClose)) {
             // The body ends with the closing marker's "|"; an opening "|" that is also the
             // closing one leaves it empty.
-            const std::size_t end = j + 1;
+            const std::size_t end = bar + 1;
             bodies.push_back(start < end ? text.substr(start, end - start) : std::string_view());
         }
     }

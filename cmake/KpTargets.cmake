@@ -42,14 +42,20 @@ function(kp_test name)
                        PROPERTIES ${props})
 endfunction()
 
-# kp_fuzz_target(<name> SOURCES ... [DEPS ...] [DEFINITIONS ...] [SANITIZE <list>]): a libFuzzer
-# program, built only with KP_FUZZ (clang). SANITIZE defaults to "fuzzer"; a program that must be
-# checked whatever KP_SANITIZE says names more ("fuzzer,address,undefined").
+# kp_fuzz_target(<name> SOURCES ... [UNTRACED ...] [DEPS ...] [DEFINITIONS ...] [SANITIZE <list>]):
+# a libFuzzer program, built only with KP_FUZZ (clang). SANITIZE defaults to "fuzzer"; a program
+# that must be checked whatever KP_SANITIZE says names more ("fuzzer,address,undefined").
+# UNTRACED names those of SOURCES that only check results (the harness): they are compiled without
+# coverage, so that the fuzzer's guidance and its cost per input come from the code under test.
 function(kp_fuzz_target name)
   if(NOT KP_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SANITIZE" "SOURCES;DEPS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SANITIZE" "SOURCES;UNTRACED;DEPS;DEFINITIONS" ${ARGN})
+  if(ARG_UNTRACED)
+    set_property(SOURCE ${ARG_UNTRACED} APPEND PROPERTY COMPILE_OPTIONS
+                 -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/cmake/untraced.txt)
+  endif()
   if(NOT ARG_SANITIZE)
     set(ARG_SANITIZE fuzzer)
   endif()

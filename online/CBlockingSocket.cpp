@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 IMPLEMENT_DYNAMIC(CBlockingSocketException, CException)
 IMPLEMENT_DYNAMIC(CBlockingSocket, CObject)
@@ -76,7 +77,13 @@ void CBlockingSocket::CloseQuietly()
 
 void CBlockingSocket::Connect(const SOCKADDR* pAddress)
 {
-    if (winsock::connect(m_hSocket, pAddress, sizeof(SOCKADDR_IN)) == SOCKET_ERROR)
+    // The connect time-out, cut to what is left of the deadline.
+    const long long nWait = WaitBudgetMilliseconds(GetConnectTimeout(), m_deadline);
+    if (DeadlinePassed(m_deadline)) {
+        WSASetLastError(WSAETIMEDOUT);
+        throw new CBlockingSocketException("Connect");
+    }
+    if (ConnectWithin(m_hSocket, pAddress, sizeof(SOCKADDR_IN), static_cast<DWORD>(nWait)) == SOCKET_ERROR)
         throw new CBlockingSocketException("Connect");
 }
 
@@ -123,9 +130,17 @@ void CBlockingSocket::GetSockName(SOCKADDR* pAddress)
         throw new CBlockingSocketException("GetSockName");
 }
 
-CSocketAddress CBlockingSocket::GetHostByName(const char* pszHost, unsigned short nPort)
+CSocketAddress CBlockingSocket::GetHostByName(const char* pszHost, unsigned short nPort, const ExchangeDeadline& deadline)
 {
-    const HOSTENT* host = winsock::gethostbyname(pszHost);
+    if (DeadlinePassed(deadline)) {
+        WSASetLastError(WSAETIMEDOUT);
+        throw new CBlockingSocketException("GetHostByName");
+    }
+    // A look-up has no time-out of its own: only the deadline bounds it.
+    constexpr long long kNoLimit = std::numeric_limits<DWORD>::max();
+    const HOSTENT* host = deadline
+                              ? GetHostByNameWithin(pszHost, static_cast<DWORD>(WaitBudgetMilliseconds(kNoLimit, deadline)))
+                              : winsock::gethostbyname(pszHost);
     if (!host || !host->h_addr_list || !host->h_addr_list[0])
         throw new CBlockingSocketException("GetHostByName");
     SOCKADDR_IN address{};

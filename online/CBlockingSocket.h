@@ -61,6 +61,7 @@ public:
     void Close();
     /// Closes without looking at the result and clears the handle; never throws.
     void CloseQuietly();
+    /// The platform's connect time-out, cut to what is left of the deadline. Throws "Connect".
     void Connect(const SOCKADDR* pAddress);
     /// One wait for writability (nSeconds), one send; the count sent. "Send timeout" / "Send".
     int Send(const char* pData, int nSize, int nSeconds);
@@ -68,14 +69,16 @@ public:
     int SendAll(const char* pData, int nSize, int nSeconds);
     /// One wait for readability, one receive; 0 when the peer closed. "Receive timeout" / "Receive".
     int Receive(char* pBuffer, int nSize, int nSeconds);
-    /// Bounds every following send and receive by one point in time as well: no wait lasts past
+    /// Bounds every following connect, send and receive by one point in time as well: no wait lasts past
     /// it, and one that would start after it throws its time-out at once.
     void SetDeadline(ExchangeClock::time_point deadline) { m_deadline = deadline; }
     void GetPeerName(SOCKADDR* pAddress);
     void GetSockName(SOCKADDR* pAddress);
 
-    /// The host's first IPv4 address with the port (network order). Throws "GetHostByName".
-    static CSocketAddress GetHostByName(const char* pszHost, unsigned short nPort = 0);
+    /// The host's first IPv4 address with the port (network order); with a deadline the look-up
+    /// ends by it at the latest. Throws "GetHostByName".
+    static CSocketAddress GetHostByName(const char* pszHost, unsigned short nPort = 0,
+                                        const ExchangeDeadline& deadline = {});
     /// The official name of the address's host, valid until the thread's next look-up.
     static const char* GetHostByAddr(const SOCKADDR* pAddress);
 

@@ -1,6 +1,7 @@
 #include "online/CMySocket.h"
 
 #include <cstring>
+#include <limits>
 
 IMPLEMENT_DYNAMIC(CMySocket, CObject)
 
@@ -25,7 +26,13 @@ void CMySocket::Close()
 
 void CMySocket::Connect(const SOCKADDR* pAddress)
 {
-    if (winsock::connect(m_hSocket, pAddress, sizeof(SOCKADDR_IN)) == SOCKET_ERROR)
+    // The connect time-out, cut to what is left of the deadline.
+    const long long nWait = WaitBudgetMilliseconds(GetConnectTimeout(), m_deadline);
+    if (DeadlinePassed(m_deadline)) {
+        WSASetLastError(WSAETIMEDOUT);
+        throw new CSocketException("Connect");
+    }
+    if (ConnectWithin(m_hSocket, pAddress, sizeof(SOCKADDR_IN), static_cast<DWORD>(nWait)) == SOCKET_ERROR)
         throw new CSocketException("Connect");
 }
 
@@ -58,9 +65,17 @@ int CMySocket::Receive(char* pBuffer, int nSize, int nSeconds)
     return n;
 }
 
-SOCKADDR_IN CMySocket::GetHostByName(const char* pszHost, unsigned short nPort)
+SOCKADDR_IN CMySocket::GetHostByName(const char* pszHost, unsigned short nPort, const ExchangeDeadline& deadline)
 {
-    const HOSTENT* host = winsock::gethostbyname(pszHost);
+    if (DeadlinePassed(deadline)) {
+        WSASetLastError(WSAETIMEDOUT);
+        throw new CSocketException("GetHostByName");
+    }
+    // A look-up has no time-out of its own: only the deadline bounds it.
+    constexpr long long kNoLimit = std::numeric_limits<DWORD>::max();
+    const HOSTENT* host = deadline
+                              ? GetHostByNameWithin(pszHost, static_cast<DWORD>(WaitBudgetMilliseconds(kNoLimit, deadline)))
+                              : winsock::gethostbyname(pszHost);
     if (!host || !host->h_addr_list || !host->h_addr_list[0])
         throw new CSocketException("GetHostByName");
     SOCKADDR_IN addr{};

@@ -22,7 +22,8 @@ public:
     void Create(int nType = SOCK_STREAM);
     /// Nothing when not open; else closes and clears the handle. Throws "Close".
     void Close();
-    /// Connects to a 16-byte IPv4 address; the platform's connect time-out applies. Throws "Connect".
+    /// Connects to a 16-byte IPv4 address; the platform's connect time-out applies, cut to what is
+    /// left of the deadline (none left: at once). Throws "Connect" (WSAETIMEDOUT on time-out).
     void Connect(const SOCKADDR* pAddress);
     /// One wait for writability, then one send of up to nLength bytes; the count sent.
     /// Throws "Send timeout" or "Send".
@@ -32,13 +33,15 @@ public:
     /// One wait for readability, then one receive of up to nSize bytes; 0 when the peer closed.
     /// Throws "Receive timeout" or "Receive".
     int Receive(char* pBuffer, int nSize, int nSeconds);
-    /// Bounds every following send and receive by one point in time as well: no wait lasts past
+    /// Bounds every following connect, send and receive by one point in time as well: no wait lasts past
     /// it, and one that would start after it throws its time-out at once.
     void SetDeadline(ExchangeClock::time_point deadline) { m_deadline = deadline; }
 
     /// The first IPv4 address of the host (a dotted address goes through the same look-up) with
-    /// the port in network order. Throws "GetHostByName".
-    static SOCKADDR_IN GetHostByName(const char* pszHost, unsigned short nPort);
+    /// the port in network order. With a deadline the look-up ends by it at the latest (the
+    /// system's look-up may go on alone; its result is dropped). Throws "GetHostByName"
+    /// (WSAETIMEDOUT when the deadline came first).
+    static SOCKADDR_IN GetHostByName(const char* pszHost, unsigned short nPort, const ExchangeDeadline& deadline = {});
     /// The name of the IPv4 address, valid until the thread's next look-up. Throws "GetHostByAddr".
     static const char* GetHostByAddr(const SOCKADDR* pAddress);
 

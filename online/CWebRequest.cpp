@@ -147,12 +147,13 @@ void CWebRequest::Execute(const char* pszHost, unsigned short nPort)
     m_pBody = nullptr;
 
     CHttpSocket socket;
-    socket.SetDeadline(ExchangeClock::now() + std::chrono::seconds(GetExchangeDeadline()));
+    const ExchangeClock::time_point deadline = ExchangeClock::now() + std::chrono::seconds(GetExchangeDeadline());
+    socket.SetDeadline(deadline);
     try {
         if (nRequestLength == 0 || nRequestLength >= static_cast<int>(sizeof(m_szRequest)))
             throw new CSocketException("Send");
         socket.Create(SOCK_STREAM);
-        const SOCKADDR_IN address = CMySocket::GetHostByName(pszHost, nPort);
+        const SOCKADDR_IN address = CMySocket::GetHostByName(pszHost, nPort, deadline);
         socket.Connect(reinterpret_cast<const SOCKADDR*>(&address));
         socket.SendAll(m_szRequest, nRequestLength, kWaitSeconds);
 

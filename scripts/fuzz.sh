@@ -3,9 +3,11 @@
 # or the ones named, for a given time each with its dictionary and corpus, then prints the
 # executions per program and what it found.
 #
-#   scripts/fuzz.sh [-t SECONDS] [-p PARALLEL] [-b BUILD_DIR] [-m] [-n] [PROGRAM ...]
+#   scripts/fuzz.sh [-t SECONDS] [-e EXECUTIONS] [-p PARALLEL] [-b BUILD_DIR] [-m] [-n] [PROGRAM ...]
 #
-#   -t SECONDS   run time of each program (default 600)
+#   -t SECONDS   run time of each program (default 600; 0 = no time limit, with -e)
+#   -e COUNT     stop each program after COUNT executions (whichever of -t and -e comes first);
+#                0 runs nothing (with -m: only merge what earlier runs found)
 #   -p PARALLEL  programs running at once, one core each (default 2)
 #   -b DIR       build folder (default build-fuzz)
 #   -m           afterwards merge what each run found into the committed corpus (only inputs that
@@ -24,15 +26,17 @@ PARALLEL=2
 BUILD_DIR="$ROOT/build-fuzz"
 MERGE=0
 BUILD=1
+RUNS=-1
 
-while getopts "t:p:b:mnh" opt; do
+while getopts "t:e:p:b:mnh" opt; do
     case "$opt" in
     t) SECONDS_EACH="$OPTARG" ;;
+    e) RUNS="$OPTARG" ;;
     p) PARALLEL="$OPTARG" ;;
     b) BUILD_DIR="$(realpath -m "$OPTARG")" ;;
     m) MERGE=1 ;;
     n) BUILD=0 ;;
-    *) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -74,13 +78,14 @@ run_one() {
     r="$(row "$name")"
     work="$BUILD_DIR/fuzz-work/$name"
     mkdir -p "$work/corpus" "$ROOT/$(field "$r" 3)"
-    (cd "$work" && "$BUILD_DIR/$(field "$r" 2)" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
+    (cd "$work" && "$BUILD_DIR/$(field "$r" 2)" -max_total_time="$SECONDS_EACH" -runs="$RUNS" -print_final_stats=1 \
         -dict="$ROOT/$(field "$r" 4)" -max_len="$(field "$r" 5)" -artifact_prefix="$work/" -close_fd_mask=3 \
         "$work/corpus" "$ROOT/$(field "$r" 3)" >"$work/last.log" 2>&1) || true
 }
 
 running=0
 for name in "$@"; do
+    [ "$RUNS" = 0 ] && break
     run_one "$name" &
     running=$((running + 1))
     if [ "$running" -ge "$PARALLEL" ]; then
@@ -92,12 +97,14 @@ wait
 
 printf '%-18s %14s %8s %10s %8s  %s\n' program executions seconds exec/s corpus findings
 for name in "$@"; do
+    [ "$RUNS" = 0 ] && break
     work="$BUILD_DIR/fuzz-work/$name"
     runs=$(awk '/stat::number_of_executed_units:/ {print $2}' "$work/last.log")
     rate=$(awk '/stat::average_exec_per_sec:/ {print $2}' "$work/last.log")
+    took=$(awk '/^Done [0-9]+ runs in/ {print $5}' "$work/last.log")
     files=$(find "$work/corpus" -type f | wc -l)
     found=$(find "$work" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
-    printf '%-18s %14s %8s %10s %8s  %s\n' "$name" "${runs:-0}" "$SECONDS_EACH" "${rate:-0}" "$files" "$found"
+    printf '%-18s %14s %8s %10s %8s  %s\n' "$name" "${runs:-0}" "${took:-?}" "${rate:-0}" "$files" "$found"
     if [ "$found" -gt 0 ]; then
         grep -m3 -E 'ERROR|SUMMARY|deadly signal' "$work/last.log" | sed 's/^/    /' || true
     fi
@@ -109,6 +116,6 @@ if [ "$MERGE" = 1 ]; then
         work="$BUILD_DIR/fuzz-work/$name"
         corpus="$ROOT/$(field "$r" 3)"
         "$BUILD_DIR/$(field "$r" 2)" -merge=1 -max_len="$(field "$r" 5)" "$corpus" "$work/corpus" >"$work/merge.log" 2>&1 || true
-        echo "$name: corpus $(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KB"
+        echo "$name: corpus $(find "$corpus" -type f | wc -l) files, $(du -sk --apparent-size "$corpus" | cut -f1) KB of data"
     done
 fi

@@ -7,6 +7,8 @@
 #include "platform/ui/CWnd.h"
 #include "res/ViewsResources.h"
 #include "views/common/CMoonView.h"
+#include "views/common/COffscreenBuffer.h"
+#include "views/common/COffscreenDC.h"
 #include "views/horizontal/CHoriDaten.h"
 #include "views/horizontal/CHoriView.h"
 
@@ -124,5 +126,17 @@ void BM_HorizontalAnimationTick(benchmark::State& state)
     g_ProgramState.m_bHoriAnimating = 0;
 }
 BENCHMARK(BM_HorizontalAnimationTick)->Unit(benchmark::kMillisecond);
+
+// The chart's surface alone, with the bitmap its pane keeps: clear and copy of a whole 1280 x 1024 pane.
+void BM_HorizontalKeptSurface(benchmark::State& state)
+{
+    PrepareNight();
+    Pane<CHoriView> pane(1280, 1024);
+    COffscreenBuffer kept;
+    for (auto _ : state) {
+        COffscreenDC surface(&pane.dc, nullptr, &kept);
+    }
+}
+BENCHMARK(BM_HorizontalKeptSurface)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -145,7 +145,14 @@ KpBitmap* MakeDibSection(const BITMAPINFOHEADER& h, const RGBQUAD* table, const 
 struct Resource {
     const void* data;
     size_t size;
+    // The device-dependent pixels of a small picture once decoded: panes that load the same picture
+    // on every paint share them until they draw on it (the image detaches then).
+    QImage decoded;
+    bool mono = false;
 };
+
+// Pictures up to this many pixels keep their decoded pixels.
+constexpr qsizetype kKeptPicturePixels = 256 * 256;
 
 std::map<UINT, Resource>& Resources()
 {
@@ -395,18 +402,33 @@ int SetDIBits(HDC, HBITMAP hBitmap, UINT uStartScan, UINT cScanLines, const void
     return done;
 }
 
-void RegisterBitmapResource(UINT nID, const void* pData, size_t nSize) { Resources()[nID] = Resource{pData, nSize}; }
+void RegisterBitmapResource(UINT nID, const void* pData, size_t nSize) { Resources()[nID] = Resource{pData, nSize, QImage(), false}; }
 
 HBITMAP LoadBitmapResource(UINT nID, BOOL bDibSection)
 {
     const auto it = Resources().find(nID);
     if (it == Resources().end() || !it->second.data)
         return nullptr;
-    KpBitmap* bm = DibFromBmpFile(static_cast<const BYTE*>(it->second.data), it->second.size, bDibSection != FALSE);
+    Resource& res = it->second;
+    if (!bDibSection && !res.decoded.isNull()) {
+        auto* kept = new KpBitmap();
+        kept->image = res.decoded;
+        kept->mono = res.mono;
+        return kept;
+    }
+    const auto keep = [&res](HBITMAP h) {
+        const auto* device = static_cast<const KpBitmap*>(h);
+        if (device && !device->dib && device->image.width() * static_cast<qsizetype>(device->image.height()) <= kKeptPicturePixels) {
+            res.decoded = device->image;
+            res.mono = device->mono;
+        }
+        return h;
+    };
+    KpBitmap* bm = DibFromBmpFile(static_cast<const BYTE*>(res.data), res.size, bDibSection != FALSE);
     if (!bm) {
-        HBITMAP other = LoadBitmapFromMemory(it->second.data, it->second.size);
+        HBITMAP other = LoadBitmapFromMemory(res.data, res.size);
         if (!other || !bDibSection)
-            return other;
+            return keep(other);
         // A picture in another format becomes a 32-bit DIB section.
         auto* src = static_cast<KpBitmap*>(other);
         BITMAPINFOHEADER h{40, src->Width(), src->Height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -417,7 +439,7 @@ HBITMAP LoadBitmapResource(UINT nID, BOOL bDibSection)
         ::DeleteObject(other);
         return bm;
     }
-    return bDibSection ? bm : ToDeviceBitmap(bm);
+    return bDibSection ? bm : keep(ToDeviceBitmap(bm));
 }
 
 HBITMAP LoadBitmapFromMemory(const void* pData, size_t nSize)

@@ -151,11 +151,34 @@ BOOL StretchBlt(HDC dst, int xDest, int yDest, int wDest, int hDest, HDC src, in
                 std::memcpy(row + part.left(), srow + part.left(), static_cast<size_t>(part.width()) * 4);
                 continue;
             }
+            // The masking operations of transparent pictures, without a dispatch per pixel.
+            if (!mono && (rop == SRCAND || rop == SRCPAINT || rop == SRCINVERT)) {
+                const auto combineRow = [&](auto op) {
+                    for (int x = part.left(); x <= part.right(); ++x)
+                        row[x] = op(srow[x], row[x]) | 0xFF000000u;
+                };
+                if (rop == SRCAND)
+                    combineRow([](std::uint32_t sp, std::uint32_t dp) { return sp & dp; });
+                else if (rop == SRCPAINT)
+                    combineRow([](std::uint32_t sp, std::uint32_t dp) { return sp | dp; });
+                else
+                    combineRow([](std::uint32_t sp, std::uint32_t dp) { return sp ^ dp; });
+                continue;
+            }
             for (int x = part.left(); x <= part.right(); ++x) {
                 const std::uint32_t v = kpgdi::Rop3(rop, pat, srow[x], row[x]) | 0xFF000000u;
                 row[x] = mono ? kpgdi::ToMono(v) : v;
             }
         }
+        return TRUE;
+    }
+
+    // Fills that read neither a source nor the destination (the moon's unlit rows): whole spans.
+    if (!needSrc && (rop == BLACKNESS || rop == WHITENESS || rop == PATCOPY)) {
+        const std::uint32_t v = kpgdi::Rop3(rop, pat, 0, 0) | 0xFF000000u;
+        const kpgdi::Raster raster = kpgdi::MakeRaster(dst);
+        for (int y = clip.top(); y <= clip.bottom(); ++y)
+            kpgdi::FillSpan(raster, y, clip.left(), clip.right() + 1, mono ? kpgdi::ToMono(v) : v, R2_COPYPEN);
         return TRUE;
     }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace kpgdi {
@@ -69,7 +70,18 @@ void FillSpan(const Raster& r, int y, int x0, int x1, std::uint32_t px, int rop2
         return;
     std::uint32_t* row = r.bits + y * r.stride;
     if (rop2 == R2_COPYPEN) {
-        std::fill(row + x0, row + x1, px);
+        // A plain loop stores one pixel at a time unless the compiler vectorises it; a long span
+        // copies its own filled start in doubling blocks, which the block copy does at full width.
+        std::uint32_t* span = row + x0;
+        const int n = x1 - x0;
+        constexpr int kHead = 16;
+        const int head = std::min(n, kHead);
+        std::fill(span, span + head, px);
+        for (int done = head; done < n;) {
+            const int block = std::min(done, n - done);
+            std::memcpy(span + done, span, static_cast<size_t>(block) * sizeof(std::uint32_t));
+            done += block;
+        }
         return;
     }
     for (int x = x0; x < x1; ++x) {

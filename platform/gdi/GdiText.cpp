@@ -164,9 +164,17 @@ int TextWidth(KpFont* f, const QString& text)
         return 0;
     if (!f->resolved)
         return static_cast<int>(text.size()) * f->aveCharWidth;
+    if (const auto it = f->widths.find(text); it != f->widths.end())
+        return it->second;
     if (!f->metrics)
         f->metrics = std::make_unique<QFontMetrics>(f->font);
-    return f->metrics->horizontalAdvance(text);
+    // Bounded: a font measuring ever new texts (a ticking clock) starts its list afresh.
+    constexpr size_t kKeptWidths = 256;
+    if (f->widths.size() >= kKeptWidths)
+        f->widths.clear();
+    const int width = f->metrics->horizontalAdvance(text);
+    f->widths.emplace(text, width);
+    return width;
 }
 
 int CellHeight(const KpFont* f) { return f->ascent + f->descent; }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -82,23 +83,52 @@ long long WholeNumber(std::string_view text)
     return !text.empty() && ec == std::errc() && end == text.data() + text.size() && value >= 0 ? value : -1;
 }
 
-// Removes the temporary files "<name>.tmp.PID.N" beside the target that writers killed before their
-// rename left behind: those whose process is gone. A process that lives on (or one of another user
-// that we may not signal) keeps its file.
+// This machine's name as the temporary files carry it ("unknown" when it has none: such files
+// are never judged orphans, as their machine cannot be told).
+std::string HostTag()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return "unknown";
+    return name;
+}
+
+// How long a temporary file must have lain untouched before it may count as an orphan: a process
+// of the same number in another process namespace of a machine of the same name may still be
+// writing it, but no writer pauses that long between its writes and its rename.
+constexpr auto kOrphanAge = std::chrono::minutes(10);
+
+// Removes the temporary files "<name>.tmp.HOST.PID.N" beside the target that writers killed before
+// their rename left behind: those of this machine whose process is gone, untouched for a while. A
+// process that lives on (or one of another user that we may not signal), another machine's file
+// in a shared folder and a name of another form are left alone.
 void RemoveOrphans(const std::string& folder, const std::string& name)
 {
     const std::string prefix = name + ".tmp.";
+    const std::string host = HostTag();
+    if (host == "unknown")
+        return;
+    const auto now = std::filesystem::file_time_type::clock::now();
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         if (entry.compare(0, prefix.size(), prefix) != 0)
             continue;
-        const std::string_view rest = std::string_view(entry).substr(prefix.size());
-        const std::size_t dot = rest.find('.');
-        if (dot == std::string_view::npos)
+        // Read from the end: the host name may hold dots itself.
+        std::string_view rest = std::string_view(entry).substr(prefix.size());
+        const std::size_t lastDot = rest.rfind('.');
+        if (lastDot == std::string_view::npos || WholeNumber(rest.substr(lastDot + 1)) < 0)
             continue;
-        const long long pid = WholeNumber(rest.substr(0, dot));
-        if (pid <= 0 || pid > INT_MAX || WholeNumber(rest.substr(dot + 1)) < 0 || pid == ::getpid())
+        rest = rest.substr(0, lastDot);
+        const std::size_t pidDot = rest.rfind('.');
+        if (pidDot == std::string_view::npos || rest.substr(0, pidDot) != host)
+            continue;
+        const long long pid = WholeNumber(rest.substr(pidDot + 1));
+        if (pid <= 0 || pid > INT_MAX || pid == ::getpid())
+            continue;
+        std::error_code timeError;
+        const auto written = std::filesystem::last_write_time(it->path(), timeError);
+        if (timeError || now - written < kOrphanAge)
             continue;
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
             ::unlink(it->path().c_str());
@@ -175,7 +205,8 @@ BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes
     RemoveOrphans(folder, slash == std::string::npos ? target : target.substr(slash + 1));
 
     static std::atomic<unsigned> counter{0};
-    const std::string temp = target + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+    const std::string temp =
+        target + ".tmp." + HostTag() + "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return FALSE;

@@ -26,9 +26,11 @@ CString GetProgramDataPath(LPCTSTR lpszFileName);
 /// Creates a folder and its missing parents (mode 0700 for new ones); TRUE when it exists after.
 BOOL CreateFolders(LPCTSTR lpszPath);
 
-/// Writes the bytes to a temporary file "<target>.tmp.PID.N" beside the target, flushes it to disk
-/// and renames it over the target, creating missing parent folders. Temporary files of the same
-/// target left by writers whose process is gone are removed first. FALSE (target untouched, errno
+/// Writes the bytes to a temporary file "<target>.tmp.HOST.PID.N" beside the target (HOST this
+/// machine's name), flushes it to disk and renames it over the target, creating missing parent
+/// folders. Temporary files of the same target that writers on this machine left behind are
+/// removed first, once their process is gone and they have lain untouched for ten minutes (a
+/// folder may be shared with other machines or process namespaces). FALSE (target untouched, errno
 /// saying why) on any failure.
 BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes);
 inline BOOL WriteFileAtomically(LPCTSTR lpszPath, std::string_view bytes)

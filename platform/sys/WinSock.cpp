@@ -11,14 +11,20 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
 
 thread_local int t_nLastError = 0;
 std::atomic<DWORD> g_dwConnectTimeoutMs{10000};
+std::atomic<HostResolver> g_pfnResolver{nullptr};
 
 struct ErrnoMapping {
     int nErrno;
@@ -121,6 +127,63 @@ int LookupError(int nGaiError)
     }
 }
 
+// What one name look-up found: 0 and the addresses (no duplicates), or the Windows error.
+struct HostLookup {
+    int nError = 0;
+    std::string name;
+    std::vector<std::array<char, 4>> addresses;
+};
+
+HostLookup LookUp(HostResolver pfnResolve, const std::string& name)
+{
+    HostLookup result;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* list = nullptr;
+    const int rc = (pfnResolve ? pfnResolve : ::getaddrinfo)(name.c_str(), nullptr, &hints, &list);
+    if (rc != 0) {
+        result.nError = LookupError(rc);
+        return result;
+    }
+    result.name = list->ai_canonname ? list->ai_canonname : name;
+    for (const addrinfo* p = list; p; p = p->ai_next) {
+        if (p->ai_family != AF_INET || !p->ai_addr)
+            continue;
+        std::array<char, 4> a{};
+        std::memcpy(a.data(), &reinterpret_cast<const sockaddr_in*>(p->ai_addr)->sin_addr, 4);
+        if (std::find(result.addresses.begin(), result.addresses.end(), a) == result.addresses.end())
+            result.addresses.push_back(a);
+    }
+    ::freeaddrinfo(list);
+    if (result.addresses.empty())
+        result.nError = WSANO_DATA;
+    return result;
+}
+
+// The result, or nullptr with the thread's last error set, in the thread's record.
+HOSTENT* Publish(HostLookup&& lookup)
+{
+    if (lookup.nError != 0) {
+        t_nLastError = lookup.nError;
+        return nullptr;
+    }
+    HostRecord& rec = t_HostRecord;
+    rec.name = std::move(lookup.name);
+    rec.addresses = std::move(lookup.addresses);
+    return rec.Fill();
+}
+
+// A look-up handed to a helper thread. Shared by the caller and the helper, so that whichever
+// ends last frees it: a caller that stops waiting leaves nothing the helper still uses.
+struct LookupJob {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool bDone = false;
+    HostLookup result;
+};
+
 int PollOne(SOCKET s, short events, int nTimeoutMs)
 {
     pollfd pfd{s, events, 0};
@@ -175,6 +238,44 @@ int WaitSocket(SOCKET s, BOOL bWrite, long lSeconds, long lMicroseconds)
     return n;
 }
 
+int ConnectWithin(SOCKET s, const SOCKADDR* name, int namelen, DWORD dwMilliseconds)
+{
+    // Non-blocking connect bounded by the time-out, then back to blocking mode.
+    const int flags = ::fcntl(s, F_GETFL);
+    if (flags < 0)
+        return FailWithErrno();
+    if (::fcntl(s, F_SETFL, flags | O_NONBLOCK) != 0)
+        return FailWithErrno();
+    int result = ::connect(s, name, static_cast<socklen_t>(std::max(namelen, 0)));
+    int error = result == 0 ? 0 : errno;
+    if (result != 0 && (error == EINPROGRESS || error == EINTR)) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMilliseconds);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            const int n = PollOne(s, POLLOUT, static_cast<int>(std::max<long long>(left.count(), 0)));
+            if (n < 0) {
+                error = errno;
+                break;
+            }
+            if (n == 0) {
+                error = ETIMEDOUT;
+                break;
+            }
+            socklen_t len = sizeof(error);
+            if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
+                error = errno;
+            break;
+        }
+    }
+    ::fcntl(s, F_SETFL, flags);
+    if (error != 0) {
+        t_nLastError = WSAErrorFromErrno(error);
+        return SOCKET_ERROR;
+    }
+    return 0;
+}
+
 namespace winsock {
 
 SOCKET socket(int af, int type, int protocol)
@@ -221,40 +322,7 @@ SOCKET accept(SOCKET s, SOCKADDR* addr, int* addrlen)
 
 int connect(SOCKET s, const SOCKADDR* name, int namelen)
 {
-    // Non-blocking connect bounded by the connect time-out, then back to blocking mode.
-    const int flags = ::fcntl(s, F_GETFL);
-    if (flags < 0)
-        return FailWithErrno();
-    if (::fcntl(s, F_SETFL, flags | O_NONBLOCK) != 0)
-        return FailWithErrno();
-    int result = ::connect(s, name, static_cast<socklen_t>(std::max(namelen, 0)));
-    int error = result == 0 ? 0 : errno;
-    if (result != 0 && (error == EINPROGRESS || error == EINTR)) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GetConnectTimeout());
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            const int n = PollOne(s, POLLOUT, static_cast<int>(std::max<long long>(left.count(), 0)));
-            if (n < 0) {
-                error = errno;
-                break;
-            }
-            if (n == 0) {
-                error = ETIMEDOUT;
-                break;
-            }
-            socklen_t len = sizeof(error);
-            if (::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
-                error = errno;
-            break;
-        }
-    }
-    ::fcntl(s, F_SETFL, flags);
-    if (error != 0) {
-        t_nLastError = WSAErrorFromErrno(error);
-        return SOCKET_ERROR;
-    }
-    return 0;
+    return ConnectWithin(s, name, namelen, GetConnectTimeout());
 }
 
 int send(SOCKET s, const char* buf, int len, int flags)
@@ -305,33 +373,7 @@ HOSTENT* gethostbyname(const char* name)
         t_nLastError = WSAHOST_NOT_FOUND;
         return nullptr;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo* list = nullptr;
-    const int rc = ::getaddrinfo(name, nullptr, &hints, &list);
-    if (rc != 0) {
-        t_nLastError = LookupError(rc);
-        return nullptr;
-    }
-    HostRecord& rec = t_HostRecord;
-    rec.addresses.clear();
-    rec.name = list->ai_canonname ? list->ai_canonname : name;
-    for (const addrinfo* p = list; p; p = p->ai_next) {
-        if (p->ai_family != AF_INET || !p->ai_addr)
-            continue;
-        std::array<char, 4> a{};
-        std::memcpy(a.data(), &reinterpret_cast<const sockaddr_in*>(p->ai_addr)->sin_addr, 4);
-        if (std::find(rec.addresses.begin(), rec.addresses.end(), a) == rec.addresses.end())
-            rec.addresses.push_back(a);
-    }
-    ::freeaddrinfo(list);
-    if (rec.addresses.empty()) {
-        t_nLastError = WSANO_DATA;
-        return nullptr;
-    }
-    return rec.Fill();
+    return Publish(LookUp(g_pfnResolver, name));
 }
 
 HOSTENT* gethostbyaddr(const char* addr, int len, int type)
@@ -357,3 +399,34 @@ HOSTENT* gethostbyaddr(const char* addr, int len, int type)
 }
 
 } // namespace winsock
+
+HOSTENT* GetHostByNameWithin(const char* name, DWORD dwMilliseconds)
+{
+    if (!name || !*name) {
+        t_nLastError = WSAHOST_NOT_FOUND;
+        return nullptr;
+    }
+    // The system resolver cannot be interrupted, so it runs on a thread of its own; the helper
+    // owns a copy of the name and its share of the job, and may outlive this call.
+    auto job = std::make_shared<LookupJob>();
+    try {
+        std::thread([job, pfnResolve = g_pfnResolver.load(), host = std::string(name)] {
+            HostLookup result = LookUp(pfnResolve, host);
+            const std::lock_guard lock(job->mutex);
+            job->result = std::move(result);
+            job->bDone = true;
+            job->finished.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        t_nLastError = WSAENOBUFS;
+        return nullptr;
+    }
+    std::unique_lock lock(job->mutex);
+    if (!job->finished.wait_for(lock, std::chrono::milliseconds(dwMilliseconds), [&] { return job->bDone; })) {
+        t_nLastError = WSAETIMEDOUT;
+        return nullptr;
+    }
+    return Publish(std::move(job->result));
+}
+
+void SetHostResolver(HostResolver pfnResolve) { g_pfnResolver = pfnResolve; }

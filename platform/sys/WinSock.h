@@ -10,6 +10,7 @@
 
 #include "platform/core/WinTypes.h"
 
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -117,3 +118,17 @@ int WaitSocket(SOCKET s, BOOL bWrite, long lSeconds, long lMicroseconds = 0);
 /// The time-out of winsock::connect for all threads, in milliseconds (default 10,000).
 void SetConnectTimeout(DWORD dwMilliseconds);
 DWORD GetConnectTimeout();
+/// winsock::connect with a time-out of its own instead of the common one (WSAETIMEDOUT after it).
+int ConnectWithin(SOCKET s, const SOCKADDR* name, int namelen, DWORD dwMilliseconds);
+
+/// winsock::gethostbyname that waits at most the given milliseconds: the look-up runs on a helper
+/// thread, and when it takes longer the call returns nullptr with WSAETIMEDOUT while the helper
+/// finishes alone (it owns everything it uses) and its result is dropped. WSAENOBUFS when no
+/// thread can be started. The record is the calling thread's, as with gethostbyname.
+HOSTENT* GetHostByNameWithin(const char* name, DWORD dwMilliseconds);
+
+/// The function the look-ups call in place of getaddrinfo (same meaning, results freed with
+/// freeaddrinfo), for all threads; nullptr, the default, is getaddrinfo. Lets tests stand in a
+/// slow or failing name service.
+using HostResolver = int (*)(const char* node, const char* service, const addrinfo* hints, addrinfo** res);
+void SetHostResolver(HostResolver pfnResolve);

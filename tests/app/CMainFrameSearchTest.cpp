@@ -145,6 +145,8 @@ protected:
         EXPECT_EQ(nSlot, GetInt("Preferences", "CITYSEL"));
     }
 
+    // The start-up loader reads its settings through the application object, as in the program.
+    CKovraPlanetariumApp m_app;
     CSearchFrame* m_pFrame = nullptr;
     CPaneRecorder m_recorder;
     std::tuple<int, double, double, double, double, COleDateTime, CString> m_saved;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -19,7 +20,9 @@
 
 namespace {
 
-using Record = std::tuple<std::int64_t, std::string, std::string>;
+// Views into the parsed text: nothing is copied per record, so a text whose records share one
+// long field (closing markers after a single opening one) costs no more than its length.
+using Record = std::tuple<std::int64_t, std::string_view, std::string_view>;
 
 constexpr std::int64_t kStarCap = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
 
@@ -28,17 +31,58 @@ bool Inside(std::string_view part, std::string_view whole)
     return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
 }
 
-std::size_t CountClosings(std::string_view text)
+bool SameView(std::string_view a, std::string_view b) { return a.data() == b.data() && a.size() == b.size(); }
+
+// Byte by byte rather than through memcmp, which the fuzzer hooks at every call.
+bool At(std::string_view text, std::size_t pos, std::string_view marker)
 {
-    std::size_t n = 0;
-    for (std::size_t pos = text.find("|**"); pos != std::string_view::npos; pos = text.find("|**", pos + 1))
-        ++n;
-    return n;
+    if (text.size() - pos < marker.size())
+        return false;
+    for (std::size_t i = 0; i < marker.size(); ++i)
+        if (text[pos + i] != marker[i])
+            return false;
+    return true;
 }
 
-// One record per closing marker, fields inside the text and free of separators, star numbers in
+// The record bodies by the plain definition, every position tried for both markers: the parser's
+// scan must find the same ones.
+std::vector<std::string_view> ReferenceBodies(std::string_view text)
+{
+    std::vector<std::string_view> bodies;
+    std::size_t start = 0;
+    for (std::size_t j = 0; j < text.size(); ++j) {
+        if (At(text, j, "*|"))
+            start = j + 2;
+        if (At(text, j, "|**"))
+            bodies.push_back(start < j + 1 ? text.substr(start, j + 1 - start) : std::string_view());
+    }
+    return bodies;
+}
+
+bool SameViews(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameView);
+}
+
+// A field inside the text, free of separators, converting to bounded UTF-8.
+bool SoundField(std::string_view field, std::string_view text)
+{
+    if (!Inside(field, text) || field.find('|') != std::string_view::npos)
+        return false;
+    const CString strField = CString::FromWindows1252(field);
+    return IsValidUtf8(strField.View()) && static_cast<std::size_t>(strField.GetLength()) <= 3 * field.size();
+}
+
+bool Writable(std::string_view field)
+{
+    return field.find('*') == std::string_view::npos && field.find('\0') == std::string_view::npos;
+}
+
+// Bodies as the plain definition finds them, one record per closing marker, fields inside the text and free of separators, star numbers in
 // their saturated range, fields that convert to bounded UTF-8; records written back in the plain
-// syntax read back the same when no field holds a "*".
+// syntax read back the same when no field holds a "*". A record that repeats the one before it
+// (the same views, as after closing markers without a new opening one) is checked and written
+// once: the parser reads each written record on its own, so a copy would add nothing.
 bool CheckOne(std::string_view plain)
 {
     const std::string_view text = CDedicationParser::RecordText(plain);
@@ -46,34 +90,35 @@ bool CheckOne(std::string_view plain)
         (text.size() < plain.size() && plain[text.size()] != '\0'))
         return false;
 
-    std::vector<Record> records;
+    std::size_t count = 0;
+    std::vector<Record> distinct;
     bool bSound = true;
     CDedicationParser::Parse(text, [&](std::int64_t nStar, std::string_view name, std::string_view body) {
-        for (std::string_view field : {name, body}) {
-            const CString strField = CString::FromWindows1252(field);
-            bSound = bSound && Inside(field, text) && field.find('|') == std::string_view::npos &&
-                     IsValidUtf8(strField.View()) && static_cast<std::size_t>(strField.GetLength()) <= 3 * field.size();
-        }
-        bSound = bSound && nStar >= -kStarCap && nStar <= kStarCap;
-        records.emplace_back(nStar, std::string(name), std::string(body));
+        ++count;
+        if (!distinct.empty() && std::get<0>(distinct.back()) == nStar && SameView(std::get<1>(distinct.back()), name) &&
+            SameView(std::get<2>(distinct.back()), body))
+            return;
+        bSound = bSound && SoundField(name, text) && SoundField(body, text) && nStar >= -kStarCap && nStar <= kStarCap;
+        distinct.emplace_back(nStar, name, body);
     });
-    if (!bSound || records.size() != CountClosings(text))
+    const std::vector<std::string_view> reference = ReferenceBodies(text);
+    if (!bSound || count != reference.size() || !SameViews(CDedicationParser::FindRecordBodies(text), reference))
         return false;
 
     std::string written = "lead\r\n";
     std::vector<Record> plainRecords;
-    for (const Record& r : records) {
-        if (std::get<1>(r).find('*') != std::string::npos || std::get<2>(r).find('*') != std::string::npos ||
-            std::get<1>(r).find('\0') != std::string::npos || std::get<2>(r).find('\0') != std::string::npos)
+    for (const Record& r : distinct) {
+        if (!Writable(std::get<1>(r)) || !Writable(std::get<2>(r)))
             continue;
-        written += "*|x|" + std::to_string(std::get<0>(r)) + "|" + std::get<1>(r) + "|" + std::get<2>(r) + "|**\r\n";
+        written += "*|x|" + std::to_string(std::get<0>(r)) + "|";
+        written.append(std::get<1>(r)).append("|").append(std::get<2>(r)).append("|**\r\n");
         plainRecords.push_back(r);
     }
     std::vector<Record> again;
     CDedicationParser::Parse(written, [&](std::int64_t nStar, std::string_view name, std::string_view body) {
-        again.emplace_back(nStar, std::string(name), std::string(body));
+        again.emplace_back(nStar, name, body);
     });
-    return again == plainRecords;
+    return again == plainRecords; // compares the fields' bytes, not where they lie
 }
 
 } // namespace

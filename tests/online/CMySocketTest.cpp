@@ -1,3 +1,4 @@
+#include "SlowResolver.h"
 #include "TestHttpServer.h"
 
 #include "online/CMySocket.h"
@@ -7,7 +8,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,4 +131,63 @@ TEST(CMySocket, SendToAClosedPeerFailsWithoutSigpipe)
               "Send");
     EXPECT_EQ(error, WSAECONNRESET);
     s.Close();
+}
+
+TEST(CMySocket, TheDeadlineCutsTheConnectAndTheLookUp)
+{
+    // A listener with a full backlog that never accepts drops further handshakes: the first
+    // connects get through, the next one waits for its time-out, here the deadline's 300 ms
+    // rather than the platform's 10 s.
+    CMySocket listener;
+    listener.Create(SOCK_STREAM);
+    SOCKADDR_IN addr = Loopback(0);
+    socklen_t len = sizeof(addr);
+    ASSERT_EQ(::bind(listener.m_hSocket, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0);
+    ASSERT_EQ(::listen(listener.m_hSocket, 0), 0);
+    ::getsockname(listener.m_hSocket, reinterpret_cast<sockaddr*>(&addr), &len);
+    ASSERT_EQ(GetConnectTimeout(), 10000u);
+
+    std::vector<std::unique_ptr<CMySocket>> clients;
+    std::string op;
+    int error = 0;
+    std::chrono::steady_clock::duration took{};
+    for (int i = 0; i < 16 && op.empty(); ++i) {
+        clients.push_back(std::make_unique<CMySocket>());
+        CMySocket& s = *clients.back();
+        s.Create(SOCK_STREAM);
+        const auto t0 = std::chrono::steady_clock::now();
+        s.SetDeadline(t0 + std::chrono::milliseconds(300));
+        op = ThrownOperation([&] { s.Connect(reinterpret_cast<const SOCKADDR*>(&addr)); }, &error);
+        took = std::chrono::steady_clock::now() - t0;
+    }
+    EXPECT_EQ(op, "Connect");
+    EXPECT_EQ(error, WSAETIMEDOUT);
+    EXPECT_GE(took, std::chrono::milliseconds(250));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
+
+    // Once the deadline has passed, neither starts.
+    CMySocket late;
+    late.Create(SOCK_STREAM);
+    const auto past = std::chrono::steady_clock::now() - std::chrono::milliseconds(1);
+    late.SetDeadline(past);
+    error = 0;
+    EXPECT_EQ(ThrownOperation([&] { late.Connect(reinterpret_cast<const SOCKADDR*>(&addr)); }, &error), "Connect");
+    EXPECT_EQ(error, WSAETIMEDOUT);
+    error = 0;
+    EXPECT_EQ(ThrownOperation([&] { CMySocket::GetHostByName("127.0.0.1", 80, past); }, &error), "GetHostByName");
+    EXPECT_EQ(error, WSAETIMEDOUT);
+    for (auto& c : clients)
+        c->Close();
+    late.Close();
+    listener.Close();
+
+    // A slow look-up ends with the deadline.
+    const CSlowResolver slow(std::chrono::milliseconds(800));
+    const auto t0 = std::chrono::steady_clock::now();
+    error = 0;
+    EXPECT_EQ(ThrownOperation([&] { CMySocket::GetHostByName("127.0.0.1", 80, t0 + std::chrono::milliseconds(200)); }, &error),
+              "GetHostByName");
+    EXPECT_EQ(error, WSAETIMEDOUT);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(700));
+    EXPECT_TRUE(CSlowResolver::WaitFinished(1));
 }

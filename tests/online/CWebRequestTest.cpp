@@ -1,4 +1,5 @@
 #include "OnlineTestEnv.h"
+#include "SlowResolver.h"
 
 #include "online/CWebRequest.h"
 
@@ -141,6 +142,23 @@ TEST_F(CWebRequestTest, ASecondExecuteStartsAfresh)
     EXPECT_FALSE(request.SetRequest(CString(std::string(2176, 'x'))));
     request.Execute("127.0.0.1", m_server.Port());
     EXPECT_STREQ(request.m_pBody, "");
+}
+
+class CWebRequestDeadlineTest : public OnlineTestEnv {};
+
+TEST_F(CWebRequestDeadlineTest, TheExchangeDeadlineBoundsTheNameLookUp)
+{
+    Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 1);
+    m_server.Script(SimpleReply(kOk + "Content-Length: 2\r\n\r\nok"));
+    const CSlowResolver slow(std::chrono::milliseconds(1600));
+    CWebRequest request;
+    std::strcpy(request.m_szRequest, kRequest);
+    const auto t0 = std::chrono::steady_clock::now();
+    request.Execute("127.0.0.1", m_server.Port());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500));
+    ASSERT_NE(request.m_pBody, nullptr);
+    EXPECT_STREQ(request.m_pBody, "");
+    EXPECT_TRUE(CSlowResolver::WaitFinished(1));
 }
 
 TEST(CWebRequestHeaders, MatchHeaderIgnoresCaseAndBoundsTheValue)

@@ -1,3 +1,5 @@
+#include "SlowResolver.h"
+
 #include "platform/sys/WinSock.h"
 
 #include <gtest/gtest.h>
@@ -95,4 +97,25 @@ TEST(WinSock, HandlesAreNeverZero)
     ::close(saved);
     EXPECT_GT(s, 0);
     winsock::closesocket(s);
+}
+
+TEST(WinSock, BoundedLookUpGivesUpWhileItsHelperFinishesAlone)
+{
+    in_addr loopback{};
+    ::inet_pton(AF_INET, "127.0.0.1", &loopback);
+    {
+        const CSlowResolver slow(std::chrono::milliseconds(600));
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(GetHostByNameWithin("127.0.0.1", 100), nullptr);
+        EXPECT_EQ(WSAGetLastError(), WSAETIMEDOUT);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+        // The abandoned look-up ends on its own, its result dropped; one given time succeeds.
+        EXPECT_TRUE(CSlowResolver::WaitFinished(1));
+        const HOSTENT* host = GetHostByNameWithin("127.0.0.1", 5000);
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(std::memcmp(host->h_addr_list[0], &loopback, 4), 0);
+        EXPECT_TRUE(CSlowResolver::WaitFinished(2));
+    }
+    EXPECT_EQ(GetHostByNameWithin("", 1000), nullptr);
+    EXPECT_EQ(WSAGetLastError(), WSAHOST_NOT_FOUND);
 }

@@ -18,7 +18,7 @@ void CMoonView::OnDraw(CDC* pDC)
     CSkyState snapshot(g_SkyState);
     CRect client;
     GetClientRect(&client);
-    m_Painter.DrawMoonPanel(pDC, snapshot, client.Width());
+    m_Painter.DrawMoonPanel(pDC, snapshot, client.Width(), &m_Surface);
 }
 
 BOOL CMoonView::OnEraseBkgnd(CDC*) { return FALSE; }

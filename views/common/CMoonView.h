@@ -3,6 +3,7 @@
 /// The moon pane: each paint hands a copy of g_SkyState to the painter's moon panel.
 
 #include "platform/ui/CView.h"
+#include "views/common/COffscreenBuffer.h"
 #include "views/common/CPlanetSymbolPainter.h"
 
 class CMoonView : public CView {
@@ -17,6 +18,8 @@ public:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
 
     CPlanetSymbolPainter m_Painter;
+    /// The off-screen bitmap, kept from paint to paint.
+    COffscreenBuffer m_Surface;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -5,12 +5,16 @@
 /// it to the target in one block transfer when destroyed; on a printer it passes everything
 /// straight through and leaves both borrowed handles to their owner. Either way the area starts
 /// filled with the target's background colour, which also becomes the surface's own.
+/// Given a buffer the view keeps, the bitmap is reused from paint to paint and cleared behind the
+/// copy (see COffscreenBuffer).
 
 #include "platform/gdi/CDC.h"
 
+class COffscreenBuffer;
+
 class COffscreenDC : public CDC {
 public:
-    explicit COffscreenDC(CDC* pDC, const CRect* pRect = nullptr);
+    explicit COffscreenDC(CDC* pDC, const CRect* pRect = nullptr, COffscreenBuffer* pBuffer = nullptr);
     ~COffscreenDC() override;
     COffscreenDC(const COffscreenDC&) = delete;
     COffscreenDC& operator=(const COffscreenDC&) = delete;
@@ -21,10 +25,14 @@ public:
 private:
     /// Draws onto the target's own handles (printer, or a bitmap that could not be made).
     void BorrowTarget();
+    /// Copies the area to the target. A kept bitmap is cleared behind the copy, a band of rows at
+    /// a time while the band is still in the cache, so the next paint finds it clear.
+    void CopyToTarget();
 
     CBitmap m_Bitmap;
     CBitmap* m_pPrevBitmap = nullptr;
     CDC* m_pTargetDC = nullptr;
+    COffscreenBuffer* m_pBuffer = nullptr;
     CRect m_rcArea;
     BOOL m_bOffscreen = FALSE;
     BOOL m_bBorrowed = FALSE;

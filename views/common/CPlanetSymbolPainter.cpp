@@ -111,9 +111,9 @@ double CPlanetSymbolPainter::MoonPanelPhase(double moonRA, double sunRA, bool bS
     return d / 360.0;
 }
 
-void CPlanetSymbolPainter::DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth)
+void CPlanetSymbolPainter::DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth, COffscreenBuffer* pBuffer)
 {
-    COffscreenDC surface(pDC);
+    COffscreenDC surface(pDC, nullptr, pBuffer);
     surface.SetTextColor(RGB(255, 255, 255));
 
     const bool bSouthern = g_ProgramState.m_bSouthern != 0;

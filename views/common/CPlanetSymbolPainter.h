@@ -8,6 +8,8 @@
 #include "platform/gdi/CDC.h"
 #include "res/ResourceIds.h"
 
+class COffscreenBuffer;
+
 /// Symbol sizes, the values of the PLANETMODE preference.
 enum ESymbolMode { SYMBOL_BIG = 0, SYMBOL_SMALL = 1, SYMBOL_DOT = 2 };
 
@@ -30,8 +32,9 @@ public:
     /// Moon at (10, 10) in its phase, the caption at (150, 10) and the daylight-saving note at
     /// (10, 152). Northern or southern by CProgramState::m_bSouthern. Given the pane's width, a
     /// caption too long for one line beside the picture breaks between words and is cut at the
-    /// pane's edge; 0 leaves it on one line.
-    void DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth = 0);
+    /// pane's edge; 0 leaves it on one line. pBuffer: the surface's bitmap kept by the caller, or
+    /// null for one made for this paint.
+    void DrawMoonPanel(CDC* pDC, CSkyState state, int nPaneWidth = 0, COffscreenBuffer* pBuffer = nullptr);
     /// A ring of grey pixels around a white centre; nothing calls it.
     void DrawDottedCircle(CDC* pDC, int cx, int cy, int radius, BYTE grey);
 

@@ -43,6 +43,18 @@ void CHoriDaten::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 BOOL CHoriDaten::OnEraseBkgnd(CDC*) { return FALSE; }
 
+CFont& CHoriDaten::FontOfHeight(int height)
+{
+    CFont& font = m_Fonts[height];
+    if (font.m_hObject == nullptr) {
+        LOGFONT lf;
+        std::memset(&lf, 0, sizeof(lf));
+        lf.lfHeight = height;
+        font.CreateFontIndirect(&lf);
+    }
+    return font;
+}
+
 void CHoriDaten::OnKeyDown(UINT, UINT, UINT) { Default(); }
 
 int CHoriDaten::FontHeight(short language)
@@ -67,7 +79,7 @@ CString CHoriDaten::DistanceText(int body, double distance)
 
 void CHoriDaten::OnDraw(CDC* pDC)
 {
-    COffscreenDC surface(pDC);
+    COffscreenDC surface(pDC, nullptr, &m_Surface);
     surface.SetBkColor(RGB(0, 0, 0));
     CRect client;
     GetClientRect(&client);
@@ -108,20 +120,12 @@ void CHoriDaten::OnDraw(CDC* pDC)
         fit.distance = fit.altitude && alt <= kDistanceX && dist <= right;
         return fit;
     };
-    auto makeFont = [](CFont& font, int height) {
-        LOGFONT lf;
-        std::memset(&lf, 0, sizeof(lf));
-        lf.lfHeight = height;
-        font.CreateFontIndirect(&lf);
-    };
     // The language's font, or in a narrow pane the largest smaller one that shows the most columns.
     const int languageHeight = FontHeight(g_ProgramState.m_nLanguage);
     int height = languageHeight;
     Fit shown;
     for (int h = languageHeight; h >= kSmallestFontHeight; --h) {
-        CFont trial;
-        makeFont(trial, h);
-        const Fit fit = measure(trial);
+        const Fit fit = measure(FontOfHeight(h));
         if (fit.Count() > shown.Count() || h == languageHeight) {
             shown = fit;
             height = h;
@@ -129,9 +133,7 @@ void CHoriDaten::OnDraw(CDC* pDC)
         if (fit.distance)
             break;
     }
-    CFont font;
-    makeFont(font, height);
-    CFont* pOldFont = surface.SelectObject(&font);
+    CFont* pOldFont = surface.SelectObject(&FontOfHeight(height));
     const bool showAzimuth = shown.azimuth;
     const bool showAltitude = shown.altitude;
     const bool showDistance = shown.distance;

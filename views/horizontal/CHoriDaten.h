@@ -2,11 +2,15 @@
 
 /// The data pane of the horizontal mode: for the Sun, the Moon and the planets Mercury to Neptune
 /// the symbol, the name, the azimuth, the altitude and the distance from the Earth, as the last
-/// computation left them in g_SkyState. Keeps nothing between paints.
+/// computation left them in g_SkyState. Keeps only its fonts and its off-screen bitmap between paints.
 
 #include "astro/CAstroEngine.h"
+#include "platform/gdi/CFont.h"
 #include "platform/ui/CView.h"
+#include "views/common/COffscreenBuffer.h"
 #include "views/common/CPlanetSymbolPainter.h"
+
+#include <map>
 
 class CHoriDaten : public CView {
     DECLARE_DYNCREATE(CHoriDaten)
@@ -30,6 +34,15 @@ public:
 
     CPlanetSymbolPainter m_painter;
     CAstroEngine m_engine;
+    /// The off-screen bitmap, kept from paint to paint.
+    COffscreenBuffer m_Surface;
+
+private:
+    /// The table font of a cell height, made on first use and kept: a font keeps the widths it
+    /// measured, and the pane measures the same texts on every paint.
+    CFont& FontOfHeight(int height);
+
+    std::map<int, CFont> m_Fonts;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -83,7 +83,7 @@ void CHoriView::OnDraw(CDC* pDC)
     if (!m_pPalette)
         m_pPalette = std::make_unique<CHoriPalette>();
 
-    COffscreenDC surface(pDC);
+    COffscreenDC surface(pDC, nullptr, &m_Surface);
     CPen* pOldPen = surface.GetCurrentPen();
     CBrush* pOldBrush = surface.GetCurrentBrush();
     CFont* pOldFont = surface.SelectObject(&m_font);

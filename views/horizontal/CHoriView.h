@@ -10,6 +10,7 @@
 #include "platform/core/COleDateTime.h"
 #include "platform/gdi/CFont.h"
 #include "platform/ui/CView.h"
+#include "views/common/COffscreenBuffer.h"
 #include "views/common/CPlanetSymbolPainter.h"
 #include "views/horizontal/HoriChartRules.h"
 
@@ -107,6 +108,8 @@ private:
     void SelectMessier(int m);
 
     std::unique_ptr<CHoriPalette> m_pPalette;
+    /// The off-screen bitmap, kept from paint to paint.
+    COffscreenBuffer m_Surface;
     /// Per star index: the trigonometry of its place, refreshed when the place changes.
     std::vector<DecTrig> m_DecTrig;
     std::vector<RaTrig> m_RaTrig;

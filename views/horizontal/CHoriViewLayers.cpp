@@ -282,7 +282,8 @@ void CHoriView::DrawStars(CDC& dc, double sunAlt, int width)
             dc.Ellipse(x - 6, y - 6, x + 6, y + 6);
             dc.SelectObject(&m_pPalette->m_brushStar[0]);
         }
-        const int spectral = colours ? HoriSpectralIndex(cat.m_strSpectrum[i]) : 0;
+        // Only a coloured chart needs the spectral class, and of a pixel star only a bright one.
+        const int spectral = colours && (sizeClass != 0 || !(mag > 5.5)) ? HoriSpectralIndex(cat.m_strSpectrum[i]) : 0;
         if (sizeClass == 0) {
             dc.SetPixel(x, y, HoriPixelStarColour(mag, spectral, colours));
             cat.m_rcStar[i] = CRect(x - 2, y - 2, x + 2, y + 2);

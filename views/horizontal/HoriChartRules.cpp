@@ -33,12 +33,15 @@ COLORREF HoriSkyColour(double sunAltitude)
 
 int HoriSpectralIndex(const CString& spectrum)
 {
-    if (spectrum.IsEmpty())
-        return 0;
-    for (int i = 0; kSpectralLetters[i] != '\0'; ++i)
-        if (spectrum[0] == kSpectralLetters[i])
-            return i + 1;
-    return 0;
+    // Called for every star of every paint: one table look-up of the first byte (the terminating
+    // zero of an empty text maps to 0 like any other byte that is no letter of the list).
+    static constexpr std::array<unsigned char, 256> kIndexOfLead = [] {
+        std::array<unsigned char, 256> table{};
+        for (int i = 0; kSpectralLetters[i] != '\0'; ++i)
+            table[static_cast<unsigned char>(kSpectralLetters[i])] = static_cast<unsigned char>(i + 1);
+        return table;
+    }();
+    return kIndexOfLead[static_cast<unsigned char>(static_cast<LPCTSTR>(spectrum)[0])];
 }
 
 COLORREF HoriSpectralColour(int index)

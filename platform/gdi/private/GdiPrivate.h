@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDrawSurface;
@@ -56,6 +57,8 @@ struct KpFont : KpGdiObject {
     QFont font;
     bool resolved = false; // font and metrics made (needs the toolkit)
     std::unique_ptr<QFontMetrics> metrics;
+    // Widths of the texts measured with this font: panes measure the same labels on every paint.
+    std::unordered_map<QString, int> widths;
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0;

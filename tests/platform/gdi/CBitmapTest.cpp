@@ -217,6 +217,54 @@ TEST(CBitmapTest, ResourcesLoadWithTheirDepthAndTable)
     EXPECT_FALSE(CBitmap().LoadBitmap(9002));
 }
 
+TEST(CBitmapTest, ResourcePicturesStayAsRegisteredWhateverIsDrawnOnACopy)
+{
+    // 2 x 1, 24 bits: left and right pixel, the row padded to 8 bytes.
+    const auto bmp = [](COLORREF left, COLORREF right) {
+        std::vector<BYTE> file(14 + 40 + 8, 0);
+        BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(file.size()), 0, 0, 14 + 40};
+        std::memcpy(file.data(), &fh, sizeof fh);
+        DibInfo info = MakeInfo(2, 1, 24);
+        std::memcpy(file.data() + 14, &info.header, 40);
+        const COLORREF px[2] = {left, right};
+        for (int x = 0; x < 2; ++x) {
+            file[14 + 40 + 3 * x] = GetBValue(px[x]);
+            file[14 + 40 + 3 * x + 1] = GetGValue(px[x]);
+            file[14 + 40 + 3 * x + 2] = GetRValue(px[x]);
+        }
+        return file;
+    };
+    const auto loadedPixel = [](int x) {
+        CBitmap picture;
+        EXPECT_TRUE(picture.LoadBitmap(9003));
+        CDC mem;
+        mem.CreateCompatibleDC(nullptr);
+        CBitmap* pOld = mem.SelectObject(&picture);
+        const COLORREF c = mem.GetPixel(x, 0);
+        mem.SelectObject(pOld);
+        return c;
+    };
+    const std::vector<BYTE> first = bmp(RGB(255, 0, 0), RGB(0, 0, 255));
+    RegisterBitmapResource(9003, first.data(), first.size());
+    {
+        CBitmap drawnOn;
+        ASSERT_TRUE(drawnOn.LoadBitmap(9003));
+        CDC mem;
+        mem.CreateCompatibleDC(nullptr);
+        CBitmap* pOld = mem.SelectObject(&drawnOn);
+        mem.SetPixel(0, 0, RGB(0, 255, 0));
+        EXPECT_EQ(mem.GetPixel(0, 0), RGB(0, 255, 0));
+        EXPECT_EQ(loadedPixel(0), RGB(255, 0, 0)); // while the drawn copy lives
+        mem.SelectObject(pOld);
+    }
+    EXPECT_EQ(loadedPixel(0), RGB(255, 0, 0));
+    EXPECT_EQ(loadedPixel(1), RGB(0, 0, 255));
+    const std::vector<BYTE> second = bmp(RGB(255, 255, 255), RGB(0, 0, 0));
+    RegisterBitmapResource(9003, second.data(), second.size()); // the new bytes count from now on
+    EXPECT_EQ(loadedPixel(0), RGB(255, 255, 255));
+    RegisterBitmapResource(9003, nullptr, 0);
+}
+
 TEST(CBitmapTest, PalettesKeepTheirEntries)
 {
     std::vector<BYTE> block(sizeof(LOGPALETTE) + 19 * sizeof(PALETTEENTRY));

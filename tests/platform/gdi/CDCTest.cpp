@@ -222,6 +222,31 @@ TEST(CDCTest, RectangleFillsAndFrames)
     EXPECT_EQ(solid.DC().GetBkColor(), RGB(1, 1, 1)); // the colour stays the background colour
 }
 
+TEST(CDCTest, SolidFillsOfEveryLengthCoverExactlyTheirSpan)
+{
+    // Long spans are filled in doubling blocks: each length must still end on its last pixel.
+    struct Case {
+        const char* name;
+        CRect rect;
+        CRect expected; // after the canvas' clip
+    };
+    const Case cases[] = {
+        {"one pixel", CRect(5, 1, 6, 2), CRect(5, 1, 6, 2)},
+        {"shorter than the first block", CRect(3, 0, 18, 1), CRect(3, 0, 18, 1)},
+        {"the first block", CRect(3, 0, 19, 2), CRect(3, 0, 19, 2)},
+        {"one past it", CRect(3, 0, 20, 1), CRect(3, 0, 20, 1)},
+        {"odd length", CRect(1, 1, 98, 3), CRect(1, 1, 98, 3)},
+        {"whole rows, cut by the canvas", CRect(-7, 2, 400, 5), CRect(0, 2, 301, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemoryCanvas canvas(301, 6, kBack);
+        canvas.DC().FillSolidRect(&c.rect, kInk);
+        EXPECT_EQ(canvas.ChangedBox(kBack), c.expected);
+        EXPECT_EQ(canvas.Changed(kBack).size(), static_cast<size_t>(c.expected.Width() * c.expected.Height()));
+    }
+}
+
 TEST(CDCTest, Draw3dRectPutsTopLeftAndBottomRightColours)
 {
     CMemoryCanvas canvas(20, 20, kBack);

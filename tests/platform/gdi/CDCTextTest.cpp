@@ -53,6 +53,25 @@ TEST(CDCTextTest, OpaqueTextFillsItsCell)
     EXPECT_GT(ink, 20);
 }
 
+TEST(CDCTextTest, ExtentsStayTheSameWhenMeasuredAgain)
+{
+    // Widths are kept per font: a text measured again, also after the kept list ran over, measures
+    // as the first time; texts differing in one character keep their own widths.
+    CTextCanvas canvas(200, 40);
+    CDC& dc = canvas.DC();
+    const CSize first = dc.GetTextExtent(CString("Moon phase"));
+    const CSize wider = dc.GetTextExtent(CString("Moon phases"));
+    EXPECT_GT(wider.cx, first.cx);
+    for (int i = 0; i < 600; ++i) {
+        CString text;
+        text.Format("%d", i * 7919);
+        dc.GetTextExtent(text);
+    }
+    EXPECT_EQ(dc.GetTextExtent(CString("Moon phase")), first);
+    EXPECT_EQ(dc.GetTextExtent(CString("Moon phases")), wider);
+    EXPECT_EQ(dc.GetTextExtent(CString("Moon phase")), first);
+}
+
 TEST(CDCTextTest, TransparentTextLeavesTheBackground)
 {
     CTextCanvas canvas(200, 40);

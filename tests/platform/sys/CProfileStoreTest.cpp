@@ -303,6 +303,10 @@ TEST_F(CProfileStoreTest, WritersKilledAtRandomMomentsLeaveWholeFilesAndNoOrphan
         CProfileStore check(m_file);
         EXPECT_FALSE(check.IsDamaged());
     }
+    // The leftovers count as orphans once they have lain untouched for a while: let them age.
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const std::string& name : TemporaryFiles(m_dir))
+        std::filesystem::last_write_time(m_dir + "/" + name, hourAgo);
     CProfileStore next(m_file);
     ASSERT_TRUE(next.WriteProfileInt("After", "Kills", 1));
     EXPECT_EQ(TemporaryFiles(m_dir), std::vector<std::string>());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +85,7 @@ TEST(DataPaths, AtomicWriteCreatesFoldersAndReplaces)
     std::filesystem::remove_all(root);
 }
 
-TEST(DataPaths, AtomicWriteRemovesTheTemporaryFilesOfWritersThatAreGone)
+TEST(DataPaths, AtomicWriteRemovesOnlyTheOrphansOfThisMachine)
 {
     char pattern[] = "/tmp/kp_paths_XXXXXX";
     const std::string root = mkdtemp(pattern);
@@ -92,24 +93,43 @@ TEST(DataPaths, AtomicWriteRemovesTheTemporaryFilesOfWritersThatAreGone)
     if (gone == 0)
         ::_exit(0);
     ::waitpid(gone, nullptr, 0);
+    char hostName[256] = {};
+    ASSERT_EQ(::gethostname(hostName, sizeof hostName - 1), 0);
+    const std::string host = hostName;
     const std::string mine = std::to_string(::getpid());
     const std::string dead = std::to_string(gone);
-    const std::set<std::string> kept = {
-        "staded.dat.tmp." + mine + ".7",   // a writer of this process may be at work
-        "staded.dat.tmp.1.2",              // a process that lives (init)
-        "staded.dat.tmp." + dead,          // not a name of ours
-        "staded.dat.tmp." + dead + ".x",
-        "locdata.dat.tmp." + dead + ".1",  // another file's: its own writer cleans up
+    struct Case {
+        std::string name;
+        bool bOld;      // untouched for an hour
+        bool bRemoved;
+        const char* why;
     };
-    for (const std::string& name : kept)
-        std::ofstream(root + "/" + name) << "x";
-    std::ofstream(root + "/staded.dat.tmp." + dead + ".3") << "orphan";
+    const Case cases[] = {
+        {"staded.dat.tmp." + host + "." + dead + ".3", true, true, "this machine's, its process gone"},
+        {"staded.dat.tmp." + host + "." + dead + ".4", false, false, "recent: a writer in another namespace"},
+        {"staded.dat.tmp." + host + "." + mine + ".7", true, false, "a writer of this process may be at work"},
+        {"staded.dat.tmp." + host + ".1.2", true, false, "a process that lives (init)"},
+        {"staded.dat.tmp.other-" + host + "." + dead + ".3", true, false, "another machine's"},
+        {"staded.dat.tmp." + dead + ".3", true, false, "no machine named"},
+        {"staded.dat.tmp." + host + "." + dead, true, false, "not a name of ours"},
+        {"staded.dat.tmp." + host + "." + dead + ".x", true, false, "not a name of ours"},
+        {"locdata.dat.tmp." + host + "." + dead + ".1", true, false, "another file's: its own writer cleans up"},
+    };
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const Case& c : cases) {
+        std::ofstream(root + "/" + c.name) << "x";
+        if (c.bOld)
+            std::filesystem::last_write_time(root + "/" + c.name, hourAgo);
+    }
     ASSERT_TRUE(WriteFileAtomically((root + "/staded.dat").c_str(), std::string_view("new")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(std::filesystem::exists(root + "/" + c.name), !c.bRemoved) << c.name;
+    }
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(root))
         left.insert(entry.path().filename().string());
-    std::set<std::string> expected = kept;
-    expected.insert("staded.dat");
-    EXPECT_EQ(left, expected);
+    EXPECT_EQ(left.size(), std::size(cases)); // the target in, one orphan out, no temporary file of ours
+    EXPECT_EQ(left.count("staded.dat"), 1u);
     std::filesystem::remove_all(root);
 }

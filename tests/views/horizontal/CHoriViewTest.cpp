@@ -119,6 +119,9 @@ TEST(HoriChartRules, SizeClassesAndColours)
     EXPECT_EQ(HoriSpectralIndex("C5II"), 0);
     EXPECT_EQ(HoriSpectralIndex("sdF2"), 0);
     EXPECT_EQ(HoriSpectralIndex(""), 0);
+    EXPECT_EQ(HoriSpectralIndex("B0V"), 1); // both ends of the list
+    EXPECT_EQ(HoriSpectralIndex("O9"), 7);
+    EXPECT_EQ(HoriSpectralIndex("\xC3\x96"), 0); // a byte above 127
     EXPECT_EQ(HoriPixelStarColour(5.5, 5, true), RGB(255, 225, 60));
     EXPECT_EQ(HoriPixelStarColour(5.5, 5, false), kWhite);
     EXPECT_EQ(HoriPixelStarColour(6.0, 5, true), RGB(200, 200, 200));

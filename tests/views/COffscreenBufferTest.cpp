@@ -1,0 +1,144 @@
+// The off-screen bitmap a pane keeps between paints: nothing of one paint may show in the next.
+#include "horizontal/HoriTestSupport.h"
+
+#include "res/ViewsResources.h"
+#include "views/common/CMoonView.h"
+#include "views/common/COffscreenBuffer.h"
+#include "views/common/COffscreenDC.h"
+#include "views/horizontal/CHoriDaten.h"
+#include "views/horizontal/CHoriView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+class COffscreenBufferTest : public HoriStateFixture {
+protected:
+    static void SetUpTestSuite() { KpRegisterViewsResources(); } // the moon pictures
+    CHoriScratchCatalogue m_Cat;
+};
+
+TEST_F(COffscreenBufferTest, EveryPaintStartsInTheTargetsBackground)
+{
+    // Each paint sets one pixel of its own; the one before must not show through, whatever the
+    // background colour, the mapping mode or the size of the last paint.
+    struct Paint {
+        const char* name;
+        COLORREF back;
+        int mapMode;
+        int width;
+    };
+    const Paint paints[] = {
+        {"first", kBlack, MM_TEXT, 60},
+        {"same background", kBlack, MM_TEXT, 60},
+        {"background changes", RGB(0, 0, 255), MM_TEXT, 60},
+        {"scaling mapping mode", RGB(0, 0, 255), MM_ANISOTROPIC, 60},
+        {"one to one again", RGB(0, 0, 255), MM_TEXT, 60},
+        {"narrower", kBlack, MM_TEXT, 45},
+    };
+    COffscreenBuffer kept;
+    int x = 2;
+    for (const Paint& p : paints) {
+        SCOPED_TRACE(p.name);
+        CCanvas canvas(p.width, 21);
+        canvas.dc.FillSolidRect(0, 0, p.width, 21, RGB(0, 255, 0));
+        canvas.dc.SetBkColor(p.back);
+        canvas.dc.SetMapMode(p.mapMode);
+        {
+            COffscreenDC surface(&canvas.dc, nullptr, &kept);
+            EXPECT_TRUE(surface.IsOffscreen());
+            surface.SetPixel(x, 10, RGB(255, 0, 0));
+            surface.SetPixel(x, 11, RGB(255, 0, 0));
+        }
+        canvas.dc.SetMapMode(MM_TEXT);
+        int marked = 0;
+        for (int py = 0; py < 21; ++py)
+            for (int px = 0; px < p.width; ++px) {
+                const COLORREF c = canvas.At(px, py);
+                if (c == RGB(255, 0, 0))
+                    ++marked;
+                else
+                    EXPECT_EQ(c, p.back) << px << ", " << py;
+            }
+        EXPECT_EQ(marked, 2);
+        EXPECT_EQ(canvas.At(x, 10), RGB(255, 0, 0));
+        x += 7;
+    }
+}
+
+// Paints a pane of type TView that has painted before, and a fresh one, into two black canvases of
+// its size; ADD_FAILURE at the first pixel where they differ.
+template <typename TView>
+void ExpectRepaintEqualsFresh(CHoriHost<TView>& kept, int w, int h)
+{
+    kept.view->MoveWindow(0, 0, w, h);
+    CCanvas repainted(w, h);
+    kept.Paint(repainted);
+    CHoriHost<TView> fresh(w, h);
+    CCanvas expected(w, h);
+    fresh.Paint(expected);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (repainted.At(x, y) != expected.At(x, y)) {
+                ADD_FAILURE() << "first difference at " << x << ", " << y;
+                return;
+            }
+}
+
+TEST_F(COffscreenBufferTest, HorizontalPanesRepaintAfterAChangeOrAResizeAsAFreshPane)
+{
+    // Every layer on, stars of each size class and colour, a figure and a Messier object: whatever
+    // one paint leaves in a pane's kept surface must not show in the next.
+    CProgramState& ps = g_ProgramState;
+    ps.m_bEquGrid = ps.m_bAziGrid = ps.m_bEcliptic = 1;
+    ps.m_nStarColor = 1;
+    for (int i = 1; i <= 24; ++i)
+        m_Cat.Star(i, i * 0.97, -30.0 + i * 4.5, -1.0 + (i % 8) * 1.1, i % 3 == 0 ? "K0" : "B5", "  x Ori");
+    m_Cat.Figure(0, {2, 3, 4, 5});
+    m_Cat.Messier(0, 5.6, 22.0);
+    m_Cat.Messier(1, 11.0, 55.0);
+    for (int b = 0; b < kBodyCount; ++b)
+        g_SkyState.m_strBodyName[b] = "Body";
+
+    struct Stage {
+        const char* name;
+        double sidereal;
+        double sunAlt;
+        int starsAlways;
+        int selStar;
+        int dst;
+        int width;
+        int height;
+    };
+    const Stage stages[] = {
+        {"night", 6.0, -30.0, 0, -1, 0, 800, 600},
+        {"sky turned, star selected", 9.5, -30.0, 0, 4, 1, 800, 600},
+        {"day disc with stars", 9.5, 10.0, 1, -1, 0, 800, 600},
+        {"night again, smaller", 13.0, -30.0, 0, -1, 0, 640, 480},
+        {"larger", 2.0, -30.0, 0, 7, 1, 1000, 900},
+    };
+    CHoriHost<CHoriView> chart(800, 600);
+    CHoriHost<CHoriDaten> data(313, 163);
+    CHoriHost<CMoonView> moon(313, 140);
+    for (const Stage& s : stages) {
+        SCOPED_TRACE(s.name);
+        g_SkyState.m_dSiderealTime = s.sidereal;
+        g_SkyState.m_dAltitude[BODY_SUN] = s.sunAlt;
+        g_SkyState.m_nDst = s.dst;
+        for (int b = BODY_MERCURY; b < kBodyCount; ++b) {
+            g_SkyState.m_dAltitude[b] = s.sidereal * 7.0 - 40.0 + b;
+            g_SkyState.m_dAzimuth[b] = s.sidereal * 30.0 + b * 20.0;
+        }
+        g_SkyState.m_dRA[BODY_MOON] = s.sidereal;
+        ps.m_nStarsAlways = s.starsAlways;
+        ps.m_nSelStar = s.selStar;
+        ExpectRepaintEqualsFresh(chart, s.width, s.height);
+        // A narrow data pane picks smaller fonts; the pane keeps every font it made.
+        ExpectRepaintEqualsFresh(data, s.height > 500 ? 313 : 200, s.height > 500 ? 163 : 150);
+        ExpectRepaintEqualsFresh(moon, 313, 140);
+    }
+}
+
+} // namespace
