@@ -41,8 +41,8 @@ BOOL CKovraPlanetariumApp::InitInstance()
     // The language file lives in the program's data folder, not the working directory.
     InitLocalization(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", wLang, 0, 0);
     LoadStdProfileSettings(4);
-    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKovraPlanetariumDoc),
-                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CKovraPlanetariumView)));
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKovraPlanetariumDoc), RUNTIME_CLASS(CMainFrame),
+                                          RUNTIME_CLASS(CKovraPlanetariumView)));
     CCommandLineInfo info;
     ParseCommandLine(info);
     if (!ProcessShellCommand(info))
@@ -66,7 +66,8 @@ void CKovraPlanetariumApp::OnLanguage(UINT nID)
     LaOnLangSelCmdRange(nID - ID_LANGUAGE_FIRST);
     WriteProfileInt("Config", "Language", LaGetCurrentLang());
     CString strText;
-    strText.Format("%s", static_cast<LPCTSTR>(LaGetStr("You should restart this application in order to change the language")));
+    strText.Format("%s", static_cast<LPCTSTR>(
+                             LaGetStr("You should restart this application in order to change the language")));
     AfxShowMessageBox(m_pMainWnd, strText, "Kovra Razarevuzov", MB_ICONERROR | MB_OK);
 }
 

@@ -321,10 +321,7 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy)
 
 BOOL CMainFrame::OnEraseBkgnd(CDC* pDC) { return CFrameWnd::OnEraseBkgnd(pDC); }
 
-void CMainFrame::OnPaint()
-{
-    CPaintDC dc(this);
-}
+void CMainFrame::OnPaint() { CPaintDC dc(this); }
 
 void CMainFrame::OnKeyDown(UINT, UINT, UINT) { Default(); }
 
@@ -332,7 +329,19 @@ void CMainFrame::OnViewHorizontal() { SwitchMode(3); }
 void CMainFrame::OnViewGeocentric() { SwitchMode(2); }
 void CMainFrame::OnViewHeliocentric() { SwitchMode(1); }
 void CMainFrame::OnViewIntro() { SwitchMode(7); }
-void CMainFrame::OnUpdateViewHorizontal(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHoriActive == 0 && ModeViewClass(3) != nullptr); }
-void CMainFrame::OnUpdateViewGeocentric(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bGeoActive == 0 && ModeViewClass(2) != nullptr); }
-void CMainFrame::OnUpdateViewHeliocentric(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHelioActive == 0 && ModeViewClass(1) != nullptr); }
-void CMainFrame::OnUpdateViewIntro(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bIntroActive == 0 && ModeViewClass(7) != nullptr); }
+void CMainFrame::OnUpdateViewHorizontal(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bHoriActive == 0 && ModeViewClass(3) != nullptr);
+}
+void CMainFrame::OnUpdateViewGeocentric(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bGeoActive == 0 && ModeViewClass(2) != nullptr);
+}
+void CMainFrame::OnUpdateViewHeliocentric(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bHelioActive == 0 && ModeViewClass(1) != nullptr);
+}
+void CMainFrame::OnUpdateViewIntro(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bIntroActive == 0 && ModeViewClass(7) != nullptr);
+}

@@ -62,7 +62,10 @@ void CMainFrame::OnMagLimit(UINT nID)
     RefreshNavigationPanes();
 }
 
-void CMainFrame::OnUpdateMagLimit(CCmdUI* pCmdUI) { pCmdUI->SetCheck(LevelOfCommand(pCmdUI->m_nID) == g_ProgramState.m_nMagLimit); }
+void CMainFrame::OnUpdateMagLimit(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(LevelOfCommand(pCmdUI->m_nID) == g_ProgramState.m_nMagLimit);
+}
 
 void CMainFrame::OpenMakerPage(const CString& strAddress)
 {

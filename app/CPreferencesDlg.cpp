@@ -18,23 +18,44 @@ struct ValueRow {
 
 using D = CPreferencesDlg;
 constexpr ValueRow kReadOrder[] = {
-    {"EW", &D::m_nEastWest},       {"NS", &D::m_nNorthSouth},        {"PLANETMODE", &D::m_nPlanetMode},
-    {"SHOWCONST", &D::m_bShowConst}, {"STARSVISIBLE", &D::m_nStarsVisible}, {"NOSTARS", &D::m_bNoStars},
-    {"EQUGRID", &D::m_bEquGrid},   {"EQUGRIDA", &D::m_bEquGridAnim}, {"AZIGRID", &D::m_bAziGrid},
-    {"AZIGRIDA", &D::m_bAziGridAnim}, {"ECLIPTIC", &D::m_bEcliptic},  {"ECLIA", &D::m_bEclipticAnim},
-    {"PLAYMUSIC", &D::m_bNoMusic}, {"STARCOLOR", &D::m_nStarColor},  {"OLDKEYNAV", &D::m_bOldKeyNav},
+    {"EW", &D::m_nEastWest},
+    {"NS", &D::m_nNorthSouth},
+    {"PLANETMODE", &D::m_nPlanetMode},
+    {"SHOWCONST", &D::m_bShowConst},
+    {"STARSVISIBLE", &D::m_nStarsVisible},
+    {"NOSTARS", &D::m_bNoStars},
+    {"EQUGRID", &D::m_bEquGrid},
+    {"EQUGRIDA", &D::m_bEquGridAnim},
+    {"AZIGRID", &D::m_bAziGrid},
+    {"AZIGRIDA", &D::m_bAziGridAnim},
+    {"ECLIPTIC", &D::m_bEcliptic},
+    {"ECLIA", &D::m_bEclipticAnim},
+    {"PLAYMUSIC", &D::m_bNoMusic},
+    {"STARCOLOR", &D::m_nStarColor},
+    {"OLDKEYNAV", &D::m_bOldKeyNav},
     {"GEONS", &D::m_nGeoSouth},
 };
 constexpr ValueRow kWriteOrder[] = {
-    {"EW", &D::m_nEastWest},       {"NS", &D::m_nNorthSouth},        {"PLANETMODE", &D::m_nPlanetMode},
-    {"SHOWCONST", &D::m_bShowConst}, {"STARSVISIBLE", &D::m_nStarsVisible}, {"NOSTARS", &D::m_bNoStars},
-    {"STARCOLOR", &D::m_nStarColor}, {"EQUGRID", &D::m_bEquGrid},    {"EQUGRIDA", &D::m_bEquGridAnim},
-    {"AZIGRID", &D::m_bAziGrid},   {"AZIGRIDA", &D::m_bAziGridAnim}, {"ECLIPTIC", &D::m_bEcliptic},
-    {"ECLIA", &D::m_bEclipticAnim}, {"CHECK", nullptr},              {"PLAYMUSIC", &D::m_bNoMusic},
-    {"OLDKEYNAV", &D::m_bOldKeyNav}, {"GEONS", &D::m_nGeoSouth},
+    {"EW", &D::m_nEastWest},
+    {"NS", &D::m_nNorthSouth},
+    {"PLANETMODE", &D::m_nPlanetMode},
+    {"SHOWCONST", &D::m_bShowConst},
+    {"STARSVISIBLE", &D::m_nStarsVisible},
+    {"NOSTARS", &D::m_bNoStars},
+    {"STARCOLOR", &D::m_nStarColor},
+    {"EQUGRID", &D::m_bEquGrid},
+    {"EQUGRIDA", &D::m_bEquGridAnim},
+    {"AZIGRID", &D::m_bAziGrid},
+    {"AZIGRIDA", &D::m_bAziGridAnim},
+    {"ECLIPTIC", &D::m_bEcliptic},
+    {"ECLIA", &D::m_bEclipticAnim},
+    {"CHECK", nullptr},
+    {"PLAYMUSIC", &D::m_bNoMusic},
+    {"OLDKEYNAV", &D::m_bOldKeyNav},
+    {"GEONS", &D::m_nGeoSouth},
 };
 // The members of the radio groups, whose unchosen state (-1) is never written.
-constexpr int CPreferencesDlg::*kRadioMembers[] = {&D::m_nEastWest,  &D::m_nPlanetMode, &D::m_nStarsVisible,
+constexpr int CPreferencesDlg::*kRadioMembers[] = {&D::m_nEastWest,   &D::m_nPlanetMode, &D::m_nStarsVisible,
                                                    &D::m_nNorthSouth, &D::m_nStarColor,  &D::m_nGeoSouth};
 
 } // namespace
@@ -48,10 +69,7 @@ BEGIN_MESSAGE_MAP(CPreferencesDlg, CDialog)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CPreferencesDlg::CPreferencesDlg(CWnd* pParent) : CDialog(IDD, pParent)
-{
-    m_brBackground.CreateSolidBrush(kFace);
-}
+CPreferencesDlg::CPreferencesDlg(CWnd* pParent) : CDialog(IDD, pParent) { m_brBackground.CreateSolidBrush(kFace); }
 
 CPreferencesDlg::~CPreferencesDlg() = default;
 

@@ -55,7 +55,8 @@ bool IsEmptyRecord(const CStarCatalogue& cat, int i)
 }
 
 // "first ( second )" when the proper name has more than two characters, else the designation.
-CString Joined(const CString& strFirst, const CString& strSecond, const CString& strProper, const CString& strDesignation)
+CString Joined(const CString& strFirst, const CString& strSecond, const CString& strProper,
+               const CString& strDesignation)
 {
     return strProper.GetLength() > 2 ? strFirst + " ( " + strSecond + " )" : strDesignation;
 }

@@ -26,9 +26,9 @@ struct DefaultRow {
     int nValue;
 };
 constexpr DefaultRow kPreferenceDefaults[] = {
-    {"EW", 1},        {"NS", 1},       {"PLANETMODE", 1}, {"SHOWCONST", 1}, {"STARSVISIBLE", 0}, {"NOSTARS", 0},
-    {"CHECK", 1},     {"STARCOLOR", 1}, {"EQUGRID", 1},    {"AZIGRID", 1},   {"CITYSEL", 0},      {"EQUGRIDA", 0},
-    {"AZIGRIDA", 0},  {"OLDKEYNAV", 0}, {"MAGLIMIT", 2},   {"ECLIPTIC", 1},  {"ECLIA", 1},        {"GEONS", 0},
+    {"EW", 1},       {"NS", 1},        {"PLANETMODE", 1}, {"SHOWCONST", 1}, {"STARSVISIBLE", 0}, {"NOSTARS", 0},
+    {"CHECK", 1},    {"STARCOLOR", 1}, {"EQUGRID", 1},    {"AZIGRID", 1},   {"CITYSEL", 0},      {"EQUGRIDA", 0},
+    {"AZIGRIDA", 0}, {"OLDKEYNAV", 0}, {"MAGLIMIT", 2},   {"ECLIPTIC", 1},  {"ECLIA", 1},        {"GEONS", 0},
 };
 
 struct Place {
@@ -94,7 +94,8 @@ bool CStartupLoader::ReminderDue(int nStartCount, int bUpToDate)
 
 DWORD WINAPI WebsiteReminderThread(LPVOID)
 {
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, MakerAddress(""), nullptr, nullptr, 0));
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(nullptr, nullptr, MakerAddress(""), nullptr, nullptr, 0));
     if (result > 32)
         std::atomic_ref<BYTE>(g_ProgramState.m_bWebPageOpened).store(1);
     return 0;

@@ -41,9 +41,11 @@ CString InviteFriendAddress()
     // The link comes from the configured host, so it stays out of the keys: the body is the two texts
     // around it, the same keys as the horizontal demo pane's invitation.
     const CString strBody =
-        LaGetStr("Dear <NAME>%0A%0AI found this nice astronomy program and thought you may like it too.%0A%0AHere is the "
-                 "download link:") +
-        " " + MakerAddress("") + LaGetStr("%0A%0APS: Please feel free to forward this email also to your best friend !");
+        LaGetStr(
+            "Dear <NAME>%0A%0AI found this nice astronomy program and thought you may like it too.%0A%0AHere is the "
+            "download link:") +
+        " " + MakerAddress("") +
+        LaGetStr("%0A%0APS: Please feel free to forward this email also to your best friend !");
     const CString strPrefix = LaGetStr("mailto:?SUBJECT=Kovra Razarevuzov astronomy software suggestion&BODY=");
     // Only the subject and the body are taken from the translated prefix; the address is fixed.
     CString strSubject = "Kovra Razarevuzov astronomy software suggestion";

@@ -25,8 +25,8 @@ namespace {
 
 constexpr double kRadToDeg = CCoordTransform::kRadToDeg;
 
-constexpr std::array<const char*, kBodyCount> kBodyKeys = {
-    "Sun", "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto", "Moon"};
+constexpr std::array<const char*, kBodyCount> kBodyKeys = {"Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
+                                                           "Saturn", "Uranus",  "Neptune", "Pluto", "Moon"};
 
 using TheoryFn = double (*)(double);
 struct PlanetTheory {
@@ -37,13 +37,16 @@ struct PlanetTheory {
 };
 
 constexpr std::array<PlanetTheory, 7> kPlanets = {{
-    {BODY_MERCURY, &CMercuryTheory::EclipticLongitude, &CMercuryTheory::EclipticLatitude, &CMercuryTheory::RadiusVector},
+    {BODY_MERCURY, &CMercuryTheory::EclipticLongitude, &CMercuryTheory::EclipticLatitude,
+     &CMercuryTheory::RadiusVector},
     {BODY_VENUS, &CVenusTheory::EclipticLongitude, &CVenusTheory::EclipticLatitude, &CVenusTheory::RadiusVector},
     {BODY_MARS, &CMarsTheory::EclipticLongitude, &CMarsTheory::EclipticLatitude, &CMarsTheory::RadiusVector},
-    {BODY_JUPITER, &CJupiterTheory::EclipticLongitude, &CJupiterTheory::EclipticLatitude, &CJupiterTheory::RadiusVector},
+    {BODY_JUPITER, &CJupiterTheory::EclipticLongitude, &CJupiterTheory::EclipticLatitude,
+     &CJupiterTheory::RadiusVector},
     {BODY_SATURN, &CSaturnTheory::EclipticLongitude, &CSaturnTheory::EclipticLatitude, &CSaturnTheory::RadiusVector},
     {BODY_URANUS, &CUranusTheory::EclipticLongitude, &CUranusTheory::EclipticLatitude, &CUranusTheory::RadiusVector},
-    {BODY_NEPTUNE, &CNeptuneTheory::EclipticLongitude, &CNeptuneTheory::EclipticLatitude, &CNeptuneTheory::RadiusVector},
+    {BODY_NEPTUNE, &CNeptuneTheory::EclipticLongitude, &CNeptuneTheory::EclipticLatitude,
+     &CNeptuneTheory::RadiusVector},
 }};
 
 constexpr int kFirstYear = -4713;
@@ -59,10 +62,7 @@ BOOL IsGregorianDate(int year, int month, int day)
 }
 
 // A number the engine cannot use (from damaged input) counts as 0.
-double Finite(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
+double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
 // Equatorial and horizontal coordinates of a body from its ecliptic longitude and latitude.
 void EquatorialAndHorizontal(CSkyState& sky, int nBody, double lambda, double beta)
@@ -113,7 +113,8 @@ void LimitYear(CSkyState& sky)
 // calendar date even while the input holds an hour of 24 or a day past the month's end.
 double TimeOfSky(CSkyState& sky, CDaylightSaving& rules)
 {
-    const int nSecond = static_cast<int>(sky.m_dNormSecond >= 0.0 && sky.m_dNormSecond < 60.0 ? sky.m_dNormSecond : 0.0);
+    const int nSecond = static_cast<int>(sky.m_dNormSecond >= 0.0 && sky.m_dNormSecond < 60.0 ? sky.m_dNormSecond
+                                                                                              : 0.0);
     const COleDateTime local(sky.m_nNormYear, sky.m_nNormMonth, sky.m_nNormDay, sky.m_nNormHour, sky.m_nNormMinute,
                              nSecond);
     sky.m_nDst = rules.IsDaylightSaving(sky.m_nDlsId, local) != 0 ? 1 : 0;

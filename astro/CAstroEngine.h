@@ -35,8 +35,8 @@ public:
     /// Geocentric ecliptic longitude (-180 to +180), latitude (degrees) and distance (AU) of a body
     /// from the heliocentric coordinates of the Earth and of the body (rectangular method, no light
     /// time).
-    void HeliocentricToGeocentric(double L0, double B0, double R0, double L, double B, double R,
-                                  double& lambda, double& beta, double& deltaAU);
+    void HeliocentricToGeocentric(double L0, double B0, double R0, double L, double B, double R, double& lambda,
+                                  double& beta, double& deltaAU);
 
     // --- Locations -----------------------------------------------------------------------------
 
@@ -59,24 +59,22 @@ public:
     /// for the record's sidereal time and place.
     void GetHorizontalPosition(double raHours, double decDeg, double* pAzimuth, double* pAltitude,
                                const CSkyState* pSky);
-    void GetHorizontalPosition(double raHours, double decDeg, double& azimuth, double& altitude,
-                               const CSkyState& sky)
+    void GetHorizontalPosition(double raHours, double decDeg, double& azimuth, double& altitude, const CSkyState& sky)
     {
         GetHorizontalPosition(raHours, decDeg, &azimuth, &altitude, &sky);
     }
     /// All-sky disc (zenith at the centre, horizon on the circle of radius radiusPx): the point of
     /// an azimuth and altitude, rounded to the nearest pixel. Sign +1 puts west on the left.
-    void ProjectHorizontal(int cx, int cy, double radiusPx, double azimuth, double altitude, int* pX,
-                           int* pY, int eastWestSign);
+    void ProjectHorizontal(int cx, int cy, double radiusPx, double azimuth, double altitude, int* pX, int* pY,
+                           int eastWestSign);
     /// A star or Messier object on the all-sky disc, with the east-west sign of g_ProgramState:
     /// visible 1 and the point when the altitude is above 0, else visible 0 and (-10, -10).
     /// The last argument is not used.
-    void ProjectDeepSkyObject(const CSkyState& sky, double raHours, double decDeg, int cx, int cy,
-                              int radiusPx, int* pVisible, int* pX, int* pY, int nUnused = 1);
+    void ProjectDeepSkyObject(const CSkyState& sky, double raHours, double decDeg, int cx, int cy, int radiusPx,
+                              int* pVisible, int* pX, int* pY, int nUnused = 1);
     /// Geocentric chart: 24 hours across the width, -45 to +45 degrees over the height;
     /// orientation 1 north up (RA 0 at the right edge), 0 turned by 180 degrees.
-    void ProjectGeocentric(double raHours, double decDeg, int* pX, int* pY, double width, double height,
-                           int northUp);
+    void ProjectGeocentric(double raHours, double decDeg, int* pX, int* pY, double width, double height, int northUp);
     /// Orrery: the offset from the Sun's point; longitude 0 straight up, counter-clockwise.
     void ProjectHeliocentric(double lonDeg, double radiusAU, double scale, int* pX, int* pY);
     /// 1 when a star of the given magnitude shows at the Sun's altitude (twilight rule).
@@ -92,8 +90,7 @@ public:
     CString FormatAngle(double value, int style);
     /// Style 0 "MM/DD/YYYY AD  hh:mm:ss AM", style 1 "DD.MM.YYYY AD  hh:mm:ss"; "*" marks
     /// daylight-saving time; seconds truncated; any other style gives an empty text.
-    CString FormatDateTime(int year, int month, int day, int hour, int minute, double second, int style,
-                           int dstMark);
+    CString FormatDateTime(int year, int month, int day, int hour, int minute, double second, int style, int dstMark);
     /// Localised zodiac sign of a right ascension (two hours per sign from Aries at 0 hours) and
     /// the degrees within it, 0 to below 30.
     void GetZodiacSign(double raHours, CString* pName, double* pDegrees);

@@ -12,9 +12,9 @@ constexpr const char* kDegreeSign = "\xC2\xB0";
 
 // Zodiac names are the translation keys; "Tarus" and "Capicorn" are the keys as the language
 // file has them.
-constexpr std::array<const char*, 12> kZodiacKeys = {
-    "Aries", "Tarus", "Gemini", "Cancer", "Leo", "Virgo",
-    "Libra", "Scorpio", "Sagittarius", "Capicorn", "Aquarius", "Pisces"};
+constexpr std::array<const char*, 12> kZodiacKeys = {"Aries",       "Tarus",    "Gemini",   "Cancer",
+                                                     "Leo",         "Virgo",    "Libra",    "Scorpio",
+                                                     "Sagittarius", "Capicorn", "Aquarius", "Pisces"};
 
 constexpr std::array<COLORREF, 11> kBodyColors = {
     RGB(255, 255, 0),   // Sun
@@ -75,8 +75,8 @@ CString CAstroEngine::FormatAngle(double value, int style)
     return strResult;
 }
 
-CString CAstroEngine::FormatDateTime(int year, int month, int day, int hour, int minute, double second,
-                                     int style, int dstMark)
+CString CAstroEngine::FormatDateTime(int year, int month, int day, int hour, int minute, double second, int style,
+                                     int dstMark)
 {
     if (style != 0 && style != 1)
         return CString();
@@ -121,7 +121,4 @@ void CAstroEngine::GetZodiacSign(double raHours, CString* pName, double* pDegree
     *pDegrees = (ra - 2.0 * i) * 15.0;
 }
 
-COLORREF CAstroEngine::GetBodyColor(unsigned int body)
-{
-    return body < kBodyColors.size() ? kBodyColors[body] : 0;
-}
+COLORREF CAstroEngine::GetBodyColor(unsigned int body) { return body < kBodyColors.size() ? kBodyColors[body] : 0; }

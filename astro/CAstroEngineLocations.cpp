@@ -156,8 +156,8 @@ std::string ReadLocationText()
     std::array<char, kFileSize + 1> plainText{};
     try {
         const CString strKey = GetDataKey();
-        CBlowfishCipher cipher(reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(strKey)),
-                               strKey.GetLength(), CipherBlock(0, 0));
+        CBlowfishCipher cipher(reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(strKey)), strKey.GetLength(),
+                               CipherBlock(0, 0));
         cipher.RestartChain();
         cipher.Decrypt(reinterpret_cast<const unsigned char*>(cipherText.data()),
                        reinterpret_cast<unsigned char*>(plainText.data()), kFileSize, kCfbMode);

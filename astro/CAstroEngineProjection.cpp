@@ -42,8 +42,8 @@ void CAstroEngine::GetHorizontalPosition(double raHours, double decDeg, double* 
     *pAltitude = horizontal.y;
 }
 
-void CAstroEngine::ProjectHorizontal(int cx, int cy, double radiusPx, double azimuth, double altitude, int* pX,
-                                     int* pY, int eastWestSign)
+void CAstroEngine::ProjectHorizontal(int cx, int cy, double radiusPx, double azimuth, double altitude, int* pX, int* pY,
+                                     int eastWestSign)
 {
     const double a = (azimuth + 180.0) * eastWestSign / kRadToDeg;
     const double d = (90.0 - altitude) * (radiusPx / 90.0);

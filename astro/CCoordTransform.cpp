@@ -35,7 +35,7 @@ double Normalize(double value, double turn)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 double CCoordTransform::DegToRad(double deg) { return deg * kDegToRad; }
 
@@ -65,11 +65,11 @@ Coord2D CCoordTransform::EclipticToEquatorial(double lambda, double beta, double
     const double b = DegToRad(beta);
     const double e = DegToRad(epsilon);
     Coord2D result;
-    result.x = RadToHours(std::atan2(std::sin(l) * std::cos(e) - std::tan(b) * std::sin(e), std::cos(l)));  // eq. 13.3
+    result.x = RadToHours(std::atan2(std::sin(l) * std::cos(e) - std::tan(b) * std::sin(e), std::cos(l))); // eq. 13.3
     if (result.x < 0) {
         result.x += 24;
     }
-    result.y = RadToDeg(ClampedAsin(std::sin(b) * std::cos(e) + std::cos(b) * std::sin(e) * std::sin(l)));  // eq. 13.4
+    result.y = RadToDeg(ClampedAsin(std::sin(b) * std::cos(e) + std::cos(b) * std::sin(e) * std::sin(l))); // eq. 13.4
     return result;
 }
 
@@ -79,11 +79,11 @@ Coord2D CCoordTransform::EquatorialToHorizontal(double HHours, double delta, dou
     const double d = DegToRad(delta);
     const double p = DegToRad(phi);
     Coord2D result;
-    result.x = RadToDeg(std::atan2(std::sin(H), std::cos(H) * std::sin(p) - std::tan(d) * std::cos(p)));  // eq. 13.5
+    result.x = RadToDeg(std::atan2(std::sin(H), std::cos(H) * std::sin(p) - std::tan(d) * std::cos(p))); // eq. 13.5
     if (result.x < 0) {
         result.x += 360;
     }
-    result.y = RadToDeg(ClampedAsin(std::sin(p) * std::sin(d) + std::cos(p) * std::cos(d) * std::cos(H)));  // eq. 13.6
+    result.y = RadToDeg(ClampedAsin(std::sin(p) * std::sin(d) + std::cos(p) * std::cos(d) * std::cos(H))); // eq. 13.6
     return result;
 }
 
@@ -93,11 +93,11 @@ Coord2D CCoordTransform::EquatorialToEcliptic(double alphaHours, double delta, d
     const double d = DegToRad(delta);
     const double e = DegToRad(epsilon);
     Coord2D result;
-    result.x = RadToDeg(std::atan2(std::sin(a) * std::cos(e) + std::tan(d) * std::sin(e), std::cos(a)));  // eq. 13.1
+    result.x = RadToDeg(std::atan2(std::sin(a) * std::cos(e) + std::tan(d) * std::sin(e), std::cos(a))); // eq. 13.1
     if (result.x < 0) {
         result.x += 360;
     }
-    result.y = RadToDeg(ClampedAsin(std::sin(d) * std::cos(e) - std::cos(d) * std::sin(e) * std::sin(a)));  // eq. 13.2
+    result.y = RadToDeg(ClampedAsin(std::sin(d) * std::cos(e) - std::cos(d) * std::sin(e) * std::sin(a))); // eq. 13.2
     return result;
 }
 

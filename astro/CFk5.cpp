@@ -25,20 +25,20 @@ double LPrime(double L, double JD)
     return CCoordTransform::DegToRad(L - 1.397 * T - 0.00031 * T2);
 }
 
-}  // namespace
+} // namespace
 
 double CFk5::CorrectionInLongitude(double L, double B, double JD)
 {
     const double Lprime = LPrime(L, JD);
     const double tanB = std::tan(CCoordTransform::DegToRad(B));
-    const double dLArcsec = -0.09033 + 0.03916 * (std::cos(Lprime) + std::sin(Lprime)) * tanB;  // eq. 32.3
+    const double dLArcsec = -0.09033 + 0.03916 * (std::cos(Lprime) + std::sin(Lprime)) * tanB; // eq. 32.3
     return CCoordTransform::DmsToDeg(0, 0, dLArcsec, TRUE);
 }
 
 double CFk5::CorrectionInLatitude(double L, double JD)
 {
     const double Lprime = LPrime(L, JD);
-    const double dBArcsec = 0.03916 * (std::cos(Lprime) - std::sin(Lprime));  // eq. 32.3
+    const double dBArcsec = 0.03916 * (std::cos(Lprime) - std::sin(Lprime)); // eq. 32.3
     return CCoordTransform::DmsToDeg(0, 0, dBArcsec, TRUE);
 }
 

@@ -52,8 +52,7 @@ double CorrectedA(double Z)
 }
 
 // The broken-down date, for the accessors that each return one field.
-struct CalendarFields
-{
+struct CalendarFields {
     int year, month, day, hour, minute;
     double second;
 };
@@ -64,14 +63,11 @@ CalendarFields Split(const CJulianDate& date)
     date.Get(f.year, f.month, f.day, f.hour, f.minute, f.second);
     return f;
 }
-}  // namespace
+} // namespace
 
 CJulianDate::CJulianDate() : m_dJD(0.0), m_bGregorian(TRUE) {}
 
-CJulianDate::CJulianDate(int y, int m, double d, BOOL gregorian) : CJulianDate()
-{
-    Set(y, m, d, 0, 0, 0, gregorian);
-}
+CJulianDate::CJulianDate(int y, int m, double d, BOOL gregorian) : CJulianDate() { Set(y, m, d, 0, 0, 0, gregorian); }
 
 CJulianDate::CJulianDate(int y, int m, double d, double h, double mi, double s, BOOL gregorian) : CJulianDate()
 {
@@ -170,7 +166,7 @@ BOOL CJulianDate::IsLeapYear(int year, BOOL gregorian)
 int CJulianDate::DayOfWeek() const
 {
     const int weekday = INT(m_dJD + 1.5) % 7;
-    return (weekday < 0) ? weekday + 7 : weekday;  // days before JD -1.5 still count 0..6
+    return (weekday < 0) ? weekday + 7 : weekday; // days before JD -1.5 still count 0..6
 }
 
 int CJulianDate::DaysInMonth() const
@@ -179,7 +175,7 @@ int CJulianDate::DaysInMonth() const
     double second;
     Get(year, month, day, hour, minute, second);
     if (month < 1 || month > 12) {
-        return 0;  // only outside the defined range of Julian days
+        return 0; // only outside the defined range of Julian days
     }
     if (month == 2 && IsLeapYear(year, m_bGregorian)) {
         return 29;

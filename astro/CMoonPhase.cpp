@@ -17,7 +17,7 @@ double Radians(double deg) { return CCoordTransform::DegToRad(CCoordTransform::N
 
 struct PhaseArguments {
     double E;
-    double M;  // radians
+    double M; // radians
     double Mprime;
     double F;
     double Omega;
@@ -39,9 +39,9 @@ double ListSum(const MoonPhaseCorrectionRow (&list)[MoonPhaseTables::kListLength
     return sum;
 }
 
-}  // namespace
+} // namespace
 
-double CMoonPhase::K(double year) { return (year - 2000) * kLunationsPerYear; }  // eq. 49.2
+double CMoonPhase::K(double year) { return (year - 2000) * kLunationsPerYear; } // eq. 49.2
 
 double CMoonPhase::MeanPhase(double k)
 {
@@ -49,7 +49,7 @@ double CMoonPhase::MeanPhase(double k)
     const double T2 = T * T;
     const double T3 = T2 * T;
     const double T4 = T3 * T;
-    return 2451550.09766 + 29.530588861 * k + 0.00015437 * T2 - 0.000000150 * T3 + 0.00000000073 * T4;  // eq. 49.1
+    return 2451550.09766 + 29.530588861 * k + 0.00015437 * T2 - 0.000000150 * T3 + 0.00000000073 * T4; // eq. 49.1
 }
 
 double CMoonPhase::TruePhase(double k)
@@ -61,7 +61,7 @@ double CMoonPhase::TruePhase(double k)
     const double T4 = T3 * T;
 
     PhaseArguments a;
-    a.E = 1 - 0.002516 * T - 0.0000074 * T2;  // eq. 47.6
+    a.E = 1 - 0.002516 * T - 0.0000074 * T2; // eq. 47.6
     a.M = Radians(2.5534 + 29.1053567 * k - 0.0000014 * T2 - 0.00000011 * T3);
     a.Mprime = Radians(201.5643 + 385.81693528 * k + 0.0107582 * T2 + 0.00001238 * T3 - 0.000000058 * T4);
     a.F = Radians(160.7108 + 390.67050284 * k - 0.0016118 * T2 - 0.00000227 * T3 + 0.000000011 * T4);

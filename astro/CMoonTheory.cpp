@@ -22,7 +22,7 @@ double MeanLongitudeAt(double T)
     const double T3 = T2 * T;
     const double T4 = T3 * T;
     return CCoordTransform::NormalizeDegrees(218.3164477 + 481267.88123421 * T - 0.0015786 * T2 + T3 / 538841 -
-                                             T4 / 65194000);  // eq. 47.1
+                                             T4 / 65194000); // eq. 47.1
 }
 
 double MeanElongationAt(double T)
@@ -31,7 +31,7 @@ double MeanElongationAt(double T)
     const double T3 = T2 * T;
     const double T4 = T3 * T;
     return CCoordTransform::NormalizeDegrees(297.8501921 + 445267.1114034 * T - 0.0018819 * T2 + T3 / 545868 -
-                                             T4 / 113065000);  // eq. 47.2
+                                             T4 / 113065000); // eq. 47.2
 }
 
 double MeanAnomalyAt(double T)
@@ -40,7 +40,7 @@ double MeanAnomalyAt(double T)
     const double T3 = T2 * T;
     const double T4 = T3 * T;
     return CCoordTransform::NormalizeDegrees(134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 / 69699 -
-                                             T4 / 14712000);  // eq. 47.4
+                                             T4 / 14712000); // eq. 47.4
 }
 
 double ArgumentOfLatitudeAt(double T)
@@ -49,12 +49,12 @@ double ArgumentOfLatitudeAt(double T)
     const double T3 = T2 * T;
     const double T4 = T3 * T;
     return CCoordTransform::NormalizeDegrees(93.2720950 + 483202.0175233 * T - 0.0036539 * T2 - T3 / 3526000 +
-                                             T4 / 863310000);  // eq. 47.5
+                                             T4 / 863310000); // eq. 47.5
 }
 
 // Everything the periodic sums need, formed afresh by each of the three series functions.
 struct MoonArguments {
-    double Lprime;  // degrees
+    double Lprime; // degrees
     double D;
     double M;
     double Mprime;
@@ -63,7 +63,7 @@ struct MoonArguments {
     double A1;
     double A2;
     double A3;
-    double DRad;  // the four fundamental arguments in radians, for the table rows
+    double DRad; // the four fundamental arguments in radians, for the table rows
     double MRad;
     double MprimeRad;
     double FRad;
@@ -152,7 +152,7 @@ double SigmaB(const MoonArguments& a)
     return sigmaB;
 }
 
-}  // namespace
+} // namespace
 
 double CMoonTheory::MeanLongitude(double JD) { return MeanLongitudeAt(Epoch::JulianCenturies(JD)); }
 
@@ -191,7 +191,7 @@ double CMoonTheory::MeanAscendingNode(double JD)
     const double T3 = T2 * T;
     const double T4 = T3 * T;
     return CCoordTransform::NormalizeDegrees(125.0445479 - 1934.1362891 * T + 0.0020754 * T2 + T3 / 467441 -
-                                             T4 / 60616000);  // eq. 47.7
+                                             T4 / 60616000); // eq. 47.7
 }
 
 double CMoonTheory::MeanPerigee(double JD)

@@ -37,7 +37,7 @@ double RowArgument(const FundamentalArguments& a, const NutationRow& row)
                                      a.Omega * row.Omega);
 }
 
-}  // namespace
+} // namespace
 
 double CNutation::NutationInLongitude(double JD)
 {

@@ -14,9 +14,9 @@ public:
     /// eps = eps0 + delta epsilon, in degrees.
     static double TrueObliquity(double JD);
     /// Delta alpha in arcseconds.
-    static double NutationInRightAscension(double alphaHours, double delta, double epsilon,
-                                           double dPsiArcsec, double dEpsArcsec);
+    static double NutationInRightAscension(double alphaHours, double delta, double epsilon, double dPsiArcsec,
+                                           double dEpsArcsec);
     /// Delta delta in arcseconds (delta is accepted but not used by the formula).
-    static double NutationInDeclination(double alphaHours, double delta, double epsilon,
-                                        double dPsiArcsec, double dEpsArcsec);
+    static double NutationInDeclination(double alphaHours, double delta, double epsilon, double dPsiArcsec,
+                                        double dEpsArcsec);
 };

@@ -44,7 +44,7 @@ double EarthCorrection(double kprime, bool aphelion)
     return sum;
 }
 
-}  // namespace
+} // namespace
 
 int CPerihelion::MercuryK(double year) { return K(PerihelionTables::Mercury, year); }
 double CPerihelion::MercuryPerihelion(int k) { return Perihelion(PerihelionTables::Mercury, k); }

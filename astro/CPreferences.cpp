@@ -7,15 +7,9 @@ namespace {
 
 constexpr const char* kSection = "Preferences";
 
-int Read(const char* pszEntry)
-{
-    return static_cast<int>(AfxGetProfileStore().GetProfileInt(kSection, pszEntry, 0));
-}
+int Read(const char* pszEntry) { return static_cast<int>(AfxGetProfileStore().GetProfileInt(kSection, pszEntry, 0)); }
 
-BYTE Flag(const char* pszEntry)
-{
-    return Read(pszEntry) != 0 ? 1 : 0;
-}
+BYTE Flag(const char* pszEntry) { return Read(pszEntry) != 0 ? 1 : 0; }
 
 } // namespace
 

@@ -12,7 +12,7 @@ namespace {
 // Julian day of 1582 October 15, 0h: from here on a Julian day reads as a Gregorian date.
 constexpr double kGregorianStartJD = 2299160.5;
 
-}  // namespace
+} // namespace
 
 double CSiderealTime::MeanGreenwichSiderealTime(double JD)
 {
@@ -27,7 +27,7 @@ double CSiderealTime::MeanGreenwichSiderealTime(double JD)
     const double T0 = Epoch::JulianCenturies(JD0);
     const double T02 = T0 * T0;
     const double T03 = T02 * T0;
-    const double theta0 = 100.46061837 + 36000.770053608 * T0 + 0.000387933 * T02 - T03 / 38710000;  // eq. 12.3
+    const double theta0 = 100.46061837 + 36000.770053608 * T0 + 0.000387933 * T02 - T03 / 38710000; // eq. 12.3
 
     const double timeOfDay = 15 * hour + 0.25 * minute + 0.004166666666666667 * second;
     const double theta = theta0 + 1.00273790935 * timeOfDay;

@@ -21,7 +21,7 @@ Coord3D EclipticRectangular(double l, double b, double R)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 double CSunTheory::GeometricEclipticLongitude(double JD)
 {
@@ -85,12 +85,12 @@ Coord3D CSunTheory::EclipticRectangularCoordinatesJ2000(double JD)
 
 Coord3D CSunTheory::EquatorialRectangularCoordinatesJ2000(double JD)
 {
-    return CFk5::ConvertToJ2000(EclipticRectangularCoordinatesJ2000(JD));  // eq. 26.2
+    return CFk5::ConvertToJ2000(EclipticRectangularCoordinatesJ2000(JD)); // eq. 26.2
 }
 
 Coord3D CSunTheory::EquatorialRectangularCoordinatesB1950(double JD)
 {
-    return CFk5::ConvertToB1950(EclipticRectangularCoordinatesJ2000(JD));  // eq. 26.3
+    return CFk5::ConvertToB1950(EclipticRectangularCoordinatesJ2000(JD)); // eq. 26.3
 }
 
 Coord3D CSunTheory::EquatorialRectangularCoordinatesAnyEquinox(double JD, double JDEquinox)

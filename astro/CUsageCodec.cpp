@@ -34,10 +34,7 @@ long long SecondsSinceEpoch(std::time_t tNow)
 
 } // namespace
 
-CUsageCodec::CUsageCodec()
-{
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-}
+CUsageCodec::CUsageCodec() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
 
 CUsageCodec::~CUsageCodec() = default;
 
@@ -125,7 +122,9 @@ void CUsageCodec::Decode(CString strText, CUsageRecord& record)
     record.m_strInstallDate = strText.Left(4);
     record.m_strInstallId = strText.Left(6);
     const CString strPacked = strText.Mid(6, 13);
-    const auto field = [&](int nFirst, int nCount) { return DigitValue(strPacked.Mid(std::min(nFirst, strPacked.GetLength()), nCount)); };
+    const auto field = [&](int nFirst, int nCount) {
+        return DigitValue(strPacked.Mid(std::min(nFirst, strPacked.GetLength()), nCount));
+    };
     record.m_nDataVersion = field(0, 2);
     // Damaged digits could give a negative count; a count is never below 0.
     record.m_nStartCount = std::max(field(2, 2) - 800, 0);
@@ -134,10 +133,7 @@ void CUsageCodec::Decode(CString strText, CUsageRecord& record)
     record.m_nHoriSeconds = field(10, 3) * 10;
 }
 
-CString CUsageCodec::NewInstallId()
-{
-    return NewInstallId(std::time(nullptr));
-}
+CString CUsageCodec::NewInstallId() { return NewInstallId(std::time(nullptr)); }
 
 CString CUsageCodec::NewInstallId(std::time_t tNow)
 {

@@ -18,4 +18,4 @@ constexpr double JulianCenturies(double JD) { return (JD - kJ2000) / kDaysPerCen
 /// tau: Julian millennia from J2000.0.
 constexpr double JulianMillennia(double JD) { return (JD - kJ2000) / kDaysPerMillennium; }
 
-}  // namespace Epoch
+} // namespace Epoch

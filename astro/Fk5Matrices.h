@@ -12,4 +12,4 @@ struct Fk5MatrixRow {
 namespace Fk5Matrices {
 extern const Fk5MatrixRow ToJ2000[3];
 extern const Fk5MatrixRow ToB1950[3];
-}  // namespace Fk5Matrices
+} // namespace Fk5Matrices

@@ -28,4 +28,4 @@ extern const MoonPhaseCorrectionRow FullMoon[kListLength];
 extern const MoonPhaseCorrectionRow Quarter[kListLength];
 inline constexpr int kPlanetaryCount = 14;
 extern const MoonPhasePlanetaryRow Planetary[kPlanetaryCount];
-}  // namespace MoonPhaseTables
+} // namespace MoonPhaseTables

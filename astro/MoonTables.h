@@ -22,4 +22,4 @@ extern const MoonArgumentRow ArgumentsLR[kRowCount];
 extern const MoonLrCoefficientRow CoefficientsLR[kRowCount];
 extern const MoonArgumentRow ArgumentsB[kRowCount];
 extern const double CoefficientsB[kRowCount];
-}  // namespace MoonTables
+} // namespace MoonTables

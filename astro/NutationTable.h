@@ -19,4 +19,4 @@ struct NutationRow {
 namespace NutationTable {
 inline constexpr int kRowCount = 63;
 extern const NutationRow Rows[kRowCount];
-}  // namespace NutationTable
+} // namespace NutationTable

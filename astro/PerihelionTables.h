@@ -23,4 +23,4 @@ namespace PerihelionTables {
 extern const PerihelionRow Mercury, Venus, Earth, Mars, Jupiter, Saturn, Uranus, Neptune;
 inline constexpr int kEarthCorrectionCount = 5;
 extern const PerihelionEarthCorrectionRow EarthCorrections[kEarthCorrectionCount];
-}  // namespace PerihelionTables
+} // namespace PerihelionTables

@@ -32,4 +32,4 @@ extern const VsopCoordinate JupiterL, JupiterB, JupiterR;
 extern const VsopCoordinate SaturnL, SaturnB, SaturnR;
 extern const VsopCoordinate UranusL, UranusB, UranusR;
 extern const VsopCoordinate NeptuneL, NeptuneB, NeptuneR;
-}  // namespace Vsop87Tables
+} // namespace Vsop87Tables

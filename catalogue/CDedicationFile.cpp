@@ -29,10 +29,7 @@ std::string Transform(const std::string& in, bool bEncrypt)
 }
 } // namespace
 
-CString CDedicationFile::DefaultPath()
-{
-    return GetUserDataFolder() + "/staded.dat";
-}
+CString CDedicationFile::DefaultPath() { return GetUserDataFolder() + "/staded.dat"; }
 
 std::string CDedicationFile::ReadPlainText(const CString& strPath)
 {
@@ -48,7 +45,4 @@ std::string CDedicationFile::ReadPlainText(const CString& strPath)
     return Transform(cipher, false);
 }
 
-std::string CDedicationFile::Encipher(const std::string& plain)
-{
-    return Transform(plain, true);
-}
+std::string CDedicationFile::Encipher(const std::string& plain) { return Transform(plain, true); }

@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <string>
 
-class CDedicationFile
-{
+class CDedicationFile {
 public:
     /// A file of this many bytes or fewer holds no dedications.
     static constexpr std::uintmax_t kMinBytes = 1000;

@@ -13,8 +13,7 @@
 #include <string_view>
 #include <vector>
 
-class CDedicationParser
-{
+class CDedicationParser {
 public:
     /// The record text of a deciphered buffer: its bytes up to the first zero byte, or all of them.
     static std::string_view RecordText(std::string_view plain);

@@ -16,10 +16,9 @@ static_assert(CStarCatalogue::kAlwaysShownStar == kStarRecordCount - 1);
 
 CStarCatalogue::CStarCatalogue()
     : m_bInitialised(0), m_dRA{}, m_dDec{}, m_dMag{}, m_nCatalogueNo{}, m_bShown{}, m_anFigure{}, m_nStars(0),
-      m_nConstellations(0), m_nFigureRows(0), m_nMessier(0), m_dMessierRA{}, m_dMessierDec{}, m_dMessierMag{},
-      m_dMessierDistance{}
-{
-}
+      m_nConstellations(0), m_nFigureRows(0),
+      m_nMessier(0), m_dMessierRA{}, m_dMessierDec{}, m_dMessierMag{}, m_dMessierDistance{}
+{}
 
 CStarCatalogue::~CStarCatalogue() = default;
 

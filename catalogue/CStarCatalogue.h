@@ -14,8 +14,7 @@
 #include <mutex>
 #include <shared_mutex>
 
-class CStarCatalogue : public CObject
-{
+class CStarCatalogue : public CObject {
 public:
     static constexpr int kMaxStars = 15000;
     static constexpr int kMaxConstellations = 100;

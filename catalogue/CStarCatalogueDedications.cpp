@@ -64,10 +64,7 @@ CString FieldText(std::string_view field)
 
 } // namespace
 
-void CStarCatalogue::LoadDedications()
-{
-    LoadDedicationsFrom(CDedicationFile::DefaultPath());
-}
+void CStarCatalogue::LoadDedications() { LoadDedicationsFrom(CDedicationFile::DefaultPath()); }
 
 void CStarCatalogue::LoadDedicationsFrom(const CString& strPath)
 {

@@ -89,8 +89,7 @@ public:
     // images handed over by handle belong to the button.
     DWORD SetStateIcons(int nActive, int nNormal = 0);
     DWORD SetStateIcons(HICON hActive, HICON hNormal = nullptr);
-    DWORD SetStateBitmaps(int nActive, COLORREF crActiveTransparent, int nNormal = 0,
-                          COLORREF crNormalTransparent = 0);
+    DWORD SetStateBitmaps(int nActive, COLORREF crActiveTransparent, int nNormal = 0, COLORREF crNormalTransparent = 0);
     DWORD SetStateBitmaps(HBITMAP hActive, COLORREF crActiveTransparent, HBITMAP hNormal = nullptr,
                           COLORREF crNormalTransparent = 0);
     DWORD SetImageAlign(BYTE nAlign, BOOL bRepaint = TRUE);
@@ -115,8 +114,8 @@ protected:
     void ReleaseImages(BOOL bDestroy);
     void EndHover();
     void EnsureToolTip();
-    void CalcImageRect(BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption, BOOL bPressed, DWORD cx,
-                       DWORD cy, CRect& rcImage) const;
+    void CalcImageRect(BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption, BOOL bPressed, DWORD cx, DWORD cy,
+                       CRect& rcImage) const;
     void DrawBitmapImage(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption, BOOL bPressed,
                          BOOL bDisabled);
     void DrawCapturedBackground(CDC* pDC);

@@ -99,7 +99,8 @@ HICON COwnerDrawButton::MakeGrayIcon(HICON hIcon)
                         const COLORREF c = dcGray.GetPixel(x, y);
                         if ((c & 0xFFFFFF) == 0)
                             continue; // black stays black
-                        const int v = static_cast<int>(0.299 * GetRValue(c) + 0.587 * GetGValue(c) + 0.114 * GetBValue(c));
+                        const int v = static_cast<int>(0.299 * GetRValue(c) + 0.587 * GetGValue(c) +
+                                                       0.114 * GetBValue(c));
                         dcGray.SetPixel(x, y, RGB(v, v, v));
                     }
                 dcGray.SelectObject(pOldGray);

@@ -40,9 +40,9 @@ void COwnerDrawButton::ShowPopupMenu()
     const HWND hSelf = m_hWnd;
     CMenu* pPopup = m_popupMenu.GetSubMenu(0);
     const UINT nCommand = pPopup == nullptr ? 0
-                                            : static_cast<UINT>(pPopup->TrackPopupMenu(
-                                                  TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, rc.left,
-                                                  rc.bottom, this));
+                                            : static_cast<UINT>(pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON |
+                                                                                           TPM_NONOTIFY | TPM_RETURNCMD,
+                                                                                       rc.left, rc.bottom, this));
     if (!::IsWindow(hSelf))
         return; // the button went away while its menu was open
     m_bMenuShown = FALSE;

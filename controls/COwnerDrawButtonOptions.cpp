@@ -29,8 +29,8 @@ void COwnerDrawButton::ReleaseImages(BOOL bDestroy)
 
 // ---- Placement and drawing ----
 
-void COwnerDrawButton::CalcImageRect(BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption, BOOL bPressed,
-                                     DWORD cx, DWORD cy, CRect& rcImage) const
+void COwnerDrawButton::CalcImageRect(BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption, BOOL bPressed, DWORD cx,
+                                     DWORD cy, CRect& rcImage) const
 {
     const int w = static_cast<int>(cx), h = static_cast<int>(cy);
     rcImage = rcItem;
@@ -65,8 +65,7 @@ void COwnerDrawButton::CalcImageRect(BOOL bHasCaption, const CRect& rcItem, CRec
         }
         rcImage.top += (rcImage.Height() - h) / 2;
         break;
-    default:
-        break;
+    default: break;
     }
     if (bPressed && !m_bCheckBox)
         rcImage.OffsetRect(1, 1);
@@ -88,8 +87,8 @@ void COwnerDrawButton::DrawImages(CDC* pDC, BOOL bHasCaption, const CRect& rcIte
     }
 }
 
-void COwnerDrawButton::DrawBitmapImage(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption,
-                                       BOOL bPressed, BOOL bDisabled)
+void COwnerDrawButton::DrawBitmapImage(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcCaption, BOOL bPressed,
+                                       BOOL bDisabled)
 {
     const ButtonBitmapRecord& rec = m_aBitmaps[ChooseImage(m_aBitmaps[1].hBitmap != nullptr)];
     CRect rcImage;

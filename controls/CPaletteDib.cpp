@@ -120,9 +120,7 @@ void CPaletteDib::PutPixel(int x, int y, BYTE nIndex)
         return;
     BYTE* row = GetPixels() + static_cast<size_t>(m_bih.biHeight - 1 - y) * m_nRowBytes;
     switch (m_bih.biBitCount) {
-    case 8:
-        row[x] = nIndex;
-        break;
+    case 8: row[x] = nIndex; break;
     case 4: { // two pixels a byte, the left one in the high nibble
         const int shift = (x % 2 == 0) ? 4 : 0;
         row[x / 2] = static_cast<BYTE>((row[x / 2] & ~(0x0F << shift)) | ((nIndex & 0x0F) << shift));
@@ -133,8 +131,7 @@ void CPaletteDib::PutPixel(int x, int y, BYTE nIndex)
         row[x / 8] = static_cast<BYTE>((row[x / 8] & ~(1 << shift)) | ((nIndex & 1) << shift));
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -33,8 +33,8 @@ BOOL CPixelProcessor::IsMaskPixel(const CBgrxPixel* pPixel) const
            pPixel->m_byBlue == m_nMaskBlue;
 }
 
-BOOL CGrayPixelProcessor::ProcessPixels(const CBgrxPixel* pSrc, int nSrcWidth, int nSrcHeight, CBgrxPixel* pDest,
-                                        int, int)
+BOOL CGrayPixelProcessor::ProcessPixels(const CBgrxPixel* pSrc, int nSrcWidth, int nSrcHeight, CBgrxPixel* pDest, int,
+                                        int)
 {
     const size_t n = static_cast<size_t>(nSrcWidth) * nSrcHeight;
     for (size_t i = 0; i < n; ++i)
@@ -42,8 +42,8 @@ BOOL CGrayPixelProcessor::ProcessPixels(const CBgrxPixel* pSrc, int nSrcWidth, i
     return TRUE;
 }
 
-BOOL CLightenPixelProcessor::ProcessPixels(const CBgrxPixel* pSrc, int nSrcWidth, int nSrcHeight,
-                                           CBgrxPixel* pDest, int, int)
+BOOL CLightenPixelProcessor::ProcessPixels(const CBgrxPixel* pSrc, int nSrcWidth, int nSrcHeight, CBgrxPixel* pDest,
+                                           int, int)
 {
     CHlsColor color(0); // one colour serves the whole pass
     const size_t n = static_cast<size_t>(nSrcWidth) * nSrcHeight;

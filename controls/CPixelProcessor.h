@@ -17,8 +17,7 @@ struct CBgrxPixel {
     CBgrxPixel() = default;
     explicit CBgrxPixel(COLORREF crColor)
         : m_byBlue(GetBValue(crColor)), m_byGreen(GetGValue(crColor)), m_byRed(GetRValue(crColor))
-    {
-    }
+    {}
     CBgrxPixel(BYTE red, BYTE green, BYTE blue) : m_byBlue(blue), m_byGreen(green), m_byRed(red) {}
 
     /// The grey of the pixel: v = (blue + 6 green + 3 red) / 10 in every channel, fourth byte 0.
@@ -35,8 +34,8 @@ public:
     virtual CSize CalcDestSize(CSize sizeSrc);
     /// One pass from pSrc (nSrcWidth x nSrcHeight) into pDest; FALSE stops the chain. The base
     /// copies nDestWidth x nDestHeight pixels.
-    virtual BOOL ProcessPixels(const CBgrxPixel* pSrc, int nSrcWidth, int nSrcHeight, CBgrxPixel* pDest,
-                               int nDestWidth, int nDestHeight);
+    virtual BOOL ProcessPixels(const CBgrxPixel* pSrc, int nSrcWidth, int nSrcHeight, CBgrxPixel* pDest, int nDestWidth,
+                               int nDestHeight);
 
     void SetMaskColor(int nRed, int nGreen, int nBlue);
     /// TRUE for a pixel whose red, green and blue equal the mask colour, when one is set.

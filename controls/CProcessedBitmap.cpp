@@ -14,7 +14,10 @@ std::unique_ptr<CBgrxPixel[]> NewBuffer(int nWidth, int nHeight)
     return std::unique_ptr<CBgrxPixel[]>(new (std::nothrow) CBgrxPixel[static_cast<size_t>(nWidth) * nHeight]);
 }
 
-void SplitMask(COLORREF crMask, CPixelProcessor& p) { p.SetMaskColor(GetRValue(crMask), GetGValue(crMask), GetBValue(crMask)); }
+void SplitMask(COLORREF crMask, CPixelProcessor& p)
+{
+    p.SetMaskColor(GetRValue(crMask), GetGValue(crMask), GetBValue(crMask));
+}
 
 } // namespace
 
@@ -127,8 +130,8 @@ std::unique_ptr<CBgrxPixel[]> CProcessedBitmap::GetPixels()
     if (!pixels)
         return nullptr;
     CClientDC screen(nullptr);
-    if (::GetDIBits(screen.GetSafeHdc(), static_cast<HBITMAP>(GetSafeHandle()), 0, static_cast<UINT>(rows), pixels.get(),
-                    reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS) == 0)
+    if (::GetDIBits(screen.GetSafeHdc(), static_cast<HBITMAP>(GetSafeHandle()), 0, static_cast<UINT>(rows),
+                    pixels.get(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS) == 0)
         return nullptr;
     return pixels;
 }
@@ -171,6 +174,7 @@ BOOL CProcessedBitmap::FillPixels(CBgrxPixel* pPixels, int nWidth, int nHeight, 
     for (int d = 1; d <= nWidth; d *= 2)
         std::copy_n(pPixels, std::min(d, nWidth - d), pPixels + d);
     for (int d = 1; d <= nHeight; d *= 2)
-        std::copy_n(pPixels, static_cast<size_t>(std::min(d, nHeight - d)) * nWidth, pPixels + static_cast<size_t>(d) * nWidth);
+        std::copy_n(pPixels, static_cast<size_t>(std::min(d, nHeight - d)) * nWidth,
+                    pPixels + static_cast<size_t>(d) * nWidth);
     return TRUE;
 }

@@ -75,7 +75,8 @@ void CShadedButton::BuildFaces(int W, int H)
 
     // The ramp: shadow at 0, face near 128, highlight at 255.
     const auto rampEntry = [](COLORREF a, COLORREF b, int i) {
-        return RGB(((128 - i) * GetRValue(a) + i * GetRValue(b)) / 128, ((128 - i) * GetGValue(a) + i * GetGValue(b)) / 128,
+        return RGB(((128 - i) * GetRValue(a) + i * GetRValue(b)) / 128,
+                   ((128 - i) * GetGValue(a) + i * GetGValue(b)) / 128,
                    ((128 - i) * GetBValue(a) + i * GetBValue(b)) / 128);
     };
     const auto setEntry = [this](int index, COLORREF c) {
@@ -134,15 +135,9 @@ void CShadedButton::FillPattern(int W, int H)
         byRows(noised([=](int x, int y) { return g + (k * y) / H + (k * (W - x)) / W; }));
         break;
     }
-    case 2:
-        byRows(noised([=](int, int y) { return g + ((255 - 2 * g) * y) / H; }));
-        break;
-    case 3:
-        byColumns(noised([=](int x, int) { return g + ((255 - 2 * g) * (W - x)) / W; }));
-        break;
-    case 4:
-        byRows(noised([=](int, int y) { return 128 + ((128 - g) * Cube((255 * y) / H - 127)) / 128; }));
-        break;
+    case 2: byRows(noised([=](int, int y) { return g + ((255 - 2 * g) * y) / H; })); break;
+    case 3: byColumns(noised([=](int x, int) { return g + ((255 - 2 * g) * (W - x)) / W; })); break;
+    case 4: byRows(noised([=](int, int y) { return 128 + ((128 - g) * Cube((255 * y) / H - 127)) / 128; })); break;
     case 5:
         byColumns(noised([=](int x, int) { return 128 + ((128 - g) * Cube((255 * (W - x)) / W - 127)) / 128; }));
         break;
@@ -191,9 +186,7 @@ void CShadedButton::FillPattern(int W, int H)
         });
         break;
     }
-    default:
-        byRows(noised([](int, int) { return 128; }));
-        break;
+    default: byRows(noised([](int, int) { return 128; })); break;
     }
 }
 

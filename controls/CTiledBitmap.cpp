@@ -42,8 +42,8 @@ DWORD CTiledBitmap::LoadDibWithPalette(LPCTSTR lpszResourceName, CBitmap* pBitma
 
     DIBSECTION ds{};
     pBitmap->GetObject(sizeof(ds), &ds);
-    const unsigned long long colours =
-        ds.dsBmih.biClrUsed != 0 ? ds.dsBmih.biClrUsed : (1ull << std::min<WORD>(ds.dsBmih.biBitCount, 32));
+    const unsigned long long colours = ds.dsBmih.biClrUsed != 0 ? ds.dsBmih.biClrUsed
+                                                                : (1ull << std::min<WORD>(ds.dsBmih.biBitCount, 32));
     CClientDC screen(nullptr);
     if (colours > 256) {
         pPalette->CreateHalftonePalette(&screen);

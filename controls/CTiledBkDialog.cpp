@@ -21,8 +21,7 @@ CTiledBkDialog::CTiledBkDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nID
 
 CTiledBkDialog::CTiledBkDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
     : CDialog(TemplateId(lpszTemplateName), pParentWnd)
-{
-}
+{}
 
 CTiledBkDialog::~CTiledBkDialog() = default;
 

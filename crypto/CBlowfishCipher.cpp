@@ -6,8 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr DWORD kMaxKeyLength = 56;
 constexpr char kIncorrectKeyLength[] = "Incorrect key length";
 constexpr char kIncorrectBufferLength[] = "Incorrect buffer length";
@@ -43,11 +42,9 @@ CBlowfishCipher::CBlowfishCipher(const void* pKey, DWORD dwKeyLength, const Ciph
 
     // The key is read cyclically, its bytes as unsigned values, the first the most significant.
     DWORD dwPos = 0;
-    for (DWORD& dwP : m_dwP)
-    {
+    for (DWORD& dwP : m_dwP) {
         DWORD dwWord = 0;
-        for (int i = 0; i < 4; ++i)
-        {
+        for (int i = 0; i < 4; ++i) {
             dwWord = (dwWord << 8) | pKeyBytes[dwPos];
             dwPos = (dwPos + 1) % dwLength;
         }
@@ -55,15 +52,13 @@ CBlowfishCipher::CBlowfishCipher(const void* pKey, DWORD dwKeyLength, const Ciph
     }
 
     CipherBlock block(0, 0);
-    for (int i = 0; i < 18; i += 2)
-    {
+    for (int i = 0; i < 18; i += 2) {
         EncryptBlock(block);
         m_dwP[i] = block.m_dwLeft;
         m_dwP[i + 1] = block.m_dwRight;
     }
     for (auto& box : m_dwS)
-        for (int i = 0; i < 256; i += 2)
-        {
+        for (int i = 0; i < 256; i += 2) {
             EncryptBlock(block);
             box[i] = block.m_dwLeft;
             box[i + 1] = block.m_dwRight;
@@ -79,8 +74,7 @@ void CBlowfishCipher::EncryptBlock(CipherBlock& block) const
 {
     DWORD xl = block.m_dwLeft;
     DWORD xr = block.m_dwRight;
-    for (int i = 0; i < 16; i += 2)
-    {
+    for (int i = 0; i < 16; i += 2) {
         xl ^= m_dwP[i];
         xr ^= F(xl);
         xr ^= m_dwP[i + 1];
@@ -94,8 +88,7 @@ void CBlowfishCipher::DecryptBlock(CipherBlock& block) const
 {
     DWORD xl = block.m_dwLeft;
     DWORD xr = block.m_dwRight;
-    for (int i = 17; i > 1; i -= 2)
-    {
+    for (int i = 17; i > 1; i -= 2) {
         xl ^= m_dwP[i];
         xr ^= F(xl);
         xr ^= m_dwP[i - 1];
@@ -109,29 +102,23 @@ void CBlowfishCipher::Transform(const BYTE* pIn, BYTE* pOut, DWORD dwLength, int
 {
     CheckBufferLength(dwLength);
     CipherBlock chain = m_Chain; // a running copy: the object's chain never advances
-    for (DWORD k = 0; k < dwLength; k += 8)
-    {
+    for (DWORD k = 0; k < dwLength; k += 8) {
         CipherBlock block;
         block.Load(pIn + k); // read before writing, so pIn may equal pOut
-        switch (nMode)
-        {
+        switch (nMode) {
         case CBC:
-            if (bEncrypt)
-            {
+            if (bEncrypt) {
                 block ^= chain;
                 EncryptBlock(block);
                 chain = block;
-            }
-            else
-            {
+            } else {
                 const CipherBlock cipherText = block;
                 DecryptBlock(block);
                 block ^= chain;
                 chain = cipherText;
             }
             break;
-        case CFB:
-        {
+        case CFB: {
             const CipherBlock input = block;
             EncryptBlock(chain);
             block ^= chain;
@@ -159,10 +146,7 @@ void CBlowfishCipher::Decrypt(const void* pIn, void* pOut, DWORD dwLength, int n
     Transform(static_cast<const BYTE*>(pIn), static_cast<BYTE*>(pOut), dwLength, nMode, false);
 }
 
-void CBlowfishCipher::RestartChain()
-{
-    m_Chain = m_InitialChain;
-}
+void CBlowfishCipher::RestartChain() { m_Chain = m_InitialChain; }
 
 void CBlowfishCipher::EncryptToHex(const char* pszText, WORD wLength, char* pszHexOut, std::size_t nHexOutSize)
 {
@@ -227,11 +211,9 @@ void CBlowfishCipher::ByteToHex(int nValue, char szOut[3])
 bool CBlowfishCipher::HexToByte(const char* pchPair, BYTE& byOut)
 {
     int nValue = 0;
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         const int nDigit = HexDigitValue(pchPair[i]);
-        if (nDigit < 0)
-        {
+        if (nDigit < 0) {
             byOut = BYTE(nValue);
             return false;
         }

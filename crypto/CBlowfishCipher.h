@@ -17,8 +17,7 @@
 
 #include <cstddef>
 
-class CBlowfishCipher
-{
+class CBlowfishCipher {
 public:
     /// Buffer modes of Encrypt and Decrypt; any other value acts as ECB.
     enum { ECB = 0, CBC = 1, CFB = 2 };

@@ -7,8 +7,7 @@
 
 #include <stdexcept>
 
-class CCipherException : public std::runtime_error
-{
+class CCipherException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

@@ -1,7 +1,6 @@
 #include "crypto/CipherBlock.h"
 
-namespace
-{
+namespace {
 DWORD LoadBigEndian(const BYTE* p)
 {
     return (DWORD(p[0]) << 24) | (DWORD(p[1]) << 16) | (DWORD(p[2]) << 8) | DWORD(p[3]);

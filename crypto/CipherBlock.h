@@ -5,8 +5,7 @@
 
 #include "platform/core/WinTypes.h"
 
-class CipherBlock
-{
+class CipherBlock {
 public:
     /// The block (left, right); CipherBlock(0, 0) is the zero block.
     constexpr CipherBlock(DWORD dwLeft = 0, DWORD dwRight = 0) : m_dwLeft(dwLeft), m_dwRight(dwRight) {}

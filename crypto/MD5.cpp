@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 // Shift amounts per round and the sine-derived constants of RFC 1321, step by step.
 constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
@@ -18,10 +17,7 @@ constexpr UINT4 kT[64] = {
     0x6FA87E4F, 0xFE2CE6E0, 0xA3014314, 0x4E0811A1, 0xF7537E82, 0xBD3AF235, 0x2AD7D2BB, 0xEB86D391,
 };
 
-constexpr UINT4 RotateLeft(UINT4 x, int n)
-{
-    return (x << n) | (x >> (32 - n));
-}
+constexpr UINT4 RotateLeft(UINT4 x, int n) { return (x << n) | (x >> (32 - n)); }
 
 void DecodeBlock(const unsigned char* pBytes, UINT4 words[16])
 {
@@ -57,11 +53,9 @@ void MD5Update(MD5_CTX* pContext, const void* pInput, unsigned int nLength)
         ++pContext->count[1];
     pContext->count[1] += UINT4(nLength) >> 29;
 
-    for (unsigned int i = 0; i < nLength; ++i)
-    {
+    for (unsigned int i = 0; i < nLength; ++i) {
         pContext->buffer[nPos++] = pIn[i];
-        if (nPos == 64)
-        {
+        if (nPos == 64) {
             TransformBuffer(pContext);
             nPos = 0;
         }
@@ -90,17 +84,27 @@ void MD5Final(MD5_CTX* pContext)
 void MD5Transform(UINT4 state[4], const UINT4 in[16])
 {
     UINT4 a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int step = 0; step < 64; ++step)
-    {
+    for (int step = 0; step < 64; ++step) {
         const int round = step / 16;
         UINT4 f;
         int k;
-        switch (round)
-        {
-        case 0: f = (b & c) | (~b & d); k = step; break;
-        case 1: f = (b & d) | (c & ~d); k = (1 + 5 * step) % 16; break;
-        case 2: f = b ^ c ^ d; k = (5 + 3 * step) % 16; break;
-        default: f = c ^ (b | ~d); k = (7 * step) % 16; break;
+        switch (round) {
+        case 0:
+            f = (b & c) | (~b & d);
+            k = step;
+            break;
+        case 1:
+            f = (b & d) | (c & ~d);
+            k = (1 + 5 * step) % 16;
+            break;
+        case 2:
+            f = b ^ c ^ d;
+            k = (5 + 3 * step) % 16;
+            break;
+        default:
+            f = c ^ (b | ~d);
+            k = (7 * step) % 16;
+            break;
         }
         const UINT4 sum = a + f + in[k] + kT[step];
         a = d;

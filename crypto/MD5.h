@@ -7,10 +7,9 @@
 
 using UINT4 = DWORD;
 
-struct MD5_CTX
-{
-    UINT4 count[2];          ///< bits fed in so far modulo 2^64, low word first
-    UINT4 state[4];          ///< chaining values A, B, C, D
+struct MD5_CTX {
+    UINT4 count[2];           ///< bits fed in so far modulo 2^64, low word first
+    UINT4 state[4];           ///< chaining values A, B, C, D
     unsigned char buffer[64]; ///< the input block being gathered
     unsigned char digest[16]; ///< the digest, written by MD5Final
 };

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 constexpr int kAlways = 600;
 constexpr int kUnitedStates = 500;
 constexpr int kFirstYear = 1970;
@@ -19,7 +18,9 @@ bool InInterval(const DlsCountryRule& rule, std::int64_t nSeconds)
     // The last interval starting at or before the moment is the only one that can hold it.
     const DlsInterval* pEnd = rule.m_intervals + rule.m_nIntervals;
     const DlsInterval* pAfter = std::upper_bound(rule.m_intervals, pEnd, nSeconds,
-                                                 [](std::int64_t n, const DlsInterval& iv) { return n < iv.m_dtStart; });
+                                                 [](std::int64_t n, const DlsInterval& iv) {
+                                                     return n < iv.m_dtStart;
+                                                 });
     return pAfter != rule.m_intervals && nSeconds < (pAfter - 1)->m_dtEnd;
 }
 } // namespace
@@ -61,8 +62,7 @@ int CDaylightSaving::IsUsDls(COleDateTime t, int nYear) const
 {
     if (nYear < kFirstYear)
         return 0;
-    if (nYear >= 2007)
-    {
+    if (nYear >= 2007) {
         const COleDateTime start(nYear, 3, GetNthSunday(nYear, 3, 12), 2, 0, 0);
         const COleDateTime end(nYear, 11, GetNthSunday(nYear, 11, 1), 2, 0, 0);
         return (start <= t && t <= end) ? 1 : 0;
@@ -91,8 +91,7 @@ int CDaylightSaving::GetNthSunday(int nYear, int nMonth, int nSelector) const
     if (nFirst < 0)
         return -1;
 
-    switch (nSelector)
-    {
+    switch (nSelector) {
     case 1: return nFirst;
     case 12: return nFirst + 7;
     case 13: return nFirst + 14;

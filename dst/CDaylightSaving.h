@@ -8,8 +8,7 @@
 #include "platform/core/COleDateTime.h"
 #include "platform/core/CObject.h"
 
-class CDaylightSaving : public CObject
-{
+class CDaylightSaving : public CObject {
 public:
     CDaylightSaving() = default;
     ~CDaylightSaving() override;

@@ -15,16 +15,14 @@ enum DlsSwitchRule { DlsSwitchNone = 0, DlsSwitchEuropean = 1, DlsSwitchUnitedSt
 /// One period of daylight-saving time in local wall-clock time, start included, end excluded.
 /// Both are whole seconds since the date type's zero date (COleDateTime::GetSecondsSinceZero), so a
 /// period compares with a date-time in one step, whatever years it spans.
-struct DlsInterval
-{
+struct DlsInterval {
     std::int64_t m_dtStart;
     std::int64_t m_dtEnd;
 };
 
 /// One country's rule. The intervals ascend and never overlap; where one ends as the next begins,
 /// that instant lies in the second.
-struct DlsCountryRule
-{
+struct DlsCountryRule {
     int m_nDlsId;
     const DlsInterval* m_intervals;
     int m_nIntervals;      ///< all intervals
@@ -37,8 +35,7 @@ struct DlsCountryRule
 };
 
 /// A code of the location editor's list and the name shown for it (never translated).
-struct DlsCodeName
-{
+struct DlsCodeName {
     WORD m_wCode;
     const char* m_pszName;
 };

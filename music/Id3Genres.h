@@ -9,4 +9,4 @@ constexpr int kCount = 148;
 /// The name of genre 0..147, or null for any other number.
 const char* Name(int nGenre);
 
-}  // namespace Id3Genres
+} // namespace Id3Genres

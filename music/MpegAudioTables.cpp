@@ -26,4 +26,4 @@ const char* const kEmphasisTexts[4] = {"none", "50/15 ms", "reserved", "CCIT J.1
 
 const char* const kLayerTexts[3] = {"Layer I", "Layer II", "Layer III"};
 
-}  // namespace MpegAudioTables
+} // namespace MpegAudioTables

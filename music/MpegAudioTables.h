@@ -19,4 +19,4 @@ extern const char* const kEmphasisTexts[4];
 /// Layer 1..3 at index 0..2.
 extern const char* const kLayerTexts[3];
 
-}  // namespace MpegAudioTables
+} // namespace MpegAudioTables

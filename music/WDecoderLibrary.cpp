@@ -23,31 +23,28 @@ struct WDecoderLibrary::Api {
 namespace {
 
 template <typename F>
-bool Resolve(void* hModule, const char* pszName, F& fn) {
+bool Resolve(void* hModule, const char* pszName, F& fn)
+{
     fn = reinterpret_cast<F>(GetProcAddress(hModule, pszName));
     return fn != nullptr;
 }
 
-mpg123_handle* Handle(const WDecoderState* pState) {
-    return static_cast<mpg123_handle*>(pState->pHandle);
-}
+mpg123_handle* Handle(const WDecoderState* pState) { return static_cast<mpg123_handle*>(pState->pHandle); }
 
-}  // namespace
+} // namespace
 
 WDecoderLibrary::WDecoderLibrary() = default;
 
-WDecoderLibrary::~WDecoderLibrary() {
-    Unload();
-}
+WDecoderLibrary::~WDecoderLibrary() { Unload(); }
 
-WDecoderLibrary::LoadResult WDecoderLibrary::Load(const char* pszName) {
+WDecoderLibrary::LoadResult WDecoderLibrary::Load(const char* pszName)
+{
     Unload();
     m_hModule = pszName ? LoadLibrary(pszName) : nullptr;
     if (!m_hModule)
         return LoadResult::NoLibrary;
     auto api = std::make_unique<Api>();
-    const bool bAll = Resolve(m_hModule, "mpg123_init", api->init) &&
-                      Resolve(m_hModule, "mpg123_new", api->create) &&
+    const bool bAll = Resolve(m_hModule, "mpg123_init", api->init) && Resolve(m_hModule, "mpg123_new", api->create) &&
                       Resolve(m_hModule, "mpg123_delete", api->destroy) &&
                       Resolve(m_hModule, "mpg123_open_feed", api->openFeed) &&
                       Resolve(m_hModule, "mpg123_decode", api->decode) &&
@@ -68,18 +65,18 @@ WDecoderLibrary::LoadResult WDecoderLibrary::Load(const char* pszName) {
     return LoadResult::Loaded;
 }
 
-void WDecoderLibrary::Unload() {
+void WDecoderLibrary::Unload()
+{
     m_pApi.reset();
     if (m_hModule)
         FreeLibrary(m_hModule);
     m_hModule = nullptr;
 }
 
-bool WDecoderLibrary::IsLoaded() const {
-    return m_pApi != nullptr;
-}
+bool WDecoderLibrary::IsLoaded() const { return m_pApi != nullptr; }
 
-int WDecoderLibrary::InitMP3(WDecoderState* pState) const {
+int WDecoderLibrary::InitMP3(WDecoderState* pState) const
+{
     if (!m_pApi || !pState)
         return -1;
     ExitMP3(pState);
@@ -103,7 +100,8 @@ int WDecoderLibrary::InitMP3(WDecoderState* pState) const {
     return 0;
 }
 
-int WDecoderLibrary::ExitMP3(WDecoderState* pState) const {
+int WDecoderLibrary::ExitMP3(WDecoderState* pState) const
+{
     if (!pState || !pState->pHandle)
         return 0;
     if (m_pApi)
@@ -113,7 +111,8 @@ int WDecoderLibrary::ExitMP3(WDecoderState* pState) const {
 }
 
 int WDecoderLibrary::DecodeMP3(WDecoderState* pState, const unsigned char* pIn, int nInSize, unsigned char* pOut,
-                               int nOutCapacity, int* pnDone) const {
+                               int nOutCapacity, int* pnDone) const
+{
     if (pnDone)
         *pnDone = 0;
     if (!m_pApi || !pState || !pState->pHandle || !pnDone || nInSize < 0 || nOutCapacity < 0 ||
@@ -125,12 +124,9 @@ int WDecoderLibrary::DecodeMP3(WDecoderState* pState, const unsigned char* pIn, 
     *pnDone = static_cast<int>(nDone);
     switch (result) {
     case MPG123_OK:
-    case MPG123_NEW_FORMAT:
-        return kDecodeOutput;
+    case MPG123_NEW_FORMAT: return kDecodeOutput;
     case MPG123_NEED_MORE:
-    case MPG123_DONE:
-        return nDone > 0 ? kDecodeOutput : kDecodeNeedMore;
-    default:
-        return kDecodeError;
+    case MPG123_DONE: return nDone > 0 ? kDecodeOutput : kDecodeNeedMore;
+    default: return kDecodeError;
     }
 }

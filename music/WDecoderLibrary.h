@@ -44,8 +44,8 @@ public:
     int ExitMP3(WDecoderState* pState) const;
     /// Feeds nInSize bytes (none when pIn is null) and takes up to nOutCapacity bytes of
     /// interleaved 16-bit PCM into pOut; *pnDone is the count produced.
-    int DecodeMP3(WDecoderState* pState, const unsigned char* pIn, int nInSize, unsigned char* pOut,
-                  int nOutCapacity, int* pnDone) const;
+    int DecodeMP3(WDecoderState* pState, const unsigned char* pIn, int nInSize, unsigned char* pOut, int nOutCapacity,
+                  int* pnDone) const;
 
 private:
     struct Api;

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-WFile::~WFile() {
+WFile::~WFile()
+{
     if (m_nHandle >= 0)
         Close();
 }
 
-int WFile::Open(const char* pszName, DWORD dwAccess, DWORD /*dwShareMode*/, DWORD dwCreationDisposition) {
+int WFile::Open(const char* pszName, DWORD dwAccess, DWORD /*dwShareMode*/, DWORD dwCreationDisposition)
+{
     if (m_nHandle >= 0 || !pszName)
         return 0;
     int flags = O_CLOEXEC;
@@ -38,7 +40,8 @@ int WFile::Open(const char* pszName, DWORD dwAccess, DWORD /*dwShareMode*/, DWOR
     return 1;
 }
 
-int WFile::Close() {
+int WFile::Close()
+{
     if (m_nHandle < 0)
         return 0;
     const int result = ::close(m_nHandle);
@@ -46,7 +49,8 @@ int WFile::Close() {
     return result == 0 ? 1 : 0;
 }
 
-int WFile::Read(void* pBuffer, DWORD nBytes, DWORD* pnRead) {
+int WFile::Read(void* pBuffer, DWORD nBytes, DWORD* pnRead)
+{
     if (pnRead)
         *pnRead = 0;
     if (m_nHandle < 0 || (!pBuffer && nBytes > 0))
@@ -67,7 +71,8 @@ int WFile::Read(void* pBuffer, DWORD nBytes, DWORD* pnRead) {
     return 1;
 }
 
-int WFile::Write(const void* pBuffer, DWORD nBytes, DWORD* pnWritten) {
+int WFile::Write(const void* pBuffer, DWORD nBytes, DWORD* pnWritten)
+{
     if (pnWritten)
         *pnWritten = 0;
     if (m_nHandle < 0 || (!pBuffer && nBytes > 0))
@@ -86,7 +91,8 @@ int WFile::Write(const void* pBuffer, DWORD nBytes, DWORD* pnWritten) {
     return 1;
 }
 
-int WFile::Seek(LONG nDistance, DWORD dwMethod) {
+int WFile::Seek(LONG nDistance, DWORD dwMethod)
+{
     static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (m_nHandle < 0 || dwMethod > kFileEnd)
         return 0;

@@ -10,10 +10,10 @@
 #include "music/WWaveOut.h"
 #include "platform/sys/WinThreads.h"
 
-WMp3::WMp3()
-    : m_pWaveOut(new (std::nothrow) WWaveOut), m_InputBuffer(new BYTE[kInputBufferSize]()) {}
+WMp3::WMp3() : m_pWaveOut(new (std::nothrow) WWaveOut), m_InputBuffer(new BYTE[kInputBufferSize]()) {}
 
-WMp3::~WMp3() {
+WMp3::~WMp3()
+{
     // The playback thread ends before anything it reads goes away.
     if (m_hThread) {
         Stop();
@@ -28,12 +28,14 @@ WMp3::~WMp3() {
 }
 
 void CALLBACK WMp3::WaveOutCallback(HWAVEOUT /*hwo*/, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR /*dwParam1*/,
-                                    DWORD_PTR /*dwParam2*/) {
+                                    DWORD_PTR /*dwParam2*/)
+{
     if (uMsg == WOM_DONE && dwInstance)
         ::SetEvent(reinterpret_cast<WMp3*>(dwInstance)->m_hEvent);
 }
 
-int WMp3::Initialize(int nBufferMs) {
+int WMp3::Initialize(int nBufferMs)
+{
     if (m_hThread) {
         SetError("WMp3::Initialize   *** Can't initalize twice. Call uninitialize first");
         return 0;
@@ -70,7 +72,8 @@ int WMp3::Initialize(int nBufferMs) {
     return 1;
 }
 
-int WMp3::Play() {
+int WMp3::Play()
+{
     if (m_bPlaying)
         return 0;
     CSingleLock lock(&m_Lock, TRUE);
@@ -93,7 +96,8 @@ int WMp3::Play() {
     return 0;
 }
 
-int WMp3::Stop() {
+int WMp3::Stop()
+{
     CSingleLock lock(&m_Lock, TRUE);
     m_bPlaying = 0;
     m_bPaused = 0;
@@ -113,7 +117,8 @@ int WMp3::Stop() {
     return 1;
 }
 
-int WMp3::Pause() {
+int WMp3::Pause()
+{
     CSingleLock lock(&m_Lock, TRUE);
     if (m_pWaveOut)
         m_pWaveOut->Pause();
@@ -121,7 +126,8 @@ int WMp3::Pause() {
     return 1;
 }
 
-int WMp3::Resume() {
+int WMp3::Resume()
+{
     CSingleLock lock(&m_Lock, TRUE);
     if (m_pWaveOut)
         m_pWaveOut->Restart();
@@ -129,7 +135,8 @@ int WMp3::Resume() {
     return 1;
 }
 
-int WMp3::Uninitialize() {
+int WMp3::Uninitialize()
+{
     if (m_bPlaying)
         Stop();
     // The thread is waited for, so that neither the ring nor the event goes while it runs.
@@ -151,7 +158,8 @@ int WMp3::Uninitialize() {
     return 1;
 }
 
-DWORD WINAPI WMp3::PlaybackThread(LPVOID pParam) {
+DWORD WINAPI WMp3::PlaybackThread(LPVOID pParam)
+{
     WMp3* pPlayer = static_cast<WMp3*>(pParam);
     for (;;) {
         WaitForSingleObject(pPlayer->m_hEvent, INFINITE);
@@ -161,7 +169,8 @@ DWORD WINAPI WMp3::PlaybackThread(LPVOID pParam) {
     }
 }
 
-void WMp3::ServeBuffers() {
+void WMp3::ServeBuffers()
+{
     WWaveOut& waveOut = *m_pWaveOut;
     for (DWORD i = 0; i < waveOut.GetBufferCount(); ++i) {
         if (!waveOut.IsBufferDone(i))
@@ -185,7 +194,8 @@ void WMp3::ServeBuffers() {
     }
 }
 
-int WMp3::DecodeToBuffer(int nFrames, DWORD nIndex) {
+int WMp3::DecodeToBuffer(int nFrames, DWORD nIndex)
+{
     BYTE* pTarget = reinterpret_cast<BYTE*>(m_pWaveOut->GetBufferData(nIndex));
     const DWORD nCapacity = m_pWaveOut->GetBufferSize();
     DWORD nProduced = 0;

@@ -203,7 +203,7 @@ private:
     MpegFrameHeader m_FrameHeader{};
     XingHeader m_Xing{};
 
-    HANDLE m_hThread = nullptr;  // written only by the caller's thread; the thread never clears it
+    HANDLE m_hThread = nullptr; // written only by the caller's thread; the thread never clears it
     HANDLE m_hEvent = nullptr;
     std::atomic<int> m_bEndThread{0};
     std::unique_ptr<BYTE[]> m_InputBuffer;

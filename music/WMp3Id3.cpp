@@ -15,21 +15,24 @@ constexpr int kId3v2HeaderSize = 10;
 
 // The 7-bits-per-byte size of ID3v2 headers: the bytes are shifted by 21, 14, 7 and 0 and combined
 // as they stand.
-long long SyncSafeSize(const BYTE* p) {
+long long SyncSafeSize(const BYTE* p)
+{
     return (static_cast<long long>(p[0]) << 21) | (static_cast<long long>(p[1]) << 14) |
            (static_cast<long long>(p[2]) << 7) | static_cast<long long>(p[3]);
 }
 
-std::unique_ptr<char[]> TextOf(const char* pBytes, std::size_t nMax) {
+std::unique_ptr<char[]> TextOf(const char* pBytes, std::size_t nMax)
+{
     const std::size_t n = strnlen(pBytes, nMax);
     std::unique_ptr<char[]> text(new char[nMax + 1]());
     std::memcpy(text.get(), pBytes, n);
     return text;
 }
 
-}  // namespace
+} // namespace
 
-void WMp3::SetText(std::unique_ptr<char[]>& field, const char* pszText) {
+void WMp3::SetText(std::unique_ptr<char[]>& field, const char* pszText)
+{
     if (!pszText) {
         field.reset();
         return;
@@ -39,27 +42,58 @@ void WMp3::SetText(std::unique_ptr<char[]>& field, const char* pszText) {
     std::memcpy(field.get(), pszText, n + 1);
 }
 
-int WMp3::SetArtist(const char* pszText) { SetText(m_pszArtist, pszText); return 0; }
-int WMp3::SetAlbum(const char* pszText) { SetText(m_pszAlbum, pszText); return 0; }
-int WMp3::SetTitle(const char* pszText) { SetText(m_pszTitle, pszText); return 0; }
-int WMp3::SetComment(const char* pszText) { SetText(m_pszComment, pszText); return 0; }
-int WMp3::SetGenre(const char* pszText) { SetText(m_pszGenre, pszText); return 0; }
-int WMp3::SetYear(const char* pszText) { SetText(m_pszYear, pszText); return 0; }
-int WMp3::SetTrack(const char* pszText) { SetText(m_pszTrack, pszText); return 0; }
+int WMp3::SetArtist(const char* pszText)
+{
+    SetText(m_pszArtist, pszText);
+    return 0;
+}
+int WMp3::SetAlbum(const char* pszText)
+{
+    SetText(m_pszAlbum, pszText);
+    return 0;
+}
+int WMp3::SetTitle(const char* pszText)
+{
+    SetText(m_pszTitle, pszText);
+    return 0;
+}
+int WMp3::SetComment(const char* pszText)
+{
+    SetText(m_pszComment, pszText);
+    return 0;
+}
+int WMp3::SetGenre(const char* pszText)
+{
+    SetText(m_pszGenre, pszText);
+    return 0;
+}
+int WMp3::SetYear(const char* pszText)
+{
+    SetText(m_pszYear, pszText);
+    return 0;
+}
+int WMp3::SetTrack(const char* pszText)
+{
+    SetText(m_pszTrack, pszText);
+    return 0;
+}
 
-int WMp3::TagNotImplemented(int /*nValue*/) {
+int WMp3::TagNotImplemented(int /*nValue*/)
+{
     SetError("Not implemented yet");
     return 0;
 }
 
-int WMp3::IsAllZero(const BYTE* pBytes, int nCount) {
+int WMp3::IsAllZero(const BYTE* pBytes, int nCount)
+{
     for (int i = 0; i < nCount; ++i)
         if (pBytes[i] != 0)
             return 0;
     return 1;
 }
 
-int WMp3::StripTextPrefix(char* pContent, int nLength) {
+int WMp3::StripTextPrefix(char* pContent, int nLength)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(pContent);
     int nStart = 0;
     while (nStart < nLength && (p[nStart] == 0 || p[nStart] >= 0x80))
@@ -72,7 +106,8 @@ int WMp3::StripTextPrefix(char* pContent, int nLength) {
     return nNew;
 }
 
-int WMp3::RemoveUnsynchronisation(BYTE* pContent, int nLength) {
+int WMp3::RemoveUnsynchronisation(BYTE* pContent, int nLength)
+{
     int nOut = 0;
     BYTE previous = 0;
     for (int i = 0; i < nLength; ++i) {
@@ -84,7 +119,8 @@ int WMp3::RemoveUnsynchronisation(BYTE* pContent, int nLength) {
     return nOut;
 }
 
-int WMp3::ParseID3v2FrameHeader(const BYTE* pHeader, const char* pszId) {
+int WMp3::ParseID3v2FrameHeader(const BYTE* pHeader, const char* pszId)
+{
     m_nFrameSize = static_cast<int>(SyncSafeSize(pHeader + 4));
     m_bFrameUnsync = (pHeader[9] & 0x02) ? 1 : 0;
     return std::memcmp(pHeader, pszId, 4) == 0 && (pHeader[9] & 0xB0) == 0 ? 1 : 0;
@@ -92,7 +128,8 @@ int WMp3::ParseID3v2FrameHeader(const BYTE* pHeader, const char* pszId) {
 
 // Every size read from the tag is checked against what is left of the tag and of the file, so a
 // hostile size ends the search instead of reading past either.
-char* WMp3::FindID3v2Frame(const char* pszId, int* pnLength) {
+char* WMp3::FindID3v2Frame(const char* pszId, int* pnLength)
+{
     *pnLength = 0;
     if (!m_pFile || !pszId || std::strlen(pszId) < 4)
         return nullptr;
@@ -140,7 +177,8 @@ char* WMp3::FindID3v2Frame(const char* pszId, int* pnLength) {
     }
 }
 
-int WMp3::LoadID3v1() {
+int WMp3::LoadID3v1()
+{
     m_pszTitle.reset(new char[31]());
     m_pszArtist.reset(new char[31]());
     m_pszAlbum.reset(new char[31]());
@@ -174,7 +212,8 @@ int WMp3::LoadID3v1() {
     return 1;
 }
 
-int WMp3::LoadID3v2() {
+int WMp3::LoadID3v2()
+{
     {
         CSingleLock lock(&m_Lock, TRUE);
         DWORD got = 0;
@@ -219,7 +258,8 @@ int WMp3::LoadID3v2() {
     return 1;
 }
 
-int WMp3::LoadID3(int nKind) {
+int WMp3::LoadID3(int nKind)
+{
     if (nKind != 1 && nKind != 2)
         return 0;
     if (!m_pFile) {

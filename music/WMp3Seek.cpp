@@ -7,7 +7,8 @@
 #include "music/WMp3.h"
 #include "music/WWaveOut.h"
 
-int WMp3::Seek(int nSeconds) {
+int WMp3::Seek(int nSeconds)
+{
     const int L = m_nLengthSeconds;
     int t = nSeconds;
     if (t > L)
@@ -44,13 +45,15 @@ int WMp3::Seek(int nSeconds) {
     return 1;
 }
 
-int WMp3::PlayFrom(int nSeconds) {
+int WMp3::PlayFrom(int nSeconds)
+{
     if (!Seek(nSeconds))
         return 0;
     return Play();
 }
 
-int WMp3::GetTocSeekPoint(int nSeconds) const {
+int WMp3::GetTocSeekPoint(int nSeconds) const
+{
     const int L = m_nLengthSeconds;
     if (L <= 0)
         return 0;
@@ -68,18 +71,21 @@ int WMp3::GetTocSeekPoint(int nSeconds) const {
     return static_cast<int>(std::trunc(static_cast<double>(x) / 256.0 * m_nAudioBytes));
 }
 
-int WMp3::GetPosition() {
+int WMp3::GetPosition()
+{
     CSingleLock lock(&m_Lock, TRUE);
     return static_cast<int>(m_pWaveOut ? m_pWaveOut->GetPosition(2) : 0) + m_nSeekSeconds;
 }
 
-int WMp3::GetStatus() const {
+int WMp3::GetStatus() const
+{
     if (m_bPaused)
         return 4;
     return m_bPlaying ? 1 : 2;
 }
 
-int WMp3::GetCurrentBitrate() {
+int WMp3::GetCurrentBitrate()
+{
     CSingleLock lock(&m_Lock, TRUE);
     const MpegFrameHeader& f = m_FrameHeader;
     if (f.nLayer < 1 || f.nLayer > 3 || f.nBitrateIndex < 0 || f.nBitrateIndex > 15)
@@ -87,13 +93,15 @@ int WMp3::GetCurrentBitrate() {
     return MpegAudioTables::kBitrates[f.nLsf ? 1 : 0][f.nLayer - 1][f.nBitrateIndex];
 }
 
-int WMp3::GetReadPosition() {
+int WMp3::GetReadPosition()
+{
     CSingleLock lock(&m_Lock, TRUE);
     return m_nReadPosition;
 }
 
 void WMp3::SetStreamForSeek(int nLengthSeconds, int nSamplingRate, int nSamplesPerFrame, int nBytesPerFrame,
-                            int nAudioEnd, int nAudioBytes, int nFirstFrameOffset, int bVbr, const XingHeader* pXing) {
+                            int nAudioEnd, int nAudioBytes, int nFirstFrameOffset, int bVbr, const XingHeader* pXing)
+{
     CSingleLock lock(&m_Lock, TRUE);
     m_nLengthSeconds = nLengthSeconds;
     m_nSamplingRate = nSamplingRate;

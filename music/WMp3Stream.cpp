@@ -16,48 +16,44 @@ namespace {
 constexpr int kChunkSize = 1024;
 
 // Offset of the Xing letters from the frame start: behind the header and the side information.
-int XingOffset(int nLsf, int nChannels) {
+int XingOffset(int nLsf, int nChannels)
+{
     if (nLsf == 0)
         return nChannels == 2 ? 36 : 21;
     return nChannels == 2 ? 21 : 13;
 }
 
-int ClampToInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
-}  // namespace
+} // namespace
 
-DWORD ReadBigEndian32(const BYTE* pBytes) {
+DWORD ReadBigEndian32(const BYTE* pBytes)
+{
     return (static_cast<DWORD>(pBytes[0]) << 24) | (static_cast<DWORD>(pBytes[1]) << 16) |
            (static_cast<DWORD>(pBytes[2]) << 8) | static_cast<DWORD>(pBytes[3]);
 }
 
-int WMp3::LoadMpglib(const char* pszLibrary) {
+int WMp3::LoadMpglib(const char* pszLibrary)
+{
     switch (m_DecoderLibrary.Load(pszLibrary)) {
-    case WDecoderLibrary::LoadResult::Loaded:
-        return 1;
-    case WDecoderLibrary::LoadResult::NoLibrary:
-        SetError("Can't load mpglib.dll");
-        return 0;
-    default:
-        SetError("Unable to get MPGLIB interfaces");
-        return 0;
+    case WDecoderLibrary::LoadResult::Loaded: return 1;
+    case WDecoderLibrary::LoadResult::NoLibrary: SetError("Can't load mpglib.dll"); return 0;
+    default: SetError("Unable to get MPGLIB interfaces"); return 0;
     }
 }
 
-int WMp3::IsValidHeader(DWORD dwHeader) {
+int WMp3::IsValidHeader(DWORD dwHeader)
+{
     return (dwHeader & 0xFFE00000u) == 0xFFE00000u && ((dwHeader >> 19) & 3) != 1 && ((dwHeader >> 17) & 3) != 0 &&
                    ((dwHeader >> 12) & 15) != 15 && ((dwHeader >> 10) & 3) != 3
                ? 1
                : 0;
 }
 
-int WMp3::IsValidHeaderBytes(const BYTE* pHeader) {
-    return IsValidHeader(ReadBigEndian32(pHeader));
-}
+int WMp3::IsValidHeaderBytes(const BYTE* pHeader) { return IsValidHeader(ReadBigEndian32(pHeader)); }
 
-int WMp3::ParseFrameHeader(const BYTE* pHeader) {
+int WMp3::ParseFrameHeader(const BYTE* pHeader)
+{
     const DWORD h = ReadBigEndian32(pHeader);
     if (!IsValidHeader(h))
         return 0;
@@ -96,7 +92,8 @@ int WMp3::ParseFrameHeader(const BYTE* pHeader) {
     return 1;
 }
 
-int WMp3::ReadAt(int nOffset, void* pBuffer, DWORD nBytes, DWORD* pnRead) {
+int WMp3::ReadAt(int nOffset, void* pBuffer, DWORD nBytes, DWORD* pnRead)
+{
     *pnRead = 0;
     if (!m_pFile || nOffset < 0 || !m_pFile->Seek(nOffset, WFile::kFileBegin))
         return 0;
@@ -106,7 +103,8 @@ int WMp3::ReadAt(int nOffset, void* pBuffer, DWORD nBytes, DWORD* pnRead) {
 // The chunked search of both FindFirstFrame and FindNextFrame. A candidate is confirmed by the
 // header at its computed frame length; free-format headers (bit-rate index 0) are never
 // candidates, since their frame length is unknown.
-int WMp3::SearchFrame(int nStart, bool bFirst, int* pnOffset) {
+int WMp3::SearchFrame(int nStart, bool bFirst, int* pnOffset)
+{
     if (!m_pFile || nStart < 0 || !m_pFile->Seek(nStart, WFile::kFileBegin))
         return 0;
     BYTE chunk[kChunkSize];
@@ -149,15 +147,12 @@ int WMp3::SearchFrame(int nStart, bool bFirst, int* pnOffset) {
     }
 }
 
-int WMp3::FindFirstFrame(int* pnOffset) {
-    return SearchFrame(0, true, pnOffset);
-}
+int WMp3::FindFirstFrame(int* pnOffset) { return SearchFrame(0, true, pnOffset); }
 
-int WMp3::FindNextFrame(int nStart, int* pnOffset) {
-    return SearchFrame(nStart, false, pnOffset);
-}
+int WMp3::FindNextFrame(int nStart, int* pnOffset) { return SearchFrame(nStart, false, pnOffset); }
 
-int WMp3::ReadFrames(int nOffset, BYTE* pDest, int* pnFrames, int* pnBytes) {
+int WMp3::ReadFrames(int nOffset, BYTE* pDest, int* pnFrames, int* pnBytes)
+{
     const int nMax = std::clamp(*pnFrames, 0, kMaxFramesPerRead);
     *pnFrames = 0;
     *pnBytes = 0;
@@ -183,7 +178,8 @@ int WMp3::ReadFrames(int nOffset, BYTE* pDest, int* pnFrames, int* pnBytes) {
     return 1;
 }
 
-int WMp3::ReadXingHeader(int nOffset) {
+int WMp3::ReadXingHeader(int nOffset)
+{
     BYTE header[4];
     DWORD got = 0;
     if (!ReadAt(nOffset, header, 4, &got) || got != 4 || !ParseFrameHeader(header) || m_FrameHeader.nLayer != 3)
@@ -223,7 +219,8 @@ int WMp3::ReadXingHeader(int nOffset) {
     return 1;
 }
 
-int WMp3::GetTagPresence() {
+int WMp3::GetTagPresence()
+{
     if (!m_pFile)
         return 0;
     int nResult = 0;
@@ -243,7 +240,8 @@ int WMp3::GetTagPresence() {
     return nResult;
 }
 
-int WMp3::OpenMp3File(const char* pszFileName) {
+int WMp3::OpenMp3File(const char* pszFileName)
+{
     // Without every function of the decoder nothing could play, so the file is not opened either.
     if (!m_DecoderLibrary.IsLoaded()) {
         SetError("Can't load mpglib.dll");
@@ -300,15 +298,13 @@ int WMp3::OpenMp3File(const char* pszFileName) {
     if (m_bVbr) {
         m_nFrameCount = m_Xing.nFrameCount;
         m_nBytesPerFrame = m_nAudioBytes / m_nFrameCount;
-        m_nLengthSeconds =
-            ClampToInt(static_cast<long long>(m_nFrameCount) * m_nSamplesPerFrame / m_nSamplingRate);
+        m_nLengthSeconds = ClampToInt(static_cast<long long>(m_nFrameCount) * m_nSamplesPerFrame / m_nSamplingRate);
         if (m_nLengthSeconds > 0)
             m_nBitrate = m_nAudioBytes / m_nLengthSeconds * 8 / 1000;
     } else {
         m_nFrameCount = m_nAudioBytes / f.nFrameLength;
         m_nBytesPerFrame = f.nFrameLength;
-        m_nLengthSeconds =
-            ClampToInt(static_cast<long long>(m_nFrameCount) * m_nSamplesPerFrame / m_nSamplingRate);
+        m_nLengthSeconds = ClampToInt(static_cast<long long>(m_nFrameCount) * m_nSamplesPerFrame / m_nSamplingRate);
     }
     return 1;
 }

@@ -27,18 +27,20 @@ constexpr MessageByResult kCloseMessages[] = {
 };
 
 template <std::size_t N>
-const char* MessageFor(const MessageByResult (&table)[N], MMRESULT result, const char* pszOther) {
+const char* MessageFor(const MessageByResult (&table)[N], MMRESULT result, const char* pszOther)
+{
     for (const MessageByResult& entry : table)
         if (entry.result == result)
             return entry.pszText;
     return pszOther;
 }
 
-}  // namespace
+} // namespace
 
 WWaveOut::WWaveOut() = default;
 
-WWaveOut::~WWaveOut() {
+WWaveOut::~WWaveOut()
+{
     // The device and the ring go too, so that no buffer the device holds outlives its writer.
     if (m_hWaveOut) {
         waveOutReset(m_hWaveOut);
@@ -48,8 +50,9 @@ WWaveOut::~WWaveOut() {
     delete[] m_pDeviceCaps;
 }
 
-int WWaveOut::Initialize(WORD wFormatTag, WORD nChannels, DWORD nSamplesPerSec, WORD wBitsPerSample,
-                         DWORD nBufferCount, DWORD nBufferMs) {
+int WWaveOut::Initialize(WORD wFormatTag, WORD nChannels, DWORD nSamplesPerSec, WORD wBitsPerSample, DWORD nBufferCount,
+                         DWORD nBufferMs)
+{
     if (m_pHeaders) {
         SetError("WWaveOut::Initialize   *** Already initializet. Uninitialize first.");
         return 0;
@@ -88,7 +91,8 @@ int WWaveOut::Initialize(WORD wFormatTag, WORD nChannels, DWORD nSamplesPerSec, 
     return 1;
 }
 
-int WWaveOut::Uninitialize() {
+int WWaveOut::Uninitialize()
+{
     if (!m_pHeaders)
         return 1;
     m_OwnedData.clear();
@@ -97,7 +101,8 @@ int WWaveOut::Uninitialize() {
     return 1;
 }
 
-int WWaveOut::GetInfo() {
+int WWaveOut::GetInfo()
+{
     m_nDeviceCount = waveOutGetNumDevs();
     if (m_nDeviceCount == 0) {
         SetError("WWaveOut::GetInfo   *** No wave out devices are presen");
@@ -110,11 +115,12 @@ int WWaveOut::GetInfo() {
     return 1;
 }
 
-int WWaveOut::OpenAudioOutput(UINT uDeviceID, WAVEOUTPROC pfnCallback, DWORD_PTR dwInstance, DWORD fdwOpen) {
-    const MMRESULT result =
-        waveOutOpen(&m_hWaveOut, uDeviceID, &m_Format,
-                    reinterpret_cast<DWORD_PTR>(pfnCallback ? pfnCallback : &WWaveOut::DefaultCallback), dwInstance,
-                    fdwOpen);
+int WWaveOut::OpenAudioOutput(UINT uDeviceID, WAVEOUTPROC pfnCallback, DWORD_PTR dwInstance, DWORD fdwOpen)
+{
+    const MMRESULT result = waveOutOpen(&m_hWaveOut, uDeviceID, &m_Format,
+                                        reinterpret_cast<DWORD_PTR>(pfnCallback ? pfnCallback
+                                                                                : &WWaveOut::DefaultCallback),
+                                        dwInstance, fdwOpen);
     if (result == MMSYSERR_NOERROR)
         return 1;
     m_hWaveOut = nullptr;
@@ -122,7 +128,8 @@ int WWaveOut::OpenAudioOutput(UINT uDeviceID, WAVEOUTPROC pfnCallback, DWORD_PTR
     return 0;
 }
 
-int WWaveOut::Close() {
+int WWaveOut::Close()
+{
     const MMRESULT result = waveOutClose(m_hWaveOut);
     if (result == MMSYSERR_NOERROR) {
         m_hWaveOut = nullptr;
@@ -132,7 +139,8 @@ int WWaveOut::Close() {
     return 0;
 }
 
-int WWaveOut::PlayBuffer(DWORD nIndex) {
+int WWaveOut::PlayBuffer(DWORD nIndex)
+{
     WAVEHDR& header = m_pHeaders[nIndex];
     header.dwFlags = 0;
     header.dwLoops = 0;
@@ -147,32 +155,38 @@ int WWaveOut::PlayBuffer(DWORD nIndex) {
     return 1;
 }
 
-int WWaveOut::PlayBuffer(char* pData, DWORD nLength, DWORD nIndex) {
+int WWaveOut::PlayBuffer(char* pData, DWORD nLength, DWORD nIndex)
+{
     m_pHeaders[nIndex].lpData = pData;
     m_pHeaders[nIndex].dwBufferLength = nLength;
     return PlayBuffer(nIndex);
 }
 
-int WWaveOut::UnprepareBuffer(DWORD nIndex) {
+int WWaveOut::UnprepareBuffer(DWORD nIndex)
+{
     return waveOutUnprepareHeader(m_hWaveOut, &m_pHeaders[nIndex], sizeof(WAVEHDR)) == MMSYSERR_NOERROR ? 1 : 0;
 }
 
-int WWaveOut::Reset() {
+int WWaveOut::Reset()
+{
     waveOutReset(m_hWaveOut);
     return 1;
 }
 
-int WWaveOut::Restart() {
+int WWaveOut::Restart()
+{
     waveOutRestart(m_hWaveOut);
     return 1;
 }
 
-int WWaveOut::Pause() {
+int WWaveOut::Pause()
+{
     waveOutPause(m_hWaveOut);
     return 1;
 }
 
-DWORD WWaveOut::GetPosition(int nKind) {
+DWORD WWaveOut::GetPosition(int nKind)
+{
     if (!m_hWaveOut || nKind < 0 || nKind > 3)
         return 0;
     MMTIME time{};
@@ -187,8 +201,6 @@ DWORD WWaveOut::GetPosition(int nKind) {
     }
 }
 
-int WWaveOut::SetVolume(int /*nValue*/) {
-    return 0;
-}
+int WWaveOut::SetVolume(int /*nValue*/) { return 0; }
 
 void CALLBACK WWaveOut::DefaultCallback(HWAVEOUT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}

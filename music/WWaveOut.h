@@ -18,8 +18,8 @@ public:
 
     /// Builds the ring of nBufferCount buffers, each of nBufferMs milliseconds of sound plus one
     /// second; 0 with an error text when a ring exists or memory runs out (then no ring is left).
-    int Initialize(WORD wFormatTag, WORD nChannels, DWORD nSamplesPerSec, WORD wBitsPerSample,
-                   DWORD nBufferCount, DWORD nBufferMs);
+    int Initialize(WORD wFormatTag, WORD nChannels, DWORD nSamplesPerSec, WORD wBitsPerSample, DWORD nBufferCount,
+                   DWORD nBufferMs);
     /// Releases the ring; 1, also without one.
     int Uninitialize();
     /// Lists the wave-out devices; 0 with an error text when there is none.
@@ -64,7 +64,7 @@ public:
 
 private:
     WAVEHDR* m_pHeaders = nullptr;
-    std::vector<std::unique_ptr<char[]>> m_OwnedData;  // the ring's buffers, whatever lpData points to
+    std::vector<std::unique_ptr<char[]>> m_OwnedData; // the ring's buffers, whatever lpData points to
     WAVEFORMATEX m_Format{};
     DWORD m_nBufferCount = 0;
     DWORD m_nBufferMs = 0;

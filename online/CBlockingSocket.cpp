@@ -9,8 +9,7 @@ IMPLEMENT_DYNAMIC(CBlockingSocket, CObject)
 
 CBlockingSocketException::CBlockingSocketException(LPCTSTR pszOperation)
     : m_nError(WSAGetLastError()), m_strOperation(pszOperation)
-{
-}
+{}
 
 CString CBlockingSocketException::GetErrorText() const
 {
@@ -108,7 +107,8 @@ int CBlockingSocket::SendAll(const char* pData, int nSize, int nSeconds)
 
 int CBlockingSocket::Receive(char* pBuffer, int nSize, int nSeconds)
 {
-    if (DeadlinePassed(m_deadline) || WaitSocket(m_hSocket, FALSE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
+    if (DeadlinePassed(m_deadline) ||
+        WaitSocket(m_hSocket, FALSE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
         throw new CBlockingSocketException("Receive timeout");
     const int n = winsock::recv(m_hSocket, pBuffer, nSize, 0);
     if (n == SOCKET_ERROR)
@@ -130,7 +130,8 @@ void CBlockingSocket::GetSockName(SOCKADDR* pAddress)
         throw new CBlockingSocketException("GetSockName");
 }
 
-CSocketAddress CBlockingSocket::GetHostByName(const char* pszHost, unsigned short nPort, const ExchangeDeadline& deadline)
+CSocketAddress CBlockingSocket::GetHostByName(const char* pszHost, unsigned short nPort,
+                                              const ExchangeDeadline& deadline)
 {
     if (DeadlinePassed(deadline)) {
         WSASetLastError(WSAETIMEDOUT);
@@ -138,9 +139,9 @@ CSocketAddress CBlockingSocket::GetHostByName(const char* pszHost, unsigned shor
     }
     // A look-up has no time-out of its own: only the deadline bounds it.
     constexpr long long kNoLimit = std::numeric_limits<DWORD>::max();
-    const HOSTENT* host = deadline
-                              ? GetHostByNameWithin(pszHost, static_cast<DWORD>(WaitBudgetMilliseconds(kNoLimit, deadline)))
-                              : winsock::gethostbyname(pszHost);
+    const HOSTENT* host = deadline ? GetHostByNameWithin(pszHost,
+                                                         static_cast<DWORD>(WaitBudgetMilliseconds(kNoLimit, deadline)))
+                                   : winsock::gethostbyname(pszHost);
     if (!host || !host->h_addr_list || !host->h_addr_list[0])
         throw new CBlockingSocketException("GetHostByName");
     SOCKADDR_IN address{};

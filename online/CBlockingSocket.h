@@ -34,7 +34,10 @@ public:
     CSocketAddress() : SOCKADDR_IN{} {}
     CSocketAddress(const SOCKADDR_IN& address) : SOCKADDR_IN(address) {}
     operator SOCKADDR*() { return reinterpret_cast<SOCKADDR*>(static_cast<SOCKADDR_IN*>(this)); }
-    operator const SOCKADDR*() const { return reinterpret_cast<const SOCKADDR*>(static_cast<const SOCKADDR_IN*>(this)); }
+    operator const SOCKADDR*() const
+    {
+        return reinterpret_cast<const SOCKADDR*>(static_cast<const SOCKADDR_IN*>(this));
+    }
 };
 static_assert(sizeof(CSocketAddress) == 16);
 

@@ -13,8 +13,8 @@ int CHttpBlockingSocket::ReadHeaderLine(char* pszBuffer, int nSize, int nSeconds
 {
     int nSearched = 0;
     const char* pFeed = nullptr;
-    while (!(pFeed = static_cast<const char*>(std::memchr(m_pReadBuffer + nSearched, '\n',
-                                                             static_cast<std::size_t>(m_nReadCount - nSearched))))) {
+    while (!(pFeed = static_cast<const char*>(
+                 std::memchr(m_pReadBuffer + nSearched, '\n', static_cast<std::size_t>(m_nReadCount - nSearched))))) {
         nSearched = m_nReadCount;
         if (m_nReadCount >= kReadBufferSize) {
             WSASetLastError(0);

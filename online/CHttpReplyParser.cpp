@@ -29,18 +29,15 @@ bool IsInterimStatus(std::string_view line)
     if (space == std::string_view::npos)
         return false;
     const std::string_view code = line.substr(space + 1, 4);
-    return code.size() >= 3 && code[0] == '1' && code[1] >= '0' && code[1] <= '9' && code[2] >= '0'
-           && code[2] <= '9' && (code.size() == 3 || code[3] == ' ');
+    return code.size() >= 3 && code[0] == '1' && code[1] >= '0' && code[1] <= '9' && code[2] >= '0' && code[2] <= '9' &&
+           (code.size() == 3 || code[3] == ' ');
 }
 
 } // namespace
 
 CHttpReplyParser::CHttpReplyParser(std::size_t nMaxBody) : m_nMaxBody(nMaxBody) {}
 
-std::string_view CHttpReplyParser::GetBody() const
-{
-    return m_body;
-}
+std::string_view CHttpReplyParser::GetBody() const { return m_body; }
 
 std::string CHttpReplyParser::GetHeader(std::string_view name) const
 {
@@ -85,8 +82,7 @@ std::size_t CHttpReplyParser::Feed(const char* pData, std::size_t nBytes)
         m_body.append(pData, nBytes);
         return nUsed + nBytes;
     }
-    case NoBody:
-        break;
+    case NoBody: break;
     }
     return nUsed;
 }
@@ -154,8 +150,8 @@ void CHttpReplyParser::StartBody()
         if (EqualNoCase(name, "Content-Length")) {
             std::size_t n = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n > m_nMaxBody
-                || (bHasLength && n != nLength)) {
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n > m_nMaxBody ||
+                (bHasLength && n != nLength)) {
                 Fail();
                 return;
             }

@@ -60,18 +60,12 @@ BOOL CLocationDownload::WriteLocationFile(const CString& strPayload)
 CString CLocationDownload::StatusText(EOutcome eOutcome)
 {
     switch (eOutcome) {
-    case CantConnect:
-        return LaGetStr("Can't connect to server.");
-    case UserWrong:
-        return LaGetStr("Username/Password wrong !");
-    case NoMarkers:
-        return LaGetStr("Can't connect to server.");
-    case NotWritten:
-        return LaGetStr("Can't store the locations.");
-    case Updated:
-        return LaGetStr("Update OK");
-    case NotSent:
-        break;
+    case CantConnect: return LaGetStr("Can't connect to server.");
+    case UserWrong: return LaGetStr("Username/Password wrong !");
+    case NoMarkers: return LaGetStr("Can't connect to server.");
+    case NotWritten: return LaGetStr("Can't store the locations.");
+    case Updated: return LaGetStr("Update OK");
+    case NotSent: break;
     }
     return CString();
 }
@@ -106,15 +100,9 @@ CLocationDownload::EOutcome CLocationDownload::Download(CSettingsStore& store, c
     CString payload;
     EOutcome outcome = Updated;
     switch (ParseReply(request.GetBody(), payload)) {
-    case NoAnswer:
-        outcome = CantConnect;
-        break;
-    case Rejected:
-        outcome = UserWrong;
-        break;
-    case Incomplete:
-        outcome = NoMarkers;
-        break;
+    case NoAnswer: outcome = CantConnect; break;
+    case Rejected: outcome = UserWrong; break;
+    case Incomplete: outcome = NoMarkers; break;
     case Payload:
         if (!WriteLocationFile(payload))
             outcome = NotWritten;

@@ -57,7 +57,8 @@ int CMySocket::SendAll(const char* pData, int nLength, int nSeconds)
 
 int CMySocket::Receive(char* pBuffer, int nSize, int nSeconds)
 {
-    if (DeadlinePassed(m_deadline) || WaitSocket(m_hSocket, FALSE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
+    if (DeadlinePassed(m_deadline) ||
+        WaitSocket(m_hSocket, FALSE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
         throw new CSocketException("Receive timeout");
     const int n = winsock::recv(m_hSocket, pBuffer, nSize, 0);
     if (n == SOCKET_ERROR)
@@ -73,9 +74,9 @@ SOCKADDR_IN CMySocket::GetHostByName(const char* pszHost, unsigned short nPort, 
     }
     // A look-up has no time-out of its own: only the deadline bounds it.
     constexpr long long kNoLimit = std::numeric_limits<DWORD>::max();
-    const HOSTENT* host = deadline
-                              ? GetHostByNameWithin(pszHost, static_cast<DWORD>(WaitBudgetMilliseconds(kNoLimit, deadline)))
-                              : winsock::gethostbyname(pszHost);
+    const HOSTENT* host = deadline ? GetHostByNameWithin(pszHost,
+                                                         static_cast<DWORD>(WaitBudgetMilliseconds(kNoLimit, deadline)))
+                                   : winsock::gethostbyname(pszHost);
     if (!host || !host->h_addr_list || !host->h_addr_list[0])
         throw new CSocketException("GetHostByName");
     SOCKADDR_IN addr{};

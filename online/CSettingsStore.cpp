@@ -23,8 +23,7 @@ CString SecretName(const char* pszEntry) { return CString("Settings/") + pszEntr
 
 CSettingsStore::CSettingsStore(ISecretStore* pSecrets, const char* pszSysClassNet)
     : m_Secrets(pSecrets ? *pSecrets : GetSecretStore()), m_pszSysClassNet(pszSysClassNet)
-{
-}
+{}
 
 CString CSettingsStore::GetAddressText()
 {
@@ -101,8 +100,8 @@ void CSettingsStore::SaveLogin(CString strEmail, CString strPassword)
     WriteBound("var11", key1, strPassword);
 }
 
-void CSettingsStore::LoadProfile(CString& strFirstName, CString& strLastName, CString& strEmail,
-                                 CString& strCountry, CString& strCity, CString& strPassword)
+void CSettingsStore::LoadProfile(CString& strFirstName, CString& strLastName, CString& strEmail, CString& strCountry,
+                                 CString& strCity, CString& strPassword)
 {
     const CString key1 = GetDataKey();
     const CString key2 = GetSecondKey();

@@ -26,8 +26,8 @@ public:
     /// Replaces all six only when a valid profile is stored.
     void LoadProfile(CString& strFirstName, CString& strLastName, CString& strEmail, CString& strCountry,
                      CString& strCity, CString& strPassword);
-    void SaveProfile(CString strFirstName, CString strLastName, CString strEmail, CString strCountry,
-                     CString strCity, CString strPassword);
+    void SaveProfile(CString strFirstName, CString strLastName, CString strEmail, CString strCountry, CString strCity,
+                     CString strPassword);
     /// The MD5 digest of the text's bytes as 32 upper-case hex characters.
     static CString Md5Hex(CString strText);
 

@@ -51,9 +51,9 @@ COleDateTime CUpdateCheck::ParseNextCheck(const CString& strText)
 {
     const std::string& s = strText.Str();
     COleDateTime when;
-    if (s.size() != 19 || !IsDigits(s, 0, 4) || s[4] != '-' || !IsDigits(s, 5, 2) || s[7] != '-' || !IsDigits(s, 8, 2)
-        || s[10] != ' ' || !IsDigits(s, 11, 2) || s[13] != ':' || !IsDigits(s, 14, 2) || s[16] != ':'
-        || !IsDigits(s, 17, 2)) {
+    if (s.size() != 19 || !IsDigits(s, 0, 4) || s[4] != '-' || !IsDigits(s, 5, 2) || s[7] != '-' ||
+        !IsDigits(s, 8, 2) || s[10] != ' ' || !IsDigits(s, 11, 2) || s[13] != ':' || !IsDigits(s, 14, 2) ||
+        s[16] != ':' || !IsDigits(s, 17, 2)) {
         when.SetStatus(COleDateTime::invalid);
         return when;
     }

@@ -134,8 +134,8 @@ void CWebRequest::ParseHeaders(const char* pszHeader)
             }
         }
     }
-    m_bChunked = std::string_view(m_szTransferEncoding).size() == 7
-                 && StartsWithNoCase(m_szTransferEncoding, "chunked");
+    m_bChunked = std::string_view(m_szTransferEncoding).size() == 7 &&
+                 StartsWithNoCase(m_szTransferEncoding, "chunked");
 }
 
 void CWebRequest::Execute(const char* pszHost, unsigned short nPort)
@@ -160,8 +160,8 @@ void CWebRequest::Execute(const char* pszHost, unsigned short nPort)
         CHttpReplyParser parser;
         char buffer[CHttpSocket::kReadBufSize];
         while (parser.GetState() == CHttpReplyParser::Head || parser.GetState() == CHttpReplyParser::Body) {
-            const bool bUntilClose = parser.GetState() == CHttpReplyParser::Body
-                                     && parser.GetBodyMode() == CHttpReplyParser::UntilClose;
+            const bool bUntilClose = parser.GetState() == CHttpReplyParser::Body &&
+                                     parser.GetBodyMode() == CHttpReplyParser::UntilClose;
             const int n = socket.Receive(buffer, sizeof(buffer), bUntilClose ? kUntilCloseWaitSeconds : kWaitSeconds);
             if (n == 0)
                 parser.FinishOnClose();

@@ -6,8 +6,8 @@ CString EncodeFormValue(const CString& strValue)
     CString encoded;
     for (const char ch : strValue.Str()) {
         const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '@' || c == '.'
-            || c == '_' || c == '-') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '@' || c == '.' ||
+            c == '_' || c == '-') {
             encoded += ch;
         } else {
             encoded += '%';

@@ -16,7 +16,8 @@ CString GetServerHost() { return TextSetting(kServerHostEntry, kDefaultServerHos
 
 unsigned short GetServerPort()
 {
-    const int port = static_cast<int>(AfxGetProfileStore().GetProfileInt(kOnlineSection, kServerPortEntry, kDefaultServerPort));
+    const int port = static_cast<int>(
+        AfxGetProfileStore().GetProfileInt(kOnlineSection, kServerPortEntry, kDefaultServerPort));
     return port >= 1 && port <= 65535 ? static_cast<unsigned short>(port) : kDefaultServerPort;
 }
 

@@ -2,7 +2,8 @@
 
 /// The project-only settings of the online services, in profile section "Setup", each with its
 /// default: the maker's web server and port, the second host name the usage report names, the
-/// second key of the credential store, and the seconds a whole exchange with the server may take. Tests point the server at their own on 127.0.0.1.
+/// second key of the credential store, and the seconds a whole exchange with the server may take. Tests point the
+/// server at their own on 127.0.0.1.
 
 #include "platform/core/CString.h"
 

@@ -45,11 +45,11 @@ constexpr BYTE kCtrl = FVIRTKEY | FCONTROL;
 constexpr BYTE kShift = FVIRTKEY | FSHIFT;
 constexpr BYTE kAlt = FVIRTKEY | FALT;
 const ACCEL kAccelerators[] = {
-    {kCtrl, 'N', ID_FILE_NEW},          {kCtrl, 'O', ID_FILE_OPEN},         {kCtrl, 'S', ID_FILE_SAVE},
-    {kCtrl, 'P', ID_FILE_PRINT},        {kCtrl, 'Z', ID_EDIT_UNDO},         {kCtrl, 'X', ID_EDIT_CUT},
-    {kCtrl, 'C', ID_EDIT_COPY},         {kCtrl, 'V', ID_EDIT_PASTE},        {kAlt, VK_BACK, ID_EDIT_UNDO},
-    {kShift, VK_DELETE, ID_EDIT_CUT},   {kCtrl, VK_INSERT, ID_EDIT_COPY},   {kShift, VK_INSERT, ID_EDIT_PASTE},
-    {FVIRTKEY, VK_F6, ID_NEXT_PANE},    {kShift, VK_F6, ID_PREV_PANE},
+    {kCtrl, 'N', ID_FILE_NEW},        {kCtrl, 'O', ID_FILE_OPEN},       {kCtrl, 'S', ID_FILE_SAVE},
+    {kCtrl, 'P', ID_FILE_PRINT},      {kCtrl, 'Z', ID_EDIT_UNDO},       {kCtrl, 'X', ID_EDIT_CUT},
+    {kCtrl, 'C', ID_EDIT_COPY},       {kCtrl, 'V', ID_EDIT_PASTE},      {kAlt, VK_BACK, ID_EDIT_UNDO},
+    {kShift, VK_DELETE, ID_EDIT_CUT}, {kCtrl, VK_INSERT, ID_EDIT_COPY}, {kShift, VK_INSERT, ID_EDIT_PASTE},
+    {FVIRTKEY, VK_F6, ID_NEXT_PANE},  {kShift, VK_F6, ID_PREV_PANE},
 };
 
 // Menu 128, the frame's menu; the Language popup's one item is rebuilt from the language list.
@@ -121,11 +121,12 @@ void KpRegisterShellResources()
     KpRegisterDialog142();
     KpRegisterDialog160();
     // Toolbar 128: 27 x 24 images, buttons in this order.
-    AfxRegisterToolBar(IDR_MAINFRAME,
-                       TOOLBARRESOURCE{27, 24,
-                                       {ID_VIEW_HORIZONTAL, ID_VIEW_GEOCENTRIC, ID_VIEW_HELIOCENTRIC, ID_SEPARATOR,
-                                        ID_WEBSITE_HOMEPAGE, ID_DONATE_SUPPORT, ID_MANUAL_ONLINE,
-                                        ID_SEARCH_FINDCOORDINATES, ID_WEBSITE_INVITEFRIEND, ID_SEPARATOR, ID_APP_ABOUT}});
+    AfxRegisterToolBar(IDR_MAINFRAME, TOOLBARRESOURCE{27,
+                                                      24,
+                                                      {ID_VIEW_HORIZONTAL, ID_VIEW_GEOCENTRIC, ID_VIEW_HELIOCENTRIC,
+                                                       ID_SEPARATOR, ID_WEBSITE_HOMEPAGE, ID_DONATE_SUPPORT,
+                                                       ID_MANUAL_ONLINE, ID_SEARCH_FINDCOORDINATES,
+                                                       ID_WEBSITE_INVITEFRIEND, ID_SEPARATOR, ID_APP_ABOUT}});
     KpRegisterProgramIcon();
     KpRegisterDialog100();
     KpRegisterDialog152();

@@ -27,19 +27,17 @@ void BM_SunMoonAndPlanets(benchmark::State& state)
         benchmark::DoNotOptimize(CEarthTheory::EclipticLongitude(JD));
         benchmark::DoNotOptimize(CEarthTheory::EclipticLatitude(JD));
         benchmark::DoNotOptimize(CEarthTheory::RadiusVector(JD));
-        for (auto* theory : {&CMercuryTheory::EclipticLongitude, &CVenusTheory::EclipticLongitude,
-                             &CMarsTheory::EclipticLongitude, &CJupiterTheory::EclipticLongitude,
-                             &CSaturnTheory::EclipticLongitude, &CUranusTheory::EclipticLongitude,
-                             &CNeptuneTheory::EclipticLongitude, &CMercuryTheory::EclipticLatitude,
-                             &CVenusTheory::EclipticLatitude, &CMarsTheory::EclipticLatitude,
-                             &CJupiterTheory::EclipticLatitude, &CSaturnTheory::EclipticLatitude,
-                             &CUranusTheory::EclipticLatitude, &CNeptuneTheory::EclipticLatitude,
-                             &CMercuryTheory::RadiusVector, &CVenusTheory::RadiusVector, &CMarsTheory::RadiusVector,
-                             &CJupiterTheory::RadiusVector, &CSaturnTheory::RadiusVector,
-                             &CUranusTheory::RadiusVector, &CNeptuneTheory::RadiusVector}) {
+        for (auto* theory :
+             {&CMercuryTheory::EclipticLongitude, &CVenusTheory::EclipticLongitude,  &CMarsTheory::EclipticLongitude,
+              &CJupiterTheory::EclipticLongitude, &CSaturnTheory::EclipticLongitude, &CUranusTheory::EclipticLongitude,
+              &CNeptuneTheory::EclipticLongitude, &CMercuryTheory::EclipticLatitude, &CVenusTheory::EclipticLatitude,
+              &CMarsTheory::EclipticLatitude,     &CJupiterTheory::EclipticLatitude, &CSaturnTheory::EclipticLatitude,
+              &CUranusTheory::EclipticLatitude,   &CNeptuneTheory::EclipticLatitude, &CMercuryTheory::RadiusVector,
+              &CVenusTheory::RadiusVector,        &CMarsTheory::RadiusVector,        &CJupiterTheory::RadiusVector,
+              &CSaturnTheory::RadiusVector,       &CUranusTheory::RadiusVector,      &CNeptuneTheory::RadiusVector}) {
             benchmark::DoNotOptimize(theory(JD));
         }
-        JD += 0.0035;  // a new moment each time, as in an animation
+        JD += 0.0035; // a new moment each time, as in an animation
     }
 }
 BENCHMARK(BM_SunMoonAndPlanets)->Unit(benchmark::kMicrosecond);
@@ -79,4 +77,4 @@ void BM_Saturn(benchmark::State& state)
 }
 BENCHMARK(BM_Saturn)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -61,7 +61,8 @@ void BM_ShadedButtonFaceRepaint(benchmark::State& state)
     bmp.CreateBitmap(120, 30, 1, 32, nullptr);
     CBitmap* old = dc.SelectObject(&bmp);
     const UINT itemState = state.range(1) != 0 ? ODS_SELECTED : 0;
-    DRAWITEMSTRUCT dis{ODT_BUTTON, 10, 0, ODA_DRAWENTIRE, itemState, rig.button.m_hWnd, dc.GetSafeHdc(), RECT{0, 0, 120, 30}, 0};
+    DRAWITEMSTRUCT dis{ODT_BUTTON,          10, 0, ODA_DRAWENTIRE, itemState, rig.button.m_hWnd, dc.GetSafeHdc(),
+                       RECT{0, 0, 120, 30}, 0};
     for (auto _ : state)
         rig.button.DrawItem(&dis);
     dc.SelectObject(old);

@@ -11,8 +11,7 @@ static void BM_Encrypt2048Cfb(benchmark::State& state)
     const CString key = GetDataKey();
     CBlowfishCipher cipher(static_cast<LPCTSTR>(key), DWORD(key.GetLength()), CipherBlock(0, 0));
     std::vector<BYTE> in(2048, 0x5A), out(2048);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         cipher.Encrypt(in.data(), out.data(), 2048, CBlowfishCipher::CFB);
         benchmark::DoNotOptimize(out.data());
     }
@@ -24,8 +23,7 @@ static void BM_KeyAndEncrypt2048Cfb(benchmark::State& state)
 {
     const CString key = GetDataKey();
     std::vector<BYTE> in(2048, 0x5A), out(2048);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         CBlowfishCipher cipher(static_cast<LPCTSTR>(key), DWORD(key.GetLength()), CipherBlock(0, 0));
         cipher.RestartChain();
         cipher.Encrypt(in.data(), out.data(), 2048, CBlowfishCipher::CFB);

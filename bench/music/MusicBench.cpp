@@ -25,7 +25,8 @@ extern char** environ;
 namespace {
 
 // One minute of 44.1 kHz stereo encoded at 128 kbit/s, made once per run.
-const std::string& MinuteFile() {
+const std::string& MinuteFile()
+{
     static const std::string path = [] {
         const std::string dir = std::filesystem::temp_directory_path().string();
         const std::string wav = dir + "/kp_bench_music_" + std::to_string(getpid()) + ".wav";
@@ -35,12 +36,24 @@ const std::string& MinuteFile() {
         std::ofstream out(wav, std::ios::binary);
         auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
         auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out.write("RIFF", 4); put32(36 + frames * 4); out.write("WAVEfmt ", 8); put32(16); put16(1); put16(2);
-        put32(rate); put32(rate * 4); put16(4); put16(16); out.write("data", 4); put32(frames * 4);
+        out.write("RIFF", 4);
+        put32(36 + frames * 4);
+        out.write("WAVEfmt ", 8);
+        put32(16);
+        put16(1);
+        put16(2);
+        put32(rate);
+        put32(rate * 4);
+        put16(4);
+        put16(16);
+        out.write("data", 4);
+        put32(frames * 4);
         for (int i = 0; i < frames; ++i) {
             const double t = static_cast<double>(i) / rate;
-            const auto l = static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * 220 * t) + 2000 * std::sin(2 * M_PI * 1234 * t));
-            const auto r = static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * 330 * t) + 2000 * std::sin(2 * M_PI * 987 * t));
+            const auto l = static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * 220 * t) +
+                                                     2000 * std::sin(2 * M_PI * 1234 * t));
+            const auto r = static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * 330 * t) +
+                                                     2000 * std::sin(2 * M_PI * 987 * t));
             put16(static_cast<std::uint16_t>(l));
             put16(static_cast<std::uint16_t>(r));
         }
@@ -61,7 +74,8 @@ const std::string& MinuteFile() {
 }
 
 // Frames read by the player's reader and decoded through the adapter, as one playing does.
-void BM_DecodeOneMinute(benchmark::State& state) {
+void BM_DecodeOneMinute(benchmark::State& state)
+{
     WMp3 reader;
     if (!reader.LoadMpglib() || !reader.OpenMp3File(MinuteFile().c_str())) {
         state.SkipWithError(reader.GetError());
@@ -102,7 +116,8 @@ void BM_DecodeOneMinute(benchmark::State& state) {
 BENCHMARK(BM_DecodeOneMinute)->Unit(benchmark::kMillisecond);
 
 // Stop while the playback thread and the device's writer thread are busy.
-void BM_StopWhilePlaying(benchmark::State& state) {
+void BM_StopWhilePlaying(benchmark::State& state)
+{
     WaveOutSetDeviceNameOverride("null");
     WMp3 player;
     if (!player.LoadMpglib() || !player.OpenMp3File(MinuteFile().c_str()) || !player.Initialize(1000)) {
@@ -120,4 +135,4 @@ void BM_StopWhilePlaying(benchmark::State& state) {
 }
 BENCHMARK(BM_StopWhilePlaying)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-}  // namespace
+} // namespace

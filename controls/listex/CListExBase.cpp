@@ -2,7 +2,6 @@
 
 #include "controls/listex/CListExBase.h"
 
-
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/CHeaderCtrl.h"
 
@@ -32,7 +31,8 @@ int CopyCut(LPSTR pszDest, LPCSTR pszSrc, int nMax)
 
 bool StoresText(const LVITEM* pCell)
 {
-    return pCell != nullptr && (pCell->mask & LVIF_TEXT) && pCell->pszText != nullptr && pCell->pszText != LPSTR_TEXTCALLBACK;
+    return pCell != nullptr && (pCell->mask & LVIF_TEXT) && pCell->pszText != nullptr &&
+           pCell->pszText != LPSTR_TEXTCALLBACK;
 }
 
 int ProbeComCtlLevel()
@@ -74,7 +74,10 @@ LRESULT CListExBase::DirectCall(UINT message, WPARAM wParam, LPARAM lParam)
     return m_pListCtrl->DefWindowProc(message, wParam, lParam);
 }
 
-LRESULT CListExBase::Send(UINT message, WPARAM wParam, LPARAM lParam) { return m_pListCtrl->SendMessage(message, wParam, lParam); }
+LRESULT CListExBase::Send(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_pListCtrl->SendMessage(message, wParam, lParam);
+}
 
 DWORD CListExBase::Style() const { return m_pListCtrl != nullptr ? m_pListCtrl->GetStyle() : 0; }
 bool CListExBase::Sorted() const { return (Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) != 0; }
@@ -155,7 +158,9 @@ int CListExBase::GetLogicalOrder(int nCtrlOrder) const
 int CListExBase::OrderToCtrlColumn(int nCtrlOrder) const
 {
     CWnd* pHeader = Header();
-    return pHeader != nullptr ? static_cast<int>(pHeader->SendMessage(HDM_ORDERTOINDEX, static_cast<WPARAM>(nCtrlOrder), 0)) : nCtrlOrder;
+    return pHeader != nullptr
+               ? static_cast<int>(pHeader->SendMessage(HDM_ORDERTOINDEX, static_cast<WPARAM>(nCtrlOrder), 0))
+               : nCtrlOrder;
 }
 
 // ---- item store ----------------------------------------------------------------------------------------
@@ -295,7 +300,8 @@ BOOL CListExBase::OnSetItemText(int nItem, const LVITEM* pItem)
         if (pItem->pszText != LPSTR_TEXTCALLBACK && !Sorted())
             copy->pszText = LPSTR_TEXTCALLBACK;
         copy->iSubItem = GetCtrlColumn(n);
-        answer = static_cast<BOOL>(DirectCall(LVM_SETITEMTEXTA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(copy)));
+        answer = static_cast<BOOL>(
+            DirectCall(LVM_SETITEMTEXTA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(copy)));
     }
     CListExItemNode* node = answer ? NodeOf(nItem) : nullptr;
     if (node == nullptr) {
@@ -347,7 +353,8 @@ BOOL CListExBase::OnGetItem(LVITEM* pItem)
     if (mask & LVIF_INDENT)
         pItem->iIndent = cell != nullptr && (cell->mask & LVIF_INDENT) ? cell->iIndent : 0;
     // A cell holding the callback marker has no text here: it reads as empty.
-    if ((mask & LVIF_TEXT) && pItem->pszText != nullptr && pItem->pszText != LPSTR_TEXTCALLBACK && pItem->cchTextMax > 0)
+    if ((mask & LVIF_TEXT) && pItem->pszText != nullptr && pItem->pszText != LPSTR_TEXTCALLBACK &&
+        pItem->cchTextMax > 0)
         CopyCut(pItem->pszText, StoresText(cell) ? cell->pszText : "", pItem->cchTextMax);
     return answer;
 }
@@ -359,7 +366,8 @@ int CListExBase::OnGetItemText(int nItem, LVITEM* pItem)
     const int n = pItem->iSubItem;
     if (m_aColumns[static_cast<size_t>(n)]->m_bVisible) {
         pItem->iSubItem = GetCtrlColumn(n);
-        const int r = static_cast<int>(DirectCall(LVM_GETITEMTEXTA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pItem)));
+        const int r = static_cast<int>(
+            DirectCall(LVM_GETITEMTEXTA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pItem)));
         pItem->iSubItem = n;
         return r;
     }
@@ -391,7 +399,8 @@ BOOL CListExBase::OnGetDispInfo(NMLVDISPINFO* pInfo)
     }
     if (!answered) {
         if (CWnd* pParent = m_pListCtrl->GetParent())
-            pParent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(m_pListCtrl->GetDlgCtrlID()), reinterpret_cast<LPARAM>(pInfo));
+            pParent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(m_pListCtrl->GetDlgCtrlID()),
+                                 reinterpret_cast<LPARAM>(pInfo));
     }
     pInfo->item.iSubItem = ctrl;
     m_bInDispInfo = false;
@@ -421,7 +430,8 @@ BOOL CListExBase::OnSortItems(LPARAM lParamSort, PFNLVCOMPARE pfnCompare)
 {
     m_pfnUserCompare = pfnCompare;
     m_lUserSortParam = lParamSort;
-    return static_cast<BOOL>(DirectCall(LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&SortCompareThunk)));
+    return static_cast<BOOL>(
+        DirectCall(LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&SortCompareThunk)));
 }
 
 int CListExBase::SortCompareThunk(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)
@@ -429,7 +439,8 @@ int CListExBase::SortCompareThunk(LPARAM lParam1, LPARAM lParam2, LPARAM lParamS
     const auto* self = reinterpret_cast<const CListExBase*>(lParamSort);
     const auto* a = reinterpret_cast<const CListExItemNode*>(lParam1);
     const auto* b = reinterpret_cast<const CListExItemNode*>(lParam2);
-    return self->m_pfnUserCompare(a != nullptr ? a->m_lParam : 0, b != nullptr ? b->m_lParam : 0, self->m_lUserSortParam);
+    return self->m_pfnUserCompare(a != nullptr ? a->m_lParam : 0, b != nullptr ? b->m_lParam : 0,
+                                  self->m_lUserSortParam);
 }
 
 BOOL CListExBase::OnDeleteItem(int nItem)

@@ -77,7 +77,8 @@ int CListExBase::OnInsertColumn(int nColumn, const LVCOLUMN* pColumn)
     copy->mask &= ~LVCF_SUBITEM;
     if (pColumn->mask & LVCF_ORDER)
         copy->iOrder = GetCtrlOrder(pColumn->iOrder);
-    const int r = static_cast<int>(DirectCall(LVM_INSERTCOLUMNA, static_cast<WPARAM>(GetCtrlColumn(nColumn)), reinterpret_cast<LPARAM>(copy)));
+    const int r = static_cast<int>(
+        DirectCall(LVM_INSERTCOLUMNA, static_cast<WPARAM>(GetCtrlColumn(nColumn)), reinterpret_cast<LPARAM>(copy)));
     if (r == -1) {
         FreeColumn(copy);
         return -1;
@@ -146,7 +147,8 @@ BOOL CListExBase::OnGetColumn(int nColumn, LVCOLUMN* pColumn)
         return FALSE;
     const CListExColumnInfo* info = m_aColumns[static_cast<size_t>(nColumn)];
     if (info->m_bVisible) {
-        const BOOL r = static_cast<BOOL>(DirectCall(LVM_GETCOLUMNA, static_cast<WPARAM>(GetCtrlColumn(nColumn)), reinterpret_cast<LPARAM>(pColumn)));
+        const BOOL r = static_cast<BOOL>(
+            DirectCall(LVM_GETCOLUMNA, static_cast<WPARAM>(GetCtrlColumn(nColumn)), reinterpret_cast<LPARAM>(pColumn)));
         if (r) {
             if (pColumn->mask & LVCF_ORDER)
                 pColumn->iOrder = info->m_nOrder;
@@ -182,7 +184,8 @@ BOOL CListExBase::OnSetColumn(int nColumn, const LVCOLUMN* pColumn)
         copy->iOrder = GetCtrlOrder(pColumn->iOrder);
     BOOL r = TRUE;
     if (info->m_bVisible)
-        r = static_cast<BOOL>(DirectCall(LVM_SETCOLUMNA, static_cast<WPARAM>(GetCtrlColumn(nColumn)), reinterpret_cast<LPARAM>(copy)));
+        r = static_cast<BOOL>(
+            DirectCall(LVM_SETCOLUMNA, static_cast<WPARAM>(GetCtrlColumn(nColumn)), reinterpret_cast<LPARAM>(copy)));
     if (r) {
         LVCOLUMN* saved = info->m_pSavedColumn;
         if (copy->mask & LVCF_FMT)
@@ -246,7 +249,8 @@ int CListExBase::OnSetColumnOrderArray(int nCount, const int* pArray)
         if (m_aColumns[static_cast<size_t>(pArray[j])]->m_bVisible)
             ctrl.push_back(GetCtrlColumn(pArray[j]));
     }
-    const int r = static_cast<int>(DirectCall(LVM_SETCOLUMNORDERARRAY, ctrl.size(), reinterpret_cast<LPARAM>(ctrl.data())));
+    const int r = static_cast<int>(
+        DirectCall(LVM_SETCOLUMNORDERARRAY, ctrl.size(), reinterpret_cast<LPARAM>(ctrl.data())));
     if (r)
         for (int j = 0; j < nCount; ++j)
             MoveColumnOrder(pArray[j], j);

@@ -147,7 +147,8 @@ void CListExBase::DrawListItem(LPDRAWITEMSTRUCT pDrawItem)
         rcLabel = rcItem;
     CRect rcFocus = rcItem;
     if (fullRow && (GetColumnPosition(0) == 0 || m_bLeftmostLabel)) {
-        const int leftmostWidth = static_cast<int>(DirectCall(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(OrderToCtrlColumn(0))));
+        const int leftmostWidth = static_cast<int>(
+            DirectCall(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(OrderToCtrlColumn(0))));
         rcFocus.left = std::min(rcLabel.left, rcItem.left + leftmostWidth);
     }
     COLORREF crSel = 0;
@@ -237,7 +238,9 @@ void CListExBase::DrawListItem(LPDRAWITEMSTRUCT pDrawItem)
             }
             if (painted) {
                 pDC->SetBkColor(crSel);
-                pDC->SetTextColor(highlighted ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : hotFontInUse ? m_crHot : crNormalText);
+                pDC->SetTextColor(highlighted    ? ::GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                  : hotFontInUse ? m_crHot
+                                                 : crNormalText);
             }
         }
         if (!painted) {

@@ -3,7 +3,6 @@
 
 #include "controls/listex/CListExBase.h"
 
-
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/CHeaderCtrl.h"
 
@@ -13,7 +12,10 @@ namespace {
 
 constexpr DWORD kHotStyles = LVS_EX_ONECLICKACTIVATE | LVS_EX_TWOCLICKACTIVATE | LVS_EX_UNDERLINEHOT;
 
-bool Inside(const CRect& rc, CPoint pt) { return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom; }
+bool Inside(const CRect& rc, CPoint pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
 
 } // namespace
 
@@ -22,7 +24,8 @@ int CListExBase::GetColumnPosition(int nCtrlColumn) const
     CWnd* pHeader = Header();
     HDITEM h{};
     h.mask = HDI_ORDER;
-    if (pHeader == nullptr || !pHeader->SendMessage(HDM_GETITEMA, static_cast<WPARAM>(nCtrlColumn), reinterpret_cast<LPARAM>(&h)))
+    if (pHeader == nullptr ||
+        !pHeader->SendMessage(HDM_GETITEMA, static_cast<WPARAM>(nCtrlColumn), reinterpret_cast<LPARAM>(&h)))
         return -1;
     return h.iOrder;
 }
@@ -31,7 +34,9 @@ bool CListExBase::ColumnZeroDisplaced() const { return m_bLeftmostLabel && GetCo
 
 bool CListExBase::GetCellRect(int nItem, int nCtrlColumn, int nArea, CRect& rc)
 {
-    const auto sub = [&](int col, int area, CRect& r) { return m_pListCtrl->GetSubItemRect(nItem, col, area, r) != FALSE; };
+    const auto sub = [&](int col, int area, CRect& r) {
+        return m_pListCtrl->GetSubItemRect(nItem, col, area, r) != FALSE;
+    };
     if (nArea == LVIR_BOUNDS) {
         if (!sub(nCtrlColumn, LVIR_BOUNDS, rc))
             return false;
@@ -92,7 +97,8 @@ bool CListExBase::GetCellRect(int nItem, int nCtrlColumn, int nArea, CRect& rc)
 bool CListExBase::GetStateIconRect(int nItem, CRect& rc)
 {
     CRect cell, icon;
-    if (!GetCellRect(nItem, m_bLeftmostLabel ? OrderToCtrlColumn(0) : 0, LVIR_BOUNDS, cell) || !GetCellRect(nItem, 0, LVIR_ICON, icon))
+    if (!GetCellRect(nItem, m_bLeftmostLabel ? OrderToCtrlColumn(0) : 0, LVIR_BOUNDS, cell) ||
+        !GetCellRect(nItem, 0, LVIR_ICON, icon))
         return false;
     rc = cell;
     rc.right = icon.right <= icon.left ? icon.left : icon.left - 1;
@@ -179,7 +185,8 @@ void CListExBase::OnLButtonDblClk(CPoint point)
     const bool checked = ((m_pListCtrl->GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) & 15) != 1;
     const UINT state = INDEXTOSTATEIMAGEMASK(checked ? 1 : 2);
     if (m_pListCtrl->GetItemState(nItem, LVIS_SELECTED)) {
-        for (int i = m_pListCtrl->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_pListCtrl->GetNextItem(i, LVNI_SELECTED))
+        for (int i = m_pListCtrl->GetNextItem(-1, LVNI_SELECTED); i >= 0;
+             i = m_pListCtrl->GetNextItem(i, LVNI_SELECTED))
             m_pListCtrl->SetItemState(i, state, LVIS_STATEIMAGEMASK);
     } else {
         m_pListCtrl->SetItemState(nItem, state, LVIS_STATEIMAGEMASK);
@@ -208,8 +215,9 @@ void CListExBase::TrackHotItem(CPoint point)
     const int nItem = static_cast<int>(Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hi)));
     const int old = m_nHotItem;
     const bool onItem = nItem >= 0 && (hi.flags & (LVHT_ONITEMICON | LVHT_ONITEMLABEL));
-    const bool hot = onItem && (((m_dwExStyle & LVS_EX_TWOCLICKACTIVATE) && m_pListCtrl->GetItemState(nItem, LVIS_SELECTED)) ||
-                                (m_dwExStyle & LVS_EX_ONECLICKACTIVATE));
+    const bool hot = onItem &&
+                     (((m_dwExStyle & LVS_EX_TWOCLICKACTIVATE) && m_pListCtrl->GetItemState(nItem, LVIS_SELECTED)) ||
+                      (m_dwExStyle & LVS_EX_ONECLICKACTIVATE));
     m_nHotItem = hot ? nItem : -1;
     if (!OwnerDrawn())
         return;
@@ -338,7 +346,8 @@ void CListExBase::RedrawSortColumn()
     CWnd* pHeader = Header();
     CRect h;
     if (top < 0 || shaded < 0 || m_pListCtrl->GetItemCount() == 0 || pHeader == nullptr ||
-        !pHeader->SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(shaded), reinterpret_cast<LPARAM>(static_cast<RECT*>(&h))))
+        !pHeader->SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(shaded),
+                              reinterpret_cast<LPARAM>(static_cast<RECT*>(&h))))
         return;
     CRect client, rcTop, rcLast;
     m_pListCtrl->GetClientRect(&client);
@@ -347,7 +356,8 @@ void CListExBase::RedrawSortColumn()
         if (strip.Height() > 0)
             m_pListCtrl->InvalidateRect(&strip, TRUE);
     }
-    if (m_pListCtrl->GetItemRect(m_pListCtrl->GetItemCount() - 1, &rcLast, LVIR_BOUNDS) && rcLast.bottom < client.bottom) {
+    if (m_pListCtrl->GetItemRect(m_pListCtrl->GetItemCount() - 1, &rcLast, LVIR_BOUNDS) &&
+        rcLast.bottom < client.bottom) {
         CRect strip(client.left, rcLast.bottom, client.right, client.bottom);
         m_pListCtrl->InvalidateRect(&strip, TRUE);
     }
@@ -367,7 +377,8 @@ BOOL CListExBase::OnHeaderNotify(NMHEADER* pHdr)
     }
     if (code == HDN_DIVIDERDBLCLICKA || code == HDN_DIVIDERDBLCLICKW) {
         const int k = pHdr->iItem;
-        if (m_bLeftmostLabel && ((GetColumnPosition(k) == 0 && GetLogicalColumn(k) > 0) || (k == 0 && ColumnZeroDisplaced()))) {
+        if (m_bLeftmostLabel &&
+            ((GetColumnPosition(k) == 0 && GetLogicalColumn(k) > 0) || (k == 0 && ColumnZeroDisplaced()))) {
             int from = 0, to = ItemCount() - 1;
             if (Style() & LVS_OWNERDATA) {
                 const int top = static_cast<int>(DirectCall(LVM_GETTOPINDEX));

@@ -138,7 +138,8 @@ BOOL CListExBase::BuildColumnLayout(BYTE** ppBlock, UINT* pSize)
         const CListExColumnInfo* c = m_aColumns[static_cast<size_t>(i)];
         BYTE* rec = block + 8 + kRecord * static_cast<UINT>(i);
         rec[0] = !c->m_bHideable || c->m_bVisible ? 1 : 0;
-        const int width = c->m_bVisible ? static_cast<int>(Send(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i))) : c->m_nSavedWidth;
+        const int width = c->m_bVisible ? static_cast<int>(Send(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i)))
+                                        : c->m_nSavedWidth;
         PutInt(rec + 1, width);
         PutInt(rec + 5, c->m_nOrder);
     }

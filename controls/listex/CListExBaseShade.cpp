@@ -10,10 +10,7 @@
 
 #include <algorithm>
 
-COLORREF CListExBase::ListBkColor()
-{
-    return static_cast<COLORREF>(DirectCall(LVM_GETBKCOLOR));
-}
+COLORREF CListExBase::ListBkColor() { return static_cast<COLORREF>(DirectCall(LVM_GETBKCOLOR)); }
 
 int CListExBase::ShadedCtrlColumn() const
 {
@@ -62,7 +59,8 @@ BOOL CListExBase::OnEraseBkgnd(CDC* pDC)
     CRect rcHdr;
     CWnd* pHeader = Header();
     if (shaded < 0 || pDC == nullptr || pHeader == nullptr ||
-        !pHeader->SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(shaded), reinterpret_cast<LPARAM>(static_cast<RECT*>(&rcHdr))))
+        !pHeader->SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(shaded),
+                              reinterpret_cast<LPARAM>(static_cast<RECT*>(&rcHdr))))
         return Default() != 0;
     const int scroll = m_pListCtrl->GetScrollPos(SB_HORZ);
     const int x1 = rcHdr.left - scroll, x2 = rcHdr.right - scroll;
@@ -139,8 +137,8 @@ void CListExBase::OnCustomDraw(NMLVCUSTOMDRAW* pCD, LRESULT* pResult)
         CDC* pDC = CDC::FromHandle(pCD->nmcd.hdc);
         CRect rcHdr;
         CWnd* pHeader = Header();
-        if (pHeader != nullptr &&
-            pHeader->SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(static_cast<RECT*>(&rcHdr)))) {
+        if (pHeader != nullptr && pHeader->SendMessage(HDM_GETITEMRECT, static_cast<WPARAM>(c),
+                                                       reinterpret_cast<LPARAM>(static_cast<RECT*>(&rcHdr)))) {
             const int w = rcHdr.Width();
             const int x = rcHdr.left - m_pListCtrl->GetScrollPos(SB_HORZ);
             const bool leftmost = rcHdr.left == 0;
@@ -181,11 +179,24 @@ void CListExBase::OnCustomDraw(NMLVCUSTOMDRAW* pCD, LRESULT* pResult)
                 const auto hState = reinterpret_cast<HIMAGELIST>(DirectCall(LVM_GETIMAGELIST, LVSIL_STATE));
                 const int s = static_cast<int>((it.state >> 12) & 15);
                 CRect rcState;
-                if (hState != nullptr && s > 0 && ImageList_GetImageInfo(hState, s - 1, &info) && GetStateIconRect(nItem, rcState)) {
-                    IMAGELISTDRAWPARAMS p{sizeof(IMAGELISTDRAWPARAMS), hState, s - 1, pCD->nmcd.hdc, rcState.left, rcState.top,
-                                          std::min(rcState.Width(), static_cast<int>(info.rcImage.right - info.rcImage.left)),
-                                          std::min(rcState.Height(), static_cast<int>(info.rcImage.bottom - info.rcImage.top)),
-                                          0, 0, CLR_NONE, CLR_DEFAULT, style, SRCCOPY};
+                if (hState != nullptr && s > 0 && ImageList_GetImageInfo(hState, s - 1, &info) &&
+                    GetStateIconRect(nItem, rcState)) {
+                    IMAGELISTDRAWPARAMS p{sizeof(IMAGELISTDRAWPARAMS),
+                                          hState,
+                                          s - 1,
+                                          pCD->nmcd.hdc,
+                                          rcState.left,
+                                          rcState.top,
+                                          std::min(rcState.Width(),
+                                                   static_cast<int>(info.rcImage.right - info.rcImage.left)),
+                                          std::min(rcState.Height(),
+                                                   static_cast<int>(info.rcImage.bottom - info.rcImage.top)),
+                                          0,
+                                          0,
+                                          CLR_NONE,
+                                          CLR_DEFAULT,
+                                          style,
+                                          SRCCOPY};
                     ImageList_DrawIndirect(&p);
                 }
             }
@@ -196,10 +207,22 @@ void CListExBase::OnCustomDraw(NMLVCUSTOMDRAW* pCD, LRESULT* pResult)
                     m_pListCtrl->GetSubItemRect(nItem, c, LVIR_ICON, rc)) {
                     const int offset = rc.left - x;
                     if (w > offset) {
-                        IMAGELISTDRAWPARAMS p{sizeof(IMAGELISTDRAWPARAMS), hSmall, it.iImage, pCD->nmcd.hdc, rc.left, rc.top,
-                                              std::min(w - offset, static_cast<int>(info.rcImage.right - info.rcImage.left)),
-                                              std::min(rc.Height(), static_cast<int>(info.rcImage.bottom - info.rcImage.top)),
-                                              0, 0, CLR_NONE, CLR_DEFAULT, style | (it.state & LVIS_OVERLAYMASK), SRCCOPY};
+                        IMAGELISTDRAWPARAMS p{sizeof(IMAGELISTDRAWPARAMS),
+                                              hSmall,
+                                              it.iImage,
+                                              pCD->nmcd.hdc,
+                                              rc.left,
+                                              rc.top,
+                                              std::min(w - offset,
+                                                       static_cast<int>(info.rcImage.right - info.rcImage.left)),
+                                              std::min(rc.Height(),
+                                                       static_cast<int>(info.rcImage.bottom - info.rcImage.top)),
+                                              0,
+                                              0,
+                                              CLR_NONE,
+                                              CLR_DEFAULT,
+                                              style | (it.state & LVIS_OVERLAYMASK),
+                                              SRCCOPY};
                         ImageList_DrawIndirect(&p);
                     }
                 }

@@ -57,8 +57,8 @@ bool ParseNumber(const CString& strText, Range range, double& dValue)
     if (text.empty())
         return false;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), dValue);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() && dValue >= range.dMin
-           && dValue <= range.dMax;
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && dValue >= range.dMin &&
+           dValue <= range.dMax;
 }
 
 CString Format(const char* pszFormat, double dValue)
@@ -143,9 +143,9 @@ BOOL CLocationEditDlg::OnInitDialog()
         COLORREF crTint;
     };
     const Shade shades[] = {
-        {&m_btnSaveAndExit, 23, RGB(255, 0, 0)},  {&m_btnEditorManual, 15, RGB(255, 255, 0)},
-        {&m_btnSignUp, 15, RGB(255, 0, 0)},       {&m_btnEditLocations, 15, RGB(255, 255, 0)},
-        {&m_btnDownload, 15, RGB(255, 0, 0)},     {&m_btnChangeLogin, 15, RGB(255, 0, 0)},
+        {&m_btnSaveAndExit, 23, RGB(255, 0, 0)},    {&m_btnEditorManual, 15, RGB(255, 255, 0)},
+        {&m_btnSignUp, 15, RGB(255, 0, 0)},         {&m_btnEditLocations, 15, RGB(255, 255, 0)},
+        {&m_btnDownload, 15, RGB(255, 0, 0)},       {&m_btnChangeLogin, 15, RGB(255, 0, 0)},
         {&m_btnSearchManual, 15, RGB(255, 255, 0)},
     };
     for (const Shade& shade : shades)
@@ -286,9 +286,9 @@ int CLocationEditDlg::FindInvalidSlot() const
 {
     for (INT_PTR i = 0; i < m_astrLocName.GetSize(); ++i) {
         double dValue = 0.0;
-        if (!ParseNumber(m_astrLongitude[i], kLongitudeRange, dValue)
-            || !ParseNumber(m_astrLatitude[i], kLatitudeRange, dValue)
-            || !ParseNumber(m_astrTimeZone[i], kTimeZoneRange, dValue))
+        if (!ParseNumber(m_astrLongitude[i], kLongitudeRange, dValue) ||
+            !ParseNumber(m_astrLatitude[i], kLatitudeRange, dValue) ||
+            !ParseNumber(m_astrTimeZone[i], kTimeZoneRange, dValue))
             return static_cast<int>(i);
     }
     return -1;
@@ -344,12 +344,18 @@ HBRUSH CLocationEditDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT /*nCtlColor*/)
     const Group groups[] = {
         {{IDC_LOC_LABEL_NUMBER, IDC_LOC_LABEL_NAME, IDC_LOC_LABEL_LONGITUDE, IDC_LOC_LABEL_LATITUDE,
           IDC_LOC_LABEL_TIMEZONE, IDC_LOC_LABEL_HOURS, IDC_LOC_LABEL_DLS},
-         RGB(255, 255, 255), RGB(0x60, 0x60, 0xFF), &m_brLabel},
+         RGB(255, 255, 255),
+         RGB(0x60, 0x60, 0xFF),
+         &m_brLabel},
         {{IDC_LOC_LIST, IDC_LOC_LONGITUDE, IDC_LOC_EASTWEST, IDC_LOC_LATITUDE, IDC_LOC_NORTHSOUTH, IDC_LOC_TIMEZONE,
           IDC_LOC_NAME, IDC_LOC_DLS_LIST, IDC_LOC_ONLINE_LIST},
-         RGB(0, 0, 255), RGB(255, 255, 255), &m_brWhite},
+         RGB(0, 0, 255),
+         RGB(255, 255, 255),
+         &m_brWhite},
         {{IDC_LOC_ONLINE_LONGITUDE, IDC_LOC_ONLINE_TIMEZONE, IDC_LOC_ONLINE_LATITUDE, IDC_LOC_ONLINE_DLS},
-         RGB(255, 0, 0), RGB(0, 0, 0), &m_brBlack},
+         RGB(255, 0, 0),
+         RGB(0, 0, 0),
+         &m_brBlack},
     };
     const int nID = pWnd != nullptr && pWnd != this ? pWnd->GetDlgCtrlID() : 0;
     for (const Group& group : groups)

@@ -84,14 +84,15 @@ void CSignUpDlg::ShowStatus(const char* pszStatus)
 CString CSignUpDlg::BuildBody() const
 {
     // Every value is encoded, so nothing typed can add a field or end the form.
-    const CString code = Setting(kCodePrefixEntry, kDefaultCodePrefix) + m_strPassword
-                         + Setting(kCodeSuffixEntry, kDefaultCodeSuffix);
+    const CString code = Setting(kCodePrefixEntry, kDefaultCodePrefix) + m_strPassword +
+                         Setting(kCodeSuffixEntry, kDefaultCodeSuffix);
     CString email = m_strEmail;
     email.MakeLower();
-    return "Email=" + EncodeFormValue(email) + "&FirstName=" + EncodeFormValue(m_strFirstName) + "&LastName="
-           + EncodeFormValue(m_strLastName) + "&Code=" + EncodeFormValue(code) + "&City=" + EncodeFormValue(m_strCity)
-           + "&Country=" + EncodeFormValue(m_strCountry) + "&Where=" + EncodeFormValue(m_strWhere)
-           + "&Code1=" + (m_bInformUpdates ? "1" : "0") + "&Code2=" + (m_bNewsletter ? "1" : "0");
+    return "Email=" + EncodeFormValue(email) + "&FirstName=" + EncodeFormValue(m_strFirstName) +
+           "&LastName=" + EncodeFormValue(m_strLastName) + "&Code=" + EncodeFormValue(code) +
+           "&City=" + EncodeFormValue(m_strCity) + "&Country=" + EncodeFormValue(m_strCountry) +
+           "&Where=" + EncodeFormValue(m_strWhere) + "&Code1=" + (m_bInformUpdates ? "1" : "0") +
+           "&Code2=" + (m_bNewsletter ? "1" : "0");
 }
 
 void CSignUpDlg::OnSubmit()

@@ -29,9 +29,9 @@ struct CWaveOutDevice {
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<WAVEHDR*> queue;                                 // written, not yet fully passed to ALSA
-    DWORD nFrontOffset = 0;                                     // bytes of queue.front() already passed
-    std::deque<std::pair<WAVEHDR*, std::uint64_t>> pending;     // passed, waiting to be heard
+    std::deque<WAVEHDR*> queue;                             // written, not yet fully passed to ALSA
+    DWORD nFrontOffset = 0;                                 // bytes of queue.front() already passed
+    std::deque<std::pair<WAVEHDR*, std::uint64_t>> pending; // passed, waiting to be heard
     bool bBusy = false;
     bool bPaused = false;
     bool bHardwarePause = false;
@@ -41,10 +41,12 @@ struct CWaveOutDevice {
     std::thread writer;
 
     void Run();
-    void WaitNotBusy(std::unique_lock<std::mutex>& lock) {
+    void WaitNotBusy(std::unique_lock<std::mutex>& lock)
+    {
         changed.wait(lock, [this] { return !bBusy; });
     }
-    void Notify(const std::vector<WAVEHDR*>& done) {
+    void Notify(const std::vector<WAVEHDR*>& done)
+    {
         if (!pfnCallback)
             return;
         for (WAVEHDR* pHdr : done)
@@ -59,60 +61,66 @@ constexpr unsigned kLatencyMicroseconds = 100000;
 // ALSA prints its own complaints (an unknown device, say) on stderr; the callers get error codes.
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
-int OpenPcm(snd_pcm_t** ppPcm, int mode) {
+int OpenPcm(snd_pcm_t** ppPcm, int mode)
+{
     static std::once_flag quiet;
     std::call_once(quiet, [] { snd_lib_error_set_handler(&QuietAlsaErrors); });
     return snd_pcm_open(ppPcm, WaveOutDeviceName().c_str(), SND_PCM_STREAM_PLAYBACK, mode);
 }
 
-std::mutex& RegistryMutex() {
+std::mutex& RegistryMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
 
 // Open devices by handle, so that a stale or foreign handle is refused instead of followed.
-std::map<HWAVEOUT, std::shared_ptr<CWaveOutDevice>>& Registry() {
+std::map<HWAVEOUT, std::shared_ptr<CWaveOutDevice>>& Registry()
+{
     static std::map<HWAVEOUT, std::shared_ptr<CWaveOutDevice>> devices;
     return devices;
 }
 
-std::shared_ptr<CWaveOutDevice> Find(HWAVEOUT hwo) {
+std::shared_ptr<CWaveOutDevice> Find(HWAVEOUT hwo)
+{
     std::lock_guard lock(RegistryMutex());
     auto it = Registry().find(hwo);
     return it == Registry().end() ? nullptr : it->second;
 }
 
-std::mutex& OverrideMutex() {
+std::mutex& OverrideMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
 
-std::string& DeviceNameOverride() {
+std::string& DeviceNameOverride()
+{
     static std::string name;
     return name;
 }
 
-void MarkDone(WAVEHDR* pHdr) {
+void MarkDone(WAVEHDR* pHdr)
+{
     DWORD flags = pHdr->dwFlags.load();
     while (!pHdr->dwFlags.compare_exchange_weak(flags, (flags & ~WHDR_INQUEUE) | WHDR_DONE)) {
     }
 }
 
-MMRESULT OpenError(int err) {
+MMRESULT OpenError(int err)
+{
     switch (-err) {
     case EBUSY:
-    case EAGAIN:
-        return MMSYSERR_ALLOCATED;
-    case ENOMEM:
-        return MMSYSERR_NOMEM;
-    default:
-        return MMSYSERR_NODRIVER;
+    case EAGAIN: return MMSYSERR_ALLOCATED;
+    case ENOMEM: return MMSYSERR_NOMEM;
+    default: return MMSYSERR_NODRIVER;
     }
 }
 
-snd_pcm_format_t AlsaFormat(const WAVEFORMATEX& fmt) {
-    if (fmt.wFormatTag != WAVE_FORMAT_PCM || fmt.nChannels == 0 || fmt.nChannels > 8 ||
-        fmt.nSamplesPerSec < 1000 || fmt.nSamplesPerSec > 384000)
+snd_pcm_format_t AlsaFormat(const WAVEFORMATEX& fmt)
+{
+    if (fmt.wFormatTag != WAVE_FORMAT_PCM || fmt.nChannels == 0 || fmt.nChannels > 8 || fmt.nSamplesPerSec < 1000 ||
+        fmt.nSamplesPerSec > 384000)
         return SND_PCM_FORMAT_UNKNOWN;
     if (fmt.wBitsPerSample == 16 && fmt.nBlockAlign == 2 * fmt.nChannels)
         return SND_PCM_FORMAT_S16_LE;
@@ -121,9 +129,10 @@ snd_pcm_format_t AlsaFormat(const WAVEFORMATEX& fmt) {
     return SND_PCM_FORMAT_UNKNOWN;
 }
 
-}  // namespace
+} // namespace
 
-void CWaveOutDevice::Run() {
+void CWaveOutDevice::Run()
+{
     std::unique_lock lock(mutex);
     while (!bQuit) {
         if (bPaused || (queue.empty() && pending.empty())) {
@@ -134,8 +143,9 @@ void CWaveOutDevice::Run() {
             WAVEHDR* pHdr = queue.front();
             const DWORD nBlock = format.nBlockAlign;
             const DWORD nTotal = pHdr->dwBufferLength / nBlock * nBlock;
-            const snd_pcm_uframes_t nFrames =
-                std::min<snd_pcm_uframes_t>((nTotal - std::min(nTotal, nFrontOffset)) / nBlock, periodFrames);
+            const snd_pcm_uframes_t nFrames = std::min<snd_pcm_uframes_t>((nTotal - std::min(nTotal, nFrontOffset)) /
+                                                                              nBlock,
+                                                                          periodFrames);
             snd_pcm_sframes_t nWritten = 0;
             if (nFrames > 0) {
                 const char* pData = pHdr->lpData + nFrontOffset;
@@ -148,7 +158,7 @@ void CWaveOutDevice::Run() {
                 bBusy = false;
                 changed.notify_all();
                 if (queue.empty() || queue.front() != pHdr)
-                    continue;  // a reset took the buffer while ALSA had it
+                    continue; // a reset took the buffer while ALSA had it
                 // A stream ALSA refuses to play is skipped rather than retried forever.
                 nWritten = nWritten < 0 ? static_cast<snd_pcm_sframes_t>(nFrames) : nWritten;
                 nFrontOffset += static_cast<DWORD>(nWritten) * nBlock;
@@ -163,7 +173,7 @@ void CWaveOutDevice::Run() {
         // How far the listener is: what was written less what ALSA still holds.
         snd_pcm_sframes_t nDelay = 0;
         if (queue.empty() && snd_pcm_state(pPcm) == SND_PCM_STATE_PREPARED && nFramesWritten > 0)
-            snd_pcm_start(pPcm);  // less than the start threshold was written: play it anyway
+            snd_pcm_start(pPcm); // less than the start threshold was written: play it anyway
         if (snd_pcm_delay(pPcm, &nDelay) < 0 || nDelay < 0)
             nDelay = 0;
         const std::uint64_t nHeld = std::min<std::uint64_t>(static_cast<std::uint64_t>(nDelay), nFramesWritten);
@@ -184,7 +194,8 @@ void CWaveOutDevice::Run() {
     }
 }
 
-UINT waveOutGetNumDevs() {
+UINT waveOutGetNumDevs()
+{
     snd_pcm_t* pPcm = nullptr;
     if (OpenPcm(&pPcm, SND_PCM_NONBLOCK) < 0)
         return 0;
@@ -192,7 +203,8 @@ UINT waveOutGetNumDevs() {
     return 1;
 }
 
-MMRESULT waveOutGetDevCapsA(UINT_PTR uDeviceID, WAVEOUTCAPSA* pwoc, UINT cbwoc) {
+MMRESULT waveOutGetDevCapsA(UINT_PTR uDeviceID, WAVEOUTCAPSA* pwoc, UINT cbwoc)
+{
     if (!pwoc || cbwoc < sizeof(WAVEOUTCAPSA))
         return MMSYSERR_INVALPARAM;
     if (uDeviceID != 0 && uDeviceID != static_cast<UINT_PTR>(WAVE_MAPPER))
@@ -200,13 +212,14 @@ MMRESULT waveOutGetDevCapsA(UINT_PTR uDeviceID, WAVEOUTCAPSA* pwoc, UINT cbwoc) 
     std::memset(pwoc, 0, sizeof(WAVEOUTCAPSA));
     const std::string name = WaveOutDeviceName();
     std::strncpy(pwoc->szPname, name.c_str(), sizeof(pwoc->szPname) - 1);
-    pwoc->dwFormats = 0xFFFFF;  // every classic rate, mono and stereo, 8 and 16 bits
+    pwoc->dwFormats = 0xFFFFF; // every classic rate, mono and stereo, 8 and 16 bits
     pwoc->wChannels = 2;
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR dwCallback,
-                     DWORD_PTR dwInstance, DWORD fdwOpen) {
+                     DWORD_PTR dwInstance, DWORD fdwOpen)
+{
     if (!phwo || !pwfx)
         return MMSYSERR_INVALPARAM;
     *phwo = nullptr;
@@ -255,7 +268,8 @@ MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, 
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutClose(HWAVEOUT hwo) {
+MMRESULT waveOutClose(HWAVEOUT hwo)
+{
     std::shared_ptr<CWaveOutDevice> device = Find(hwo);
     if (!device)
         return MMSYSERR_INVALHANDLE;
@@ -279,7 +293,8 @@ MMRESULT waveOutClose(HWAVEOUT hwo) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh)
+{
     if (!Find(hwo))
         return MMSYSERR_INVALHANDLE;
     if (!pwh || cbwh < sizeof(WAVEHDR) || !pwh->lpData)
@@ -290,7 +305,8 @@ MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh)
+{
     if (!Find(hwo))
         return MMSYSERR_INVALHANDLE;
     if (!pwh || cbwh < sizeof(WAVEHDR))
@@ -301,7 +317,8 @@ MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
+MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh)
+{
     std::shared_ptr<CWaveOutDevice> device = Find(hwo);
     if (!device)
         return MMSYSERR_INVALHANDLE;
@@ -322,7 +339,8 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutPause(HWAVEOUT hwo) {
+MMRESULT waveOutPause(HWAVEOUT hwo)
+{
     std::shared_ptr<CWaveOutDevice> device = Find(hwo);
     if (!device)
         return MMSYSERR_INVALHANDLE;
@@ -336,7 +354,8 @@ MMRESULT waveOutPause(HWAVEOUT hwo) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutRestart(HWAVEOUT hwo) {
+MMRESULT waveOutRestart(HWAVEOUT hwo)
+{
     std::shared_ptr<CWaveOutDevice> device = Find(hwo);
     if (!device)
         return MMSYSERR_INVALHANDLE;
@@ -353,7 +372,8 @@ MMRESULT waveOutRestart(HWAVEOUT hwo) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutReset(HWAVEOUT hwo) {
+MMRESULT waveOutReset(HWAVEOUT hwo)
+{
     std::shared_ptr<CWaveOutDevice> device = Find(hwo);
     if (!device)
         return MMSYSERR_INVALHANDLE;
@@ -380,7 +400,8 @@ MMRESULT waveOutReset(HWAVEOUT hwo) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT waveOutGetPosition(HWAVEOUT hwo, MMTIME* pmmt, UINT cbmmt) {
+MMRESULT waveOutGetPosition(HWAVEOUT hwo, MMTIME* pmmt, UINT cbmmt)
+{
     std::shared_ptr<CWaveOutDevice> device = Find(hwo);
     if (!device)
         return MMSYSERR_INVALHANDLE;
@@ -388,12 +409,8 @@ MMRESULT waveOutGetPosition(HWAVEOUT hwo, MMTIME* pmmt, UINT cbmmt) {
         return MMSYSERR_INVALPARAM;
     const std::uint64_t nFrames = device->nFramesPlayed.load();
     switch (pmmt->wType) {
-    case TIME_SAMPLES:
-        pmmt->u.sample = static_cast<DWORD>(nFrames);
-        break;
-    case TIME_MS:
-        pmmt->u.ms = static_cast<DWORD>(nFrames * 1000 / device->format.nSamplesPerSec);
-        break;
+    case TIME_SAMPLES: pmmt->u.sample = static_cast<DWORD>(nFrames); break;
+    case TIME_MS: pmmt->u.ms = static_cast<DWORD>(nFrames * 1000 / device->format.nSamplesPerSec); break;
     default:
         pmmt->wType = TIME_BYTES;
         pmmt->u.cb = static_cast<DWORD>(nFrames * device->format.nBlockAlign);
@@ -402,7 +419,8 @@ MMRESULT waveOutGetPosition(HWAVEOUT hwo, MMTIME* pmmt, UINT cbmmt) {
     return MMSYSERR_NOERROR;
 }
 
-std::string WaveOutDeviceName() {
+std::string WaveOutDeviceName()
+{
     {
         std::lock_guard lock(OverrideMutex());
         if (!DeviceNameOverride().empty())
@@ -412,7 +430,8 @@ std::string WaveOutDeviceName() {
     return name.IsEmpty() ? std::string("default") : std::string(static_cast<LPCTSTR>(name));
 }
 
-void WaveOutSetDeviceNameOverride(const char* pszName) {
+void WaveOutSetDeviceNameOverride(const char* pszName)
+{
     std::lock_guard lock(OverrideMutex());
     DeviceNameOverride() = pszName ? pszName : "";
 }

@@ -24,8 +24,7 @@ using MMRESULT = UINT;
 
 /// The device callback: device, message (WOM_OPEN, WOM_DONE, WOM_CLOSE), the instance value given
 /// to waveOutOpen, and for WOM_DONE the finished WAVEHDR as the first parameter.
-using WAVEOUTPROC = void (*)(HWAVEOUT hwo, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR dwParam1,
-                             DWORD_PTR dwParam2);
+using WAVEOUTPROC = void (*)(HWAVEOUT hwo, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR dwParam1, DWORD_PTR dwParam2);
 
 struct WAVEFORMATEX {
     WORD wFormatTag;

@@ -53,7 +53,8 @@ public:
     };
 
     explicit CFileException(int cause = none, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr)
-        : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName) {}
+        : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName)
+    {}
 
     /// The cause for an errno value.
     static int OsErrorToException(LONG lOsError);

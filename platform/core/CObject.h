@@ -30,8 +30,8 @@ struct CRuntimeClassRegistration {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name) \
-public:                             \
+#define DECLARE_DYNAMIC(class_name)         \
+public:                                     \
     static CRuntimeClass class##class_name; \
     CRuntimeClass* GetRuntimeClass() const override;
 
@@ -39,17 +39,17 @@ public:                             \
     DECLARE_DYNAMIC(class_name)       \
     static CObject* CreateObject();
 
-#define KP_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, pfnNew)                           \
-    CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)),    \
-                                                   schema, pfnNew, RUNTIME_CLASS(base_class_name)};      \
-    static const CRuntimeClassRegistration kpRegister##class_name(&class_name::class##class_name);      \
+#define KP_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, pfnNew)                                        \
+    CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), schema, pfnNew, \
+                                                   RUNTIME_CLASS(base_class_name)};                                   \
+    static const CRuntimeClassRegistration kpRegister##class_name(&class_name::class##class_name);                    \
     CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
     KP_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                  \
-    CObject* class_name::CreateObject() { return new class_name; }       \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)           \
+    CObject* class_name::CreateObject() { return new class_name; } \
     KP_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
 class CObject {

@@ -24,8 +24,7 @@ BOOL CRect::IntersectRect(LPCRECT prc1, LPCRECT prc2)
     }
     const CRect a(*prc1);
     const CRect b(*prc2);
-    CRect r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom));
+    CRect r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom));
     if (a.IsRectEmpty() || b.IsRectEmpty() || r.IsRectEmpty()) {
         SetRectEmpty();
         return FALSE;

@@ -21,9 +21,8 @@ namespace kp_detail {
 inline const char* FormatArg(const std::string& s) { return s.c_str(); }
 const char* FormatArg(const CString& s);
 template <typename T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, CString> &&
-             !std::is_same_v<std::remove_cvref_t<T>, std::string>)
-T FormatArg(T value)
+requires(!std::is_same_v<std::remove_cvref_t<T>, CString> && !std::is_same_v<std::remove_cvref_t<T>, std::string>) T
+    FormatArg(T value)
 {
     static_assert(std::is_arithmetic_v<T> || std::is_pointer_v<T> || std::is_enum_v<T> || std::is_null_pointer_v<T>,
                   "Format takes numbers, pointers, CString and std::string");

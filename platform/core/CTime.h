@@ -14,7 +14,8 @@ public:
     CTimeSpan() = default;
     CTimeSpan(std::time_t seconds) : m_span(seconds) {}
     CTimeSpan(long lDays, int nHours, int nMins, int nSecs)
-        : m_span(((static_cast<std::time_t>(lDays) * 24 + nHours) * 60 + nMins) * 60 + nSecs) {}
+        : m_span(((static_cast<std::time_t>(lDays) * 24 + nHours) * 60 + nMins) * 60 + nSecs)
+    {}
 
     long GetDays() const { return static_cast<long>(m_span / 86400); }
     long GetTotalHours() const { return static_cast<long>(m_span / 3600); }

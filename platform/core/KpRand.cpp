@@ -25,8 +25,7 @@ int KpRand()
     RandState& s = State();
     const std::lock_guard guard(s.lock);
     if (!s.seeded) {
-        s.value = static_cast<std::uint32_t>(
-            std::chrono::system_clock::now().time_since_epoch().count());
+        s.value = static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
         s.seeded = true;
     }
     // A linear congruential step modulo 2^32; the upper bits are the better ones.

@@ -18,7 +18,11 @@ unsigned char* _mbsnbcpy(unsigned char* dest, const unsigned char* src, std::siz
         while (start > 0 && (src[start] & 0xC0) == 0x80)
             --start;
         const unsigned char lead = src[start];
-        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+        const std::size_t length = lead < 0x80             ? 1
+                                   : (lead & 0xE0) == 0xC0 ? 2
+                                   : (lead & 0xF0) == 0xE0 ? 3
+                                   : (lead & 0xF8) == 0xF0 ? 4
+                                                           : 1;
         if (start + length > n)
             std::memset(dest + start, 0, n - start);
     }

@@ -177,7 +177,10 @@ BOOL CImageList::Remove(int nImage)
     return TRUE;
 }
 
-BOOL CImageList::GetImageInfo(int nImage, IMAGEINFO* pInfo) const { return ImageList_GetImageInfo(m_hImageList, nImage, pInfo); }
+BOOL CImageList::GetImageInfo(int nImage, IMAGEINFO* pInfo) const
+{
+    return ImageList_GetImageInfo(m_hImageList, nImage, pInfo);
+}
 
 BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle)
 {

@@ -102,4 +102,5 @@ struct COLORMAP {
     COLORREF from;
     COLORREF to;
 };
-HBITMAP CreateMappedBitmap(HINSTANCE hInstance, INT_PTR idBitmap, UINT wFlags, const COLORMAP* lpColorMap, int iNumMaps);
+HBITMAP CreateMappedBitmap(HINSTANCE hInstance, INT_PTR idBitmap, UINT wFlags, const COLORMAP* lpColorMap,
+                           int iNumMaps);

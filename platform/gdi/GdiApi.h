@@ -45,23 +45,22 @@ HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
 /// A DIB section (1, 4, 8, 16, 24 or 32 bits, BI_RGB, rows bottom-up for a positive height); its bits
 /// are returned in *ppvBits and read afresh, with the colour table, whenever it is drawn from.
-HBITMAP CreateDIBSection(HDC hDC, const BITMAPINFO* pbmi, UINT iUsage, void** ppvBits, HANDLE hSection,
-                         DWORD dwOffset);
+HBITMAP CreateDIBSection(HDC hDC, const BITMAPINFO* pbmi, UINT iUsage, void** ppvBits, HANDLE hSection, DWORD dwOffset);
 /// Reads rows of a bitmap as a 32-bit BI_RGB DIB (top-down for a negative height); with null bits
 /// fills the header only. The number of rows read, 0 on failure.
 int GetDIBits(HDC hDC, HBITMAP hBitmap, UINT uStartScan, UINT cScanLines, LPVOID lpvBits, BITMAPINFO* lpbmi,
               UINT uUsage);
 /// Writes rows of a bitmap from a DIB of 1, 4, 8, 16, 24 or 32 bits. The number of rows written.
-int SetDIBits(HDC hDC, HBITMAP hBitmap, UINT uStartScan, UINT cScanLines, const void* lpvBits,
-              const BITMAPINFO* lpbmi, UINT uColorUse);
+int SetDIBits(HDC hDC, HBITMAP hBitmap, UINT uStartScan, UINT cScanLines, const void* lpvBits, const BITMAPINFO* lpbmi,
+              UINT uColorUse);
 /// The colour table of the DIB section selected into the memory context.
 UINT GetDIBColorTable(HDC hDC, UINT uStartIndex, UINT cEntries, RGBQUAD* pColors);
 UINT SetDIBColorTable(HDC hDC, UINT uStartIndex, UINT cEntries, const RGBQUAD* pColors);
 
 // Blits.
 BOOL BitBlt(HDC hdcDest, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
-BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
-                int wSrc, int hSrc, DWORD rop);
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
+                int hSrc, DWORD rop);
 BOOL PatBlt(HDC hDC, int x, int y, int w, int h, DWORD rop);
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 

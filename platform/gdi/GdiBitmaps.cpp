@@ -30,7 +30,8 @@ int TableSize(const BITMAPINFOHEADER& h)
 
 std::uint32_t FromQuad(const RGBQUAD& q)
 {
-    return 0xFF000000u | (static_cast<std::uint32_t>(q.rgbRed) << 16) | (static_cast<std::uint32_t>(q.rgbGreen) << 8) | q.rgbBlue;
+    return 0xFF000000u | (static_cast<std::uint32_t>(q.rgbRed) << 16) | (static_cast<std::uint32_t>(q.rgbGreen) << 8) |
+           q.rgbBlue;
 }
 
 // One pixel of a DIB row, as 0xFFRRGGBB.
@@ -46,8 +47,10 @@ std::uint32_t DibPixel(const BYTE* row, int x, int bpp, const RGBQUAD* table, in
         const unsigned r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
         return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
     }
-    case 24: return 0xFF000000u | (static_cast<std::uint32_t>(row[3 * x + 2]) << 16) | (row[3 * x + 1] << 8) | row[3 * x];
-    default: return 0xFF000000u | (static_cast<std::uint32_t>(row[4 * x + 2]) << 16) | (row[4 * x + 1] << 8) | row[4 * x];
+    case 24:
+        return 0xFF000000u | (static_cast<std::uint32_t>(row[3 * x + 2]) << 16) | (row[3 * x + 1] << 8) | row[3 * x];
+    default:
+        return 0xFF000000u | (static_cast<std::uint32_t>(row[4 * x + 2]) << 16) | (row[4 * x + 1] << 8) | row[4 * x];
     }
     return index < tableSize ? FromQuad(table[index]) : 0xFF000000u;
 }
@@ -295,10 +298,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT, void** ppvBits, HAND
 namespace {
 
 // The DIB section a memory context holds, read fresh for use as a source or for its table.
-KpBitmap* SelectedDib(HDC hDC)
-{
-    return hDC && hDC->bitmap && hDC->bitmap->dib ? hDC->bitmap : nullptr;
-}
+KpBitmap* SelectedDib(HDC hDC) { return hDC && hDC->bitmap && hDC->bitmap->dib ? hDC->bitmap : nullptr; }
 
 } // namespace
 
@@ -367,7 +367,8 @@ int GetDIBits(HDC, HBITMAP hBitmap, UINT uStartScan, UINT cScanLines, LPVOID lpv
     return done;
 }
 
-int SetDIBits(HDC, HBITMAP hBitmap, UINT uStartScan, UINT cScanLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT)
+int SetDIBits(HDC, HBITMAP hBitmap, UINT uStartScan, UINT cScanLines, const void* lpvBits, const BITMAPINFO* lpbmi,
+              UINT)
 {
     auto* bm = kpgdi::As<KpBitmap>(hBitmap, KpObjKind::Bitmap);
     if (!bm || !lpbmi || !lpvBits)
@@ -402,7 +403,10 @@ int SetDIBits(HDC, HBITMAP hBitmap, UINT uStartScan, UINT cScanLines, const void
     return done;
 }
 
-void RegisterBitmapResource(UINT nID, const void* pData, size_t nSize) { Resources()[nID] = Resource{pData, nSize, QImage(), false}; }
+void RegisterBitmapResource(UINT nID, const void* pData, size_t nSize)
+{
+    Resources()[nID] = Resource{pData, nSize, QImage(), false};
+}
 
 HBITMAP LoadBitmapResource(UINT nID, BOOL bDibSection)
 {
@@ -418,7 +422,8 @@ HBITMAP LoadBitmapResource(UINT nID, BOOL bDibSection)
     }
     const auto keep = [&res](HBITMAP h) {
         const auto* device = static_cast<const KpBitmap*>(h);
-        if (device && !device->dib && device->image.width() * static_cast<qsizetype>(device->image.height()) <= kKeptPicturePixels) {
+        if (device && !device->dib &&
+            device->image.width() * static_cast<qsizetype>(device->image.height()) <= kKeptPicturePixels) {
             res.decoded = device->image;
             res.mono = device->mono;
         }

@@ -104,7 +104,8 @@ struct Axis {
 
 } // namespace
 
-BOOL StretchBlt(HDC dst, int xDest, int yDest, int wDest, int hDest, HDC src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop)
+BOOL StretchBlt(HDC dst, int xDest, int yDest, int wDest, int hDest, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
+                DWORD rop)
 {
     if (!dst)
         return FALSE;
@@ -137,7 +138,8 @@ BOOL StretchBlt(HDC dst, int xDest, int yDest, int wDest, int hDest, HDC src, in
     const Axis ax{d.width(), needSrc ? s.width() : 1};
     const Axis ay{d.height(), needSrc ? s.height() : 1};
     const int mode = dst->st.stretchMode;
-    const bool combine = needSrc && (mode == BLACKONWHITE || mode == WHITEONBLACK) && (s.width() > d.width() || s.height() > d.height());
+    const bool combine = needSrc && (mode == BLACKONWHITE || mode == WHITEONBLACK) &&
+                         (s.width() > d.width() || s.height() > d.height());
     const QRect srcBounds = needSrc ? view.image->rect() : QRect();
 
     // Equal sizes without mirroring or conversion: whole rows at a time.
@@ -229,17 +231,21 @@ BOOL PatBlt(HDC hDC, int x, int y, int w, int h, DWORD rop)
     return StretchBlt(hDC, x, y, w, h, nullptr, 0, 0, 0, 0, rop);
 }
 
-BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) { return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop); }
+BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
+{
+    return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop);
+}
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
 {
     return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
 }
 
-BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
-                     DWORD dwRop)
+BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
+                     int nSrcHeight, DWORD dwRop)
 {
-    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop);
+    return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, nSrcWidth,
+                        nSrcHeight, dwRop);
 }
 
 BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* pBitmap, UINT nFlags, HBRUSH hBrush)

@@ -37,8 +37,9 @@ public:
             // something really draws.
             void* bits = ::mmap(nullptr, kScreenBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (bits != MAP_FAILED) {
-                m_image = QImage(static_cast<uchar*>(bits), kScreenWidth, kScreenHeight, kScreenWidth * 4,
-                                 QImage::Format_RGB32, [](void* p) { ::munmap(p, kScreenBytes); }, bits);
+                m_image = QImage(
+                    static_cast<uchar*>(bits), kScreenWidth, kScreenHeight, kScreenWidth * 4, QImage::Format_RGB32,
+                    [](void* p) { ::munmap(p, kScreenBytes); }, bits);
             } else {
                 m_image = QImage(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
                 m_image.fill(0xFF000000u);
@@ -115,8 +116,11 @@ POINT ToDevice(const KpDeviceContext* dc, int x, int y)
     const KpDcState& s = dc->st;
     if (s.mapMode == MM_TEXT)
         return POINT{x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
-    return POINT{static_cast<LONG>(RoundDiv(static_cast<long long>(x - s.windowOrg.x) * s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x),
-                 static_cast<LONG>(RoundDiv(static_cast<long long>(y - s.windowOrg.y) * s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y)};
+    return POINT{
+        static_cast<LONG>(RoundDiv(static_cast<long long>(x - s.windowOrg.x) * s.viewportExt.cx, s.windowExt.cx) +
+                          s.viewportOrg.x),
+        static_cast<LONG>(RoundDiv(static_cast<long long>(y - s.windowOrg.y) * s.viewportExt.cy, s.windowExt.cy) +
+                          s.viewportOrg.y)};
 }
 
 POINT ToLogical(const KpDeviceContext* dc, int x, int y)
@@ -124,20 +128,27 @@ POINT ToLogical(const KpDeviceContext* dc, int x, int y)
     const KpDcState& s = dc->st;
     if (s.mapMode == MM_TEXT)
         return POINT{x - s.viewportOrg.x + s.windowOrg.x, y - s.viewportOrg.y + s.windowOrg.y};
-    return POINT{static_cast<LONG>(RoundDiv(static_cast<long long>(x - s.viewportOrg.x) * s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x),
-                 static_cast<LONG>(RoundDiv(static_cast<long long>(y - s.viewportOrg.y) * s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y)};
+    return POINT{
+        static_cast<LONG>(RoundDiv(static_cast<long long>(x - s.viewportOrg.x) * s.windowExt.cx, s.viewportExt.cx) +
+                          s.windowOrg.x),
+        static_cast<LONG>(RoundDiv(static_cast<long long>(y - s.viewportOrg.y) * s.windowExt.cy, s.viewportExt.cy) +
+                          s.windowOrg.y)};
 }
 
 int ScaleX(const KpDeviceContext* dc, int n)
 {
     const KpDcState& s = dc->st;
-    return s.mapMode == MM_TEXT ? n : static_cast<int>(RoundDiv(static_cast<long long>(n) * s.viewportExt.cx, s.windowExt.cx));
+    return s.mapMode == MM_TEXT
+               ? n
+               : static_cast<int>(RoundDiv(static_cast<long long>(n) * s.viewportExt.cx, s.windowExt.cx));
 }
 
 int ScaleY(const KpDeviceContext* dc, int n)
 {
     const KpDcState& s = dc->st;
-    return s.mapMode == MM_TEXT ? n : static_cast<int>(RoundDiv(static_cast<long long>(n) * s.viewportExt.cy, s.windowExt.cy));
+    return s.mapMode == MM_TEXT
+               ? n
+               : static_cast<int>(RoundDiv(static_cast<long long>(n) * s.viewportExt.cy, s.windowExt.cy));
 }
 
 void SetTarget(KpDeviceContext* dc, QImage* image)
@@ -185,7 +196,8 @@ BOOL DeleteDC(HDC hDC)
         return FALSE;
     if (hDC->kind == KpDcKind::Window && hDC->surface) {
         const QRect r = hDC->Clip();
-        hDC->surface->OnSurfaceDrawn(r.isEmpty() ? RECT{0, 0, 0, 0} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        hDC->surface->OnSurfaceDrawn(r.isEmpty() ? RECT{0, 0, 0, 0}
+                                                 : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     }
     delete hDC;
     return TRUE;
@@ -472,11 +484,20 @@ T SetBoth(CDC* dc, T fail, F&& set)
 
 } // namespace
 
-COLORREF CDC::SetTextColor(COLORREF c) { return SetBoth<COLORREF>(this, CLR_INVALID, [&](HDC h) { return ::SetTextColor(h, c); }); }
+COLORREF CDC::SetTextColor(COLORREF c)
+{
+    return SetBoth<COLORREF>(this, CLR_INVALID, [&](HDC h) { return ::SetTextColor(h, c); });
+}
 COLORREF CDC::GetTextColor() const { return Attr() ? Attr()->st.textColor : CLR_INVALID; }
-COLORREF CDC::SetBkColor(COLORREF c) { return SetBoth<COLORREF>(this, CLR_INVALID, [&](HDC h) { return ::SetBkColor(h, c); }); }
+COLORREF CDC::SetBkColor(COLORREF c)
+{
+    return SetBoth<COLORREF>(this, CLR_INVALID, [&](HDC h) { return ::SetBkColor(h, c); });
+}
 COLORREF CDC::GetBkColor() const { return Attr() ? Attr()->st.bkColor : CLR_INVALID; }
-int CDC::SetBkMode(int n) { return SetBoth<int>(this, 0, [&](HDC h) { return ::SetBkMode(h, n); }); }
+int CDC::SetBkMode(int n)
+{
+    return SetBoth<int>(this, 0, [&](HDC h) { return ::SetBkMode(h, n); });
+}
 int CDC::GetBkMode() const { return Attr() ? Attr()->st.bkMode : 0; }
 
 UINT CDC::SetTextAlign(UINT n)
@@ -530,7 +551,9 @@ CPoint CDC::OffsetWindowOrg(int dx, int dy)
 
 CPoint CDC::SetViewportOrg(int x, int y)
 {
-    return SetBoth<CPoint>(this, CPoint(), [&](HDC h) { return CPoint(std::exchange(h->st.viewportOrg, POINT{x, y})); });
+    return SetBoth<CPoint>(this, CPoint(), [&](HDC h) {
+        return CPoint(std::exchange(h->st.viewportOrg, POINT{x, y}));
+    });
 }
 CPoint CDC::GetViewportOrg() const { return Attr() ? CPoint(Attr()->st.viewportOrg) : CPoint(); }
 CPoint CDC::OffsetViewportOrg(int dx, int dy)
@@ -623,7 +646,8 @@ int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
         return ERROR_REGION;
     const POINT a = kpgdi::ToDevice(dc, x1, y1);
     const POINT b = kpgdi::ToDevice(dc, x2, y2);
-    const QRect r(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+    const QRect r(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                  QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
     dc->st.userClip = dc->st.hasUserClip ? (dc->st.userClip & r) : r;
     dc->st.hasUserClip = true;
     return dc->Clip().isEmpty() ? NULLREGION : SIMPLEREGION;
@@ -651,6 +675,7 @@ BOOL CDC::RectVisible(LPCRECT lpRect) const
         return FALSE;
     const POINT a = kpgdi::ToDevice(m_hDC, lpRect->left, lpRect->top);
     const POINT b = kpgdi::ToDevice(m_hDC, lpRect->right, lpRect->bottom);
-    const QRect r(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+    const QRect r(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                  QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
     return m_hDC->Clip().intersects(r);
 }

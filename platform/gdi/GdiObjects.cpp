@@ -97,10 +97,10 @@ KpGdiObject* StockObject(int index)
     case DEFAULT_PALETTE: {
         auto* pal = MakeStock<KpPalette>();
         static const BYTE kVga[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
-                                          {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
-                                          {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
-                                          {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
-                                          {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+                                         {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                         {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                         {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                         {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
         for (const auto& c : kVga)
             pal->entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
         slot = pal;
@@ -219,10 +219,7 @@ HBRUSH CreateSolidBrush(COLORREF crColor)
     return b;
 }
 
-HFONT CreateFontIndirect(const LOGFONT* lpLogFont)
-{
-    return lpLogFont ? kpgdi::MakeFont(*lpLogFont) : nullptr;
-}
+HFONT CreateFontIndirect(const LOGFONT* lpLogFont) { return lpLogFont ? kpgdi::MakeFont(*lpLogFont) : nullptr; }
 
 HPALETTE CreatePalette(const LOGPALETTE* lpLogPalette)
 {
@@ -297,10 +294,19 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
 }
 
 CPen* CPen::FromHandle(HPEN h) { return kpgdi::As<KpPen>(h, KpObjKind::Pen) ? WrapperOf<CPen>(h) : nullptr; }
-CBrush* CBrush::FromHandle(HBRUSH h) { return kpgdi::As<KpBrush>(h, KpObjKind::Brush) ? WrapperOf<CBrush>(h) : nullptr; }
+CBrush* CBrush::FromHandle(HBRUSH h)
+{
+    return kpgdi::As<KpBrush>(h, KpObjKind::Brush) ? WrapperOf<CBrush>(h) : nullptr;
+}
 CFont* CFont::FromHandle(HFONT h) { return kpgdi::As<KpFont>(h, KpObjKind::Font) ? WrapperOf<CFont>(h) : nullptr; }
-CBitmap* CBitmap::FromHandle(HBITMAP h) { return kpgdi::As<KpBitmap>(h, KpObjKind::Bitmap) ? WrapperOf<CBitmap>(h) : nullptr; }
-CPalette* CPalette::FromHandle(HPALETTE h) { return kpgdi::As<KpPalette>(h, KpObjKind::Palette) ? WrapperOf<CPalette>(h) : nullptr; }
+CBitmap* CBitmap::FromHandle(HBITMAP h)
+{
+    return kpgdi::As<KpBitmap>(h, KpObjKind::Bitmap) ? WrapperOf<CBitmap>(h) : nullptr;
+}
+CPalette* CPalette::FromHandle(HPALETTE h)
+{
+    return kpgdi::As<KpPalette>(h, KpObjKind::Palette) ? WrapperOf<CPalette>(h) : nullptr;
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject)
 {
@@ -345,7 +351,10 @@ int CGdiObject::GetObject(int nCount, LPVOID lpObject) const { return ::GetObjec
 
 BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(GetStockObject(nIndex)); }
 
-BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) { return AttachNew(::CreatePen(nPenStyle, nWidth, crColor)); }
+BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
+{
+    return AttachNew(::CreatePen(nPenStyle, nWidth, crColor));
+}
 
 BOOL CPen::CreatePenIndirect(const LOGPEN* lp)
 {

@@ -72,8 +72,9 @@ QImage NewWhitePage(int width, int height)
     if (pBuffer == nullptr)
         return QImage();
     madvise(pBuffer, bytes, MADV_HUGEPAGE); // a hint only: without huge pages the page is just slower
-    QImage page(static_cast<uchar*>(pBuffer), width, height, static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32,
-                [](void* p) { std::free(p); }, pBuffer);
+    QImage page(
+        static_cast<uchar*>(pBuffer), width, height, static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32,
+        [](void* p) { std::free(p); }, pBuffer);
     if (page.isNull()) {
         std::free(pBuffer);
         return QImage();

@@ -143,8 +143,9 @@ void ThinLine(KpDeviceContext* dc, POINT a, POINT b, std::uint32_t px)
     const int rop = dc->st.rop2;
     if (rop != R2_COPYPEN) {
         for (int i = 0; i < n; ++i) {
-            const int x = adx >= ady ? a.x + (dx > 0 ? i : -i)
-                                     : a.x + static_cast<int>((dx > 0 ? 1 : -1) * ((2LL * i * adx + ady) / (2LL * ady)));
+            const int x = adx >= ady
+                              ? a.x + (dx > 0 ? i : -i)
+                              : a.x + static_cast<int>((dx > 0 ? 1 : -1) * ((2LL * i * adx + ady) / (2LL * ady)));
             const int y = adx >= ady ? a.y + static_cast<int>((dy > 0 ? 1 : -1) * ((2LL * i * ady + adx) / (2LL * adx)))
                                      : a.y + (dy > 0 ? i : -i);
             kpgdi::PutPixel(dc, x, y, px, rop);
@@ -323,7 +324,8 @@ QRect DeviceBox(const KpDeviceContext* dc, int x1, int y1, int x2, int y2)
 {
     const POINT a = kpgdi::ToDevice(dc, x1, y1);
     const POINT b = kpgdi::ToDevice(dc, x2, y2);
-    return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+    return QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                 QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
 }
 
 void MarkDibDrawn(KpDeviceContext* dc)
@@ -576,7 +578,8 @@ int FillRect(HDC dc, const RECT* r, HBRUSH hbr)
     if (brush->style == BS_NULL || !Drawable(dc))
         return 1;
     MarkDibDrawn(dc);
-    kpgdi::FillRectPixel(dc, DeviceBox(dc, r->left, r->top, r->right, r->bottom), kpgdi::DevicePixel(dc, brush->color), R2_COPYPEN);
+    kpgdi::FillRectPixel(dc, DeviceBox(dc, r->left, r->top, r->right, r->bottom), kpgdi::DevicePixel(dc, brush->color),
+                         R2_COPYPEN);
     return 1;
 }
 

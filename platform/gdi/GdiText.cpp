@@ -51,17 +51,10 @@ struct FaceMap {
     const char* family;
 };
 constexpr FaceMap kFaces[] = {
-    {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Times", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
-    {"Tahoma", "Tahoma"},
-    {"MS Sans Serif", "MS Sans Serif"},
-    {"MS Shell Dlg", "MS Sans Serif"},
-    {"System", "System"},
-    {"Small Fonts", "Small Fonts"},
+    {"Arial", "Liberation Sans"},  {"Helvetica", "Liberation Sans"},   {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"}, {"Courier New", "Liberation Mono"}, {"Courier", "Liberation Mono"},
+    {"Tahoma", "Tahoma"},          {"MS Sans Serif", "MS Sans Serif"}, {"MS Shell Dlg", "MS Sans Serif"},
+    {"System", "System"},          {"Small Fonts", "Small Fonts"},
 };
 constexpr const char* kDefaultFamily = "Liberation Sans";
 
@@ -111,7 +104,8 @@ void Resolve(KpFont* f)
     RegisterProgramFonts();
     const LOGFONT& lf = f->lf;
     QFont font(FamilyFor(lf.lfFaceName));
-    font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::PreferMatch));
+    font.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::PreferMatch));
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setKerning(false);
     font.setWeight(static_cast<QFont::Weight>(lf.lfWeight > 0 ? std::clamp<int>(lf.lfWeight, 1, 1000) : 400));
@@ -181,8 +175,8 @@ int CellHeight(const KpFont* f) { return f->ascent + f->descent; }
 
 // One line of text with its top-left corner at the device point (x, y), the cell filled with the
 // background colour in the opaque mode; underlineAt marks one character (-1: none).
-void DrawLine(KpDeviceContext* dc, KpFont* f, int x, int y, const QString& text, const QRect& clipExtra, int underlineAt,
-              int knownWidth = -1)
+void DrawLine(KpDeviceContext* dc, KpFont* f, int x, int y, const QString& text, const QRect& clipExtra,
+              int underlineAt, int knownWidth = -1)
 {
     if (!dc->target || text.isEmpty())
         return;

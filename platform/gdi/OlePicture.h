@@ -22,9 +22,8 @@ struct IPicture : IUnknown {
     /// Stretches the source rectangle (HIMETRIC, y counted up from the bottom, so a source of
     /// (0, height) with a height of -height is upright) onto x, y, cx, cy of the context.
     /// pRcWBounds matters only for metafiles and is ignored.
-    virtual HRESULT Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc,
-                           OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc,
-                           LPCRECT pRcWBounds) = 0;
+    virtual HRESULT Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
+                           OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, LPCRECT pRcWBounds) = 0;
 };
 using LPPICTURE = IPicture*;
 

@@ -72,7 +72,8 @@ bool CLanguageFile::Parse(std::string_view text)
     // The entry that translation lines go to; nullptr before the first key or after a rejected one.
     Translations* current = nullptr;
     bool skipping = false;
-    bool tooMany = false;   // the declarations past the limit are refused with one report  // lines of a rejected entry are dropped without further reports
+    bool tooMany = false; // the declarations past the limit are refused with one report  // lines of a rejected entry
+                          // are dropped without further reports
     int lineNo = 0;
     while (!text.empty()) {
         ++lineNo;
@@ -105,8 +106,8 @@ bool CLanguageFile::Parse(std::string_view text)
             rest = tagEnd == std::string_view::npos ? std::string_view() : TrimBlanks(rest.substr(tagEnd));
             const std::size_t codeEnd = rest.find_first_of(" \t");
             std::string_view code = rest.substr(0, codeEnd);
-            const std::string_view name =
-                codeEnd == std::string_view::npos ? std::string_view() : TrimBlanks(rest.substr(codeEnd));
+            const std::string_view name = codeEnd == std::string_view::npos ? std::string_view()
+                                                                            : TrimBlanks(rest.substr(codeEnd));
             if (code.substr(0, 2) == "0x" || code.substr(0, 2) == "0X")
                 code.remove_prefix(2);
             unsigned value = 0;
@@ -127,7 +128,8 @@ bool CLanguageFile::Parse(std::string_view text)
         }
 
         const std::size_t colon = line.find(':');
-        const std::string_view tag = colon == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(0, colon));
+        const std::string_view tag = colon == std::string_view::npos ? std::string_view()
+                                                                     : TrimBlanks(line.substr(0, colon));
         const int language = IsTag(tag) ? FindTag(tag) : -1;
         if (language < 0 && tooMany && IsTag(tag)) {
             continue; // a translation into a refused language: already reported

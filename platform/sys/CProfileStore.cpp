@@ -56,7 +56,7 @@ constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
 } // namespace
 
 struct CProfileStore::Impl {
-    std::string fixedPath;  // empty: follow the environment
+    std::string fixedPath; // empty: follow the environment
     mutable std::mutex mutex;
     std::string loadedPath;
     FileStamp loadedStamp;
@@ -90,8 +90,8 @@ struct CProfileStore::Impl {
         std::ifstream in(path, std::ios::binary);
         std::string text;
         char buffer[65536];
-        while (text.size() <= static_cast<std::size_t>(kMaxFileBytes)
-               && (in.read(buffer, sizeof(buffer)) || in.gcount() > 0))
+        while (text.size() <= static_cast<std::size_t>(kMaxFileBytes) &&
+               (in.read(buffer, sizeof(buffer)) || in.gcount() > 0))
             text.append(buffer, static_cast<std::size_t>(in.gcount()));
         int errorLine = 0;
         if (!in.bad() && text.size() <= static_cast<std::size_t>(kMaxFileBytes) && ParseProfile(text, data, errorLine))

@@ -2,8 +2,7 @@
 
 CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCTSTR /*lpszName*/, LPSECURITY_ATTRIBUTES)
     : m_hObject(::CreateEvent(nullptr, bManualReset, bInitiallyOwn, nullptr))
-{
-}
+{}
 
 CEvent::~CEvent()
 {
@@ -17,10 +16,7 @@ BOOL CEvent::PulseEvent() { return ::PulseEvent(m_hObject); }
 
 BOOL CEvent::Lock(DWORD dwTimeout) { return ::WaitForSingleObject(m_hObject, dwTimeout) == WAIT_OBJECT_0; }
 
-BOOL CCriticalSection::Lock(DWORD dwTimeout)
-{
-    return m_sect.Enter(dwTimeout);
-}
+BOOL CCriticalSection::Lock(DWORD dwTimeout) { return m_sect.Enter(dwTimeout); }
 
 CSingleLock::CSingleLock(CSyncObject* pObject, BOOL bInitialLock) : m_pObject(pObject)
 {

@@ -41,10 +41,18 @@ class CCriticalSection : public CSyncObject {
 public:
     CCriticalSection() = default;
 
-    BOOL Lock() { EnterCriticalSection(&m_sect); return TRUE; }
+    BOOL Lock()
+    {
+        EnterCriticalSection(&m_sect);
+        return TRUE;
+    }
     /// With a time limit: TRUE when entered within it.
     BOOL Lock(DWORD dwTimeout) override;
-    BOOL Unlock() override { LeaveCriticalSection(&m_sect); return TRUE; }
+    BOOL Unlock() override
+    {
+        LeaveCriticalSection(&m_sect);
+        return TRUE;
+    }
 
     operator CRITICAL_SECTION*() { return &m_sect; }
     CRITICAL_SECTION m_sect;

@@ -4,8 +4,7 @@ IMPLEMENT_DYNAMIC(CWinThread, CObject)
 
 CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
     : m_pfnThreadProc(pfnThreadProc), m_pThreadParams(pParam)
-{
-}
+{}
 
 CWinThread::~CWinThread()
 {
@@ -39,7 +38,9 @@ DWORD CWinThread::ResumeThread()
 DWORD WINAPI CWinThread::Run(LPVOID self)
 {
     auto* thread = static_cast<CWinThread*>(self);
-    { std::lock_guard wait(thread->m_startMutex); }
+    {
+        std::lock_guard wait(thread->m_startMutex);
+    }
     const UINT code = thread->m_pfnThreadProc(thread->m_pThreadParams);
     if (thread->m_bAutoDelete)
         delete thread;

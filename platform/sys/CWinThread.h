@@ -39,10 +39,11 @@ private:
     AFX_THREADPROC m_pfnThreadProc;
     LPVOID m_pThreadParams;
     bool m_bSuspended = false;
-    std::mutex m_startMutex;  // held while the handle is stored, so the thread cannot delete us first
+    std::mutex m_startMutex; // held while the handle is stored, so the thread cannot delete us first
 };
 
 /// Starts pfnThreadProc(pParam) on a new thread (CREATE_SUSPENDED defers the start until
 /// ResumeThread); nullptr when no thread could be started.
 CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority = THREAD_PRIORITY_NORMAL,
-                           UINT nStackSize = 0, DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+                           UINT nStackSize = 0, DWORD dwCreateFlags = 0,
+                           LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);

@@ -205,8 +205,8 @@ BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes
     RemoveOrphans(folder, slash == std::string::npos ? target : target.substr(slash + 1));
 
     static std::atomic<unsigned> counter{0};
-    const std::string temp =
-        target + ".tmp." + HostTag() + "." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+    const std::string temp = target + ".tmp." + HostTag() + "." + std::to_string(::getpid()) + "." +
+                             std::to_string(++counter);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return FALSE;

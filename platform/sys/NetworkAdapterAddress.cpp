@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr unsigned kLoopbackFlag = 0x8;  // IFF_LOOPBACK
+constexpr unsigned kLoopbackFlag = 0x8; // IFF_LOOPBACK
 
 std::string ReadFirstLine(const std::filesystem::path& path)
 {

@@ -189,7 +189,7 @@ bool ParseProfile(std::string_view text, ProfileData& out, int& errorLine)
             entry.m_strValue = std::move(*value);
             entry.m_bBinary = true;
         } else if (!raw.empty() && raw.front() == '"') {
-            return fail();  // an opening quote without its closing one
+            return fail(); // an opening quote without its closing one
         } else {
             entry.m_strValue = std::string(raw);
         }

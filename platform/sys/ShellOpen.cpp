@@ -87,7 +87,8 @@ std::string KeepMailFields(const std::string& address)
         const std::string_view field = query.substr(0, amp);
         query.remove_prefix(amp == std::string_view::npos ? query.size() : amp + 1);
         const std::string_view name = field.substr(0, field.find('='));
-        if (std::any_of(std::begin(kKept), std::end(kKept), [&](std::string_view k) { return EqualsNoCase(name, k); })) {
+        if (std::any_of(std::begin(kKept), std::end(kKept),
+                        [&](std::string_view k) { return EqualsNoCase(name, k); })) {
             kept += separator;
             kept += field;
             separator = '&';
@@ -112,7 +113,8 @@ HINSTANCE ShellExecute(HWND__*, LPCTSTR, LPCTSTR lpFile, LPCTSTR, LPCTSTR, INT)
 {
     std::string address = lpFile ? lpFile : "";
     if (!IsOpenableAddress(address)) {
-        std::fprintf(stderr, "KovraPlanetarium: refused to open \"%s\": only http, https and mailto addresses are opened\n",
+        std::fprintf(stderr,
+                     "KovraPlanetarium: refused to open \"%s\": only http, https and mailto addresses are opened\n",
                      Printable(address).c_str());
         return reinterpret_cast<HINSTANCE>(SE_ERR_ACCESSDENIED);
     }

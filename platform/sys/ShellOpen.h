@@ -23,10 +23,10 @@ constexpr INT_PTR SE_ERR_NOASSOC = 31;
 /// Opens lpFile when it is an accepted address (verb, parameters, folder and show mode are ignored).
 /// Returns a value above 32 on success, SE_ERR_ACCESSDENIED when refused, SE_ERR_NOASSOC when the
 /// desktop's opener could not be started.
-HINSTANCE ShellExecute(HWND__* hwnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters,
-                       LPCTSTR lpDirectory, INT nShowCmd);
-inline HINSTANCE ShellExecuteA(HWND__* hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
-                               LPCSTR lpDirectory, INT nShowCmd)
+HINSTANCE ShellExecute(HWND__* hwnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters, LPCTSTR lpDirectory,
+                       INT nShowCmd);
+inline HINSTANCE ShellExecuteA(HWND__* hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
+                               INT nShowCmd)
 {
     return ShellExecute(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
 }

@@ -42,7 +42,7 @@ struct OSVERSIONINFOA {
     DWORD dwMajorVersion;      ///< the kernel's: 6 for Linux 6.1.0
     DWORD dwMinorVersion;
     DWORD dwBuildNumber;
-    DWORD dwPlatformId; ///< VER_PLATFORM_WIN32_NT: a protected system, no interrupt control for programs
+    DWORD dwPlatformId;     ///< VER_PLATFORM_WIN32_NT: a protected system, no interrupt control for programs
     CHAR szCSDVersion[128]; ///< "Linux " and the kernel's release text
 };
 static_assert(sizeof(OSVERSIONINFOA) == 148);

@@ -112,18 +112,13 @@ thread_local HostRecord t_HostRecord;
 int LookupError(int nGaiError)
 {
     switch (nGaiError) {
-    case EAI_AGAIN:
-        return WSATRY_AGAIN;
-    case EAI_FAIL:
-        return WSANO_RECOVERY;
+    case EAI_AGAIN: return WSATRY_AGAIN;
+    case EAI_FAIL: return WSANO_RECOVERY;
 #ifdef EAI_NODATA
-    case EAI_NODATA:
-        return WSANO_DATA;
+    case EAI_NODATA: return WSANO_DATA;
 #endif
-    case EAI_SYSTEM:
-        return WSAErrorFromErrno(errno);
-    default:
-        return WSAHOST_NOT_FOUND;
+    case EAI_SYSTEM: return WSAErrorFromErrno(errno);
+    default: return WSAHOST_NOT_FOUND;
     }
 }
 
@@ -230,8 +225,8 @@ DWORD GetConnectTimeout() { return g_dwConnectTimeoutMs; }
 
 int WaitSocket(SOCKET s, BOOL bWrite, long lSeconds, long lMicroseconds)
 {
-    const long long ms = std::clamp<long long>(
-        static_cast<long long>(lSeconds) * 1000 + (lMicroseconds + 999) / 1000, 0, 0x7FFFFFFF);
+    const long long ms = std::clamp<long long>(static_cast<long long>(lSeconds) * 1000 + (lMicroseconds + 999) / 1000,
+                                               0, 0x7FFFFFFF);
     const int n = PollOne(s, bWrite ? POLLOUT : POLLIN, static_cast<int>(ms));
     if (n < 0)
         return FailWithErrno();
@@ -251,8 +246,8 @@ int ConnectWithin(SOCKET s, const SOCKADDR* name, int namelen, DWORD dwMilliseco
     if (result != 0 && (error == EINPROGRESS || error == EINTR)) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMilliseconds);
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
             const int n = PollOne(s, POLLOUT, static_cast<int>(std::max<long long>(left.count(), 0)));
             if (n < 0) {
                 error = errno;
@@ -386,8 +381,8 @@ HOSTENT* gethostbyaddr(const char* addr, int len, int type)
     sin.sin_family = AF_INET;
     std::memcpy(&sin.sin_addr, addr, 4);
     char host[NI_MAXHOST];
-    const int rc = ::getnameinfo(reinterpret_cast<const sockaddr*>(&sin), sizeof(sin), host, sizeof(host),
-                                 nullptr, 0, NI_NAMEREQD);
+    const int rc = ::getnameinfo(reinterpret_cast<const sockaddr*>(&sin), sizeof(sin), host, sizeof(host), nullptr, 0,
+                                 NI_NAMEREQD);
     if (rc != 0) {
         t_nLastError = LookupError(rc);
         return nullptr;

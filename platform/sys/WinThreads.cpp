@@ -110,7 +110,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, std::size_t, LPTHREAD_START_ROUTINE l
         return nullptr;
     }
     auto* obj = new KernelObject(Kind::Thread);
-    obj->refs = 2;  // the caller's handle and the running thread
+    obj->refs = 2; // the caller's handle and the running thread
     Register(obj);
     std::atomic<DWORD> id{0};
     std::mutex idMutex;
@@ -218,8 +218,8 @@ BOOL CloseHandle(HANDLE hObject)
     if (!obj)
         return FALSE;
     std::lock_guard lock(WaitMutex());
-    --obj->refs;         // the reference just taken; the caller's handle still holds one
-    ReleaseLocked(obj);  // the caller's handle
+    --obj->refs;        // the reference just taken; the caller's handle still holds one
+    ReleaseLocked(obj); // the caller's handle
     return TRUE;
 }
 

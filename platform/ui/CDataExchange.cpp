@@ -55,7 +55,8 @@ void IntText(CDataExchange* pDX, int nIDC, T& value, LPCTSTR lpszFormat)
     long long v = 0;
     const auto r = std::from_chars(first, last, v);
     const bool isUnsigned = !std::numeric_limits<T>::is_signed;
-    if (s.IsEmpty() || r.ec != std::errc() || r.ptr != last || v < static_cast<long long>(std::numeric_limits<T>::min()) ||
+    if (s.IsEmpty() || r.ec != std::errc() || r.ptr != last ||
+        v < static_cast<long long>(std::numeric_limits<T>::min()) ||
         v > static_cast<long long>(std::numeric_limits<T>::max()))
         FailWith(pDX, isUnsigned ? "Please enter a positive integer." : "Please enter an integer.");
     value = static_cast<T>(v);
@@ -87,8 +88,7 @@ void FloatText(CDataExchange* pDX, int nIDC, T& value, int nDigits)
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
-{
-}
+{}
 
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
@@ -192,7 +192,8 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
     if (pDX->m_bSaveAndValidate) {
         p->GetWindowText(value);
     } else if ((p->GetStyle() & 0x3) == CBS_DROPDOWNLIST) {
-        p->SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(static_cast<INT_PTR>(-1)), reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value)));
+        p->SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(static_cast<INT_PTR>(-1)),
+                       reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value)));
     } else {
         p->SetWindowText(value);
     }

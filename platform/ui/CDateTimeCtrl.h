@@ -17,11 +17,18 @@ public:
     /// FALSE when the value lies outside the picker's range or is invalid.
     BOOL SetTime(const COleDateTime& timeNew);
     BOOL GetTime(COleDateTime& timeDest) const;
-    BOOL SetTime(const SYSTEMTIME* pTimeNew) { return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(pTimeNew))); }
+    BOOL SetTime(const SYSTEMTIME* pTimeNew)
+    {
+        return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(pTimeNew)));
+    }
     DWORD GetTime(SYSTEMTIME* pTimeDest) const
     {
-        return static_cast<DWORD>(const_cast<CDateTimeCtrl*>(this)->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(pTimeDest)));
+        return static_cast<DWORD>(
+            const_cast<CDateTimeCtrl*>(this)->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(pTimeDest)));
     }
     /// A Windows picture string ("HH':'mm", "dddd, MMMM dd, yyyy"); null restores the style's format.
-    BOOL SetFormat(LPCTSTR pstrFormat) { return static_cast<BOOL>(SendMessage(DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(pstrFormat))); }
+    BOOL SetFormat(LPCTSTR pstrFormat)
+    {
+        return static_cast<BOOL>(SendMessage(DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(pstrFormat)));
+    }
 };

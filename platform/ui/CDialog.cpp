@@ -17,7 +17,10 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
-bool IsPushButton(CWnd* p) { return p != nullptr && (p->SendMessage(WM_GETDLGCODE) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)); }
+bool IsPushButton(CWnd* p)
+{
+    return p != nullptr && (p->SendMessage(WM_GETDLGCODE) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+}
 } // namespace
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
@@ -156,7 +159,8 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
         CWnd* pCancel = GetDlgItem(IDCANCEL);
         if (pCancel != nullptr && !pCancel->IsWindowEnabled())
             return TRUE;
-        SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(pCancel ? pCancel->m_hWnd : nullptr));
+        SendMessage(WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(pCancel ? pCancel->m_hWnd : nullptr));
         return TRUE;
     }
     if (pTarget->m_hWnd != m_hWnd && (pTarget->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS))
@@ -195,7 +199,8 @@ void CDialog::SetDefID(UINT nID)
 {
     if (CWndImpl* p = Impl()) {
         // The look of the default moves with it, as the dialog manager does with BM_SETSTYLE.
-        if (CWnd* old = GetDlgItem(p->m_nDefId); old != nullptr && (old->SendMessage(WM_GETDLGCODE) & DLGC_DEFPUSHBUTTON))
+        if (CWnd* old = GetDlgItem(p->m_nDefId);
+            old != nullptr && (old->SendMessage(WM_GETDLGCODE) & DLGC_DEFPUSHBUTTON))
             old->SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         p->m_nDefId = static_cast<int>(nID);
         if (CWnd* now = GetDlgItem(static_cast<int>(nID)); now != nullptr && IsPushButton(now))

@@ -39,7 +39,8 @@ QAction* KpFrameData::Action(CWnd* pFrame, UINT nID)
         CWndImpl* p = CWndImpl::FromHandle(pFrame->m_hWnd);
         a = new QAction(p != nullptr ? static_cast<QObject*>(p->Outer()) : nullptr);
         const HWND h = pFrame->m_hWnd;
-        QObject::connect(a.data(), &QAction::triggered, [h, nID]() { ::SendMessage(h, WM_COMMAND, MAKELONG(nID, 0), 0); });
+        QObject::connect(a.data(), &QAction::triggered,
+                         [h, nID]() { ::SendMessage(h, WM_COMMAND, MAKELONG(nID, 0), 0); });
         QObject::connect(a.data(), &QAction::hovered, [h, nID]() { ::SendMessage(h, WM_SETMESSAGESTRING, nID, 0); });
     }
     return a.data();
@@ -80,7 +81,8 @@ void Populate(CWnd* pWnd, QMenu* q, HMENU hMenu, UINT nIndex)
             KpShowItemCheck(a, it.nFlags, q);
             if (frame == nullptr) {
                 const UINT id = it.nID;
-                QObject::connect(a, &QAction::triggered, [h, id]() { ::SendMessage(h, WM_COMMAND, MAKELONG(id, 0), 0); });
+                QObject::connect(a, &QAction::triggered,
+                                 [h, id]() { ::SendMessage(h, WM_COMMAND, MAKELONG(id, 0), 0); });
             } else {
                 q->addAction(a);
             }
@@ -131,7 +133,8 @@ void kp_ui::InstallMenuBar(CWnd* pWnd, CMenu* pMenu)
                 if (CWnd* w = CWnd::FromHandle(h))
                     Populate(w, q, hSub, index);
             });
-            QObject::connect(q, &QMenu::aboutToHide, q, [h]() { ::SendMessage(h, WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0); });
+            QObject::connect(q, &QMenu::aboutToHide, q,
+                             [h]() { ::SendMessage(h, WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0); });
         } else if (!(it.nFlags & MF_SEPARATOR)) {
             const UINT id = it.nID;
             QAction* a = bar->addAction(text);
@@ -149,8 +152,8 @@ CFrameWnd::~CFrameWnd()
         app->m_pMainWnd = nullptr;
 }
 
-BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
 {
     HMENU hMenu = nullptr;
     if (lpszMenuName != nullptr && IS_INTRESOURCE(lpszMenuName)) {
@@ -179,7 +182,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         m_strTitle = nl >= 0 ? doc.Left(nl) : doc;
     }
     LoadAccelTable(nIDResource);
-    if (!Create(nullptr, m_strTitle, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0, pContext))
+    if (!Create(nullptr, m_strTitle, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0,
+                pContext))
         return FALSE;
     // The frame's icon has the frame's resource id; the window manager shows it.
     if (HICON hIcon = ::LoadIcon(nullptr, MAKEINTRESOURCE(nIDResource)); hIcon != nullptr) {
@@ -288,7 +292,8 @@ void CFrameWnd::RecalcLayout(BOOL)
         rc.bottom -= h;
     }
     if (CWnd* view = GetDlgItem(AFX_IDW_PANE_FIRST))
-        view->MoveWindow(rc.left, rc.top, std::max(0, static_cast<int>(rc.Width())), std::max(0, static_cast<int>(rc.Height())));
+        view->MoveWindow(rc.left, rc.top, std::max(0, static_cast<int>(rc.Width())),
+                         std::max(0, static_cast<int>(rc.Height())));
 }
 
 CView* CFrameWnd::GetActiveView() const

@@ -123,12 +123,14 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl() const
 
 KpImageList* CListCtrl::SetImageList(KpImageList* hImageList, int nImageListType)
 {
-    return reinterpret_cast<KpImageList*>(SendMessage(LVM_SETIMAGELIST, Idx(nImageListType), reinterpret_cast<LPARAM>(hImageList)));
+    return reinterpret_cast<KpImageList*>(
+        SendMessage(LVM_SETIMAGELIST, Idx(nImageListType), reinterpret_cast<LPARAM>(hImageList)));
 }
 
 KpImageList* CListCtrl::GetImageList(int nImageListType) const
 {
-    return reinterpret_cast<KpImageList*>(const_cast<CListCtrl*>(this)->SendMessage(LVM_GETIMAGELIST, Idx(nImageListType), 0));
+    return reinterpret_cast<KpImageList*>(
+        const_cast<CListCtrl*>(this)->SendMessage(LVM_GETIMAGELIST, Idx(nImageListType), 0));
 }
 
 int CListCtrl::GetScrollPos(int nBar) const

@@ -28,11 +28,21 @@ public:
     CListCtrl() = default;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-    int InsertColumn(int nCol, const LVCOLUMN* pColumn) { return Msg(LVM_INSERTCOLUMNA, Idx(nCol), reinterpret_cast<LPARAM>(pColumn)); }
-    int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1, int nSubItem = -1);
+    int InsertColumn(int nCol, const LVCOLUMN* pColumn)
+    {
+        return Msg(LVM_INSERTCOLUMNA, Idx(nCol), reinterpret_cast<LPARAM>(pColumn));
+    }
+    int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1,
+                     int nSubItem = -1);
     BOOL DeleteColumn(int nCol) { return Msg(LVM_DELETECOLUMN, Idx(nCol), 0); }
-    BOOL GetColumn(int nCol, LVCOLUMN* pColumn) const { return Msg(LVM_GETCOLUMNA, Idx(nCol), reinterpret_cast<LPARAM>(pColumn)); }
-    BOOL SetColumn(int nCol, const LVCOLUMN* pColumn) { return Msg(LVM_SETCOLUMNA, Idx(nCol), reinterpret_cast<LPARAM>(pColumn)); }
+    BOOL GetColumn(int nCol, LVCOLUMN* pColumn) const
+    {
+        return Msg(LVM_GETCOLUMNA, Idx(nCol), reinterpret_cast<LPARAM>(pColumn));
+    }
+    BOOL SetColumn(int nCol, const LVCOLUMN* pColumn)
+    {
+        return Msg(LVM_SETCOLUMNA, Idx(nCol), reinterpret_cast<LPARAM>(pColumn));
+    }
     int GetColumnWidth(int nCol) const { return Msg(LVM_GETCOLUMNWIDTH, Idx(nCol), 0); }
     BOOL SetColumnWidth(int nCol, int cx) { return Msg(LVM_SETCOLUMNWIDTH, Idx(nCol), cx); }
 
@@ -49,19 +59,34 @@ public:
     DWORD_PTR GetItemData(int nItem) const;
     BOOL SetItemData(int nItem, DWORD_PTR dwData);
     BOOL SetItemState(int nItem, UINT nState, UINT nMask);
-    UINT GetItemState(int nItem, UINT nMask) const { return static_cast<UINT>(Msg(LVM_GETITEMSTATE, Idx(nItem), nMask)); }
+    UINT GetItemState(int nItem, UINT nMask) const
+    {
+        return static_cast<UINT>(Msg(LVM_GETITEMSTATE, Idx(nItem), nMask));
+    }
     int GetNextItem(int nItem, int nFlags) const { return Msg(LVM_GETNEXTITEM, Idx(nItem), MAKELONG(nFlags, 0)); }
     UINT GetSelectedCount() const { return static_cast<UINT>(Msg(LVM_GETSELECTEDCOUNT, 0, 0)); }
-    int FindItem(LVFINDINFO* pFindInfo, int nStart = -1) const { return Msg(LVM_FINDITEMA, Idx(nStart), reinterpret_cast<LPARAM>(pFindInfo)); }
+    int FindItem(LVFINDINFO* pFindInfo, int nStart = -1) const
+    {
+        return Msg(LVM_FINDITEMA, Idx(nStart), reinterpret_cast<LPARAM>(pFindInfo));
+    }
     BOOL EnsureVisible(int nItem, BOOL bPartialOK) { return Msg(LVM_ENSUREVISIBLE, Idx(nItem), bPartialOK); }
     int GetTopIndex() const { return Msg(LVM_GETTOPINDEX, 0, 0); }
     int GetCountPerPage() const { return Msg(LVM_GETCOUNTPERPAGE, 0, 0); }
     BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
     BOOL GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) const;
-    int HitTest(LVHITTESTINFO* pHitTestInfo) const { return Msg(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(pHitTestInfo)); }
+    int HitTest(LVHITTESTINFO* pHitTestInfo) const
+    {
+        return Msg(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(pHitTestInfo));
+    }
     int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
-    BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) { return Msg(LVM_SORTITEMS, dwData, reinterpret_cast<LPARAM>(pfnCompare)); }
-    DWORD SetExtendedStyle(DWORD dwNewStyle) { return static_cast<DWORD>(Msg(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(dwNewStyle))); }
+    BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
+    {
+        return Msg(LVM_SORTITEMS, dwData, reinterpret_cast<LPARAM>(pfnCompare));
+    }
+    DWORD SetExtendedStyle(DWORD dwNewStyle)
+    {
+        return static_cast<DWORD>(Msg(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(dwNewStyle)));
+    }
     DWORD GetExtendedStyle() const { return static_cast<DWORD>(Msg(LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0)); }
     BOOL SetBkColor(COLORREF cr) { return Msg(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(cr)); }
     COLORREF GetBkColor() const { return static_cast<COLORREF>(Msg(LVM_GETBKCOLOR, 0, 0)); }
@@ -73,11 +98,20 @@ public:
     KpImageList* GetImageList(int nImageListType) const;
     int GetHotItem() const { return Msg(LVM_GETHOTITEM, 0, 0); }
     int GetStringWidth(LPCTSTR lpsz) const { return Msg(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(lpsz)); }
-    BOOL GetColumnOrderArray(int* piArray, int iCount) const { return Msg(LVM_GETCOLUMNORDERARRAY, Idx(iCount), reinterpret_cast<LPARAM>(piArray)); }
-    BOOL SetColumnOrderArray(int iCount, int* piArray) { return Msg(LVM_SETCOLUMNORDERARRAY, Idx(iCount), reinterpret_cast<LPARAM>(piArray)); }
+    BOOL GetColumnOrderArray(int* piArray, int iCount) const
+    {
+        return Msg(LVM_GETCOLUMNORDERARRAY, Idx(iCount), reinterpret_cast<LPARAM>(piArray));
+    }
+    BOOL SetColumnOrderArray(int iCount, int* piArray)
+    {
+        return Msg(LVM_SETCOLUMNORDERARRAY, Idx(iCount), reinterpret_cast<LPARAM>(piArray));
+    }
     /// Check boxes are state images: 1 unchecked, 2 checked.
     BOOL GetCheck(int nItem) const { return ((GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) - 1) == 1; }
-    BOOL SetCheck(int nItem, BOOL bCheck = TRUE) { return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(bCheck ? 2 : 1), LVIS_STATEIMAGEMASK); }
+    BOOL SetCheck(int nItem, BOOL bCheck = TRUE)
+    {
+        return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(bCheck ? 2 : 1), LVIS_STATEIMAGEMASK);
+    }
     /// The scroll position: SB_VERT in items, SB_HORZ in pixels.
     int GetScrollPos(int nBar) const;
     /// Paints an item of an owner-drawn list (LVS_OWNERDRAWFIXED); the parent reflects WM_DRAWITEM here.
@@ -86,5 +120,8 @@ public:
 
 private:
     static WPARAM Idx(int n) { return static_cast<WPARAM>(static_cast<INT_PTR>(n)); }
-    int Msg(UINT m, WPARAM w, LPARAM l) const { return static_cast<int>(const_cast<CListCtrl*>(this)->SendMessage(m, w, l)); }
+    int Msg(UINT m, WPARAM w, LPARAM l) const
+    {
+        return static_cast<int>(const_cast<CListCtrl*>(this)->SendMessage(m, w, l));
+    }
 };

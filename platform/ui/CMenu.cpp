@@ -253,7 +253,8 @@ BOOL CMenu::InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR
         owner = m;
         index = m->items.size();
     }
-    owner->items.insert(owner->items.begin() + static_cast<long>(index), MakeItem(nFlags & ~MF_BYPOSITION, nIDNewItem, lpszNewItem));
+    owner->items.insert(owner->items.begin() + static_cast<long>(index),
+                        MakeItem(nFlags & ~MF_BYPOSITION, nIDNewItem, lpszNewItem));
     return TRUE;
 }
 

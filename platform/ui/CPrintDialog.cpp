@@ -25,7 +25,8 @@ void FromPrinter(const QPrinter& printer, DEVMODE& dm)
     const QByteArray name = printer.printerName().toUtf8().left(31);
     std::memcpy(dm.dmDeviceName, name.constData(), static_cast<size_t>(name.size()));
     dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION;
-    dm.dmOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    dm.dmOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE
+                                                                                    : DMORIENT_PORTRAIT;
     dm.dmPaperSize = printer.pageLayout().pageSize().id() == QPageSize::Letter ? DMPAPER_LETTER : DMPAPER_A4;
     dm.dmCopies = static_cast<short>(printer.copyCount());
     dm.dmPrintQuality = static_cast<short>(printer.resolution());
@@ -38,7 +39,8 @@ void AfxSetPrintDialogHook(AfxPrintDialogHook hook) { Hook() = std::move(hook); 
 
 int AfxPrintDialogOptions(DWORD dwFlags, bool bHavePrinter)
 {
-    QAbstractPrintDialog::PrintDialogOptions o = QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection |
+    QAbstractPrintDialog::PrintDialogOptions o = QAbstractPrintDialog::PrintToFile |
+                                                 QAbstractPrintDialog::PrintSelection |
                                                  QAbstractPrintDialog::PrintPageRange |
                                                  QAbstractPrintDialog::PrintShowPageSize |
                                                  QAbstractPrintDialog::PrintCollateCopies;
@@ -82,7 +84,8 @@ INT_PTR CPrintDialog::DoModal()
         QWidget* owner = m_pParentWnd != nullptr ? kp_ui::WidgetOf(m_pParentWnd) : nullptr;
         QPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
         const bool havePrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
-        dlg.setOptions(QAbstractPrintDialog::PrintDialogOptions::fromInt(AfxPrintDialogOptions(m_pd.Flags, havePrinter)));
+        dlg.setOptions(
+            QAbstractPrintDialog::PrintDialogOptions::fromInt(AfxPrintDialogOptions(m_pd.Flags, havePrinter)));
         if (dlg.exec() == QDialog::Accepted) {
             result = IDOK;
             m_strDevice = printer.printerName().toUtf8().constData();
@@ -120,5 +123,6 @@ BOOL CPrintDialog::GetDefaults()
 
 HDC CPrintDialog::CreatePrinterDC() const
 {
-    return ::CreateDC(nullptr, m_strDevice, m_strOutput.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strOutput), &m_devMode);
+    return ::CreateDC(nullptr, m_strDevice, m_strOutput.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strOutput),
+                      &m_devMode);
 }

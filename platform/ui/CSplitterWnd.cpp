@@ -91,7 +91,8 @@ void CSplitterWnd::GetColumnInfo(int col, int& cxCur, int& cxMin) const
 namespace {
 // Sizes along one axis: each but the last gets its ideal size (none when below its minimum or
 // when nothing is left), the last gets the rest. A negative ideal counts as zero.
-void Distribute(std::vector<int>& cur, const std::vector<int>& ideal, const std::vector<int>& minimum, int total, int gap)
+void Distribute(std::vector<int>& cur, const std::vector<int>& ideal, const std::vector<int>& minimum, int total,
+                int gap)
 {
     int left = total;
     const size_t n = ideal.size();

@@ -130,7 +130,10 @@ void CStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) 
     cxWidth = l != nullptr ? l->width() : 0;
 }
 
-UINT CStatusBar::GetItemID(int nIndex) const { return nIndex >= 0 && nIndex < GetCount() ? m_ids[static_cast<size_t>(nIndex)] : 0; }
+UINT CStatusBar::GetItemID(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() ? m_ids[static_cast<size_t>(nIndex)] : 0;
+}
 
 int CStatusBar::CommandToIndex(UINT nIDFind) const
 {
@@ -163,9 +166,7 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler)
 LRESULT CStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SETTEXT:
-        SetPaneText(0, reinterpret_cast<LPCTSTR>(lParam));
-        return TRUE;
+    case WM_SETTEXT: SetPaneText(0, reinterpret_cast<LPCTSTR>(lParam)); return TRUE;
     case WM_GETTEXT: {
         const CString s = GetPaneText(0);
         if (wParam == 0 || lParam == 0)

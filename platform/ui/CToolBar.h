@@ -11,11 +11,28 @@ public:
     CImageList* SetImageList(CImageList* pImageList) { return Set(TB_SETIMAGELIST, pImageList); }
     CImageList* SetHotImageList(CImageList* pImageList) { return Set(TB_SETHOTIMAGELIST, pImageList); }
     CImageList* SetDisabledImageList(CImageList* pImageList) { return Set(TB_SETDISABLEDIMAGELIST, pImageList); }
-    int GetButtonCount() const { return static_cast<int>(const_cast<CToolBarCtrl*>(this)->SendMessage(TB_BUTTONCOUNT)); }
-    BOOL EnableButton(int nID, BOOL bEnable = TRUE) { return static_cast<BOOL>(SendMessage(TB_ENABLEBUTTON, static_cast<WPARAM>(nID), bEnable)); }
-    BOOL CheckButton(int nID, BOOL bCheck = TRUE) { return static_cast<BOOL>(SendMessage(TB_CHECKBUTTON, static_cast<WPARAM>(nID), bCheck)); }
-    BOOL IsButtonEnabled(int nID) const { return static_cast<BOOL>(const_cast<CToolBarCtrl*>(this)->SendMessage(TB_ISBUTTONENABLED, static_cast<WPARAM>(nID))); }
-    BOOL IsButtonChecked(int nID) const { return static_cast<BOOL>(const_cast<CToolBarCtrl*>(this)->SendMessage(TB_ISBUTTONCHECKED, static_cast<WPARAM>(nID))); }
+    int GetButtonCount() const
+    {
+        return static_cast<int>(const_cast<CToolBarCtrl*>(this)->SendMessage(TB_BUTTONCOUNT));
+    }
+    BOOL EnableButton(int nID, BOOL bEnable = TRUE)
+    {
+        return static_cast<BOOL>(SendMessage(TB_ENABLEBUTTON, static_cast<WPARAM>(nID), bEnable));
+    }
+    BOOL CheckButton(int nID, BOOL bCheck = TRUE)
+    {
+        return static_cast<BOOL>(SendMessage(TB_CHECKBUTTON, static_cast<WPARAM>(nID), bCheck));
+    }
+    BOOL IsButtonEnabled(int nID) const
+    {
+        return static_cast<BOOL>(
+            const_cast<CToolBarCtrl*>(this)->SendMessage(TB_ISBUTTONENABLED, static_cast<WPARAM>(nID)));
+    }
+    BOOL IsButtonChecked(int nID) const
+    {
+        return static_cast<BOOL>(
+            const_cast<CToolBarCtrl*>(this)->SendMessage(TB_ISBUTTONCHECKED, static_cast<WPARAM>(nID)));
+    }
 
 private:
     CImageList* Set(UINT message, CImageList* p)

@@ -100,8 +100,8 @@ LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM)
 void CView::OnLButtonDown(UINT, CPoint)
 {
     Default();
-    if (CFrameWnd* frame = GetParentFrame(); frame != nullptr && frame->GetActiveView() != this &&
-                                             frame->GetDlgItem(AFX_IDW_PANE_FIRST) == this)
+    if (CFrameWnd* frame = GetParentFrame();
+        frame != nullptr && frame->GetActiveView() != this && frame->GetDlgItem(AFX_IDW_PANE_FIRST) == this)
         frame->SetActiveView(this);
 }
 

@@ -103,7 +103,10 @@ BOOL CWinApp::OnIdle(LONG)
 
 BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
 
-int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) { return AfxShowMessageBox(nullptr, lpszPrompt, nullptr, nType); }
+int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
+{
+    return AfxShowMessageBox(nullptr, lpszPrompt, nullptr, nType);
+}
 
 void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
 {
@@ -137,19 +140,14 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
     switch (rCmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-        OnFileNew();
-        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileNew: OnFileNew(); return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen: {
         CDocTemplate* t = GetFirstDocTemplate();
         return t != nullptr && t->OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
     }
     case CCommandLineInfo::AppUnregister:
-    case CCommandLineInfo::FileDDE:
-        return FALSE;
-    default:
-        OnFileNew();
-        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileDDE: return FALSE;
+    default: OnFileNew(); return m_pMainWnd != nullptr;
     }
 }
 
@@ -246,9 +244,11 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     if (type == QtFatalMsg) {
         const char* display = std::getenv("DISPLAY");
         const char* platform = std::getenv("QT_QPA_PLATFORM");
-        std::fprintf(stderr, "%s: no usable display to show its windows on (DISPLAY=%s%s%s); start it on a desktop or under Xvfb\n",
-                     g_programName, display != nullptr && *display != '\0' ? display : "not set",
-                     platform != nullptr ? ", QT_QPA_PLATFORM=" : "", platform != nullptr ? platform : "");
+        std::fprintf(
+            stderr,
+            "%s: no usable display to show its windows on (DISPLAY=%s%s%s); start it on a desktop or under Xvfb\n",
+            g_programName, display != nullptr && *display != '\0' ? display : "not set",
+            platform != nullptr ? ", QT_QPA_PLATFORM=" : "", platform != nullptr ? platform : "");
         std::fflush(stderr);
         std::_Exit(3);
     }

@@ -35,7 +35,8 @@ public:
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
-    KpPostedMessage(HWND h, UINT m, WPARAM w, LPARAM l) : QEvent(EventType()), hWnd(h), message(m), wParam(w), lParam(l) {}
+    KpPostedMessage(HWND h, UINT m, WPARAM w, LPARAM l) : QEvent(EventType()), hWnd(h), message(m), wParam(w), lParam(l)
+    {}
     HWND hWnd;
     UINT message;
     WPARAM wParam;
@@ -140,7 +141,11 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void PostQuitMessage(int nExitCode) { QCoreApplication::exit(nExitCode); }
 
-BOOL MessageBeep(UINT) { QApplication::beep(); return TRUE; }
+BOOL MessageBeep(UINT)
+{
+    QApplication::beep();
+    return TRUE;
+}
 
 bool KpPreTranslate(CWndImpl* pTarget, MSG& msg)
 {

@@ -18,7 +18,6 @@ class CFrameWnd;
 class CCreateContext;
 struct CWndImpl;
 
-
 /// The cursor set with SetCursor; its handle names one of the platform's cursor shapes or a
 /// cursor built from the program's resources.
 HCURSOR SetCursor(HCURSOR hCursor);

@@ -185,12 +185,15 @@ CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const
 
 // ---- text, style, font, menu --------------------------------------------------------------------
 
-void CWnd::SetWindowText(LPCTSTR lpszString) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : "")); }
+void CWnd::SetWindowText(LPCTSTR lpszString)
+{
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : ""));
+}
 
 int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
 {
     return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                                                   reinterpret_cast<LPARAM>(lpszStringBuf)));
+                                                                 reinterpret_cast<LPARAM>(lpszStringBuf)));
 }
 
 void CWnd::GetWindowText(CString& rString) const
@@ -206,8 +209,16 @@ int CWnd::GetWindowTextLength() const
     return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXTLENGTH));
 }
 
-DWORD CWnd::GetStyle() const { CWndImpl* p = Imp(this); return p != nullptr ? p->m_dwStyle : 0; }
-DWORD CWnd::GetExStyle() const { CWndImpl* p = Imp(this); return p != nullptr ? p->m_dwExStyle : 0; }
+DWORD CWnd::GetStyle() const
+{
+    CWndImpl* p = Imp(this);
+    return p != nullptr ? p->m_dwStyle : 0;
+}
+DWORD CWnd::GetExStyle() const
+{
+    CWndImpl* p = Imp(this);
+    return p != nullptr ? p->m_dwExStyle : 0;
+}
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {

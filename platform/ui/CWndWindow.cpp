@@ -23,7 +23,6 @@ namespace {
 
 CWndImpl* Imp(const CWnd* p) { return p != nullptr ? CWndImpl::FromHandle(p->m_hWnd) : nullptr; }
 
-
 } // namespace
 
 bool KpIsFixedFrame(const CWndImpl* p)
@@ -220,7 +219,10 @@ void CWnd::ScreenToClient(LPRECT lpRect) const
     ScreenToClient(reinterpret_cast<LPPOINT>(&lpRect->right));
 }
 
-void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const { MapWindowPoints(pwndTo, reinterpret_cast<LPPOINT>(lpRect), 2); }
+void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const
+{
+    MapWindowPoints(pwndTo, reinterpret_cast<LPPOINT>(lpRect), 2);
+}
 
 void CWnd::MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const
 {
@@ -244,7 +246,10 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     if (!CWndImpl::IsLive(p))
         return wasVisible;
     switch (nCmdShow) {
-    case SW_HIDE: w->hide(); p->m_dwStyle &= ~WS_VISIBLE; break;
+    case SW_HIDE:
+        w->hide();
+        p->m_dwStyle &= ~WS_VISIBLE;
+        break;
     case SW_SHOWMAXIMIZED:
         w->showMaximized();
         // Without a window manager nobody acts on the request: the window fills the work area itself.
@@ -253,10 +258,19 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         p->m_dwStyle |= WS_VISIBLE;
         break;
     case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE: w->showMinimized(); p->m_dwStyle |= WS_VISIBLE; break;
+    case SW_MINIMIZE:
+        w->showMinimized();
+        p->m_dwStyle |= WS_VISIBLE;
+        break;
     case SW_RESTORE:
-    case SW_SHOWNORMAL: w->showNormal(); p->m_dwStyle |= WS_VISIBLE; break;
-    default: w->show(); p->m_dwStyle |= WS_VISIBLE; break;
+    case SW_SHOWNORMAL:
+        w->showNormal();
+        p->m_dwStyle |= WS_VISIBLE;
+        break;
+    default:
+        w->show();
+        p->m_dwStyle |= WS_VISIBLE;
+        break;
     }
     p->ReportSize();
     // A top-level window that shows takes the keyboard unless one of its windows has it.
@@ -310,8 +324,16 @@ BOOL CWnd::IsWindowEnabled() const
     return p != nullptr && p->m_pWidget->isEnabled();
 }
 
-BOOL CWnd::IsIconic() const { CWndImpl* p = Imp(this); return p != nullptr && p->Outer()->isMinimized(); }
-BOOL CWnd::IsZoomed() const { CWndImpl* p = Imp(this); return p != nullptr && p->Outer()->isMaximized(); }
+BOOL CWnd::IsIconic() const
+{
+    CWndImpl* p = Imp(this);
+    return p != nullptr && p->Outer()->isMinimized();
+}
+BOOL CWnd::IsZoomed() const
+{
+    CWndImpl* p = Imp(this);
+    return p != nullptr && p->Outer()->isMaximized();
+}
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
 {
@@ -436,8 +458,9 @@ void CWnd::ValidateRect(LPCRECT lpRect)
     CWndImpl* p = Imp(this);
     if (p == nullptr)
         return;
-    if (lpRect == nullptr || QRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top)
-                                 .contains(p->m_rcInvalid)) {
+    if (lpRect == nullptr ||
+        QRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top)
+            .contains(p->m_rcInvalid)) {
         p->m_rcInvalid = QRect();
         p->m_bErase = false;
     }

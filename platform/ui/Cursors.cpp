@@ -62,9 +62,9 @@ HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName)
     auto& slot = Cache()[id];
     if (!slot) {
         static const std::map<UINT, Qt::CursorShape> shapes = {
-            {32512, Qt::ArrowCursor},   {32513, Qt::IBeamCursor},   {32514, Qt::WaitCursor},
-            {32515, Qt::CrossCursor},   {32516, Qt::UpArrowCursor}, {32646, Qt::SizeAllCursor},
-            {32644, Qt::SizeHorCursor}, {32645, Qt::SizeVerCursor}, {32648, Qt::ForbiddenCursor},
+            {32512, Qt::ArrowCursor},        {32513, Qt::IBeamCursor},   {32514, Qt::WaitCursor},
+            {32515, Qt::CrossCursor},        {32516, Qt::UpArrowCursor}, {32646, Qt::SizeAllCursor},
+            {32644, Qt::SizeHorCursor},      {32645, Qt::SizeVerCursor}, {32648, Qt::ForbiddenCursor},
             {32649, Qt::PointingHandCursor},
         };
         if (const auto it = shapes.find(id); it != shapes.end())

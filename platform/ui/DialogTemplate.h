@@ -34,8 +34,8 @@ struct DIALOGTEMPLATE {
     short cx;
     short cy;
     LPCTSTR lpszCaption;
-    WORD wPointSize;       ///< with DS_SETFONT
-    LPCTSTR lpszFaceName;  ///< with DS_SETFONT
+    WORD wPointSize;      ///< with DS_SETFONT
+    LPCTSTR lpszFaceName; ///< with DS_SETFONT
     std::vector<DIALOGITEM> items;
 };
 
@@ -56,8 +56,15 @@ void CreateDialogControls(CWnd* pWnd, const DIALOGTEMPLATE& tmpl);
 constexpr DWORD kCtl = WS_CHILD | WS_VISIBLE;
 inline DIALOGITEM Control(LPCTSTR text, int id, LPCTSTR cls, DWORD style, int x, int y, int cx, int cy, DWORD ex = 0)
 {
-    return {cls, static_cast<UINT>(id), text, static_cast<short>(x), static_cast<short>(y), static_cast<short>(cx),
-            static_cast<short>(cy), kCtl | style, ex};
+    return {cls,
+            static_cast<UINT>(id),
+            text,
+            static_cast<short>(x),
+            static_cast<short>(y),
+            static_cast<short>(cx),
+            static_cast<short>(cy),
+            kCtl | style,
+            ex};
 }
 inline DIALOGITEM PushButton(LPCTSTR text, int id, int x, int y, int cx, int cy, DWORD style = 0)
 {

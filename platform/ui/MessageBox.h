@@ -19,5 +19,6 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
 
 /// The hook receives owner, text, caption and type and returns the button id; an empty function
 /// restores the real boxes.
-using AfxMessageBoxHook = std::function<int(CWnd* pOwner, const CString& strText, const CString& strCaption, UINT nType)>;
+using AfxMessageBoxHook =
+    std::function<int(CWnd* pOwner, const CString& strText, const CString& strCaption, UINT nType)>;
 void AfxSetMessageBoxHook(AfxMessageBoxHook hook);

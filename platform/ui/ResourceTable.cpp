@@ -23,8 +23,14 @@ void AfxRegisterAccelerators(UINT nIDResource, const ACCEL* pAccel, int nCount)
 }
 const std::vector<ACCEL>* AfxFindAccelerators(UINT nIDResource) { return Find<std::vector<ACCEL>>(nIDResource); }
 
-void AfxRegisterToolBar(UINT nIDResource, const TOOLBARRESOURCE& toolBar) { Table<TOOLBARRESOURCE>()[nIDResource] = toolBar; }
+void AfxRegisterToolBar(UINT nIDResource, const TOOLBARRESOURCE& toolBar)
+{
+    Table<TOOLBARRESOURCE>()[nIDResource] = toolBar;
+}
 const TOOLBARRESOURCE* AfxFindToolBar(UINT nIDResource) { return Find<TOOLBARRESOURCE>(nIDResource); }
 
-void AfxRegisterCursor(UINT nIDResource, const CURSORRESOURCE& cursor) { Table<CURSORRESOURCE>()[nIDResource] = cursor; }
+void AfxRegisterCursor(UINT nIDResource, const CURSORRESOURCE& cursor)
+{
+    Table<CURSORRESOURCE>()[nIDResource] = cursor;
+}
 const CURSORRESOURCE* AfxFindCursor(UINT nIDResource) { return Find<CURSORRESOURCE>(nIDResource); }

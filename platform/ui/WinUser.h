@@ -274,7 +274,6 @@ constexpr UINT LB_GETITEMDATA = 0x0199;
 constexpr UINT LB_SETITEMDATA = 0x019A;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 
-
 // Common-control notifications (negative codes held in a UINT).
 constexpr UINT NM_CLICK = 0u - 2u;
 constexpr UINT NM_DBLCLK = 0u - 3u;

@@ -38,8 +38,8 @@ inline std::vector<DIALOGITEM> HoriNavigationItems(int dx, int dy, int listDrop,
 inline std::vector<DIALOGITEM> HoriDemoItems(const int (&pos)[6][2], int cx, int cy)
 {
     const char* texts[] = {"Demo: Fast forward 1 day at noon", "Demo: Fast forward 1 day at midnight",
-                           "Demo: Fast forward 1 sideral day", "Join Facebook Group", "Search locations online",
-                           "Invite a friend .."};
+                           "Demo: Fast forward 1 sideral day", "Join Facebook Group",
+                           "Search locations online",          "Invite a friend .."};
     const int ids[] = {1023, 1024, 1025, 1026, 1017, 1018};
     std::vector<DIALOGITEM> items;
     for (int i = 0; i < 6; ++i)

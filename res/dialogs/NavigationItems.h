@@ -14,7 +14,8 @@ inline DIALOGITEM DatePicker(int x, int y, int cx, int cy)
 }
 inline DIALOGITEM TimePicker(int x, int y, int cx, int cy)
 {
-    return Control("", 1004, "SysDateTimePick32", DTS_TIMEFORMAT | DTS_UPDOWN | DTS_RIGHTALIGN | WS_TABSTOP, x, y, cx, cy);
+    return Control("", 1004, "SysDateTimePick32", DTS_TIMEFORMAT | DTS_UPDOWN | DTS_RIGHTALIGN | WS_TABSTOP, x, y, cx,
+                   cy);
 }
 inline DIALOGITEM StepList(int x, int y, int cx, int cy)
 {

@@ -79,8 +79,14 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(m_strFolder, ec);
     }
-    static int Setting(const char* pszEntry) { return static_cast<int>(AfxGetProfileStore().GetProfileInt("CPUSpeed", pszEntry, -1)); }
-    static void SetSetting(const char* pszEntry, int nValue) { AfxGetProfileStore().WriteProfileInt("CPUSpeed", pszEntry, nValue); }
+    static int Setting(const char* pszEntry)
+    {
+        return static_cast<int>(AfxGetProfileStore().GetProfileInt("CPUSpeed", pszEntry, -1));
+    }
+    static void SetSetting(const char* pszEntry, int nValue)
+    {
+        AfxGetProfileStore().WriteProfileInt("CPUSpeed", pszEntry, nValue);
+    }
 
     CWinApp m_app;
     std::string m_strFolder;

@@ -77,8 +77,8 @@ protected:
     {
         ShellFixture::SetUp();
         ConsumePendingQuit();
-        m_saved = {g_ProgramState.m_nNorthZero, g_ProgramState.m_dSelStarAz, g_ProgramState.m_dSelStarAlt,
-                   g_ProgramState.m_dSelMessierAz, g_ProgramState.m_dSelMessierAlt, g_ProgramState.m_dtCurrent,
+        m_saved = {g_ProgramState.m_nNorthZero,     g_ProgramState.m_dSelStarAz,     g_ProgramState.m_dSelStarAlt,
+                   g_ProgramState.m_dSelMessierAz,  g_ProgramState.m_dSelMessierAlt, g_ProgramState.m_dtCurrent,
                    g_ProgramState.m_strSelectedName};
         m_pFrame = new CSearchFrame;
         CCreateContext context;

@@ -78,16 +78,19 @@ TEST_F(MainFrameTest, CreationArmsTheThreeTimersAndTheChainArmsLoaderAndMusic)
     const std::vector<std::pair<UINT_PTR, UINT>> created = {{1703, 10}, {10, 1000}, {6, 180025}};
     EXPECT_EQ(created, m_pFrame->m_timers);
     EXPECT_EQ(0, m_pFrame->m_nMode);
-    EXPECT_STREQ("Kovra Razarevuzov V 2.60 A - 11/4/2009", [&] {
-        CString title;
-        m_pFrame->GetWindowText(title);
-        return std::string(title);
-    }().c_str());
+    EXPECT_STREQ("Kovra Razarevuzov V 2.60 A - 11/4/2009",
+                 [&] {
+                     CString title;
+                     m_pFrame->GetWindowText(title);
+                     return std::string(title);
+                 }()
+                     .c_str());
     EXPECT_STREQ("0260", g_ProgramState.m_strVersion);
     EXPECT_EQ(270, g_ProgramState.m_nDataVersion);
 
     Timer(CMainFrame::kStartTimer);
-    const std::vector<std::pair<UINT_PTR, UINT>> chained = {{1703, 10}, {10, 1000}, {6, 180025}, {1967, 1000}, {1905, 10}};
+    const std::vector<std::pair<UINT_PTR, UINT>> chained = {
+        {1703, 10}, {10, 1000}, {6, 180025}, {1967, 1000}, {1905, 10}};
     EXPECT_EQ(chained, m_pFrame->m_timers);
     // The intro when it is part of the program, else still the template's view.
     EXPECT_EQ(CMainFrame::ModeViewClass(7) != nullptr ? 7 : 0, m_pFrame->m_nMode);
@@ -221,7 +224,8 @@ TEST_F(MainFrameTest, WebCommandsOpenTheConfiguredHostAndMarkTheFlag)
 TEST_F(MainFrameTest, InvitationIsAMailWithEncodedSubjectAndBody)
 {
     const std::string address(InviteFriendAddress());
-    EXPECT_EQ(0u, address.find("mailto:?subject=Kovra%20Razarevuzov%20astronomy%20software%20suggestion&body=Dear%20%3CNAME%3E%0A%0AI%20found"));
+    EXPECT_EQ(0u, address.find("mailto:?subject=Kovra%20Razarevuzov%20astronomy%20software%20suggestion&body=Dear%20%"
+                               "3CNAME%3E%0A%0AI%20found"));
     EXPECT_NE(std::string::npos, address.find("http%3A%2F%2F127.0.0.1%0A%0APS%3A"));
     EXPECT_TRUE(IsOpenableAddress(address));
 }
@@ -283,7 +287,7 @@ TEST_F(MainFrameTest, MenuHoldsThePopupsInOrder)
 {
     CMenu* pMenu = m_pFrame->GetMenu();
     ASSERT_NE(nullptr, pMenu);
-    const std::vector<std::string> expected = {"&File",    "&View",     "&Config", "Search", "Mag Limit", "Sound",
+    const std::vector<std::string> expected = {"&File",     "&View",    "&Config", "Search",  "Mag Limit", "Sound",
                                                "&Language", "&Website", "&Manual", "&Donate", "&About"};
     std::vector<std::string> popups;
     for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i) {

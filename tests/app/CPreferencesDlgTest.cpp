@@ -16,9 +16,9 @@ namespace {
 using Values = std::map<std::string, int>;
 
 // Every value the dialog writes, with its control: radio values are a position in the group.
-constexpr const char* kNames[] = {"EW",       "NS",      "PLANETMODE", "SHOWCONST", "STARSVISIBLE", "NOSTARS",
+constexpr const char* kNames[] = {"EW",        "NS",      "PLANETMODE", "SHOWCONST", "STARSVISIBLE", "NOSTARS",
                                   "STARCOLOR", "EQUGRID", "EQUGRIDA",   "AZIGRID",   "AZIGRIDA",     "ECLIPTIC",
-                                  "ECLIA",    "CHECK",   "PLAYMUSIC",  "OLDKEYNAV", "GEONS"};
+                                  "ECLIA",     "CHECK",   "PLAYMUSIC",  "OLDKEYNAV", "GEONS"};
 
 class CPreferencesDlgTest : public ShellFixture {
 protected:
@@ -54,10 +54,10 @@ protected:
 
 TEST_F(CPreferencesDlgTest, OpensWithTheStoredValuesAndOkRewritesThemAllWithCheck)
 {
-    const Values stored = {{"EW", 1},        {"NS", 0},       {"PLANETMODE", 2}, {"SHOWCONST", 1}, {"STARSVISIBLE", 1},
-                           {"NOSTARS", 0},   {"STARCOLOR", 1}, {"EQUGRID", 1},    {"EQUGRIDA", 0},  {"AZIGRID", 0},
-                           {"AZIGRIDA", 1},  {"ECLIPTIC", 1}, {"ECLIA", 0},      {"PLAYMUSIC", 1}, {"OLDKEYNAV", 1},
-                           {"GEONS", 1},     {"CHECK", 0}};
+    const Values stored = {{"EW", 1},       {"NS", 0},        {"PLANETMODE", 2}, {"SHOWCONST", 1}, {"STARSVISIBLE", 1},
+                           {"NOSTARS", 0},  {"STARCOLOR", 1}, {"EQUGRID", 1},    {"EQUGRIDA", 0},  {"AZIGRID", 0},
+                           {"AZIGRIDA", 1}, {"ECLIPTIC", 1},  {"ECLIA", 0},      {"PLAYMUSIC", 1}, {"OLDKEYNAV", 1},
+                           {"GEONS", 1},    {"CHECK", 0}};
     Store(stored);
     const INT_PTR result = Run([](CDriven<CPreferencesDlg>& d) {
         struct Shown {
@@ -65,12 +65,12 @@ TEST_F(CPreferencesDlgTest, OpensWithTheStoredValuesAndOkRewritesThemAllWithChec
             bool bChecked;
         };
         const Shown shown[] = {
-            {IDC_PREF_EAST_LEFT, false},    {IDC_PREF_WEST_LEFT, true},       {IDC_PREF_NORTH_180, true},
-            {IDC_PREF_NORTH_0, false},      {IDC_PREF_GEO_NORTH, false},      {IDC_PREF_GEO_SOUTH, true},
-            {IDC_PREF_PLANETS_BIG, false},  {IDC_PREF_PLANETS_DOTS, true},    {IDC_PREF_SHOW_CONST, true},
-            {IDC_PREF_STARS_ALWAYS, true},  {IDC_PREF_NO_STARS, false},       {IDC_PREF_STARS_SPECTRAL, true},
-            {IDC_PREF_EQU_GRID, true},      {IDC_PREF_EQU_GRID_ANIM, false},  {IDC_PREF_AZI_GRID, false},
-            {IDC_PREF_AZI_GRID_ANIM, true}, {IDC_PREF_ECLIPTIC, true},        {IDC_PREF_ECLIPTIC_ANIM, false},
+            {IDC_PREF_EAST_LEFT, false},    {IDC_PREF_WEST_LEFT, true},      {IDC_PREF_NORTH_180, true},
+            {IDC_PREF_NORTH_0, false},      {IDC_PREF_GEO_NORTH, false},     {IDC_PREF_GEO_SOUTH, true},
+            {IDC_PREF_PLANETS_BIG, false},  {IDC_PREF_PLANETS_DOTS, true},   {IDC_PREF_SHOW_CONST, true},
+            {IDC_PREF_STARS_ALWAYS, true},  {IDC_PREF_NO_STARS, false},      {IDC_PREF_STARS_SPECTRAL, true},
+            {IDC_PREF_EQU_GRID, true},      {IDC_PREF_EQU_GRID_ANIM, false}, {IDC_PREF_AZI_GRID, false},
+            {IDC_PREF_AZI_GRID_ANIM, true}, {IDC_PREF_ECLIPTIC, true},       {IDC_PREF_ECLIPTIC_ANIM, false},
             {IDC_PREF_NO_MUSIC, true},      {IDC_PREF_OLD_KEY_NAV, true},
         };
         for (const Shown& s : shown) {
@@ -113,10 +113,11 @@ TEST_F(CPreferencesDlgTest, UserChoicesAreWrittenAndTheAnimationBoxesTickTheirMa
         d.Click(IDC_PREF_NO_MUSIC);
         d.Click(IDC_PREF_SAVE);
     });
-    const Values expected = {{"EW", 0},       {"NS", 0},       {"PLANETMODE", 1}, {"SHOWCONST", 0}, {"STARSVISIBLE", 0},
-                             {"NOSTARS", 0},  {"STARCOLOR", 0}, {"EQUGRID", 1},    {"EQUGRIDA", 0},  {"AZIGRID", 0},
-                             {"AZIGRIDA", 1}, {"ECLIPTIC", 1}, {"ECLIA", 0},      {"CHECK", 1},     {"PLAYMUSIC", 1},
-                             {"OLDKEYNAV", 0}, {"GEONS", 1}};
+    const Values expected = {{"EW", 0},           {"NS", 0},      {"PLANETMODE", 1}, {"SHOWCONST", 0},
+                             {"STARSVISIBLE", 0}, {"NOSTARS", 0}, {"STARCOLOR", 0},  {"EQUGRID", 1},
+                             {"EQUGRIDA", 0},     {"AZIGRID", 0}, {"AZIGRIDA", 1},   {"ECLIPTIC", 1},
+                             {"ECLIA", 0},        {"CHECK", 1},   {"PLAYMUSIC", 1},  {"OLDKEYNAV", 0},
+                             {"GEONS", 1}};
     EXPECT_EQ(expected, Stored());
 }
 

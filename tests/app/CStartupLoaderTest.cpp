@@ -130,7 +130,8 @@ protected:
         StartupLoaderTest::SetUp();
         SetInt("Setup", "ServerPort", m_server.Port());
         const std::string reply = "xVersion:0260 Country=*US Campain=*007";
-        m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + reply));
+        m_server.Script(
+            SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + reply));
     }
     void TearDown() override
     {
@@ -184,9 +185,10 @@ TEST_F(StartupLoaderServerTest, FirstStartDownloadsDedicationsChecksAndWritesThe
     expected.push_back("DateFormat");
     expected.push_back("datasaved");
     EXPECT_EQ(expected, EntriesOf("Locations"));
-    const std::vector<std::string> preferences = {"EW",      "NS",      "PLANETMODE", "SHOWCONST", "STARSVISIBLE", "NOSTARS",
-                                                  "CHECK",   "STARCOLOR", "EQUGRID",  "AZIGRID",   "CITYSEL",      "EQUGRIDA",
-                                                  "AZIGRIDA", "OLDKEYNAV", "MAGLIMIT", "ECLIPTIC", "ECLIA",        "GEONS"};
+    const std::vector<std::string> preferences = {"EW",       "NS",       "PLANETMODE", "SHOWCONST", "STARSVISIBLE",
+                                                  "NOSTARS",  "CHECK",    "STARCOLOR",  "EQUGRID",   "AZIGRID",
+                                                  "CITYSEL",  "EQUGRIDA", "AZIGRIDA",   "OLDKEYNAV", "MAGLIMIT",
+                                                  "ECLIPTIC", "ECLIA",    "GEONS"};
     EXPECT_EQ(preferences, EntriesOf("Preferences"));
 }
 

@@ -51,9 +51,9 @@ protected:
         });
         m_sky.emplace(g_SkyState);
         const CProgramState& s = g_ProgramState;
-        m_state = {s.m_bWebPageOpened, s.m_bMusicOn, s.m_nMagLimit, s.m_nStarsShown, s.m_nViewMode, s.m_nOldKeyNav,
-                   s.m_nSelStar, s.m_nSelMessier, s.m_nSelPlanet, s.m_bCompact, s.m_nHelioZoom, s.m_strVersion,
-                   s.m_nDataVersion, s.m_UsageRecord};
+        m_state = {s.m_bWebPageOpened, s.m_bMusicOn,   s.m_nMagLimit,    s.m_nStarsShown, s.m_nViewMode,
+                   s.m_nOldKeyNav,     s.m_nSelStar,   s.m_nSelMessier,  s.m_nSelPlanet,  s.m_bCompact,
+                   s.m_nHelioZoom,     s.m_strVersion, s.m_nDataVersion, s.m_UsageRecord};
     }
 
     void TearDown() override

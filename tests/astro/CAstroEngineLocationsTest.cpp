@@ -28,7 +28,8 @@ protected:
         cipher.Encrypt(plain.data(), cipherText.data(), 2048, CBlowfishCipher::CFB);
         std::string bytes(cipherText.data(), cipherText.size());
         bytes.resize(nSize, 'x');
-        std::ofstream(LocationFilePath(), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(LocationFilePath(), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
     static std::string Record(const std::string& id, const std::string& name8, const std::string& nameUtf8,
@@ -70,9 +71,10 @@ TEST_F(CAstroEngineLocations, ThreeRecordsFillSlotsFourToSix)
 {
     SetRegistrySlot(0, "Home", "-8.5", "47.3667", "1.0000", 14);
     SetRegistrySlot(4, "Registry four", "1", "2", "3", 4);
-    WriteLocationFile(Record("17", "Zurich", "Z\xC3\xBCrich", "Switzerland", "", "8.5", "47.3667", "1", "14", "1") +
-                      Record("3", "Boston", "Boston", "USA", "Massachusetts", "-71.06", "42.36", "-5", "500", "0") +
-                      Record("99", "Ha Noi", "H\xC3\xA0 N\xE1\xBB\x99i", "Vietnam", "", "105.85", "21.03", "7", "0", "1"));
+    WriteLocationFile(
+        Record("17", "Zurich", "Z\xC3\xBCrich", "Switzerland", "", "8.5", "47.3667", "1", "14", "1") +
+        Record("3", "Boston", "Boston", "USA", "Massachusetts", "-71.06", "42.36", "-5", "500", "0") +
+        Record("99", "Ha Noi", "H\xC3\xA0 N\xE1\xBB\x99i", "Vietnam", "", "105.85", "21.03", "7", "0", "1"));
     const CSkyState& sky = Load();
 
     EXPECT_EQ(sky.m_strLocName[0], "Home");
@@ -113,8 +115,8 @@ TEST_F(CAstroEngineLocations, NamesFromTheRecordFields)
                       Record("4", "A", std::string(99, 'c'), "X", "", "0", "1", "0", "0", "0") +
                       Record("5", "M\xC3\xBCnchen", "\xC0\xB1", "Deutschland", "Bayern", "0", "1", "0", "0", "0"));
     const CSkyState& sky = Load();
-    EXPECT_EQ(sky.m_strLocName[4], ", France");                  // an empty UTF-8 name wins
-    EXPECT_EQ(sky.m_strLocName[5], "Café, France");              // broken UTF-8: the 8-bit name, from Windows-1252
+    EXPECT_EQ(sky.m_strLocName[4], ", France");     // an empty UTF-8 name wins
+    EXPECT_EQ(sky.m_strLocName[5], "Café, France"); // broken UTF-8: the 8-bit name, from Windows-1252
     EXPECT_EQ(sky.m_strLocName[6], CString(std::string(99, 'a')) + ", X"); // overlong: both cut to 99 bytes
     EXPECT_EQ(sky.m_strLocName[7], CString(std::string(99, 'c')) + ", X");
     EXPECT_EQ(sky.m_strLocName[8], "München, Bayern, Deutschland"); // overlong form refused; UTF-8 8-bit name kept
@@ -235,7 +237,8 @@ TEST_F(CAstroEngineLocations, CitySelection)
         const char* name;
         int stored, expected;
     };
-    const Case cases[] = {{"first", 0, 0}, {"inside", 5, 5}, {"last", 23, 23}, {"past the table", 24, 0}, {"negative", -1, 0}};
+    const Case cases[] = {
+        {"first", 0, 0}, {"inside", 5, 5}, {"last", 23, 23}, {"past the table", 24, 0}, {"negative", -1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetInt("Preferences", "CITYSEL", c.stored);
@@ -261,7 +264,8 @@ TEST_F(CAstroEngineLocations, LoadLeavesTheCurrentPlace)
 TEST_F(CAstroEngineLocations, RandomFilesGiveSaneTables)
 {
     std::mt19937 random(20241214);
-    const std::string tokens[] = {"*|", "|**", "|", "1", "-", ".", "e", "9", "\xC3", "\xBC", "\xE1", "\x80", "a", " ", "inf"};
+    const std::string tokens[] = {"*|",   "|**",  "|",    "1",    "-", ".", "e",  "9",
+                                  "\xC3", "\xBC", "\xE1", "\x80", "a", " ", "inf"};
     for (int round = 0; round < 150; ++round) {
         std::string text;
         while (text.size() < 1500) {

@@ -28,8 +28,10 @@ TEST(CAstroEngine, YearIsLimited)
         const char* name;
         int year, expected;
     };
-    const Case cases[] = {
-        {"far future", 12000, 9999}, {"last year", 9999, 9999}, {"first year", -4713, -4713}, {"far past", -5000, -4713}};
+    const Case cases[] = {{"far future", 12000, 9999},
+                          {"last year", 9999, 9999},
+                          {"first year", -4713, -4713},
+                          {"far past", -5000, -4713}};
     CAstroEngine engine;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,7 +28,7 @@ void ExpectDate(const DateTime& t, int year, int month, int day, int hour, int m
     EXPECT_EQ(t.minute, minute);
 }
 
-}  // namespace
+} // namespace
 
 TEST(CJulianDate, DefaultIsDayZeroGregorian)
 {
@@ -86,10 +86,7 @@ TEST(CJulianDate, GetIgnoresTheCalendarFlag)
     ExpectDate(GetAll(date), 1500, 2, 20, 0, 0);
 }
 
-TEST(CJulianDate, GregorianBeforeYearOne)
-{
-    EXPECT_EQ(CJulianDate::DateToJD(-100, 3, 1, TRUE), 1684594.5);
-}
+TEST(CJulianDate, GregorianBeforeYearOne) { EXPECT_EQ(CJulianDate::DateToJD(-100, 3, 1, TRUE), 1684594.5); }
 
 TEST(CJulianDate, DateToJDDoesNotValidate)
 {
@@ -105,8 +102,13 @@ TEST(CJulianDate, INTRoundsDown)
         int expected;
     };
     const Case cases[] = {
-        {"-3.0", -3.0, -3}, {"-2.5", -2.5, -3}, {"2.9", 2.9, 2}, {"0.0", 0.0, 0},
-        {"NaN", std::numeric_limits<double>::quiet_NaN(), 0}, {"1e300", 1e300, INT_MAX}, {"-1e300", -1e300, INT_MIN},
+        {"-3.0", -3.0, -3},
+        {"-2.5", -2.5, -3},
+        {"2.9", 2.9, 2},
+        {"0.0", 0.0, 0},
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), 0},
+        {"1e300", 1e300, INT_MAX},
+        {"-1e300", -1e300, INT_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,9 +196,14 @@ TEST(CJulianDate, DayOfYearToDayAndMonth)
         int day, month;
     };
     const Case cases[] = {
-        {"113 leap", 113, TRUE, 22, 4}, {"318 common", 318, FALSE, 14, 11}, {"60 leap", 60, TRUE, 29, 2},
-        {"59 common", 59, FALSE, 28, 2}, {"32", 32, FALSE, 1, 2},           {"1", 1, FALSE, 1, 1},
-        {"365 common", 365, FALSE, 31, 12}, {"366 leap", 366, TRUE, 31, 12},
+        {"113 leap", 113, TRUE, 22, 4},
+        {"318 common", 318, FALSE, 14, 11},
+        {"60 leap", 60, TRUE, 29, 2},
+        {"59 common", 59, FALSE, 28, 2},
+        {"32", 32, FALSE, 1, 2},
+        {"1", 1, FALSE, 1, 1},
+        {"365 common", 365, FALSE, 31, 12},
+        {"366 leap", 366, TRUE, 31, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

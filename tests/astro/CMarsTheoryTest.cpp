@@ -5,6 +5,6 @@
 
 TEST(CMarsTheory, DescribesTheOrbitOfMars)
 {
-    ExpectPlanetOrbit({&CMarsTheory::EclipticLongitude, &CMarsTheory::EclipticLatitude,
-                       &CMarsTheory::RadiusVector, 686.980, 1.3814, 1.6660, 1.85});
+    ExpectPlanetOrbit({&CMarsTheory::EclipticLongitude, &CMarsTheory::EclipticLatitude, &CMarsTheory::RadiusVector,
+                       686.980, 1.3814, 1.6660, 1.85});
 }

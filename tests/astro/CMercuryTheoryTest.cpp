@@ -3,10 +3,7 @@
 #include "astro/CMercuryTheory.h"
 #include "PlanetOrbitCheck.h"
 
-TEST(CMercuryTheory, RadiusVectorAtJ2000)
-{
-    EXPECT_NEAR(CMercuryTheory::RadiusVector(2451545.0), 0.466473, 0.5e-6);
-}
+TEST(CMercuryTheory, RadiusVectorAtJ2000) { EXPECT_NEAR(CMercuryTheory::RadiusVector(2451545.0), 0.466473, 0.5e-6); }
 
 TEST(CMercuryTheory, DescribesTheOrbitOfMercury)
 {

@@ -45,7 +45,7 @@ TEST(CMoonPhase, OnlyExactQuartersSelectAList)
 {
     const double k = 0.2500001;
     const double additionalOnly = CMoonPhase::TruePhase(k) - CMoonPhase::MeanPhase(k);
-    EXPECT_LT(std::fabs(additionalOnly), 0.0014);  // the fourteen corrections add up to at most this
+    EXPECT_LT(std::fabs(additionalOnly), 0.0014); // the fourteen corrections add up to at most this
     EXPECT_GT(std::fabs(CMoonPhase::TruePhase(0.25) - CMoonPhase::TruePhase(k)), 0.01);
 }
 

@@ -14,14 +14,10 @@ TEST(CPerihelion, KTruncatesTowardZero)
         int expected;
     };
     const Case cases[] = {
-        {"Mercury 2000.12", &CPerihelion::MercuryK, 2000.12, 0},
-        {"Mercury 1999.0", &CPerihelion::MercuryK, 1999.0, -4},
-        {"Earth 1999.0", &CPerihelion::EarthK, 1999.0, -1},
-        {"Saturn 1999.0", &CPerihelion::SaturnK, 1999.0, 0},
-        {"Venus 1978.79", &CPerihelion::VenusK, 1978.79, -35},
-        {"Mars 2032.5", &CPerihelion::MarsK, 2032.5, 16},
-        {"Jupiter 2030", &CPerihelion::JupiterK, 2030.0, 1},
-        {"Uranus 1950", &CPerihelion::UranusK, 1950.0, -1},
+        {"Mercury 2000.12", &CPerihelion::MercuryK, 2000.12, 0}, {"Mercury 1999.0", &CPerihelion::MercuryK, 1999.0, -4},
+        {"Earth 1999.0", &CPerihelion::EarthK, 1999.0, -1},      {"Saturn 1999.0", &CPerihelion::SaturnK, 1999.0, 0},
+        {"Venus 1978.79", &CPerihelion::VenusK, 1978.79, -35},   {"Mars 2032.5", &CPerihelion::MarsK, 2032.5, 16},
+        {"Jupiter 2030", &CPerihelion::JupiterK, 2030.0, 1},     {"Uranus 1950", &CPerihelion::UranusK, 1950.0, -1},
         {"Neptune 2300", &CPerihelion::NeptuneK, 2300.0, 1},
     };
     for (const Case& c : cases) {

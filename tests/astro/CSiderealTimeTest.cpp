@@ -9,7 +9,7 @@ double Hms(double h, double m, double s) { return h + m / 60 + s / 3600; }
 // Half a unit of the fourth decimal of a second, in hours.
 constexpr double kHalfTenThousandthSecond = 0.00005 / 3600;
 
-}  // namespace
+} // namespace
 
 // Astronomical Algorithms example 12.a (p. 88): 1987 April 10, 0h UT.
 TEST(CSiderealTime, Example12a)
@@ -23,8 +23,7 @@ TEST(CSiderealTime, Example12a)
 // Astronomical Algorithms example 12.b (p. 89): 1987 April 10, 19h21m00s UT.
 TEST(CSiderealTime, Example12b)
 {
-    EXPECT_NEAR(CSiderealTime::MeanGreenwichSiderealTime(2446896.30625), Hms(8, 34, 57.0896),
-                kHalfTenThousandthSecond);
+    EXPECT_NEAR(CSiderealTime::MeanGreenwichSiderealTime(2446896.30625), Hms(8, 34, 57.0896), kHalfTenThousandthSecond);
 }
 
 TEST(CSiderealTime, MeanSiderealTimeAtOtherDates)

@@ -10,7 +10,7 @@ namespace {
 
 double Length(const Coord3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-}  // namespace
+} // namespace
 
 // Astronomical Algorithms example 25.b (p. 169): 1992 October 13.0 TD.
 TEST(CSunTheory, Example25b)

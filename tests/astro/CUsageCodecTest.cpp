@@ -199,7 +199,8 @@ TEST_F(CUsageCodecTest, RandomTextsDecodeToSaneCounters)
         CString text;
         const int nLength = 15 + static_cast<int>(random() % 10);
         for (int i = 0; i < nLength; ++i)
-            text += random() % 20 == 0 ? CString(static_cast<char>(32 + random() % 95)) : codec.DigitChar(random() % 64);
+            text += random() % 20 == 0 ? CString(static_cast<char>(32 + random() % 95))
+                                       : codec.DigitChar(random() % 64);
         CUsageRecord record;
         codec.Decode(text, record);
         ASSERT_GE(record.m_nStartCount, 0);

@@ -14,6 +14,6 @@ TEST(CVenusTheory, Example32a)
 
 TEST(CVenusTheory, DescribesTheOrbitOfVenus)
 {
-    ExpectPlanetOrbit({&CVenusTheory::EclipticLongitude, &CVenusTheory::EclipticLatitude,
-                       &CVenusTheory::RadiusVector, 224.701, 0.7184, 0.7282, 3.40});
+    ExpectPlanetOrbit({&CVenusTheory::EclipticLongitude, &CVenusTheory::EclipticLatitude, &CVenusTheory::RadiusVector,
+                       224.701, 0.7184, 0.7282, 3.40});
 }

@@ -19,7 +19,7 @@ struct PlanetOrbit {
 
 inline void ExpectPlanetOrbit(const PlanetOrbit& orbit)
 {
-    for (double JD = 2378496.5; JD < 2524593.5; JD += 3217.75) {  // 1800 to 2200
+    for (double JD = 2378496.5; JD < 2524593.5; JD += 3217.75) { // 1800 to 2200
         SCOPED_TRACE(JD);
         const double R = orbit.radiusVector(JD);
         EXPECT_GT(R, orbit.perihelionAu * 0.99);

@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CStarCatalogueDedicationsTest : public ::testing::Test
-{
+class CStarCatalogueDedicationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -159,10 +158,12 @@ TEST_F(CStarCatalogueDedicationsTest, A1023CharacterRecordTextIsReadWhole)
 
 TEST_F(CStarCatalogueDedicationsTest, FieldsConvertFromWindows1252)
 {
-    WriteFile("*|1|9|J\xF6rg \x80|Gr\xFC\xDF" "e|**");
+    WriteFile("*|1|9|J\xF6rg \x80|Gr\xFC\xDF"
+              "e|**");
     Load();
     EXPECT_EQ(Name(9), "J\xC3\xB6rg \xE2\x82\xAC");
-    EXPECT_EQ(Text(9), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(Text(9), "Gr\xC3\xBC\xC3\x9F"
+                       "e");
 }
 
 TEST_F(CStarCatalogueDedicationsTest, HostileFilesNeverCrash)

@@ -16,8 +16,7 @@ namespace {
 
 constexpr int kRecords = 11043;
 
-class CStarCatalogueTest : public ::testing::Test
-{
+class CStarCatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -113,9 +112,8 @@ TEST_F(CStarCatalogueTest, MagnitudeLimitsCountTheStarsUpToTheLimit)
         double dLimit;
         int nCount;
     };
-    const Case cases[] = {{-2.0, 0},   {5.2, 2071}, {5.3, 2309}, {5.4, 2564},         {5.6, 3235},
-                          {5.8, 4093}, {6.0, 5076}, {6.2, 6334}, {6.4, 7976},         {6.7, kRecords - 3},
-                          {12.0, kRecords}};
+    const Case cases[] = {{-2.0, 0},   {5.2, 2071}, {5.3, 2309}, {5.4, 2564},         {5.6, 3235},     {5.8, 4093},
+                          {6.0, 5076}, {6.2, 6334}, {6.4, 7976}, {6.7, kRecords - 3}, {12.0, kRecords}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dLimit);
         EXPECT_EQ(m_pCat->ApplyMagLimit(c.dLimit), c.nCount);
@@ -196,11 +194,21 @@ TEST_F(CStarCatalogueTest, ProperNamesAndDedicationStarsStandAtTheirIndexes)
         int nHd;
         const char* pszName;
     };
-    const Pin pins[] = {{8, 358, "Alpheratz"},     {545, 39801, "Betelgeuse"},       {1391, 128621, "Rigel Kentaurus B"},
-                        {1392, 128620, "Rigel Kentaurus A"}, {1501, 140573, "Unukalhai"}, {2217, 218045, "Markab"},
-                        {2565, 4628, "96 G. Psc"},  {7948, 141527, "+025"},           {10102, 202560, "Lacaille 8760"},
-                        {10669, 216672, "+011"},    {45, 3712, "Shedir"},             {5068, 58425, ""},
-                        {9881, 197177, ""},         {2294, 60178, ""},                {1641, 155125, ""}};
+    const Pin pins[] = {{8, 358, "Alpheratz"},
+                        {545, 39801, "Betelgeuse"},
+                        {1391, 128621, "Rigel Kentaurus B"},
+                        {1392, 128620, "Rigel Kentaurus A"},
+                        {1501, 140573, "Unukalhai"},
+                        {2217, 218045, "Markab"},
+                        {2565, 4628, "96 G. Psc"},
+                        {7948, 141527, "+025"},
+                        {10102, 202560, "Lacaille 8760"},
+                        {10669, 216672, "+011"},
+                        {45, 3712, "Shedir"},
+                        {5068, 58425, ""},
+                        {9881, 197177, ""},
+                        {2294, 60178, ""},
+                        {1641, 155125, ""}};
     for (const Pin& p : pins) {
         SCOPED_TRACE(p.nIndex);
         EXPECT_EQ(m_pCat->m_nCatalogueNo[p.nIndex], p.nHd);

@@ -115,8 +115,9 @@ TEST(CatalogueTables, CatalogueNumbersAreUniqueButForTheFixedZeros)
 TEST(CatalogueTables, PlacesTextsAndDesignations)
 {
     const std::set<std::string> abbrs = Abbreviations();
-    const std::map<int, std::string_view> special = {{0, "zero/zero"}, {7948, "5880"}, {10490, "8521"}, {10669, "8714"},
-                                                     {11035, "-"},     {11041, "-"},    {11042, "Gliese 581"}};
+    const std::map<int, std::string_view> special = {{0, "zero/zero"},     {7948, "5880"}, {10490, "8521"},
+                                                     {10669, "8714"},      {11035, "-"},   {11041, "-"},
+                                                     {11042, "Gliese 581"}};
     std::set<std::string> endings;
     for (int i = 0; i < kStarRecordCount; ++i) {
         const StarRecord& r = Star(i);
@@ -213,7 +214,8 @@ namespace {
 
 // The layout of a designation: Flamsteed number, Bayer letter, superscript digit and constellation
 // either in fixed columns (the faint block) or separated by single blanks (the bright block).
-const char* const kBayer = "(Alp|Bet|Gam|Del|Eps|Zet|Eta|The|Iot|Kap|Lam|Mu|Nu|Xi|Omi|Pi|Rho|Sig|Tau|Ups|Phi|Chi|Psi|Ome)";
+const char* const kBayer =
+    "(Alp|Bet|Gam|Del|Eps|Zet|Eta|The|Iot|Kap|Lam|Mu|Nu|Xi|Omi|Pi|Rho|Sig|Tau|Ups|Phi|Chi|Psi|Ome)";
 const char* const kBayerColumn =
     "(Alp|Bet|Gam|Del|Eps|Zet|Eta|The|Iot|Kap|Lam|Mu |Nu |Xi |Omi|Pi |Rho|Sig|Tau|Ups|Phi|Chi|Psi|Ome|   )";
 
@@ -264,8 +266,9 @@ std::vector<std::string> SearchByName(std::string key)
 
 TEST(CatalogueTables, DesignationLayoutsByBlock)
 {
-    const std::map<int, std::string_view> special = {{0, "zero/zero"}, {7948, "5880"}, {10490, "8521"}, {10669, "8714"},
-                                                     {11035, "-"},     {11041, "-"},    {11042, "Gliese 581"}};
+    const std::map<int, std::string_view> special = {{0, "zero/zero"},     {7948, "5880"}, {10490, "8521"},
+                                                     {10669, "8714"},      {11035, "-"},   {11041, "-"},
+                                                     {11042, "Gliese 581"}};
     struct Block {
         const char* pszName;
         int nLo, nHi;
@@ -319,11 +322,11 @@ TEST(CatalogueTables, OnlyTheListedPairsShareADesignation)
         if (indices.size() > 1)
             shared.emplace(desig, indices);
     const std::map<std::string, std::vector<int>> expected = {
-        {"66 Alp Gem", {739, 2294}}, {"42 Alp Com", {1272, 2300}},   {"79 Zet UMa", {1292, 2301}},
-        {"36 Oph", {1647, 2305}},    {"Gam CrA", {1843, 2307}},      {"  2Eta CrB", {7817, 11036}},
+        {"66 Alp Gem", {739, 2294}},   {"42 Alp Com", {1272, 2300}},   {"79 Zet UMa", {1292, 2301}},
+        {"36 Oph", {1647, 2305}},      {"Gam CrA", {1843, 2307}},      {"  2Eta CrB", {7817, 11036}},
         {" 21Mu  Dra", {8389, 11037}}, {" 53    Aqr", {10512, 11040}}, {"53 Xi UMa", {2297, 2298}},
-        {"Xi Sco", {2302, 2303}},    {" 74Psi1Psc", {2646, 2647}},   {"   Iot Pic", {3824, 3825}},
-        {"100    Her", {8796, 8797}}, {" 57    Aql", {9551, 9552}},  {"-", {11035, 11041}}};
+        {"Xi Sco", {2302, 2303}},      {" 74Psi1Psc", {2646, 2647}},   {"   Iot Pic", {3824, 3825}},
+        {"100    Her", {8796, 8797}},  {" 57    Aql", {9551, 9552}},   {"-", {11035, 11041}}};
     EXPECT_EQ(shared, expected);
     // The two records of Capella differ in layout.
     EXPECT_STREQ(Star(456).pszDesignation, "13 Alp Aur");
@@ -364,7 +367,7 @@ TEST(CatalogueTables, DesignationsAsTheStarSearchMatchesThem)
         }
     }
     std::stable_sort(zero.begin(), zero.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::vector<std::pair<std::string, int>> expected = {{"  ", 2038},        {"  ", 2295}, {"  ", 2296},
+    const std::vector<std::pair<std::string, int>> expected = {{"  ", 2038},          {"  ", 2295},    {"  ", 2296},
                                                                {"Gliese 581", 11042}, {"SAO 0", 2293}, {"Ser", 2304},
                                                                {"zero/zero", 0}};
     EXPECT_EQ(zero, expected);

@@ -78,11 +78,11 @@ bool Writable(std::string_view field)
     return field.find('*') == std::string_view::npos && field.find('\0') == std::string_view::npos;
 }
 
-// Bodies as the plain definition finds them, one record per closing marker, fields inside the text and free of separators, star numbers in
-// their saturated range, fields that convert to bounded UTF-8; records written back in the plain
-// syntax read back the same when no field holds a "*". A record that repeats the one before it
-// (the same views, as after closing markers without a new opening one) is checked and written
-// once: the parser reads each written record on its own, so a copy would add nothing.
+// Bodies as the plain definition finds them, one record per closing marker, fields inside the text and free of
+// separators, star numbers in their saturated range, fields that convert to bounded UTF-8; records written back in the
+// plain syntax read back the same when no field holds a "*". A record that repeats the one before it (the same views,
+// as after closing markers without a new opening one) is checked and written once: the parser reads each written record
+// on its own, so a copy would add nothing.
 bool CheckOne(std::string_view plain)
 {
     const std::string_view text = CDedicationParser::RecordText(plain);
@@ -95,8 +95,8 @@ bool CheckOne(std::string_view plain)
     bool bSound = true;
     CDedicationParser::Parse(text, [&](std::int64_t nStar, std::string_view name, std::string_view body) {
         ++count;
-        if (!distinct.empty() && std::get<0>(distinct.back()) == nStar && SameView(std::get<1>(distinct.back()), name) &&
-            SameView(std::get<2>(distinct.back()), body))
+        if (!distinct.empty() && std::get<0>(distinct.back()) == nStar &&
+            SameView(std::get<1>(distinct.back()), name) && SameView(std::get<2>(distinct.back()), body))
             return;
         bSound = bSound && SoundField(name, text) && SoundField(body, text) && nStar >= -kStarCap && nStar <= kStarCap;
         distinct.emplace_back(nStar, name, body);
@@ -132,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 TEST(DedicationParser, SurvivesMutatedTexts)
 {
-    const std::string seed = std::string("hello\r\n*|a|3|Anna|Happy birthday|**\r\n*|b|11042|M\xFCller|F\xFCr dich|**") +
+    const std::string seed = std::string(
+                                 "hello\r\n*|a|3|Anna|Happy birthday|**\r\n*|b|11042|M\xFCller|F\xFCr dich|**") +
                              "*|x|  42abc|N|T|***|x|-1|N|T|**" + std::string(1, '\0') + "*|z|5|hidden|after zero|**";
     ASSERT_TRUE(CheckOne(seed));
     const std::string alphabet = std::string("*|-+0129 \r\n\t\xFC\x80\xC3\xA4") + std::string(1, '\0');

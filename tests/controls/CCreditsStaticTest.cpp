@@ -61,7 +61,8 @@ protected:
     void Bind(CTestCredits& c)
     {
         CWnd raw;
-        ASSERT_TRUE(raw.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, CRect(10, 10, 210, 130), &host, 1015));
+        ASSERT_TRUE(
+            raw.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, CRect(10, 10, 210, 130), &host, 1015));
         ASSERT_TRUE(c.SubclassWindow(raw.Detach()));
     }
 

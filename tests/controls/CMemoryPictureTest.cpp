@@ -68,7 +68,7 @@ TEST(CMemoryPictureTest, LoadsAJpegAndReportsItsPixelSize)
         SCOPED_TRACE(r.name);
         Canvas c(140, 80);
         EXPECT_EQ(CMemoryPicture::Render(&c.dc, 5, 3, pic, size, r.percent), 1);
-        EXPECT_EQ(c.dc.GetPixel(4, 3), RGB(0, 255, 0));       // top-left corner at (5, 3)
+        EXPECT_EQ(c.dc.GetPixel(4, 3), RGB(0, 255, 0));         // top-left corner at (5, 3)
         EXPECT_TRUE(Near(c.dc.GetPixel(6, 4), RGB(255, 0, 0))); // upright: red on the left
         EXPECT_TRUE(Near(c.dc.GetPixel(5 + r.w - 2, 3 + r.h - 2), RGB(0, 0, 255)));
         EXPECT_EQ(c.dc.GetPixel(5 + r.w + 1, 3 + r.h + 1), RGB(0, 255, 0));

@@ -57,14 +57,16 @@ protected:
         RegisterIconResource(kIcon, IconPng().constData(), static_cast<size_t>(IconPng().size()));
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
         CWnd raw;
-        ASSERT_TRUE(raw.CreateEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 40), &host, 10));
+        ASSERT_TRUE(
+            raw.CreateEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 40), &host, 10));
         ASSERT_TRUE(b.SubclassWindow(raw.Detach()));
     }
     void TearDown() override { host.DestroyWindow(); }
 
     void Paint(Canvas& c, UINT state)
     {
-        DRAWITEMSTRUCT dis{ODT_BUTTON, 10, 0, ODA_DRAWENTIRE, state, b.m_hWnd, c.dc.GetSafeHdc(), RECT{0, 0, 80, 30}, 0};
+        DRAWITEMSTRUCT dis{ODT_BUTTON,         10, 0, ODA_DRAWENTIRE, state, b.m_hWnd, c.dc.GetSafeHdc(),
+                           RECT{0, 0, 80, 30}, 0};
         b.DrawItem(&dis);
     }
 
@@ -82,7 +84,7 @@ TEST_F(COwnerDrawButtonIconTest, GreyCopyShowsAtRestAndTheIconWhenHot)
     Paint(rest, 0);
     const COLORREF grey = rest.dc.GetPixel(32 + 5, 7 + 5);
     EXPECT_EQ(GetRValue(grey), GetGValue(grey));
-    EXPECT_EQ(GetRValue(grey), 76); // 0.299 * 255
+    EXPECT_EQ(GetRValue(grey), 76);                           // 0.299 * 255
     EXPECT_EQ(rest.dc.GetPixel(32 + 8, 7 + 8), RGB(0, 0, 0)); // black stays black
     EXPECT_EQ(rest.dc.GetPixel(32 + 1, 7 + 1), ::GetSysColor(COLOR_BTNFACE));
     b.SetHover(TRUE);

@@ -66,7 +66,8 @@ protected:
 
     static void Paint(CImageButton& b, Canvas& c, UINT state)
     {
-        DRAWITEMSTRUCT dis{ODT_BUTTON, 10, 0, ODA_DRAWENTIRE, state, b.m_hWnd, c.dc.GetSafeHdc(), RECT{0, 0, 80, 30}, 0};
+        DRAWITEMSTRUCT dis{ODT_BUTTON,         10, 0, ODA_DRAWENTIRE, state, b.m_hWnd, c.dc.GetSafeHdc(),
+                           RECT{0, 0, 80, 30}, 0};
         b.DrawItem(&dis);
     }
 
@@ -119,7 +120,9 @@ TEST_F(COwnerDrawButtonImageTest, CaptionMakesRoomBesideOrBelowTheImage)
         BYTE align;
         int left, top;
     };
-    const Row rows[] = {{"left", ODB_IMAGE_LEFT, 3, 11}, {"top", ODB_IMAGE_TOP, 36, 3}, {"right", ODB_IMAGE_RIGHT, 80 - 8 - 3, 11}};
+    const Row rows[] = {{"left", ODB_IMAGE_LEFT, 3, 11},
+                        {"top", ODB_IMAGE_TOP, 36, 3},
+                        {"right", ODB_IMAGE_RIGHT, 80 - 8 - 3, 11}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         ASSERT_EQ(b.SetImageAlign(r.align, FALSE), ODB_SUCCESS);

@@ -56,7 +56,8 @@ protected:
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
         ASSERT_TRUE(target.CreateEx(0, nullptr, "target", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
         CWnd raw;
-        ASSERT_TRUE(raw.CreateEx(0, "BUTTON", "Menu", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 40), &host, 10));
+        ASSERT_TRUE(
+            raw.CreateEx(0, "BUTTON", "Menu", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 40), &host, 10));
         ASSERT_TRUE(b.SubclassWindow(raw.Detach()));
         g_pButton = &b;
         AfxSetTrackPopupMenuHook(&Choose);

@@ -71,7 +71,8 @@ protected:
     {
         CWnd raw;
         ASSERT_TRUE(raw.CreateEx(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | dwStyle,
-                                 CRect(10, 10 + 40 * static_cast<int>(nID - kButtonId), 90, 40 + 40 * static_cast<int>(nID - kButtonId)),
+                                 CRect(10, 10 + 40 * static_cast<int>(nID - kButtonId), 90,
+                                       40 + 40 * static_cast<int>(nID - kButtonId)),
                                  &host, nID));
         const HWND h = raw.Detach();
         ASSERT_TRUE(b.SubclassWindow(h));
@@ -80,8 +81,8 @@ protected:
     // Draws the button's item in the given state into a fresh canvas.
     static void Paint(CTestButton& b, Canvas& c, UINT state)
     {
-        DRAWITEMSTRUCT dis{ODT_BUTTON, kButtonId, 0, ODA_DRAWENTIRE, state, b.m_hWnd, c.dc.GetSafeHdc(),
-                           RECT{0, 0, 80, 30}, 0};
+        DRAWITEMSTRUCT dis{ODT_BUTTON,        kButtonId,          0, ODA_DRAWENTIRE, state, b.m_hWnd,
+                           c.dc.GetSafeHdc(), RECT{0, 0, 80, 30}, 0};
         b.DrawItem(&dis);
     }
 
@@ -230,11 +231,11 @@ TEST_F(COwnerDrawButtonTest, ThreeDimensionalLookFramesTheDefaultButtonAndDrawsT
     b.SetFlatLook(FALSE, FALSE);
     Canvas c(80, 30), pressed(80, 30);
     Paint(b, c, ODS_FOCUS);
-    EXPECT_EQ(c.dc.GetPixel(0, 0), RGB(0, 0, 0));                           // black frame
-    EXPECT_EQ(c.dc.GetPixel(1, 1), ::GetSysColor(COLOR_BTNHIGHLIGHT));      // the 3-D edge inside it
+    EXPECT_EQ(c.dc.GetPixel(0, 0), RGB(0, 0, 0));                      // black frame
+    EXPECT_EQ(c.dc.GetPixel(1, 1), ::GetSysColor(COLOR_BTNHIGHLIGHT)); // the 3-D edge inside it
     EXPECT_EQ(c.dc.GetPixel(78, 28), ::GetSysColor(COLOR_3DDKSHADOW));
     EXPECT_EQ(c.dc.GetPixel(77, 27), ::GetSysColor(COLOR_BTNSHADOW));
-    EXPECT_NE(c.dc.GetPixel(4, 10), ::GetSysColor(COLOR_BTNFACE));          // focus rectangle, 4 in
+    EXPECT_NE(c.dc.GetPixel(4, 10), ::GetSysColor(COLOR_BTNFACE)); // focus rectangle, 4 in
     Paint(b, pressed, ODS_SELECTED);
     EXPECT_EQ(pressed.dc.GetPixel(1, 1), ::GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(pressed.dc.GetPixel(78, 28), ::GetSysColor(COLOR_BTNSHADOW));

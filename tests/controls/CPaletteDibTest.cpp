@@ -44,10 +44,8 @@ TEST(CPaletteDibTest, CreateSizesTheBlockByBitCount)
         WORD colors;
     };
     const Row rows[] = {
-        {"75x23 at 8 bits", 75, 23, 8, 76, 256},
-        {"width 1 at 8 bits", 1, 1, 8, 4, 256},
-        {"width 9 at 4 bits", 9, 2, 4, 8, 16},
-        {"width 33 at 1 bit", 33, 2, 1, 8, 2},
+        {"75x23 at 8 bits", 75, 23, 8, 76, 256}, {"width 1 at 8 bits", 1, 1, 8, 4, 256},
+        {"width 9 at 4 bits", 9, 2, 4, 8, 16},   {"width 33 at 1 bit", 33, 2, 1, 8, 2},
         {"24 bits, no table", 5, 3, 24, 16, 0},
     };
     for (const Row& r : rows) {

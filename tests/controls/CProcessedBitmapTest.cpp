@@ -26,8 +26,8 @@ void Fill(CProcessedBitmap& bmp, const std::vector<COLORREF>& colours, int w, in
         px.emplace_back(c);
     BITMAPINFOHEADER header{};
     ASSERT_EQ(bmp.FillBitmapInfo(&header), h);
-    ASSERT_EQ(::SetDIBits(screen.GetSafeHdc(), static_cast<HBITMAP>(bmp.GetSafeHandle()), 0, static_cast<UINT>(h), px.data(),
-                          reinterpret_cast<const BITMAPINFO*>(&header), DIB_RGB_COLORS),
+    ASSERT_EQ(::SetDIBits(screen.GetSafeHdc(), static_cast<HBITMAP>(bmp.GetSafeHandle()), 0, static_cast<UINT>(h),
+                          px.data(), reinterpret_cast<const BITMAPINFO*>(&header), DIB_RGB_COLORS),
               h);
 }
 
@@ -73,9 +73,12 @@ TEST(CProcessedBitmapTest, GreyPassWeighsTheChannelsAndKeepsTheMaskColour)
         COLORREF out;
     };
     const Row rows[] = {
-        {"red", RGB(255, 0, 0), RGB(76, 76, 76)},     {"green", RGB(0, 255, 0), RGB(153, 153, 153)},
-        {"blue", RGB(0, 0, 255), RGB(25, 25, 25)},    {"white", RGB(255, 255, 255), RGB(255, 255, 255)},
-        {"black", 0, 0},                              {"mask colour", kMagenta, kMagenta},
+        {"red", RGB(255, 0, 0), RGB(76, 76, 76)},
+        {"green", RGB(0, 255, 0), RGB(153, 153, 153)},
+        {"blue", RGB(0, 0, 255), RGB(25, 25, 25)},
+        {"white", RGB(255, 255, 255), RGB(255, 255, 255)},
+        {"black", 0, 0},
+        {"mask colour", kMagenta, kMagenta},
         {"near the mask colour", RGB(254, 0, 255), RGB(101, 101, 101)},
     };
     for (const Row& r : rows) {

@@ -38,7 +38,8 @@ protected:
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
         host.ShowWindow(SW_SHOW);
         CWnd raw;
-        ASSERT_TRUE(raw.CreateEx(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 130, 40), &host, 10));
+        ASSERT_TRUE(
+            raw.CreateEx(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 130, 40), &host, 10));
         ASSERT_TRUE(button.SubclassWindow(raw.Detach()));
         KpSRand(1234);
     }
@@ -183,14 +184,16 @@ TEST_F(CShadedButtonTest, FaceFollowsHoverAndPressed)
         dc.CreateCompatibleDC(nullptr);
         bmp.CreateBitmap(120, 30, 1, 32, nullptr);
         CBitmap* old = dc.SelectObject(&bmp);
-        DRAWITEMSTRUCT dis{ODT_BUTTON, 10, 0, ODA_DRAWENTIRE, r.state, button.m_hWnd, dc.GetSafeHdc(), RECT{0, 0, 120, 30}, 0};
+        DRAWITEMSTRUCT dis{ODT_BUTTON,          10, 0, ODA_DRAWENTIRE, r.state, button.m_hWnd, dc.GetSafeHdc(),
+                           RECT{0, 0, 120, 30}, 0};
         button.DrawItem(&dis);
         const CPaletteDib& face = r.hoverFace ? button.GetHoverFace() : button.GetNormalFace();
         // A pixel away from the caption and the border.
         EXPECT_EQ(dc.GetPixel(5 + r.shift, 5 + r.shift), ColourAt(face, 5, 5));
         const bool border = r.hover || (r.state & ODS_SELECTED);
         if (border)
-            EXPECT_EQ(dc.GetPixel(0, 0), ::GetSysColor((r.state & ODS_SELECTED) ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+            EXPECT_EQ(dc.GetPixel(0, 0),
+                      ::GetSysColor((r.state & ODS_SELECTED) ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
         else
             EXPECT_EQ(dc.GetPixel(0, 0), ColourAt(face, 0, 0));
         dc.SelectObject(old);

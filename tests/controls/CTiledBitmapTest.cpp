@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr UINT kTile4 = 9401;   // 4 bits, no colour count
-constexpr UINT kTile8 = 9402;   // 8 bits, colour count 20
-constexpr UINT kTile24 = 9403;  // 24 bits
+constexpr UINT kTile4 = 9401;  // 4 bits, no colour count
+constexpr UINT kTile8 = 9402;  // 8 bits, colour count 20
+constexpr UINT kTile24 = 9403; // 24 bits
 constexpr UINT kTile32x32 = 9404;
 constexpr UINT kTemplate = 9410;
 
@@ -70,7 +70,8 @@ protected:
         static const auto b8 = MakeBmp(8, 8, 8, 20, [](int, int) { return 5u; });
         static const auto b24 = MakeBmp(8, 8, 24, 0, [](int, int) { return 0x102030u; });
         // The tile's top-left pixel is red (24-bit 0xFF0000), the rest blue.
-        static const auto b32 = MakeBmp(32, 32, 24, 0, [](int x, int y) { return x == 0 && y == 0 ? 0xFF0000u : 0x0000FFu; });
+        static const auto b32 = MakeBmp(32, 32, 24, 0,
+                                        [](int x, int y) { return x == 0 && y == 0 ? 0xFF0000u : 0x0000FFu; });
         RegisterBitmapResource(kTile4, b4.data(), b4.size());
         RegisterBitmapResource(kTile8, b8.data(), b8.size());
         RegisterBitmapResource(kTile24, b24.data(), b24.size());
@@ -101,7 +102,9 @@ TEST_F(CTiledBitmapTest, PaletteComesFromTheColourTableOrTheHalftoneCube)
         UINT id;
         int entries;
     };
-    const Row rows[] = {{"4 bits: 16 entries", kTile4, 16}, {"8 bits, count 20", kTile8, 20}, {"24 bits: halftone", kTile24, 256}};
+    const Row rows[] = {{"4 bits: 16 entries", kTile4, 16},
+                        {"8 bits, count 20", kTile8, 20},
+                        {"24 bits: halftone", kTile24, 256}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         CTiledBitmap tile;
@@ -130,7 +133,7 @@ TEST_F(CTiledBitmapTest, TilesStartAtTheTargetOriginAndCoverTheRectangle)
             for (int y : {0, 32})
                 EXPECT_EQ(c.dc.GetPixel(x, y), RGB(255, 0, 0)) << x << "," << y;
         EXPECT_EQ(c.dc.GetPixel(127 - 8, 50), RGB(0, 0, 255)); // the last column drawn whole
-        EXPECT_EQ(c.dc.GetPixel(10, 60), RGB(0, 0, 255));       // and the last row
+        EXPECT_EQ(c.dc.GetPixel(10, 60), RGB(0, 0, 255));      // and the last row
     }
 }
 
@@ -166,8 +169,8 @@ public:
 
 TEST_F(CTiledBitmapTest, DialogErasesWithTilesOnceOneIsLoaded)
 {
-    AfxRegisterDialogTemplate(DIALOGTEMPLATE{kTemplate, WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 100, 60, "Tiles", 8,
-                                             "MS Sans Serif", {}});
+    AfxRegisterDialogTemplate(
+        DIALOGTEMPLATE{kTemplate, WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 100, 60, "Tiles", 8, "MS Sans Serif", {}});
     CTiledDlg dlg;
     dlg.onInit = [](CTiledDlg& d) {
         Canvas c(40, 40);

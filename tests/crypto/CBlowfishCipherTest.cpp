@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 std::vector<BYTE> FromHex(const std::string& hex)
 {
     std::vector<BYTE> bytes(hex.size() / 2);
@@ -17,15 +16,9 @@ std::vector<BYTE> FromHex(const std::string& hex)
     return bytes;
 }
 
-std::string ToHex(const BYTE* p, size_t n)
-{
-    return std::string(CBlowfishCipher::BytesToHex(p, int(n)));
-}
+std::string ToHex(const BYTE* p, size_t n) { return std::string(CBlowfishCipher::BytesToHex(p, int(n))); }
 
-std::string ToHex(const std::vector<BYTE>& v)
-{
-    return ToHex(v.data(), v.size());
-}
+std::string ToHex(const std::vector<BYTE>& v) { return ToHex(v.data(), v.size()); }
 
 std::string EncryptHex(const std::vector<BYTE>& key, const CipherBlock& iv, const std::vector<BYTE>& plain, int mode)
 {
@@ -47,17 +40,13 @@ std::vector<BYTE> NowIsTheTime()
 const std::vector<BYTE> kChainKey = FromHex("0123456789ABCDEFF0E1D2C3B4A59687");
 const CipherBlock kChainIv(0xFEDCBA98, 0x76543210);
 
-std::string DataKey()
-{
-    return "Rq!9wL#t2Vb%z";
-}
+std::string DataKey() { return "Rq!9wL#t2Vb%z"; }
 } // namespace
 
 // Published Blowfish ECB vectors (key, plaintext, ciphertext).
 TEST(CBlowfishCipher, PublishedEcbVectors)
 {
-    struct Case
-    {
+    struct Case {
         const char* key;
         const char* plain;
         const char* cipher;
@@ -72,8 +61,7 @@ TEST(CBlowfishCipher, PublishedEcbVectors)
         {"FEDCBA9876543210", "0123456789ABCDEF", "0ACEAB0FC6A0A28D"},
         {"7CA110454A1A6E57", "01A1D6D039776742", "59C68245EB05282B"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(EncryptHex(FromHex(c.key), CipherBlock(), FromHex(c.plain), CBlowfishCipher::ECB), c.cipher);
 
@@ -95,8 +83,7 @@ TEST(CBlowfishCipher, PublishedKeyLengthVectors)
         "93142887EE3BE15C", "03429E838CE2D14B", "A4299E27469FF67B", "AFD5AED1C1BC96A8", "10851C0E3858DA9F",
         "E6F51ED79B9DB21F", "64A6E14AFD36B46F", "80C7D7D45A5479AD", "05044B62FA52D080",
     };
-    for (size_t n = 1; n <= key.size(); ++n)
-    {
+    for (size_t n = 1; n <= key.size(); ++n) {
         SCOPED_TRACE(n);
         const std::vector<BYTE> cut(key.begin(), key.begin() + long(n));
         EXPECT_EQ(EncryptHex(cut, CipherBlock(), FromHex("FEDCBA9876543210"), CBlowfishCipher::ECB), expected[n - 1]);
@@ -151,13 +138,10 @@ TEST(CBlowfishCipher, KeyLengthRules)
     huge.Encrypt(zero.data(), out.data(), 8, 0);
     EXPECT_EQ(ToHex(out), expected);
 
-    try
-    {
+    try {
         CBlowfishCipher none(longKey.data(), 0, CipherBlock());
         FAIL() << "a key of no bytes was accepted";
-    }
-    catch (const std::exception& e)
-    {
+    } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Incorrect key length");
     }
 }
@@ -166,18 +150,14 @@ TEST(CBlowfishCipher, BadBufferLengthThrowsBeforeWriting)
 {
     CBlowfishCipher cipher("key", 3, CipherBlock());
     std::vector<BYTE> in(2048, 0x11);
-    for (DWORD length : {0u, 1u, 7u, 12u})
-    {
+    for (DWORD length : {0u, 1u, 7u, 12u}) {
         SCOPED_TRACE(length);
         std::vector<BYTE> out(16, 0xAB);
         EXPECT_THROW(
             {
-                try
-                {
+                try {
                     cipher.Encrypt(in.data(), out.data(), length, CBlowfishCipher::CFB);
-                }
-                catch (const CCipherException& e)
-                {
+                } catch (const CCipherException& e) {
                     EXPECT_STREQ(e.what(), "Incorrect buffer length");
                     throw;
                 }
@@ -199,8 +179,7 @@ TEST(CBlowfishCipher, ModesRoundTripInPlaceAndUnknownModesActAsEcb)
     for (size_t i = 0; i < plain.size(); ++i)
         plain[i] = BYTE(i * 31 + 7);
 
-    for (int mode : {0, 1, 2})
-    {
+    for (int mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
         std::vector<BYTE> apart(plain.size());
         cipher.Encrypt(plain.data(), apart.data(), DWORD(plain.size()), mode);
@@ -214,8 +193,7 @@ TEST(CBlowfishCipher, ModesRoundTripInPlaceAndUnknownModesActAsEcb)
 
     std::vector<BYTE> ecb(64), other(64);
     cipher.Encrypt(plain.data(), ecb.data(), 64, 0);
-    for (int mode : {3, -1})
-    {
+    for (int mode : {3, -1}) {
         cipher.Encrypt(plain.data(), other.data(), 64, mode);
         EXPECT_EQ(other, ecb) << mode;
     }
@@ -230,8 +208,7 @@ TEST(CBlowfishCipher, EachCallStartsFromTheSameChain)
     for (size_t i = 0; i < plain.size(); ++i)
         plain[i] = BYTE(i + 1);
 
-    for (int mode : {CBlowfishCipher::CBC, CBlowfishCipher::CFB})
-    {
+    for (int mode : {CBlowfishCipher::CBC, CBlowfishCipher::CFB}) {
         SCOPED_TRACE(mode);
         std::vector<BYTE> whole(16), again(16), split(16);
         cipher.Encrypt(plain.data(), whole.data(), 16, mode);
@@ -296,20 +273,16 @@ TEST(CBlowfishCipher, HexTextRefusals)
     for (char& ch : lower)
         ch = char(std::tolower(static_cast<unsigned char>(ch)));
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string hex;
     };
     const Case cases[] = {
-        {"lower case", lower},
-        {"short", good.substr(0, 78)},
-        {"odd", good + "A"},
-        {"not hex", good.substr(0, 10) + "G" + good.substr(11)},
+        {"lower case", lower}, {"short", good.substr(0, 78)},
+        {"odd", good + "A"},   {"not hex", good.substr(0, 10) + "G" + good.substr(11)},
         {"empty", ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BYTE out[41];
         std::memset(out, 0x55, sizeof out);
@@ -343,27 +316,27 @@ TEST(CBlowfishCipher, HexLengthRules)
 
 TEST(CBlowfishCipher, HexConversions)
 {
-    struct ByteCase
-    {
+    struct ByteCase {
         int value;
         const char* hex;
     };
-    for (const ByteCase& c : {ByteCase{0, "00"}, {0xA5, "A5"}, {255, "FF"}, {0x1FE, "FE"}, {-1, "FF"}})
-    {
+    for (const ByteCase& c : {ByteCase{0, "00"}, {0xA5, "A5"}, {255, "FF"}, {0x1FE, "FE"}, {-1, "FF"}}) {
         char out[3];
         CBlowfishCipher::ByteToHex(c.value, out);
         EXPECT_STREQ(out, c.hex) << c.value;
     }
 
-    struct PairCase
-    {
+    struct PairCase {
         const char* pair;
         BYTE value;
         bool whole;
     };
-    for (const PairCase& c : {PairCase{"A5", 0xA5, true}, {"5a", 0x05, false}, {"a5", 0x00, false},
-                              {"G0", 0x00, false}, {"0F", 0x0F, true}, {"7", 0x07, false}})
-    {
+    for (const PairCase& c : {PairCase{"A5", 0xA5, true},
+                              {"5a", 0x05, false},
+                              {"a5", 0x00, false},
+                              {"G0", 0x00, false},
+                              {"0F", 0x0F, true},
+                              {"7", 0x07, false}}) {
         BYTE value = 0x77;
         EXPECT_EQ(CBlowfishCipher::HexToByte(c.pair, value), c.whole) << c.pair;
         EXPECT_EQ(value, c.value) << c.pair;

@@ -10,11 +10,9 @@
 #include <optional>
 #include <string>
 
-namespace
-{
+namespace {
 // Points the settings store at a folder of the test's own and restores the environment after.
-class DataKeyTest : public ::testing::Test
-{
+class DataKeyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

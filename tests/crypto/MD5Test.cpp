@@ -4,14 +4,12 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 std::string DigestHex(const MD5_CTX& context)
 {
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
-    for (unsigned char byte : context.digest)
-    {
+    for (unsigned char byte : context.digest) {
         hex += kDigits[byte >> 4];
         hex += kDigits[byte & 0xF];
     }
@@ -30,8 +28,7 @@ std::string Md5(const std::string& message)
 
 TEST(MD5, Rfc1321TestSuite)
 {
-    struct Case
-    {
+    struct Case {
         std::string input;
         const char* digest;
     };
@@ -45,8 +42,7 @@ TEST(MD5, Rfc1321TestSuite)
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(Md5(c.input), c.digest);
     }
@@ -55,8 +51,7 @@ TEST(MD5, Rfc1321TestSuite)
 // Lengths around the padding boundaries, where the padding needs one or two further blocks.
 TEST(MD5, PaddingBoundaries)
 {
-    struct Case
-    {
+    struct Case {
         size_t length;
         const char* digest;
     };
@@ -67,8 +62,7 @@ TEST(MD5, PaddingBoundaries)
         {119, "8a7bd0732ed6a28ce75f6dabc90e1613"}, {120, "5f61c0ccad4cac44c75ff505e1f1e537"},
         {121, "f6acfca2d47c87f2b14ca038234d3614"}, {1000000, "7707d6ae4e027c70eea2a935c2296f21"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         EXPECT_EQ(Md5(std::string(c.length, 'a')), c.digest);
     }
@@ -81,13 +75,11 @@ TEST(MD5, PiecesGiveTheSameDigest)
         message += char('A' + i % 57);
     const std::string whole = Md5(message);
 
-    for (size_t piece : {1u, 3u, 55u, 63u, 64u, 65u, 129u})
-    {
+    for (size_t piece : {1u, 3u, 55u, 63u, 64u, 65u, 129u}) {
         SCOPED_TRACE(piece);
         MD5_CTX context;
         MD5Init(&context);
-        for (size_t pos = 0; pos < message.size(); pos += piece)
-        {
+        for (size_t pos = 0; pos < message.size(); pos += piece) {
             const size_t n = std::min(piece, message.size() - pos);
             MD5Update(&context, message.data() + pos, unsigned(n));
         }

@@ -4,26 +4,20 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-struct Case
-{
+namespace {
+struct Case {
     const char* name;
     int id;
     COleDateTime t;
     int expected;
 };
 
-COleDateTime T(int y, int mo, int d, int h = 12, int mi = 0, int s = 0)
-{
-    return COleDateTime(y, mo, d, h, mi, s);
-}
+COleDateTime T(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) { return COleDateTime(y, mo, d, h, mi, s); }
 
 void Check(const Case* cases, size_t n)
 {
     const CDaylightSaving dst;
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(dst.IsDaylightSaving(cases[i].id, cases[i].t), cases[i].expected)
             << cases[i].t.Format("%Y-%m-%d %H:%M:%S");
@@ -93,14 +87,13 @@ TEST(CDaylightSaving, UnitedStatesRule)
 TEST(CDaylightSaving, EuropeanRule)
 {
     const CDaylightSaving dst;
-    struct EuCase
-    {
+    struct EuCase {
         COleDateTime t;
         int expected;
     };
     const EuCase cases[] = {
-        {T(1996, 3, 31, 1, 59, 59), 0}, {T(1996, 3, 31, 2, 0, 0), 1},  {T(1996, 10, 27, 2, 0, 0), 1},
-        {T(1996, 10, 27, 2, 0, 1), 0},  {T(1995, 7, 1), 0},            {T(2010, 10, 31, 2, 0, 0), 1},
+        {T(1996, 3, 31, 1, 59, 59), 0}, {T(1996, 3, 31, 2, 0, 0), 1}, {T(1996, 10, 27, 2, 0, 0), 1},
+        {T(1996, 10, 27, 2, 0, 1), 0},  {T(1995, 7, 1), 0},           {T(2010, 10, 31, 2, 0, 0), 1},
     };
     for (const EuCase& c : cases)
         EXPECT_EQ(dst.IsEuropeanDls(c.t, c.t.GetYear()), c.expected) << c.t.Format("%Y-%m-%d %H:%M:%S");
@@ -153,8 +146,7 @@ TEST(CDaylightSaving, SameRuleCodesAgree)
     const std::pair<int, int> pairs[] = {{132, 21}, {86, 61}, {234, 95}, {215, 130}, {249, 57}};
     for (auto [alias, source] : pairs)
         for (int year = 1975; year <= 2012; year += 1)
-            for (int month : {1, 4, 7, 10})
-            {
+            for (int month : {1, 4, 7, 10}) {
                 const COleDateTime t = T(year, month, 3 + year % 20);
                 EXPECT_EQ(dst.IsDaylightSaving(alias, t), dst.IsDaylightSaving(source, t)) << alias << " " << year;
             }
@@ -202,15 +194,14 @@ TEST(CDaylightSaving, RulesFrom2010)
 TEST(CDaylightSaving, GetNthSunday)
 {
     const CDaylightSaving dst;
-    struct SundayCase
-    {
+    struct SundayCase {
         int year, month, selector, expected;
     };
     const SundayCase cases[] = {
-        {2007, 3, 12, 11}, {2007, 11, 1, 4}, {1996, 3, 2, 31}, {1996, 10, 2, 27}, {2010, 10, 2, 31},
-        {2009, 11, 1, 1},  {2009, 11, 13, 15}, {2009, 11, 14, 22}, {2009, 11, 2, 29}, {2015, 2, 2, 22},
-        {2007, 3, 0, -1},  {2007, 3, 3, -1},  {2007, 3, 11, -1},  {2007, 3, 15, -1},  {2007, 13, 1, -1},
-        {2007, 0, 1, -1},
+        {2007, 3, 12, 11}, {2007, 11, 1, 4},  {1996, 3, 2, 31},   {1996, 10, 2, 27},
+        {2010, 10, 2, 31}, {2009, 11, 1, 1},  {2009, 11, 13, 15}, {2009, 11, 14, 22},
+        {2009, 11, 2, 29}, {2015, 2, 2, 22},  {2007, 3, 0, -1},   {2007, 3, 3, -1},
+        {2007, 3, 11, -1}, {2007, 3, 15, -1}, {2007, 13, 1, -1},  {2007, 0, 1, -1},
     };
     for (const SundayCase& c : cases)
         EXPECT_EQ(dst.GetNthSunday(c.year, c.month, c.selector), c.expected)

@@ -28,13 +28,15 @@ struct FuzzState {
     std::string path;
     std::vector<BYTE> frames = std::vector<BYTE>(WMp3::kInputBufferSize);
 
-    FuzzState() {
+    FuzzState()
+    {
         player.LoadMpglib();
         fd = memfd_create("kp_fuzz_mp3", MFD_CLOEXEC);
         path = "/proc/self/fd/" + std::to_string(fd);
     }
     // Replaces the content of the in-memory file.
-    bool Store(const std::uint8_t* data, std::size_t size) {
+    bool Store(const std::uint8_t* data, std::size_t size)
+    {
         if (fd < 0 || ftruncate(fd, 0) != 0)
             return false;
         std::size_t written = 0;
@@ -50,7 +52,8 @@ struct FuzzState {
 
 // Every reading operation over the file, each bounded in its work: a few reads of a few frames
 // reach every branch of the frame reader; more of them only repeat it.
-void ReadEverything(FuzzState& state) {
+void ReadEverything(FuzzState& state)
+{
     WMp3& player = state.player;
     if (!player.OpenMp3File(state.path.c_str()))
         return;
@@ -82,9 +85,10 @@ void ReadEverything(FuzzState& state) {
     player.GetCurrentBitrate();
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     static FuzzState* state = new FuzzState; // lives for the whole run
     if (state->Store(data, size))
         ReadEverything(*state);
@@ -96,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 }
 
-TEST(Mp3FuzzCorpusTest, KeptCorpusReadsSafely) {
+TEST(Mp3FuzzCorpusTest, KeptCorpusReadsSafely)
+{
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(KP_MUSIC_FUZZ_CORPUS)) {
         std::ifstream in(entry.path(), std::ios::binary);

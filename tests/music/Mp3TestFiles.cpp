@@ -13,19 +13,22 @@
 
 extern char** environ;
 
-CTempFolder::CTempFolder() {
+CTempFolder::CTempFolder()
+{
     std::string pattern = (std::filesystem::temp_directory_path() / "kp_music_XXXXXX").string();
     if (mkdtemp(pattern.data()))
         m_path = pattern;
 }
 
-CTempFolder::~CTempFolder() {
+CTempFolder::~CTempFolder()
+{
     std::error_code ec;
     if (!m_path.empty())
         std::filesystem::remove_all(m_path, ec);
 }
 
-void WriteSineWav(const std::string& path, int rate, int channels, double seconds) {
+void WriteSineWav(const std::string& path, int rate, int channels, double seconds)
+{
     const int frames = static_cast<int>(rate * seconds);
     std::vector<std::int16_t> samples;
     samples.reserve(static_cast<std::size_t>(frames * channels));
@@ -37,19 +40,35 @@ void WriteSineWav(const std::string& path, int rate, int channels, double second
     }
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     Bytes out;
-    auto put32 = [&](std::uint32_t v) { for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k))); };
-    auto put16 = [&](std::uint16_t v) { out.push_back(v & 0xFF); out.push_back(v >> 8); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    };
+    auto put16 = [&](std::uint16_t v) {
+        out.push_back(v & 0xFF);
+        out.push_back(v >> 8);
+    };
     auto tag = [&](const char* s) { out.insert(out.end(), s, s + 4); };
-    tag("RIFF"); put32(36 + dataBytes); tag("WAVE");
-    tag("fmt "); put32(16); put16(1); put16(static_cast<std::uint16_t>(channels)); put32(static_cast<std::uint32_t>(rate));
-    put32(static_cast<std::uint32_t>(rate * channels * 2)); put16(static_cast<std::uint16_t>(channels * 2)); put16(16);
-    tag("data"); put32(dataBytes);
+    tag("RIFF");
+    put32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(static_cast<std::uint16_t>(channels));
+    put32(static_cast<std::uint32_t>(rate));
+    put32(static_cast<std::uint32_t>(rate * channels * 2));
+    put16(static_cast<std::uint16_t>(channels * 2));
+    put16(16);
+    tag("data");
+    put32(dataBytes);
     const auto* p = reinterpret_cast<const std::uint8_t*>(samples.data());
     out.insert(out.end(), p, p + dataBytes);
     WriteBytes(path, out);
 }
 
-bool RunLame(const std::vector<std::string>& args) {
+bool RunLame(const std::vector<std::string>& args)
+{
     std::vector<std::string> all = {"lame", "--quiet"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -66,7 +85,8 @@ bool RunLame(const std::vector<std::string>& args) {
 }
 
 std::string MakeMp3(const CTempFolder& folder, const std::string& name, int rate, int channels, double seconds,
-                    const std::vector<std::string>& options) {
+                    const std::vector<std::string>& options)
+{
     const std::string wav = folder.Path(name + ".wav");
     const std::string mp3 = folder.Path(name + ".mp3");
     WriteSineWav(wav, rate, channels, seconds);
@@ -76,21 +96,22 @@ std::string MakeMp3(const CTempFolder& folder, const std::string& name, int rate
     return RunLame(args) ? mp3 : std::string();
 }
 
-Bytes ReadBytes(const std::string& path) {
+Bytes ReadBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
+void WriteBytes(const std::string& path, const Bytes& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void Append(Bytes& to, const Bytes& bytes) {
-    to.insert(to.end(), bytes.begin(), bytes.end());
-}
+void Append(Bytes& to, const Bytes& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
 
-Bytes Frame(std::uint32_t header, int nLength, std::uint8_t fill) {
+Bytes Frame(std::uint32_t header, int nLength, std::uint8_t fill)
+{
     Bytes frame(static_cast<std::size_t>(nLength), fill);
     for (int k = 0; k < 4; ++k)
         frame[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(header >> (24 - 8 * k));
@@ -99,16 +120,18 @@ Bytes Frame(std::uint32_t header, int nLength, std::uint8_t fill) {
 
 namespace {
 
-void PutSyncSafe(Bytes& out, std::uint32_t size) {
+void PutSyncSafe(Bytes& out, std::uint32_t size)
+{
     out.push_back((size >> 21) & 0x7F);
     out.push_back((size >> 14) & 0x7F);
     out.push_back((size >> 7) & 0x7F);
     out.push_back(size & 0x7F);
 }
 
-}  // namespace
+} // namespace
 
-Bytes Id3v2Frame(const std::string& id, const Bytes& content, std::uint8_t formatFlags) {
+Bytes Id3v2Frame(const std::string& id, const Bytes& content, std::uint8_t formatFlags)
+{
     Bytes out(id.begin(), id.end());
     PutSyncSafe(out, static_cast<std::uint32_t>(content.size()));
     out.push_back(0);
@@ -117,7 +140,8 @@ Bytes Id3v2Frame(const std::string& id, const Bytes& content, std::uint8_t forma
     return out;
 }
 
-Bytes Id3v2Tag(const Bytes& frames, std::uint8_t flags, int padding) {
+Bytes Id3v2Tag(const Bytes& frames, std::uint8_t flags, int padding)
+{
     Bytes out = {'I', 'D', '3', 3, 0, flags};
     PutSyncSafe(out, static_cast<std::uint32_t>(frames.size() + static_cast<std::size_t>(padding)));
     Append(out, frames);
@@ -126,7 +150,8 @@ Bytes Id3v2Tag(const Bytes& frames, std::uint8_t flags, int padding) {
 }
 
 Bytes Id3v1Tag(const std::string& title, const std::string& artist, const std::string& album, const std::string& year,
-               const Bytes& comment30, std::uint8_t genre) {
+               const Bytes& comment30, std::uint8_t genre)
+{
     Bytes out(128, 0);
     std::memcpy(out.data(), "TAG", 3);
     auto put = [&](std::size_t at, const std::string& s, std::size_t max) {
@@ -142,13 +167,12 @@ Bytes Id3v1Tag(const std::string& title, const std::string& artist, const std::s
     return out;
 }
 
-Bytes Text(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 #include "music/WDecoderLibrary.h"
 
-std::size_t DecodedBytes(const Bytes& mp3) {
+std::size_t DecodedBytes(const Bytes& mp3)
+{
     WDecoderLibrary library;
     if (library.Load() != WDecoderLibrary::LoadResult::Loaded)
         return 0;
@@ -168,7 +192,8 @@ std::size_t DecodedBytes(const Bytes& mp3) {
     return total;
 }
 
-WavInfo ReadWavInfo(const std::string& path) {
+WavInfo ReadWavInfo(const std::string& path)
+{
     const Bytes file = ReadBytes(path);
     WavInfo info;
     std::size_t p = 12;

@@ -10,7 +10,8 @@
 #include "tests/common/TestEnvironment.h"
 
 // The program's own music file "dsh.dat", as the build made it into the program data folder.
-TEST(MusicFileTest, DshDatIsACalmLoopThatPlays) {
+TEST(MusicFileTest, DshDatIsACalmLoopThatPlays)
+{
     const std::string path = KpTestProgramDataPath("dsh.dat");
     WMp3 player;
     ASSERT_EQ(player.LoadMpglib(), 1) << player.GetError();
@@ -30,7 +31,7 @@ TEST(MusicFileTest, DshDatIsACalmLoopThatPlays) {
     for (int i = 0; i < 3000 && player.IsPlaying(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(player.IsPlaying(), 0);
-    player.Stop();  // waits until the playback thread has closed the device
+    player.Stop(); // waits until the playback thread has closed the device
     WaveOutSetDeviceNameOverride(nullptr);
     const double seconds = static_cast<double>(ReadWavInfo(wav).dataBytes) / (44100.0 * 4);
     EXPECT_NEAR(seconds, player.GetLength(), 1.0);

@@ -4,7 +4,8 @@
 
 #include "music/WError.h"
 
-TEST(WErrorTest, KeepsTheLastTextUpTo1023Characters) {
+TEST(WErrorTest, KeepsTheLastTextUpTo1023Characters)
+{
     WError error;
     EXPECT_STREQ(error.GetError(), "");
     error.SetError("WMp3::OpenMp3File   *** Can't open file");

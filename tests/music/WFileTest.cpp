@@ -3,13 +3,16 @@
 #include "Mp3TestFiles.h"
 #include "music/WFile.h"
 
-TEST(WFileTest, OpenReadSeekWriteClose) {
+TEST(WFileTest, OpenReadSeekWriteClose)
+{
     CTempFolder folder;
     const std::string path = folder.Path("data.bin");
     WriteBytes(path, Text("0123456789"));
 
     WFile missing;
-    EXPECT_EQ(missing.Open(folder.Path("missing").c_str(), WFile::kGenericRead, WFile::kShareRead, WFile::kOpenExisting), 0);
+    EXPECT_EQ(missing.Open(folder.Path("missing").c_str(), WFile::kGenericRead, WFile::kShareRead,
+                           WFile::kOpenExisting),
+              0);
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_EQ(missing.Open(folder.Path("").c_str(), WFile::kGenericRead, WFile::kShareRead, WFile::kOpenExisting), 0);
     EXPECT_EQ(missing.Close(), 0);
@@ -20,7 +23,7 @@ TEST(WFileTest, OpenReadSeekWriteClose) {
     char buffer[8] = {};
     DWORD read = 99;
     EXPECT_EQ(file.Seek(-3, WFile::kFileEnd), 1);
-    EXPECT_EQ(file.Read(buffer, 8, &read), 1);  // at the end: success with fewer bytes
+    EXPECT_EQ(file.Read(buffer, 8, &read), 1); // at the end: success with fewer bytes
     EXPECT_EQ(read, 3u);
     EXPECT_EQ(std::string(buffer, 3), "789");
     EXPECT_EQ(file.Read(buffer, 8, &read), 1);
@@ -32,7 +35,7 @@ TEST(WFileTest, OpenReadSeekWriteClose) {
     EXPECT_EQ(file.Seek(-1, WFile::kFileBegin), 0);
     EXPECT_EQ(file.Seek(0, 7), 0);
     DWORD written = 99;
-    EXPECT_EQ(file.Write("x", 1, &written), 0);  // opened for reading only
+    EXPECT_EQ(file.Write("x", 1, &written), 0); // opened for reading only
     EXPECT_EQ(written, 0u);
     EXPECT_EQ(file.Close(), 1);
     EXPECT_EQ(file.Read(buffer, 1, &read), 0);

@@ -12,23 +12,27 @@ constexpr std::uint32_t kL3_128_44 = 0xFFFB9000;
 
 class WMp3Id3Test : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_pPlayer = std::make_unique<WMp3>();
         ASSERT_EQ(m_pPlayer->LoadMpglib(), 1) << m_pPlayer->GetError();
     }
-    static Bytes Audio() {
+    static Bytes Audio()
+    {
         Bytes bytes;
         for (int i = 0; i < 3; ++i)
             Append(bytes, Frame(kL3_128_44, 417));
         return bytes;
     }
-    void Open(const Bytes& bytes) {
+    void Open(const Bytes& bytes)
+    {
         const std::string path = m_Folder.Path("tags.mp3");
         WriteBytes(path, bytes);
         ASSERT_EQ(m_pPlayer->OpenMp3File(path.c_str()), 1) << m_pPlayer->GetError();
     }
     static Bytes TextFrame(const std::string& id, std::uint8_t encoding, const std::string& text,
-                           std::uint8_t formatFlags = 0) {
+                           std::uint8_t formatFlags = 0)
+    {
         Bytes content{encoding};
         Append(content, Text(text));
         return Id3v2Frame(id, content, formatFlags);
@@ -39,7 +43,8 @@ protected:
     std::unique_ptr<WMp3> m_pPlayer;
 };
 
-TEST_F(WMp3Id3Test, Id3v1Fields) {
+TEST_F(WMp3Id3Test, Id3v1Fields)
+{
     Bytes comment = Text("Nice one");
     comment.resize(30, 0);
     comment[29] = 7;
@@ -77,7 +82,8 @@ TEST_F(WMp3Id3Test, Id3v1Fields) {
     }
 }
 
-TEST_F(WMp3Id3Test, MissingTagsAndClosedFile) {
+TEST_F(WMp3Id3Test, MissingTagsAndClosedFile)
+{
     EXPECT_EQ(m_pPlayer->LoadID3(1), 0);
     EXPECT_STREQ(m_pPlayer->GetError(), "WMp3::LoadID3   *** File is not open");
     m_pPlayer->SetError("");
@@ -86,7 +92,7 @@ TEST_F(WMp3Id3Test, MissingTagsAndClosedFile) {
     EXPECT_EQ(m_pPlayer->GetTagPresence(), 0);
 
     m_pPlayer->SetTitle("kept");
-    Open(Frame(kL3_128_44, 100));  // shorter than a tag
+    Open(Frame(kL3_128_44, 100)); // shorter than a tag
     EXPECT_EQ(m_pPlayer->LoadID3(2), 0);
     EXPECT_STREQ(m_pPlayer->GetError(), "WMp3::LoadID3   *** There is no ID3v2 tag");
     EXPECT_STREQ(m_pPlayer->GetTitle(), "kept");
@@ -96,16 +102,19 @@ TEST_F(WMp3Id3Test, MissingTagsAndClosedFile) {
     EXPECT_STREQ(m_pPlayer->GetGenre(), "");
 }
 
-TEST_F(WMp3Id3Test, Id3v2Fields) {
+TEST_F(WMp3Id3Test, Id3v2Fields)
+{
     Bytes comm = {0, 'e', 'n', 'g', 0};
     Append(comm, Text("Comment text"));
     Bytes frames;
     Append(frames, TextFrame("TALB", 0, "Album"));
-    Append(frames, TextFrame("TPE1", 0, "\xE9" "Artist"));
+    Append(frames, TextFrame("TPE1", 0,
+                             "\xE9"
+                             "Artist"));
     Append(frames, Id3v2Frame("COMM", comm));
     Append(frames, TextFrame("TCON", 0, "(17)Rock"));
     Append(frames, TextFrame("TIT2", 1, "Wide"));
-    Append(frames, TextFrame("TRCK", 0, "7", 0x10));  // a grouped frame is passed over
+    Append(frames, TextFrame("TRCK", 0, "7", 0x10)); // a grouped frame is passed over
     Bytes bytes = Id3v2Tag(frames, 0, 30);
     Append(bytes, Audio());
     Open(bytes);
@@ -120,12 +129,13 @@ TEST_F(WMp3Id3Test, Id3v2Fields) {
     EXPECT_EQ(m_pPlayer->GetYear(), nullptr);
 }
 
-TEST_F(WMp3Id3Test, ExtendedHeaderAndUnsynchronisation) {
+TEST_F(WMp3Id3Test, ExtendedHeaderAndUnsynchronisation)
+{
     Bytes tag = {'I', 'D', '3', 3, 0, 0x40, 0, 0, 0, 0};
-    Bytes body = {0, 0, 0, 6, 1, 2, 3, 4, 5, 6};  // extended header of 6 bytes
+    Bytes body = {0, 0, 0, 6, 1, 2, 3, 4, 5, 6}; // extended header of 6 bytes
     Append(body, Id3v2Frame("TYER", Bytes{0xFF, 0x00, 0xE0}, 0x02));
     Append(body, TextFrame("TIT2", 0, "Title"));
-    tag[9] = static_cast<std::uint8_t>(body.size() - 4);  // the size counts the extended header's content only
+    tag[9] = static_cast<std::uint8_t>(body.size() - 4); // the size counts the extended header's content only
     Append(tag, body);
     Append(tag, Audio());
     Open(tag);
@@ -142,9 +152,13 @@ TEST_F(WMp3Id3Test, ExtendedHeaderAndUnsynchronisation) {
     EXPECT_EQ(length, 0);
 }
 
-TEST_F(WMp3Id3Test, HostileSizesNeverReadPastTheTagOrFile) {
+TEST_F(WMp3Id3Test, HostileSizesNeverReadPastTheTagOrFile)
+{
     auto withSize = [](Bytes frame, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7) {
-        frame[4] = b4; frame[5] = b5; frame[6] = b6; frame[7] = b7;
+        frame[4] = b4;
+        frame[5] = b5;
+        frame[6] = b6;
+        frame[7] = b7;
         return frame;
     };
     const Bytes title = TextFrame("TIT2", 0, "Title");
@@ -160,7 +174,8 @@ TEST_F(WMp3Id3Test, HostileSizesNeverReadPastTheTagOrFile) {
         {"frame size with high bits", Id3v2Tag(hugeFrame)},
         {"skipped frame of huge size", Id3v2Tag(skipHuge)},
         {"tag size 0", Bytes{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0}},
-        {"tag size past the file", Bytes{'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F, 'T', 'I', 'T', '2', 0, 0, 0x10, 0, 0, 0}},
+        {"tag size past the file",
+         Bytes{'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F, 'T', 'I', 'T', '2', 0, 0, 0x10, 0, 0, 0}},
         {"tag size with high bits", Bytes{'I', 'D', '3', 3, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"extended header past the file", Bytes{'I', 'D', '3', 3, 0, 0x40, 0, 0, 1, 0, 0x7F, 0x7F, 0x7F, 0x7F}},
         {"empty frame", Id3v2Tag(Id3v2Frame("TIT2", {}))},
@@ -179,8 +194,10 @@ TEST_F(WMp3Id3Test, HostileSizesNeverReadPastTheTagOrFile) {
     }
 }
 
-TEST_F(WMp3Id3Test, TextHelpers) {
-    char text[] = "\0\xE9" "abc";
+TEST_F(WMp3Id3Test, TextHelpers)
+{
+    char text[] = "\0\xE9"
+                  "abc";
     EXPECT_EQ(WMp3::StripTextPrefix(text, 5), 3);
     EXPECT_EQ(std::memcmp(text, "abc\0\0", 5), 0);
     char high[] = "\0\xFF\x80";
@@ -210,9 +227,10 @@ TEST_F(WMp3Id3Test, TextHelpers) {
               "ABCDEF");
 }
 
-TEST_F(WMp3Id3Test, LameTags) {
-    const std::vector<std::string> tags = {"--tt", "Night Sky", "--ta", "Kovra", "--tl", "Stars", "--ty", "2001",
-                                           "--tc", "Calm", "--tn", "7", "--tg", "Ambient"};
+TEST_F(WMp3Id3Test, LameTags)
+{
+    const std::vector<std::string> tags = {"--tt", "Night Sky", "--ta", "Kovra", "--tl", "Stars", "--ty",
+                                           "2001", "--tc",      "Calm", "--tn",  "7",    "--tg",  "Ambient"};
     std::vector<std::string> v1 = tags;
     v1.push_back("--id3v1-only");
     const std::string path1 = MakeMp3(m_Folder, "tagged1", 44100, 2, 1.0, v1);
@@ -239,8 +257,9 @@ TEST_F(WMp3Id3Test, LameTags) {
     EXPECT_GT(m_pPlayer->GetFirstFrameOffset(), 10);
     ASSERT_EQ(m_pPlayer->LoadID3(2), 1);
     EXPECT_EQ(Str(m_pPlayer->GetTitle()), "\x01\xFF\xFEN");
-    EXPECT_EQ(Str(m_pPlayer->GetYear()), "\x01\xFF\xFE" "2");
+    EXPECT_EQ(Str(m_pPlayer->GetYear()), "\x01\xFF\xFE"
+                                         "2");
     EXPECT_EQ(Str(m_pPlayer->GetComment()), "");
 }
 
-}  // namespace
+} // namespace

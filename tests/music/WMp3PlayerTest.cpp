@@ -11,17 +11,19 @@
 
 namespace {
 
-constexpr int kFrameBytes = 1152 * 4;  // one MPEG 1 stereo frame of 16-bit PCM
+constexpr int kFrameBytes = 1152 * 4; // one MPEG 1 stereo frame of 16-bit PCM
 
 class WMp3PlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_Wav = m_Folder.Path("played.wav");
         WaveOutSetDeviceNameOverride(("file:FILE=" + m_Wav + ",FORMAT=wav").c_str());
     }
     void TearDown() override { WaveOutSetDeviceNameOverride(nullptr); }
 
-    std::unique_ptr<WMp3> OpenPlayer(const std::string& path, int bufferMs = 1000) {
+    std::unique_ptr<WMp3> OpenPlayer(const std::string& path, int bufferMs = 1000)
+    {
         auto player = std::make_unique<WMp3>();
         EXPECT_EQ(player->LoadMpglib(), 1) << player->GetError();
         EXPECT_EQ(player->OpenMp3File(path.c_str()), 1) << player->GetError();
@@ -30,7 +32,8 @@ protected:
     }
     // Waits (bounded) until the music has ended by itself. The playing flag drops just before the
     // playback thread closes the device; a Stop of our own waits for that, so the WAV is complete.
-    static bool WaitForEnd(WMp3& player) {
+    static bool WaitForEnd(WMp3& player)
+    {
         for (int i = 0; i < 3000 && player.IsPlaying(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const bool bEnded = !player.IsPlaying();
@@ -38,7 +41,8 @@ protected:
         return bEnded;
     }
     // The PCM bytes of the frames between the first frame and the end of the audio.
-    static std::size_t ExpectedBytes(const std::string& path, const WMp3& player) {
+    static std::size_t ExpectedBytes(const std::string& path, const WMp3& player)
+    {
         const Bytes file = ReadBytes(path);
         return DecodedBytes(Bytes(file.begin() + player.GetFirstFrameOffset(), file.begin() + player.GetAudioEnd()));
     }
@@ -47,7 +51,8 @@ protected:
     std::string m_Wav;
 };
 
-TEST_F(WMp3PlayerTest, PlaysTheWholeFileIntoTheDevice) {
+TEST_F(WMp3PlayerTest, PlaysTheWholeFileIntoTheDevice)
+{
     struct Case {
         const char* name;
         int rate;
@@ -79,7 +84,8 @@ TEST_F(WMp3PlayerTest, PlaysTheWholeFileIntoTheDevice) {
     }
 }
 
-TEST_F(WMp3PlayerTest, InitializeChecksItsArguments) {
+TEST_F(WMp3PlayerTest, InitializeChecksItsArguments)
+{
     const std::string path = MakeMp3(m_Folder, "init", 44100, 2, 1.0, {"-b", "128"});
     WMp3 player;
     ASSERT_EQ(player.LoadMpglib(), 1);
@@ -89,7 +95,8 @@ TEST_F(WMp3PlayerTest, InitializeChecksItsArguments) {
     for (int ms : {199, 2001, -1}) {
         SCOPED_TRACE(ms);
         EXPECT_EQ(player.Initialize(ms), 0);
-        EXPECT_STREQ(player.GetError(), "WMp3::Initialize   *** wave buffer length need to be 200 < bufferlength < 2000");
+        EXPECT_STREQ(player.GetError(),
+                     "WMp3::Initialize   *** wave buffer length need to be 200 < bufferlength < 2000");
     }
     struct Case {
         int ms;
@@ -104,16 +111,17 @@ TEST_F(WMp3PlayerTest, InitializeChecksItsArguments) {
         EXPECT_EQ(player.Initialize(c.ms), 0);
         EXPECT_STREQ(player.GetError(), "WMp3::Initialize   *** Can't initalize twice. Call uninitialize first");
         EXPECT_EQ(player.Uninitialize(), 1);
-        EXPECT_EQ(player.Initialize(c.ms), 0);  // the file went with it
+        EXPECT_EQ(player.Initialize(c.ms), 0); // the file went with it
         ASSERT_EQ(player.OpenMp3File(path.c_str()), 1);
     }
 }
 
-TEST_F(WMp3PlayerTest, PlayStopAndPlayAgain) {
+TEST_F(WMp3PlayerTest, PlayStopAndPlayAgain)
+{
     const std::string path = MakeMp3(m_Folder, "again", 44100, 2, 20.0, {"-b", "128"});
     auto player = OpenPlayer(path);
     ASSERT_EQ(player->Play(), 1);
-    player->Pause();  // holds the device, so the music cannot end meanwhile
+    player->Pause(); // holds the device, so the music cannot end meanwhile
     EXPECT_EQ(player->GetStatus(), 4);
     player->SetError("");
     EXPECT_EQ(player->Play(), 0);
@@ -132,7 +140,8 @@ TEST_F(WMp3PlayerTest, PlayStopAndPlayAgain) {
     EXPECT_EQ(ReadWavInfo(m_Wav).dataBytes, ExpectedBytes(path, *player));
 }
 
-TEST_F(WMp3PlayerTest, PlayFromASeekPosition) {
+TEST_F(WMp3PlayerTest, PlayFromASeekPosition)
+{
     const std::string path = MakeMp3(m_Folder, "seek", 44100, 2, 10.0, {"-b", "128"});
     auto player = OpenPlayer(path);
     ASSERT_EQ(player->Seek(6), 1);
@@ -144,7 +153,8 @@ TEST_F(WMp3PlayerTest, PlayFromASeekPosition) {
     EXPECT_NEAR(static_cast<double>(ReadWavInfo(m_Wav).dataBytes), fourSeconds, 0.1 * fourSeconds);
 }
 
-TEST_F(WMp3PlayerTest, GarbageBetweenFramesIsSkipped) {
+TEST_F(WMp3PlayerTest, GarbageBetweenFramesIsSkipped)
+{
     const std::string clean = MakeMp3(m_Folder, "clean", 44100, 2, 4.0, {"-b", "128"});
     WMp3 walker;
     ASSERT_EQ(walker.LoadMpglib(), 1);
@@ -153,7 +163,7 @@ TEST_F(WMp3PlayerTest, GarbageBetweenFramesIsSkipped) {
     int count = 40;
     int bytes = 0;
     ASSERT_EQ(walker.ReadFrames(walker.GetFirstFrameOffset(), frames.data(), &count, &bytes), 1);
-    const int middle = walker.GetFirstFrameOffset() + bytes;  // a frame boundary after 40 frames
+    const int middle = walker.GetFirstFrameOffset() + bytes; // a frame boundary after 40 frames
 
     Bytes file = ReadBytes(clean);
     Bytes damaged(file.begin(), file.begin() + middle);
@@ -169,7 +179,8 @@ TEST_F(WMp3PlayerTest, GarbageBetweenFramesIsSkipped) {
     EXPECT_NEAR(static_cast<double>(ReadWavInfo(m_Wav).dataBytes), expected, 3.0 * kFrameBytes);
 }
 
-TEST_F(WMp3PlayerTest, NoDeviceMeansNoMusic) {
+TEST_F(WMp3PlayerTest, NoDeviceMeansNoMusic)
+{
     const std::string path = MakeMp3(m_Folder, "nodevice", 44100, 2, 1.0, {"-b", "128"});
     auto player = OpenPlayer(path);
     WaveOutSetDeviceNameOverride("kp_no_such_alsa_device");
@@ -180,7 +191,8 @@ TEST_F(WMp3PlayerTest, NoDeviceMeansNoMusic) {
     EXPECT_EQ(player->Stop(), 1);
 }
 
-TEST_F(WMp3PlayerTest, DestroyingAPlayingPlayerEndsItsThread) {
+TEST_F(WMp3PlayerTest, DestroyingAPlayingPlayerEndsItsThread)
+{
     const std::string path = MakeMp3(m_Folder, "destroy", 44100, 2, 20.0, {"-b", "128"});
     for (int i = 0; i < 5; ++i) {
         auto player = OpenPlayer(path, 200);
@@ -195,4 +207,4 @@ TEST_F(WMp3PlayerTest, DestroyingAPlayingPlayerEndsItsThread) {
     stopped.reset();
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,8 @@ protected:
     WMp3 m_Player;
 };
 
-TEST_F(WMp3SeekTest, EstimateWithoutXingTable) {
+TEST_F(WMp3SeekTest, EstimateWithoutXingTable)
+{
     // L = 100 s, R = 44100 Hz, S = 1152, B = 417, E = 1,700,000.
     m_Player.SetStreamForSeek(100, 44100, 1152, 417, 1700000, 1700000, 0, 0, nullptr);
     struct Case {
@@ -29,12 +30,13 @@ TEST_F(WMp3SeekTest, EstimateWithoutXingTable) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(m_Player.Seek(c.seconds), 1);
         EXPECT_EQ(m_Player.GetReadPosition(), c.position);
-        EXPECT_EQ(m_Player.GetPosition(), c.seekSeconds);  // before Play, the position is the seek time
+        EXPECT_EQ(m_Player.GetPosition(), c.seekSeconds); // before Play, the position is the seek time
         EXPECT_EQ(m_Player.GetStatus(), 2);
     }
 }
 
-TEST_F(WMp3SeekTest, XingTable) {
+TEST_F(WMp3SeekTest, XingTable)
+{
     WMp3::XingHeader xing{};
     xing.dwFlags = 0xF;
     for (int i = 0; i < 100; ++i)
@@ -54,13 +56,14 @@ TEST_F(WMp3SeekTest, XingTable) {
     EXPECT_EQ(m_Player.GetTocSeekPoint(400), 5000000);
     EXPECT_EQ(m_Player.GetTocSeekPoint(-10), 0);
 
-    xing.dwFlags = 0x3;  // no table: the estimate is used
+    xing.dwFlags = 0x3; // no table: the estimate is used
     m_Player.SetStreamForSeek(300, 44100, 1152, 400, 5000000, 5000000, 0, 1, &xing);
     EXPECT_EQ(m_Player.Seek(150), 1);
     EXPECT_EQ(m_Player.GetReadPosition(), static_cast<int>(400 * static_cast<float>(150.0 * 44100 / 1152)));
 }
 
-TEST_F(WMp3SeekTest, DegenerateStreamsNeverDivideByZero) {
+TEST_F(WMp3SeekTest, DegenerateStreamsNeverDivideByZero)
+{
     m_Player.SetStreamForSeek(0, 44100, 1152, 417, 300, 300, 0, 1, nullptr);
     EXPECT_EQ(m_Player.Seek(5), 1);
     EXPECT_EQ(m_Player.GetReadPosition(), 0);
@@ -74,16 +77,17 @@ TEST_F(WMp3SeekTest, DegenerateStreamsNeverDivideByZero) {
     EXPECT_EQ(m_Player.GetReadPosition(), 100);
 }
 
-TEST_F(WMp3SeekTest, StatusAndPlayFromWithoutDevice) {
+TEST_F(WMp3SeekTest, StatusAndPlayFromWithoutDevice)
+{
     EXPECT_EQ(m_Player.GetStatus(), 2);
     EXPECT_EQ(m_Player.Pause(), 1);
     EXPECT_EQ(m_Player.GetStatus(), 4);
     EXPECT_EQ(m_Player.Resume(), 1);
     EXPECT_EQ(m_Player.GetStatus(), 2);
     m_Player.SetStreamForSeek(100, 44100, 1152, 417, 1700000, 1700000, 0, 0, nullptr);
-    EXPECT_EQ(m_Player.PlayFrom(50), 0);  // never initialised: nothing can play
+    EXPECT_EQ(m_Player.PlayFrom(50), 0); // never initialised: nothing can play
     EXPECT_EQ(m_Player.IsPlaying(), 0);
     EXPECT_EQ(m_Player.GetPosition(), 50);
 }
 
-}  // namespace
+} // namespace

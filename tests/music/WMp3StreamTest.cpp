@@ -8,22 +8,25 @@
 
 namespace {
 
-constexpr std::uint32_t kL3_128_44 = 0xFFFB9000;  // MPEG 1 Layer III, 128 kbit/s, 44.1 kHz, stereo: 417 bytes
-constexpr std::uint32_t kL3_128_48 = 0xFFFB9400;  // the same at 48 kHz: 384 bytes
+constexpr std::uint32_t kL3_128_44 = 0xFFFB9000; // MPEG 1 Layer III, 128 kbit/s, 44.1 kHz, stereo: 417 bytes
+constexpr std::uint32_t kL3_128_48 = 0xFFFB9400; // the same at 48 kHz: 384 bytes
 
 class WMp3StreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_pPlayer = std::make_unique<WMp3>();
         ASSERT_EQ(m_pPlayer->LoadMpglib(), 1) << m_pPlayer->GetError();
     }
-    std::string Write(const std::string& name, const Bytes& bytes) {
+    std::string Write(const std::string& name, const Bytes& bytes)
+    {
         const std::string path = m_Folder.Path(name);
         WriteBytes(path, bytes);
         return path;
     }
-    Bytes XingFrame(std::uint32_t header, int nLength, std::uint32_t flags, std::uint32_t frames, const char* tag = "Xing",
-                    int nOffset = 36) {
+    Bytes XingFrame(std::uint32_t header, int nLength, std::uint32_t flags, std::uint32_t frames,
+                    const char* tag = "Xing", int nOffset = 36)
+    {
         Bytes frame = Frame(header, nLength);
         std::memcpy(&frame[static_cast<std::size_t>(nOffset)], tag, 4);
         std::size_t p = static_cast<std::size_t>(nOffset) + 4;
@@ -47,17 +50,16 @@ protected:
     std::unique_ptr<WMp3> m_pPlayer;
 };
 
-TEST_F(WMp3StreamTest, HeaderValidity) {
+TEST_F(WMp3StreamTest, HeaderValidity)
+{
     struct Case {
         const char* name;
         std::uint32_t header;
         int valid;
     } cases[] = {
-        {"mpeg1 layer 3", kL3_128_44, 1},       {"free format passes", 0xFFFB0000, 1},
-        {"emphasis 2 passes", 0xFFFB9002, 1},   {"mpeg 2.5", 0xFFE31800, 1},
-        {"sync bits missing", 0xFFDB9000, 0},   {"version 01", 0xFFEB9000, 0},
-        {"layer 00", 0xFFF99000, 0},            {"bit-rate index 15", 0xFFFBF000, 0},
-        {"sampling bits 11", 0xFFFB9C00, 0},
+        {"mpeg1 layer 3", kL3_128_44, 1}, {"free format passes", 0xFFFB0000, 1}, {"emphasis 2 passes", 0xFFFB9002, 1},
+        {"mpeg 2.5", 0xFFE31800, 1},      {"sync bits missing", 0xFFDB9000, 0},  {"version 01", 0xFFEB9000, 0},
+        {"layer 00", 0xFFF99000, 0},      {"bit-rate index 15", 0xFFFBF000, 0},  {"sampling bits 11", 0xFFFB9C00, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,13 +69,15 @@ TEST_F(WMp3StreamTest, HeaderValidity) {
     }
 }
 
-TEST_F(WMp3StreamTest, HeaderFieldsAndFrameLengths) {
+TEST_F(WMp3StreamTest, HeaderFieldsAndFrameLengths)
+{
     // CRC, padding, mono, original and emphasis 2 in one header.
     const Bytes all = Frame(0xFFFA92C6, 4);
     ASSERT_EQ(m_pPlayer->ParseFrameHeader(all.data()), 1);
     const WMp3::MpegFrameHeader& f = m_pPlayer->GetFrameHeader();
-    const int got[] = {f.nChannels, f.nLsf, f.nMpeg25, f.nLayer, f.nCrc, f.nSamplingIndex, f.nBitrateIndex, f.nPadding,
-                       f.nPrivate, f.nMode, f.nModeExtension, f.nCopyright, f.nOriginal, f.nEmphasis, f.nFrameLength};
+    const int got[] = {f.nChannels,      f.nLsf,          f.nMpeg25,   f.nLayer,    f.nCrc,
+                       f.nSamplingIndex, f.nBitrateIndex, f.nPadding,  f.nPrivate,  f.nMode,
+                       f.nModeExtension, f.nCopyright,    f.nOriginal, f.nEmphasis, f.nFrameLength};
     const int expected[] = {1, 0, 0, 3, 1, 0, 9, 1, 0, 3, 0, 0, 1, 2, 418};
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(got[i], expected[i]) << "field " << i;
@@ -84,10 +88,14 @@ TEST_F(WMp3StreamTest, HeaderFieldsAndFrameLengths) {
         int length;
         int samplingIndex;
     } cases[] = {
-        {"L3 128k 44.1k", kL3_128_44, 417, 0},     {"L3 128k 48k", kL3_128_48, 384, 1},
-        {"L3 128k 32k", 0xFFFB9800, 576, 2},       {"L3 padded", 0xFFFB9200, 418, 0},
-        {"MPEG2 L3 64k 22.05k", 0xFFF38000, 208, 3}, {"MPEG2.5 L3 8k 8kHz", 0xFFE31800, 72, 8},
-        {"L2 128k 44.1k", 0xFFFD8000, 417, 0},     {"L1 32k 44.1k", 0xFFFF1000, 32, 0},
+        {"L3 128k 44.1k", kL3_128_44, 417, 0},
+        {"L3 128k 48k", kL3_128_48, 384, 1},
+        {"L3 128k 32k", 0xFFFB9800, 576, 2},
+        {"L3 padded", 0xFFFB9200, 418, 0},
+        {"MPEG2 L3 64k 22.05k", 0xFFF38000, 208, 3},
+        {"MPEG2.5 L3 8k 8kHz", 0xFFE31800, 72, 8},
+        {"L2 128k 44.1k", 0xFFFD8000, 417, 0},
+        {"L1 32k 44.1k", 0xFFFF1000, 32, 0},
         {"L1 padded", 0xFFFF1200, 36, 0},
     };
     for (const Case& c : cases) {
@@ -103,7 +111,8 @@ TEST_F(WMp3StreamTest, HeaderFieldsAndFrameLengths) {
     EXPECT_EQ(ReadBigEndian32(be), 0x12345678u);
 }
 
-TEST_F(WMp3StreamTest, LameFilesGiveTheirStreamParameters) {
+TEST_F(WMp3StreamTest, LameFilesGiveTheirStreamParameters)
+{
     struct Case {
         const char* name;
         int rate;
@@ -159,7 +168,8 @@ TEST_F(WMp3StreamTest, LameFilesGiveTheirStreamParameters) {
     }
 }
 
-TEST_F(WMp3StreamTest, FirstFrameSearch) {
+TEST_F(WMp3StreamTest, FirstFrameSearch)
+{
     Bytes sampleChange = Frame(kL3_128_44, 417);
     for (int i = 0; i < 3; ++i)
         Append(sampleChange, Frame(kL3_128_48, 384));
@@ -192,7 +202,8 @@ TEST_F(WMp3StreamTest, FirstFrameSearch) {
     }
 }
 
-TEST_F(WMp3StreamTest, FilesWithoutAFrameAreRefused) {
+TEST_F(WMp3StreamTest, FilesWithoutAFrameAreRefused)
+{
     Bytes freeFormat;
     for (int i = 0; i < 4; ++i)
         Append(freeFormat, Frame(0xFFFB0000, 100));
@@ -220,7 +231,8 @@ TEST_F(WMp3StreamTest, FilesWithoutAFrameAreRefused) {
     EXPECT_STREQ(m_pPlayer->GetError(), "WMp3::OpenMp3File   *** Can't open file");
 }
 
-TEST_F(WMp3StreamTest, DecoderLibraryFailures) {
+TEST_F(WMp3StreamTest, DecoderLibraryFailures)
+{
     WMp3 noLibrary;
     EXPECT_EQ(noLibrary.OpenMp3File("dsh.dat"), 0);
     EXPECT_STREQ(noLibrary.GetError(), "Can't load mpglib.dll");
@@ -237,7 +249,8 @@ TEST_F(WMp3StreamTest, DecoderLibraryFailures) {
     EXPECT_STREQ(wrongLibrary.GetError(), "Can't load mpglib.dll");
 }
 
-TEST_F(WMp3StreamTest, TrailingId3v1TagIsNotAudio) {
+TEST_F(WMp3StreamTest, TrailingId3v1TagIsNotAudio)
+{
     Bytes bytes;
     for (int i = 0; i < 10; ++i)
         Append(bytes, Frame(kL3_128_44, 417));
@@ -252,11 +265,12 @@ TEST_F(WMp3StreamTest, TrailingId3v1TagIsNotAudio) {
     EXPECT_EQ(m_pPlayer->GetCurrentBitrate(), 128);
 }
 
-TEST_F(WMp3StreamTest, ReadFramesStopsAtNonHeadersAndAtTheEnd) {
+TEST_F(WMp3StreamTest, ReadFramesStopsAtNonHeadersAndAtTheEnd)
+{
     Bytes bytes;
     for (int i = 0; i < 3; ++i)
         Append(bytes, Frame(kL3_128_44, 417));
-    Append(bytes, Frame(kL3_128_44, 200));  // cut short
+    Append(bytes, Frame(kL3_128_44, 200)); // cut short
     const std::string path = Write("short.mp3", bytes);
     ASSERT_EQ(m_pPlayer->OpenMp3File(path.c_str()), 1);
     Bytes buffer(WMp3::kInputBufferSize);
@@ -275,12 +289,13 @@ TEST_F(WMp3StreamTest, ReadFramesStopsAtNonHeadersAndAtTheEnd) {
     // The last whole frame has no follower to confirm it: re-synchronisation never takes it.
     EXPECT_EQ(m_pPlayer->FindNextFrame(2 * 417 + 1, &next), 0);
 
-    frames = 1000;  // more than the buffer holds is capped at 40
+    frames = 1000; // more than the buffer holds is capped at 40
     EXPECT_EQ(m_pPlayer->ReadFrames(0, buffer.data(), &frames, &count), 0);
     EXPECT_EQ(frames, 3);
 }
 
-TEST_F(WMp3StreamTest, XingHeaders) {
+TEST_F(WMp3StreamTest, XingHeaders)
+{
     struct Case {
         const char* name;
         Bytes first;
@@ -315,7 +330,8 @@ TEST_F(WMp3StreamTest, XingHeaders) {
     }
 }
 
-TEST_F(WMp3StreamTest, XingBitrateIsMeasured) {
+TEST_F(WMp3StreamTest, XingBitrateIsMeasured)
+{
     // 6891 frames of 1152 samples at 44.1 kHz are 180 s; 3,000,000 audio bytes give 133 kbit/s.
     Bytes bytes = XingFrame(kL3_128_44, 417, 0x1, 6891);
     Append(bytes, Frame(kL3_128_44, 417));
@@ -328,4 +344,4 @@ TEST_F(WMp3StreamTest, XingBitrateIsMeasured) {
     EXPECT_EQ(m_pPlayer->GetBytesPerFrame(), 3000000 / 6891);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@ class WWaveOutTest : public ::testing::Test {
 protected:
     void SetUp() override { WaveOutSetDeviceNameOverride("null"); }
     void TearDown() override { WaveOutSetDeviceNameOverride(nullptr); }
-    static bool WaitDone(WWaveOut& out, DWORD index) {
+    static bool WaitDone(WWaveOut& out, DWORD index)
+    {
         for (int i = 0; i < 1000 && !out.IsBufferDone(index); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return out.IsBufferDone(index) == 1;
@@ -20,7 +21,8 @@ protected:
     WWaveOut m_Out;
 };
 
-TEST_F(WWaveOutTest, RingSizes) {
+TEST_F(WWaveOutTest, RingSizes)
+{
     struct Case {
         const char* name;
         WORD channels;
@@ -52,7 +54,8 @@ TEST_F(WWaveOutTest, RingSizes) {
     }
 }
 
-TEST_F(WWaveOutTest, FailedAllocationLeavesNoRing) {
+TEST_F(WWaveOutTest, FailedAllocationLeavesNoRing)
+{
     m_Out.SetFailAllocationAt(2);
     EXPECT_EQ(m_Out.Initialize(WAVE_FORMAT_PCM, 2, 44100, 16, 6, 200), 0);
     EXPECT_STREQ(m_Out.GetError(), "WWave::Initialize *** Can't allocate memory for output data buffer");
@@ -61,7 +64,8 @@ TEST_F(WWaveOutTest, FailedAllocationLeavesNoRing) {
     EXPECT_EQ(m_Out.Initialize(WAVE_FORMAT_PCM, 2, 44100, 16, 6, 200), 1);
 }
 
-TEST_F(WWaveOutTest, ClosedDevice) {
+TEST_F(WWaveOutTest, ClosedDevice)
+{
     ASSERT_EQ(m_Out.Initialize(WAVE_FORMAT_PCM, 2, 44100, 16, 2, 200), 1);
     for (int kind = 0; kind <= 4; ++kind)
         EXPECT_EQ(m_Out.GetPosition(kind), 0u) << kind;
@@ -76,7 +80,8 @@ TEST_F(WWaveOutTest, ClosedDevice) {
     EXPECT_EQ(m_Out.SetVolume(50), 0);
 }
 
-TEST_F(WWaveOutTest, OpenFailures) {
+TEST_F(WWaveOutTest, OpenFailures)
+{
     ASSERT_EQ(m_Out.Initialize(WAVE_FORMAT_PCM, 2, 44100, 12, 2, 200), 1);
     EXPECT_EQ(m_Out.OpenAudioOutput(WAVE_MAPPER, nullptr, 0, CALLBACK_FUNCTION), 0);
     EXPECT_STREQ(m_Out.GetError(),
@@ -93,7 +98,8 @@ TEST_F(WWaveOutTest, OpenFailures) {
     EXPECT_STREQ(m_Out.GetError(), "WWaveOut::GetInfo   *** No wave out devices are presen");
 }
 
-TEST_F(WWaveOutTest, PlayResetAndPosition) {
+TEST_F(WWaveOutTest, PlayResetAndPosition)
+{
     ASSERT_EQ(m_Out.Initialize(WAVE_FORMAT_PCM, 2, 44100, 16, 2, 200), 1);
     ASSERT_EQ(m_Out.OpenAudioOutput(WAVE_MAPPER, nullptr, 0, CALLBACK_FUNCTION), 1);
     // Paused, a queued buffer stays queued: PlayBuffer cleared its done flag, Reset sets it again.
@@ -122,4 +128,4 @@ TEST_F(WWaveOutTest, PlayResetAndPosition) {
     EXPECT_FALSE(m_Out.IsOpen());
 }
 
-}  // namespace
+} // namespace

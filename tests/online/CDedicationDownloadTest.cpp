@@ -17,7 +17,8 @@ protected:
     }
     void Serve(const std::string& reply)
     {
-        m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + reply));
+        m_server.Script(
+            SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + reply));
     }
     std::pair<CString, CString> Dedication(int star)
     {
@@ -68,8 +69,8 @@ TEST_F(CDedicationDownloadTest, FileSizes)
         EXPECT_EQ(bytes.size(), c.size);
         const std::filesystem::path path = DataFile("sizes.dat");
         std::ofstream(path, std::ios::binary) << bytes;
-        EXPECT_TRUE(CDedicationFile::ReadPlainText(path.string().c_str())
-                    == std::string(c.payload, 'p') + std::string(c.size - c.payload, '\0'));
+        EXPECT_TRUE(CDedicationFile::ReadPlainText(path.string().c_str()) ==
+                    std::string(c.payload, 'p') + std::string(c.size - c.payload, '\0'));
     }
     CString payload;
     EXPECT_TRUE(CDedicationDownload::ExtractPayload("HOA..SJD-abc", payload));

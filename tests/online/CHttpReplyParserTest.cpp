@@ -38,7 +38,8 @@ TEST(CHttpReplyParser, RepliesAsACarefulClientReadsThem)
         {"no length: until close", head + "\r\nuntil the end", "until the end"},
         {"chunked", head + "Transfer-Encoding: chunked\r\n\r\n5\r\nHello\r\n7\r\n, world\r\n0\r\n\r\n", "Hello, world"},
         {"chunked in capitals", head + "Transfer-Encoding: Chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", "abc"},
-        {"chunked wins over length", head + "Content-Length: 99\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n", "x"},
+        {"chunked wins over length",
+         head + "Content-Length: 99\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n", "x"},
         {"bare line feeds", "HTTP/1.1 200 OK\nContent-Length: 2\n\nok", "ok"},
         {"location gives no body", head + "Location: http://elsewhere/\r\nContent-Length: 5\r\n\r\nHello", ""},
         {"negative length", head + "Content-Length: -5\r\n\r\nHello", kFail},
@@ -54,8 +55,9 @@ TEST(CHttpReplyParser, RepliesAsACarefulClientReadsThem)
         {"not HTTP", "SMTP ready\r\n\r\n", kFail},
         {"header line too long", head + "X: " + std::string(997, 'a') + "\r\n\r\n", kFail},
         {"interim reply skipped", "HTTP/1.1 100 Continue\r\n\r\n" + head + "Content-Length: 2\r\n\r\nok", "ok"},
-        {"several interim replies", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\nContent-Length: 9\r\n\r\n" + head
-                                        + "\r\nbody", "body"},
+        {"several interim replies",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\nContent-Length: 9\r\n\r\n" + head + "\r\nbody",
+         "body"},
         {"interim reply and then nothing", "HTTP/1.1 100 Continue\r\n\r\n", kFail},
         {"coding before chunked", head + "Transfer-Encoding: gzip, chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n", kFail},
         {"unknown coding", head + "Transfer-Encoding: gzip\r\n\r\nraw", kFail},
@@ -64,8 +66,10 @@ TEST(CHttpReplyParser, RepliesAsACarefulClientReadsThem)
         {"until close at the limit", head + "\r\n" + std::string(CHttpReplyParser::kMaxBody, 'u'),
          std::string(CHttpReplyParser::kMaxBody, 'u')},
         {"until close past the limit", head + "\r\n" + std::string(CHttpReplyParser::kMaxBody + 1, 'u'), kFail},
-        {"head too long", head + std::string(40, 'X') + ": " + std::string(990, 'a') + "\r\n" + std::string(40, 'Y') + ": "
-                              + std::string(990, 'a') + "\r\n\r\n", kFail},
+        {"head too long",
+         head + std::string(40, 'X') + ": " + std::string(990, 'a') + "\r\n" + std::string(40, 'Y') + ": " +
+             std::string(990, 'a') + "\r\n\r\n",
+         kFail},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,8 +31,8 @@ protected:
     CLocationDownload::EOutcome Run(const CString& reply, std::vector<CString>* pStatus = nullptr,
                                     const CLocationDownload::LoginPrompt& prompt = nullptr)
     {
-        m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.GetLength())
-                                    + "\r\n\r\n" + reply.Str()));
+        m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.GetLength()) +
+                                    "\r\n\r\n" + reply.Str()));
         CSettingsStore store(&m_secrets, "/nonexistent-net");
         return CLocationDownload::Download(store, prompt, [&](const CString& s) {
             if (pStatus)
@@ -70,11 +70,13 @@ TEST_F(CLocationDownloadTest, SendsTheStoredLoginAndWritesTheFile)
     const auto outcome = Run("xxCHN-ABCMNHyy", &status, [&](CString&, CString&) { return bAsked = true, TRUE; });
     EXPECT_EQ(outcome, CLocationDownload::Updated);
     EXPECT_FALSE(bAsked);
-    const std::string body = "&modus=getdata&user=user%2Btag@example.org&bc3f8f3d=" + std::string("8fe4c11451281c094a6578e6ddbf5eed") /* md5("pw") */;
-    EXPECT_EQ(m_server.LastRequest(),
-              "POST /PHP/cppgetlist.php  HTTP/1.1\r\nReferer: GetData\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-              "Host: 127.0.0.1\r\nContent-Length: "
-                  + std::to_string(body.size()) + "\r\nCache-Control: no-cache\r\n\r\n" + body + "\r\n");
+    const std::string body = "&modus=getdata&user=user%2Btag@example.org&bc3f8f3d=" +
+                             std::string("8fe4c11451281c094a6578e6ddbf5eed") /* md5("pw") */;
+    EXPECT_EQ(
+        m_server.LastRequest(),
+        "POST /PHP/cppgetlist.php  HTTP/1.1\r\nReferer: GetData\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Host: 127.0.0.1\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\nCache-Control: no-cache\r\n\r\n" + body + "\r\n");
     EXPECT_EQ(PlainFile(), "ABC" + std::string(2045, '\0'));
     EXPECT_EQ(status, (std::vector<CString>{"", "Downloading ...", "Update OK"}));
 }

@@ -123,11 +123,12 @@ TEST(CMySocket, SendToAClosedPeerFailsWithoutSigpipe)
     EXPECT_EQ(s.Receive(buf, sizeof(buf), 5), 0);
     int error = 0;
     const std::string chunk(4096, 'x');
-    EXPECT_EQ(ThrownOperation([&] {
-                  for (int i = 0; i < 100; ++i)
-                      s.SendAll(chunk.data(), static_cast<int>(chunk.size()), 1);
-              },
-                              &error),
+    EXPECT_EQ(ThrownOperation(
+                  [&] {
+                      for (int i = 0; i < 100; ++i)
+                          s.SendAll(chunk.data(), static_cast<int>(chunk.size()), 1);
+                  },
+                  &error),
               "Send");
     EXPECT_EQ(error, WSAECONNRESET);
     s.Close();
@@ -185,7 +186,8 @@ TEST(CMySocket, TheDeadlineCutsTheConnectAndTheLookUp)
     const CSlowResolver slow(std::chrono::milliseconds(800));
     const auto t0 = std::chrono::steady_clock::now();
     error = 0;
-    EXPECT_EQ(ThrownOperation([&] { CMySocket::GetHostByName("127.0.0.1", 80, t0 + std::chrono::milliseconds(200)); }, &error),
+    EXPECT_EQ(ThrownOperation([&] { CMySocket::GetHostByName("127.0.0.1", 80, t0 + std::chrono::milliseconds(200)); },
+                              &error),
               "GetHostByName");
     EXPECT_EQ(error, WSAETIMEDOUT);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(700));

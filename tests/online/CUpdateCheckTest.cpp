@@ -12,7 +12,8 @@ class CUpdateCheckTest : public OnlineTestEnv {
 protected:
     BOOL Check(const std::string& reply, int force = 0, BOOL dedications = FALSE)
     {
-        m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + reply));
+        m_server.Script(
+            SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.size()) + "\r\n\r\n" + reply));
         return CUpdateCheck::Run("0260", "AbCdEfGhIjKlMnOpQrStUv", force, kNow, dedications);
     }
     CString Get(const char* section, const char* entry) { return Profile().GetProfileString(section, entry, "<none>"); }

@@ -41,10 +41,11 @@ TEST_F(CWebFormTest, PostsTheModusFirstThenTheFieldsInOrder)
     form.AddField("n", "2");
     form.Post("/PHP/x.php");
     const std::string body = "&modus=search&city=K%C3%B6ln%20%26%20Bonn&n=2";
-    EXPECT_EQ(m_server.LastRequest(),
-              "POST /PHP/x.php  HTTP/1.1\r\nReferer: Kovra Razarevuzov\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-              "Host: 127.0.0.1\r\nContent-Length: "
-                  + std::to_string(body.size()) + "\r\nCache-Control: no-cache\r\n\r\n" + body + "\r\n");
+    EXPECT_EQ(
+        m_server.LastRequest(),
+        "POST /PHP/x.php  HTTP/1.1\r\nReferer: Kovra Razarevuzov\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Host: 127.0.0.1\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\nCache-Control: no-cache\r\n\r\n" + body + "\r\n");
     EXPECT_EQ(form.GetResponse(), "reply");
 
     CWebForm empty(&m_secrets);

@@ -38,7 +38,8 @@ TEST_F(CWebRequestTest, SendsTheRequestByteForByte)
 {
     CWebRequest request;
     const std::string body = "&modus=x";
-    const std::string text = "POST /PHP/a.php  HTTP/1.1\r\nReferer: GetData\r\nContent-Length: 8\r\n\r\n" + body + "\r\n";
+    const std::string text = "POST /PHP/a.php  HTTP/1.1\r\nReferer: GetData\r\nContent-Length: 8\r\n\r\n" + body +
+                             "\r\n";
     request.SetRequest(text.c_str());
     m_server.Script(SimpleReply(kOk + "Content-Length: 2\r\n\r\nok"));
     request.Execute("127.0.0.1", m_server.Port());
@@ -60,7 +61,8 @@ TEST_F(CWebRequestTest, ScriptedReplies)
         {"chunked one byte per send", ReplyScript{{ReplyStep{chunked, 1, 0}}, 0, true}, "Hello, world"},
         {"until close", SimpleReply(kOk + "\r\n" + std::string(300, 'q')), std::string(300, 'q')},
         {"until close past the limit", SimpleReply(kOk + "\r\n" + std::string(250000, 'r')), ""},
-        {"interim reply first", SimpleReply("HTTP/1.1 100 Continue\r\n\r\n" + kOk + "Content-Length: 2\r\n\r\nok"), "ok"},
+        {"interim reply first", SimpleReply("HTTP/1.1 100 Continue\r\n\r\n" + kOk + "Content-Length: 2\r\n\r\nok"),
+         "ok"},
         {"coding other than chunked", SimpleReply(kOk + "Transfer-Encoding: gzip, chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n"),
          ""},
         {"closed early", SimpleReply(kOk + "Content-Length: 10\r\n\r\nHello"), ""},
@@ -84,8 +86,10 @@ TEST_F(CWebRequestTest, ScriptedReplies)
 TEST_F(CWebRequestTest, KeepsTheHeaderValues)
 {
     CWebRequest request;
-    Exchange(SimpleReply(kOk + "server: Test/1\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\nContent-Type: text/plain\r\n"
-                         "Transfer-Encoding: chunked\r\nDate: " + std::string(100, 'd') + "\r\n\r\n0\r\n\r\n"),
+    Exchange(SimpleReply(kOk +
+                         "server: Test/1\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\nContent-Type: text/plain\r\n"
+                         "Transfer-Encoding: chunked\r\nDate: " +
+                         std::string(100, 'd') + "\r\n\r\n0\r\n\r\n"),
              request);
     EXPECT_STREQ(request.m_szServer, "Test/1");
     EXPECT_STREQ(request.m_szSetCookie, "b=2");

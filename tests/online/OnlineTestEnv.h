@@ -22,8 +22,8 @@ class OnlineTestEnv : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = std::filesystem::temp_directory_path()
-                 / ("kp-online-" + std::to_string(::getpid()) + "-" + std::to_string(++s_nCounter));
+        m_root = std::filesystem::temp_directory_path() /
+                 ("kp-online-" + std::to_string(::getpid()) + "-" + std::to_string(++s_nCounter));
         std::filesystem::create_directories(m_root / "config");
         std::filesystem::create_directories(m_root / "data");
         Save("KP_CONFIG_HOME", m_savedConfig);

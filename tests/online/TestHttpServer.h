@@ -28,8 +28,8 @@ struct ReplyStep {
 
 struct ReplyScript {
     std::vector<ReplyStep> steps;
-    int holdOpenMs = 0;        // after the last step, before closing
-    bool readRequest = true;   // false: answer without reading (for send-side tests)
+    int holdOpenMs = 0;      // after the last step, before closing
+    bool readRequest = true; // false: answer without reading (for send-side tests)
 };
 
 inline ReplyScript SimpleReply(const std::string& bytes, int holdOpenMs = 0)

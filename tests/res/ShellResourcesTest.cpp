@@ -61,9 +61,8 @@ TEST(ShellResources, AcceleratorTableMapsKeysToFrameworkCommands)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto it = std::find_if(accel->begin(), accel->end(), [&](const ACCEL& a) {
-            return a.fVirt == row.fVirt && a.key == row.key;
-        });
+        const auto it = std::find_if(accel->begin(), accel->end(),
+                                     [&](const ACCEL& a) { return a.fVirt == row.fVirt && a.key == row.key; });
         ASSERT_NE(accel->end(), it);
         EXPECT_EQ(row.cmd, it->cmd);
     }

@@ -72,7 +72,11 @@ TEST_F(DataPanesTest, FontHeightFollowsLayoutAndLanguage)
 TEST_F(DataPanesTest, TextCutsCountCharacters)
 {
     EXPECT_STREQ(MidChars("012\xC2\xB0 34' 56.7\"", 1, 13), "12\xC2\xB0 34' 56.7\"");
-    EXPECT_STREQ(MidChars("a\xC2\xB0" "bc", 1, 2), "\xC2\xB0" "b");
+    EXPECT_STREQ(MidChars("a\xC2\xB0"
+                          "bc",
+                          1, 2),
+                 "\xC2\xB0"
+                 "b");
     EXPECT_STREQ(MidChars("abc", 5, 2), "");
 }
 
@@ -91,8 +95,8 @@ TEST_F(DataPanesTest, GeocentricTableRowsAndColours)
         CViewHost<CGeoDaten> host(530, 247);
         CCanvas canvas(530, 247);
         host.Paint(canvas);
-        const int rows[] = {BODY_SUN, BODY_MERCURY, BODY_VENUS, BODY_MARS, BODY_JUPITER,
-                            BODY_SATURN, BODY_URANUS, BODY_NEPTUNE, BODY_MOON};
+        const int rows[] = {BODY_SUN,    BODY_MERCURY, BODY_VENUS,   BODY_MARS, BODY_JUPITER,
+                            BODY_SATURN, BODY_URANUS,  BODY_NEPTUNE, BODY_MOON};
         for (int r = 0; r < 9; ++r) {
             SCOPED_TRACE(r);
             const int y = 20 + r * l.rowHeight;

@@ -70,8 +70,14 @@ TEST_F(GeoViewTest, GridLinesAndLabelsFollowTheOrientation)
     };
     const Expect cases[] = {
         // Declination +20 at y 111 (normal) or 288 (turned); hour 1 at x 958 (normal), hour 0 at x 0.
-        {"normal", 0, {{CPoint(700, 111), kGrid}, {CPoint(958, 100), kGrid}, {CPoint(700, 120), 0}}, CRect(982, 205, 1000, 222)},
-        {"southern", 1, {{CPoint(700, 288), kGrid}, {CPoint(0, 100), kGrid}, {CPoint(700, 120), 0}}, CRect(981, 205, 1000, 222)},
+        {"normal",
+         0,
+         {{CPoint(700, 111), kGrid}, {CPoint(958, 100), kGrid}, {CPoint(700, 120), 0}},
+         CRect(982, 205, 1000, 222)},
+        {"southern",
+         1,
+         {{CPoint(700, 288), kGrid}, {CPoint(0, 100), kGrid}, {CPoint(700, 120), 0}},
+         CRect(981, 205, 1000, 222)},
     };
     for (const Expect& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +90,9 @@ TEST_F(GeoViewTest, GridLinesAndLabelsFollowTheOrientation)
             EXPECT_EQ(canvas.At(pt.x, pt.y), colour);
         }
         EXPECT_TRUE(AnyPixelOf(canvas, c.labelBox, kLabel));
-        EXPECT_FALSE(AnyPixelOf(canvas, CRect(c.labelBox.left - 6, c.labelBox.top, c.labelBox.left - 1, c.labelBox.bottom), kLabel));
+        EXPECT_FALSE(AnyPixelOf(canvas,
+                                CRect(c.labelBox.left - 6, c.labelBox.top, c.labelBox.left - 1, c.labelBox.bottom),
+                                kLabel));
         EXPECT_EQ(g_ProgramState.m_nGeoSouthDrawn, c.geoSouth);
     }
 }
@@ -130,9 +138,9 @@ TEST_F(GeoViewTest, StarSizeAndColourFollowMagnitudeClassAndWidth)
 
 TEST_F(GeoViewTest, EmptyRecordsAndStarsOnTheBandEdgeAreNotDrawn)
 {
-    m_Cat.Star(1, 0.0, 0.0, 1.0);   // an empty record: right ascension and declination 0
-    m_Cat.Star(2, 6.0, 45.0, 1.0);  // exactly on the edge
-    m_Cat.Star(3, 8.0, 10.0, 1.0);  // drawn
+    m_Cat.Star(1, 0.0, 0.0, 1.0);  // an empty record: right ascension and declination 0
+    m_Cat.Star(2, 6.0, 45.0, 1.0); // exactly on the edge
+    m_Cat.Star(3, 8.0, 10.0, 1.0); // drawn
     g_ProgramState.m_nSelStar = 1;
     CViewHost<CGeoView> host(1000, 400);
     CCanvas canvas(1000, 400);

@@ -84,8 +84,8 @@ TEST_F(HelioViewTest, InnerPlanetsHideAtSmallZoom)
         }
         g_SkyState.m_dRadius[BODY_MERCURY] = 30.0 / c.zoom;
         const CCanvas& canvas = Paint(c.zoom);
-        const CPoint where[] = {{0, 0}, {kCentre, kCentre - 30}, {kCentre - 60, kCentre}, {kCentre, kCentre + 60},
-                                {kCentre + 60, kCentre}};
+        const CPoint where[] = {
+            {0, 0}, {kCentre, kCentre - 30}, {kCentre - 60, kCentre}, {kCentre, kCentre + 60}, {kCentre + 60, kCentre}};
         const bool shown[] = {false, c.mercury, c.venus, c.earth, c.mars};
         for (int b = BODY_MERCURY; b <= BODY_MARS; ++b) {
             SCOPED_TRACE(b);

@@ -172,7 +172,7 @@ TEST_F(NavigationTest, ZoomStepsBothWays)
         bool closer;
         int to;
     };
-    const Case cases[] = {{50, true, 56}, {232, true, 250}, {240, true, 250}, {11, true, 12},
+    const Case cases[] = {{50, true, 56},  {232, true, 250}, {240, true, 250}, {11, true, 12},
                           {50, false, 44}, {13, false, 12},  {11, false, 12},  {250, false, 221}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + (c.closer ? " closer" : " farther"));

@@ -51,7 +51,7 @@ TEST_F(SharedPaintersTest, OffscreenSurfaceCopiesOnlyTheClipBoxAndStartsInTheBac
     EXPECT_EQ(canvas.At(15, 15), RGB(0, 255, 0));
     EXPECT_EQ(canvas.At(11, 11), RGB(255, 0, 0));
     EXPECT_EQ(canvas.At(25, 15), RGB(255, 255, 255));
-    EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 255));  // outside the clip box: kept
+    EXPECT_EQ(canvas.At(5, 5), RGB(0, 0, 255)); // outside the clip box: kept
     EXPECT_EQ(canvas.At(35, 15), RGB(0, 0, 255));
 }
 
@@ -142,10 +142,8 @@ TEST_F(SharedPaintersTest, MoonPhaseFollowsTheRightAscensionDifference)
         double phase;
     };
     const Case cases[] = {
-        {"conjunction", 5.0, 5.0, false, 1.0},
-        {"opposition", 17.0, 5.0, false, 0.5},
-        {"east of the Sun", 11.0, 5.0, false, 0.25},
-        {"east of the Sun, south", 11.0, 5.0, true, 0.75},
+        {"conjunction", 5.0, 5.0, false, 1.0},       {"opposition", 17.0, 5.0, false, 0.5},
+        {"east of the Sun", 11.0, 5.0, false, 0.25}, {"east of the Sun, south", 11.0, 5.0, true, 0.75},
         {"west of the Sun", 5.0, 11.0, false, 0.75},
     };
     for (const Case& c : cases) {

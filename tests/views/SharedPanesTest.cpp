@@ -88,8 +88,8 @@ TEST_F(SharedPanesTest, MoonPaneShowsTheMoonAndLeavesTheSkyStateAlone)
     pMoon->Invalidate(FALSE);
     pMoon->UpdateWindow();
     const QImage shown = AfxGetWidget(pMoon)->grab().toImage();
-    EXPECT_NE(shown.pixel(70, 70) & 0xFFFFFF, 0u);   // the lit disc
-    EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFF, 0u);     // black around it
+    EXPECT_NE(shown.pixel(70, 70) & 0xFFFFFF, 0u); // the lit disc
+    EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFF, 0u);   // black around it
     EXPECT_DOUBLE_EQ(g_SkyState.m_dRA[BODY_MOON], 15.0);
 }
 

@@ -42,10 +42,10 @@ protected:
     {
         m_Sky.emplace(g_SkyState);
         CProgramState& s = g_ProgramState;
-        m_Saved = {s.m_nGeoSouth, s.m_nGeoSouthDrawn, s.m_bSouthern, s.m_nSmallDialog, s.m_nOldKeyNav,
-                   s.m_nHelioZoom, s.m_nNorthZero, s.m_nSelStar, s.m_nSelMessier, s.m_nSelPlanet,
-                   s.m_nPlanetMode, s.m_nStarColor, s.m_nLanguage, s.m_bCompact, s.m_bEcliptic,
-                   s.m_bWebPageOpened, s.m_dtCurrent, s.m_strSelectedName};
+        m_Saved = {s.m_nGeoSouth,      s.m_nGeoSouthDrawn, s.m_bSouthern,      s.m_nSmallDialog, s.m_nOldKeyNav,
+                   s.m_nHelioZoom,     s.m_nNorthZero,     s.m_nSelStar,       s.m_nSelMessier,  s.m_nSelPlanet,
+                   s.m_nPlanetMode,    s.m_nStarColor,     s.m_nLanguage,      s.m_bCompact,     s.m_bEcliptic,
+                   s.m_bWebPageOpened, s.m_dtCurrent,      s.m_strSelectedName};
     }
     void TearDown() override
     {

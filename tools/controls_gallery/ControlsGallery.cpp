@@ -35,8 +35,8 @@ namespace {
 
 constexpr UINT kGalleryTemplate = 9900;
 constexpr UINT kTileBitmap = 9901;
-constexpr int kFirstShaded = 2001;  // eight styles
-constexpr int kFirstPane = 2011;    // the navigation pane's buttons
+constexpr int kFirstShaded = 2001; // eight styles
+constexpr int kFirstPane = 2011;   // the navigation pane's buttons
 constexpr int kFlat = 2021, k3d = 2022, kCheck = 2023, kDisabled = 2024, kBitmap = 2025, kCopied = 2026;
 constexpr int kStrips = 2030;
 constexpr int kCredits = 1015;
@@ -50,7 +50,10 @@ std::vector<BYTE> TileBmp()
 {
     constexpr int side = 16;
     std::vector<BYTE> v(54 + side * side * 3);
-    auto put32 = [&v](size_t at, DWORD x) { for (int i = 0; i < 4; ++i) v[at + i] = static_cast<BYTE>(x >> (8 * i)); };
+    auto put32 = [&v](size_t at, DWORD x) {
+        for (int i = 0; i < 4; ++i)
+            v[at + i] = static_cast<BYTE>(x >> (8 * i));
+    };
     v[0] = 'B';
     v[1] = 'M';
     put32(2, static_cast<DWORD>(v.size()));
@@ -76,7 +79,8 @@ DIALOGTEMPLATE GalleryTemplate()
     std::vector<DIALOGITEM> items;
     items.push_back(LText("Shaded push buttons, styles 1 to 8 (hover for the lighter face)", -1, 8, 30, 300, 9));
     for (int i = 0; i < 8; ++i) {
-        static const char* names[] = {"Diagonal", "Vertical", "Horizontal", "Bump", "Side bump", "Soft", "Bar", "Metal"};
+        static const char* names[] = {"Diagonal",  "Vertical", "Horizontal", "Bump",
+                                      "Side bump", "Soft",     "Bar",        "Metal"};
         items.push_back(PushButton(names[i], kFirstShaded + i, 8 + (i % 4) * 64, 42 + (i / 4) * 20, 60, 16));
     }
     items.push_back(LText("Style 8 as the panes use it", -1, 8, 86, 200, 9));
@@ -96,10 +100,20 @@ DIALOGTEMPLATE GalleryTemplate()
     items.push_back(Control("", kCredits, "STATIC", SS_BLACKFRAME, 186, 154, 136, 90));
     items.push_back(LText("Picture from memory (a JPEG)", -1, 8, 232, 170, 9));
     items.push_back(Control("", kPicture, "STATIC", SS_OWNERDRAW, 8, 244, 172, 46));
-    items.push_back(LText("Extended list: click a header to sort, right-click it for the columns", -1, 330, 30, 240, 9));
-    items.push_back(Control("", kList, "SysListView32", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 330, 42, 240, 202));
-    return DIALOGTEMPLATE{kGalleryTemplate, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 580, 300,
-                          "Controls gallery", 8, "MS Sans Serif", items};
+    items.push_back(
+        LText("Extended list: click a header to sort, right-click it for the columns", -1, 330, 30, 240, 9));
+    items.push_back(Control("", kList, "SysListView32", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 330,
+                            42, 240, 202));
+    return DIALOGTEMPLATE{kGalleryTemplate,
+                          WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                          0,
+                          0,
+                          580,
+                          300,
+                          "Controls gallery",
+                          8,
+                          "MS Sans Serif",
+                          items};
 }
 
 // Paints the toolbar's three image lists, one row each.
@@ -227,7 +241,10 @@ protected:
         const char* ta = dlg->m_rows[static_cast<size_t>(a)][static_cast<size_t>(column)].c_str();
         const char* tb = dlg->m_rows[static_cast<size_t>(b)][static_cast<size_t>(column)].c_str();
         const bool numeric = column == 1 || column == 3;
-        const int r = numeric ? (std::atof(ta) < std::atof(tb) ? -1 : std::atof(ta) > std::atof(tb) ? 1 : 0) : std::strcmp(ta, tb);
+        const int r = numeric ? (std::atof(ta) < std::atof(tb)   ? -1
+                                 : std::atof(ta) > std::atof(tb) ? 1
+                                                                 : 0)
+                              : std::strcmp(ta, tb);
         return sort < 0 ? -r : r;
     }
 
@@ -262,7 +279,8 @@ protected:
         LoadTile(kTileBitmap);
         m_credits.SetStarSpeed(25);
         m_credits.SetScrollStep(4);
-        for (const char* line : {"Kovra Planetarium 1.0", "", "Sky and stars", "Astronomy", "Pictures", "Music", "Thank you"})
+        for (const char* line :
+             {"Kovra Planetarium 1.0", "", "Sky and stars", "Astronomy", "Pictures", "Music", "Thank you"})
             m_credits.AddLine(line);
         CTiledBkDialog::OnInitDialog();
 

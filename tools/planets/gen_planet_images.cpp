@@ -97,8 +97,9 @@ void Mercury(QPainter& p, QRandomGenerator& rng)
 
 void Venus(QPainter& p, QRandomGenerator& rng)
 {
-    BandedDisc(p, 90, {QColor(240, 228, 190), QColor(232, 218, 175), QColor(245, 235, 205), QColor(228, 212, 168),
-                       QColor(240, 228, 190)},
+    BandedDisc(p, 90,
+               {QColor(240, 228, 190), QColor(232, 218, 175), QColor(245, 235, 205), QColor(228, 212, 168),
+                QColor(240, 228, 190)},
                rng);
 }
 
@@ -112,8 +113,9 @@ void Mars(QPainter& p, QRandomGenerator& rng)
 
 void Jupiter(QPainter& p, QRandomGenerator& rng)
 {
-    BandedDisc(p, 95, {QColor(200, 180, 150), QColor(230, 215, 190), QColor(170, 130, 95), QColor(235, 222, 200),
-                       QColor(160, 115, 80), QColor(230, 215, 190), QColor(185, 150, 115), QColor(215, 200, 175)},
+    BandedDisc(p, 95,
+               {QColor(200, 180, 150), QColor(230, 215, 190), QColor(170, 130, 95), QColor(235, 222, 200),
+                QColor(160, 115, 80), QColor(230, 215, 190), QColor(185, 150, 115), QColor(215, 200, 175)},
                rng);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(190, 90, 60));
@@ -136,8 +138,9 @@ void Saturn(QPainter& p, QRandomGenerator& rng)
     // The far half of the ring, division included, goes behind the globe, which hides it there.
     p.fillPath(ring, QColor(210, 190, 140));
     drawDivision();
-    BandedDisc(p, 65, {QColor(225, 205, 150), QColor(235, 220, 175), QColor(210, 185, 130), QColor(232, 215, 168),
-                       QColor(220, 198, 145)},
+    BandedDisc(p, 65,
+               {QColor(225, 205, 150), QColor(235, 220, 175), QColor(210, 185, 130), QColor(232, 215, 168),
+                QColor(220, 198, 145)},
                rng);
     // The near half passes in front of it. A clip, not a path intersection, which would leave a
     // seam along the cut.
@@ -201,9 +204,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const Picture pictures[] = {
-        {"Sun", 0, 23846, Sun},          {"Mercury", 23846, 21135, Mercury}, {"Venus", 44981, 38738, Venus},
-        {"Mars", 83719, 27236, Mars},    {"Jupiter", 110955, 25965, Jupiter}, {"Saturn", 136920, 19901, Saturn},
-        {"Uranus", 156821, 20972, Uranus}, {"Neptune", 177793, 21012, Neptune},
+        {"Sun", 0, 23846, Sun},
+        {"Mercury", 23846, 21135, Mercury},
+        {"Venus", 44981, 38738, Venus},
+        {"Mars", 83719, 27236, Mars},
+        {"Jupiter", 110955, 25965, Jupiter},
+        {"Saturn", 136920, 19901, Saturn},
+        {"Uranus", 156821, 20972, Uranus},
+        {"Neptune", 177793, 21012, Neptune},
     };
     QByteArray file;
     for (const Picture& pic : pictures) {

@@ -41,8 +41,8 @@ struct StepEntry {
     int seconds;
 };
 constexpr StepEntry kSteps[] = {
-    {"15 Second", 15},    {"1 Minute", 60},       {"30 Minutes", 1800},     {"1 Hour", 3600},         {"6 Hours", 21600},
-    {"1 Day", 86400},     {"7 Days", 604800},     {"28 Days", 2419200},     {"180 Days", 15552000},
+    {"15 Second", 15}, {"1 Minute", 60},   {"30 Minutes", 1800}, {"1 Hour", 3600},       {"6 Hours", 21600},
+    {"1 Day", 86400},  {"7 Days", 604800}, {"28 Days", 2419200}, {"180 Days", 15552000},
 };
 
 constexpr UINT kBackgroundBitmap = 150;

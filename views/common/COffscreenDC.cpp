@@ -86,8 +86,8 @@ void COffscreenDC::CopyToTarget()
     const int height = m_rcArea.Height();
     // Banding needs the area's logical rows to be the bitmap's rows in both contexts, as set up at
     // the start; anything else is copied whole and the bitmap counts as drawn on.
-    const bool oneToOne = m_pBuffer != nullptr && GetMapMode() == MM_TEXT && m_pTargetDC->GetMapMode() == MM_TEXT
-                          && GetWindowOrg() == m_rcArea.TopLeft() && GetViewportOrg() == CPoint(0, 0);
+    const bool oneToOne = m_pBuffer != nullptr && GetMapMode() == MM_TEXT && m_pTargetDC->GetMapMode() == MM_TEXT &&
+                          GetWindowOrg() == m_rcArea.TopLeft() && GetViewportOrg() == CPoint(0, 0);
     if (!oneToOne) {
         m_pTargetDC->BitBlt(m_rcArea.left, m_rcArea.top, width, height, this, m_rcArea.left, m_rcArea.top, SRCCOPY);
         return;

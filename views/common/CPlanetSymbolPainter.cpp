@@ -97,8 +97,7 @@ void CPlanetSymbolPainter::DrawSymbol(CDC* pDC, int body, int x, int y, int mode
         pDC->Ellipse(x - 3, y - 3, x + 3, y + 3);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

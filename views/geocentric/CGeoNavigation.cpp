@@ -17,7 +17,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr NavigationTraits kGeoTraits = {9, 1.5, 20000.0, 4, 240};
-constexpr UINT kGeoButtons[] = {IDC_NAV_STOP,         IDC_NAV_STEP_BACK,     IDC_NAV_STEP_FORWARD, IDC_NAV_NOW,
+constexpr UINT kGeoButtons[] = {IDC_NAV_STOP,          IDC_NAV_STEP_BACK,     IDC_NAV_STEP_FORWARD, IDC_NAV_NOW,
                                 IDC_NAV_NOW_ANIMATION, IDC_NAV_PLAY_BACKWARD, IDC_NAV_PLAY_FORWARD, IDC_NAV_SLOWER,
                                 IDC_NAV_FASTER,        IDC_NAV_PRINT};
 constexpr short kLandscape = 2;
@@ -26,8 +26,7 @@ constexpr short kLandscape = 2;
 
 CGeoNavigation::CGeoNavigation()
     : CNavigationPane(static_cast<UINT>(g_ProgramState.m_nGeoNavDialog), kGeoTraits, kGeoButtons)
-{
-}
+{}
 
 void CGeoNavigation::OnDraw(CDC*)
 {

@@ -37,7 +37,7 @@ constexpr COLORREF kFaintColour = RGB(200, 200, 200);
 constexpr COLORREF kFaintestColour = RGB(170, 170, 170);
 
 // Bodies in drawing order: the Sun last, on top; the Earth and Pluto are not drawn.
-constexpr int kBodyDrawOrder[] = {BODY_MOON, BODY_NEPTUNE, BODY_URANUS, BODY_SATURN, BODY_JUPITER,
+constexpr int kBodyDrawOrder[] = {BODY_MOON, BODY_NEPTUNE, BODY_URANUS,  BODY_SATURN, BODY_JUPITER,
                                   BODY_MARS, BODY_VENUS,   BODY_MERCURY, BODY_SUN};
 
 int ClassColourIndex(const CString& spectrum)
@@ -252,8 +252,8 @@ void CGeoView::ProjectMessier(int w, int h)
 {
     const CStarCatalogue& cat = g_ProgramState.m_Catalogue;
     for (int k = 0; k < cat.m_nMessier; ++k)
-        m_Engine2.ProjectGeocentric(cat.m_dMessierRA[k], cat.m_dMessierDec[k], &m_nMessierX[k], &m_nMessierY[k], w,
-                                    h, m_nNorthUp);
+        m_Engine2.ProjectGeocentric(cat.m_dMessierRA[k], cat.m_dMessierDec[k], &m_nMessierX[k], &m_nMessierY[k], w, h,
+                                    m_nNorthUp);
     m_bMessierProjected = true;
 }
 

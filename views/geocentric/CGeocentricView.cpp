@@ -53,8 +53,7 @@ int CGeocentricView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndOuterSplitter.CreateView(0, 0, RUNTIME_CLASS(CGeoView), CSize(0, frame.cy - s.m_nGeoRowHeight), nullptr);
     m_wndInnerSplitter.CreateStatic(&m_wndOuterSplitter, 1, lay.columns, WS_CHILD | WS_VISIBLE,
                                     static_cast<UINT>(m_wndOuterSplitter.IdFromRowCol(1, 0)));
-    m_wndInnerSplitter.CreateView(0, 0, RUNTIME_CLASS(CGeoDaten), CSize(s.m_nGeoDataWidth, s.m_nGeoRowHeight),
-                                  nullptr);
+    m_wndInnerSplitter.CreateView(0, 0, RUNTIME_CLASS(CGeoDaten), CSize(s.m_nGeoDataWidth, s.m_nGeoRowHeight), nullptr);
     m_wndInnerSplitter.CreateView(0, 1, RUNTIME_CLASS(CGeoNavigation), CSize(s.m_nGeoNavWidth, s.m_nGeoRowHeight),
                                   nullptr);
     if (!compact)

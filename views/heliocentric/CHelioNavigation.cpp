@@ -22,7 +22,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr NavigationTraits kHelioTraits = {8, 2.0, 2000000.0, 3, 574};
-constexpr UINT kHelioButtons[] = {IDC_NAV_STOP,         IDC_NAV_STEP_BACK,     IDC_NAV_STEP_FORWARD, IDC_NAV_NOW,
+constexpr UINT kHelioButtons[] = {IDC_NAV_STOP,          IDC_NAV_STEP_BACK,     IDC_NAV_STEP_FORWARD, IDC_NAV_NOW,
                                   IDC_NAV_NOW_ANIMATION, IDC_NAV_PLAY_BACKWARD, IDC_NAV_PLAY_FORWARD, IDC_NAV_SLOWER,
                                   IDC_NAV_FASTER,        IDC_NAV_CLOSER,        IDC_NAV_FARTHER,      IDC_NAV_PRINT};
 constexpr short kPortrait = 1;
@@ -43,8 +43,7 @@ constexpr Demo kOuterPlanets = {2, 11, 6};
 
 CHelioNavigation::CHelioNavigation()
     : CNavigationPane(static_cast<UINT>(g_ProgramState.m_nHelioNavDialog), kHelioTraits, kHelioButtons)
-{
-}
+{}
 
 int CHelioNavigation::NextZoom(int zoom, bool bCloser)
 {

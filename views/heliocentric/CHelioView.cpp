@@ -26,8 +26,8 @@ constexpr COLORREF kTextColour = RGB(240, 240, 240);
 struct EllipseOrbit {
     int body;
     int points;
-    double step;   // degrees
-    double a;      // AU
+    double step; // degrees
+    double a;    // AU
     double e;
     double h;      // degrees
     double dx, dy; // AU
@@ -107,8 +107,8 @@ void CHelioView::DrawEllipse(CDC& dc, int body, int cx, int cy, int zoom)
     const double omega = body == BODY_MERCURY ? MercuryOmega(g_SkyState) : kMarsOmega;
     for (int i = 0; i < orbit.points; ++i) {
         const double theta = i * orbit.step;
-        const double rho = orbit.a * (1.0 - orbit.e * orbit.e)
-                           / (1.0 + orbit.e * std::cos((theta - omega + orbit.h) / kDegPerRad));
+        const double rho = orbit.a * (1.0 - orbit.e * orbit.e) /
+                           (1.0 + orbit.e * std::cos((theta - omega + orbit.h) / kDegPerRad));
         const int x = static_cast<int>((std::cos(theta / kDegPerRad) * rho + orbit.dx) * zoom + cx);
         const int y = static_cast<int>((std::sin(theta / kDegPerRad) * rho + orbit.dy) * zoom + cy);
         if (i == 0)

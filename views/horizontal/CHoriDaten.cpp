@@ -29,7 +29,7 @@ constexpr short kLanguagesWithSmallFont[] = {0x0419, 0x0405, 0x0401};
 constexpr int kAzimuthX = 80;
 constexpr int kAltitudeX = 168;
 constexpr int kDistanceX = 250;
-constexpr int kMargin = 2;            // pixels kept free before the pane's edge or the next column
+constexpr int kMargin = 2;              // pixels kept free before the pane's edge or the next column
 constexpr int kSmallestFontHeight = 11; // below this the figures get hard to read
 
 } // namespace

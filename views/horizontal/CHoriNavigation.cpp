@@ -48,9 +48,8 @@ struct StepEntry {
     int seconds;
 };
 constexpr StepEntry kSteps[] = {
-    {"1 Second", 1},      {"15 Seconds", 15}, {"1 Minute", 60},       {"5 Minutes", 300},
-    {"15 Minutes", 900},  {"30 Minutes", 1800}, {"1 Hour", 3600},     {"1 Day", 86400},
-    {"1 Sideral Day", 86164}, {"30 Days", 2592000},
+    {"1 Second", 1},      {"15 Seconds", 15}, {"1 Minute", 60}, {"5 Minutes", 300},       {"15 Minutes", 900},
+    {"30 Minutes", 1800}, {"1 Hour", 3600},   {"1 Day", 86400}, {"1 Sideral Day", 86164}, {"30 Days", 2592000},
 };
 constexpr int kDefaultStep = 3;
 

@@ -15,8 +15,8 @@ constexpr short kPortrait = 1;
 // A slot the list shows: named (not exactly "Empty") and with a latitude.
 bool IsListedSlot(const CSkyState& sky, int slot)
 {
-    return slot >= 0 && slot <= sky.m_nLastLocation && slot < kLocationSlots && sky.m_strLocName[slot] != "Empty"
-           && sky.m_dLocLatitude[slot] != 0.0;
+    return slot >= 0 && slot <= sky.m_nLastLocation && slot < kLocationSlots && sky.m_strLocName[slot] != "Empty" &&
+           sky.m_dLocLatitude[slot] != 0.0;
 }
 
 } // namespace

@@ -221,8 +221,8 @@ void CHoriView::SelectMessier(int m)
     ps.m_nSelStar = -1;
     ps.m_nSelPlanet = -1;
     ps.m_strSelectedName = "";
-    m_engine.GetHorizontalPosition(cat.m_dMessierRA[m], cat.m_dMessierDec[m], &ps.m_dSelMessierAz,
-                                   &ps.m_dSelMessierAlt, &g_SkyState);
+    m_engine.GetHorizontalPosition(cat.m_dMessierRA[m], cat.m_dMessierDec[m], &ps.m_dSelMessierAz, &ps.m_dSelMessierAlt,
+                                   &g_SkyState);
     ps.m_dSelMessierAz = DisplayAzimuth(ps.m_dSelMessierAz);
     ShowObjectDetail();
 }

@@ -34,7 +34,11 @@ struct CHoriView::SkyFrame {
     {
         const double p = g_SkyState.m_dLatitude * kDegToRad;
         const double local = g_SkyState.m_dSiderealTime - g_SkyState.m_dLongitude / 15.0;
-        return {local,  std::sin(p), std::cos(p), g_ProgramState.m_nEastWestSign, std::cos(local * kHoursToRad),
+        return {local,
+                std::sin(p),
+                std::cos(p),
+                g_ProgramState.m_nEastWestSign,
+                std::cos(local * kHoursToRad),
                 std::sin(local * kHoursToRad)};
     }
 };
@@ -241,14 +245,14 @@ void CHoriView::DrawFigures(CDC& dc)
         return;
     for (int row = 0; row < cat.m_nFigureRows; ++row) {
         const int first = cat.m_anFigure[row][0];
-        const bool selected = ps.m_nSelStar > -1 && first > 0 && first < cat.m_nStars
-                              && cat.m_strDesignation[first].Right(3) == ps.m_strSelectedName;
+        const bool selected = ps.m_nSelStar > -1 && first > 0 && first < cat.m_nStars &&
+                              cat.m_strDesignation[first].Right(3) == ps.m_strSelectedName;
         dc.SelectObject(selected ? &m_pPalette->m_penFigureSelected : &m_pPalette->m_penFigure);
         for (int j = 0; j + 1 < CStarCatalogue::kFigureCells; ++j) {
             const int a = cat.m_anFigure[row][j];
             const int b = cat.m_anFigure[row][j + 1];
-            if (a <= 0 || b <= 0 || a >= cat.m_nStars || b >= cat.m_nStars || m_bStarAbove[a] == 0
-                || m_bStarAbove[b] == 0)
+            if (a <= 0 || b <= 0 || a >= cat.m_nStars || b >= cat.m_nStars || m_bStarAbove[a] == 0 ||
+                m_bStarAbove[b] == 0)
                 continue;
             dc.MoveTo(m_nStarX[a], m_nStarY[a]);
             dc.LineTo(m_nStarX[b], m_nStarY[b]);

@@ -49,8 +49,8 @@ CString MailEncode(std::string_view text)
     std::string out;
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
-            || std::strchr("-._~%:/,;!()'*@$<>", c) != nullptr) {
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+            std::strchr("-._~%:/,;!()'*@$<>", c) != nullptr) {
             out += c;
         } else {
             char buf[4];
@@ -132,10 +132,11 @@ CString CInfoDlg::InvitationAddress()
     // The scheme and field names are fixed; a translation may change the subject only.
     CString subjectField = LaGetStr(kSubjectKey);
     std::string_view field = subjectField.View();
-    if (!field.starts_with(kMailPrefix) || !field.ends_with(kMailBodyMark) || field.size() < kMailPrefix.size() + kMailBodyMark.size())
+    if (!field.starts_with(kMailPrefix) || !field.ends_with(kMailBodyMark) ||
+        field.size() < kMailPrefix.size() + kMailBodyMark.size())
         field = kSubjectKey;
-    const std::string_view subject =
-        field.substr(kMailPrefix.size(), field.size() - kMailPrefix.size() - kMailBodyMark.size());
+    const std::string_view subject = field.substr(kMailPrefix.size(),
+                                                  field.size() - kMailPrefix.size() - kMailBodyMark.size());
     const CString link = "http://" + GetServerHost();
     const CString body = LaGetStr(kBodyBeforeLink) + " " + link + LaGetStr(kBodyAfterLink);
     return CString(kMailPrefix) + MailEncode(subject) + CString(kMailBodyMark) + MailEncode(body.View());

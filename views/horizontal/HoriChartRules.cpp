@@ -14,10 +14,7 @@ constexpr std::array<COLORREF, kHoriStarColours> kStarColours = {
 
 } // namespace
 
-HoriDiscGeometry HoriDiscFor(int width, int height)
-{
-    return {width / 2, (height - 20) / 2 + 10, height / 2 - 8};
-}
+HoriDiscGeometry HoriDiscFor(int width, int height) { return {width / 2, (height - 20) / 2 + 10, height / 2 - 8}; }
 
 int HoriSkyLevel(double sunAltitude)
 {

@@ -7,7 +7,9 @@ CSplashBitmap::CSplashBitmap(UINT nSizeBitmap, UINT nImageBitmap, CDC* pDC, CPoi
 {
     // One picture named twice is decoded once.
     HBITMAP hSize = LoadBitmapResource(nSizeBitmap & 0xFFFF, FALSE);
-    HBITMAP hImage = (nImageBitmap & 0xFFFF) == (nSizeBitmap & 0xFFFF) ? hSize : LoadBitmapResource(nImageBitmap & 0xFFFF, FALSE);
+    HBITMAP hImage = (nImageBitmap & 0xFFFF) == (nSizeBitmap & 0xFFFF)
+                         ? hSize
+                         : LoadBitmapResource(nImageBitmap & 0xFFFF, FALSE);
     Blit(hSize, hImage, pDC->GetSafeHdc(), point);
 }
 

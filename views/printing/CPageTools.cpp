@@ -123,8 +123,8 @@ CString CPageTools::PlaceText(const CSkyState& sky)
 
 CString CPageTools::MomentText(CAstroEngine& engine, const CSkyState& sky)
 {
-    return engine.FormatDateTime(sky.m_nNormYear, sky.m_nNormMonth, sky.m_nNormDay, sky.m_nNormHour,
-                                 sky.m_nNormMinute, sky.m_dNormSecond, sky.m_nDateFormat, sky.m_nDst);
+    return engine.FormatDateTime(sky.m_nNormYear, sky.m_nNormMonth, sky.m_nNormDay, sky.m_nNormHour, sky.m_nNormMinute,
+                                 sky.m_dNormSecond, sky.m_nDateFormat, sky.m_nDst);
 }
 
 int CPageTools::StarRadius(double magnitude, double scale)
@@ -132,8 +132,8 @@ int CPageTools::StarRadius(double magnitude, double scale)
     struct Step {
         double fromMag, factor;
     };
-    static constexpr Step kSteps[] = {{4.9, 0.8}, {4.0, 1.0}, {3.0, 1.3}, {2.0, 1.6}, {1.0, 2.5},
-                                      {0.0, 2.8}, {-1.0, 3.2}, {-2.0, 3.8}};
+    static constexpr Step kSteps[] = {{4.9, 0.8}, {4.0, 1.0}, {3.0, 1.3},  {2.0, 1.6},
+                                      {1.0, 2.5}, {0.0, 2.8}, {-1.0, 3.2}, {-2.0, 3.8}};
     double factor = 4.0;
     for (const Step& step : kSteps) {
         if (magnitude >= step.fromMag) {

@@ -55,16 +55,27 @@ void DesignNodes(NodeDef* n)
     const double dx = 50.0 / 100.0 * dy;
     const NodeDef a1{100, 0}, a2{50, 100}, a3{150, 100};
     const NodeDef nodes[21] = {
-        a1, a2, a3,
-        {a1.x - dx, a1.y + dy}, {a2.x + dx, a2.y - dy},     // a1 down-left to a2
-        {a1.x + dx, a1.y + dy}, {a3.x - dx, a3.y - dy},     // a1 down-right to a3
-        {a2.x + kGap, a2.y}, {a3.x - kGap, a3.y},           // bar a2 to a3
-        {a2.x - dx, a2.y + dy}, {0, 200},                   // a2 down-left to the bottom edge
-        {a2.x + dx, a2.y + dy}, {100, 200},                 // a2 down-right to the bottom edge
-        {a3.x + dx, a3.y + dy}, {200, 200},                 // a3 down-right to the bottom edge
-        {200, 0}, {a3.x + dx, a3.y - dy},                   // top edge down-left to a3
-        {0, 100}, {a2.x - kGap, a2.y},                      // left bar into a2
-        {a3.x + kGap, a3.y}, {200, 100},                    // right bar out of a3
+        a1,
+        a2,
+        a3,
+        {a1.x - dx, a1.y + dy},
+        {a2.x + dx, a2.y - dy}, // a1 down-left to a2
+        {a1.x + dx, a1.y + dy},
+        {a3.x - dx, a3.y - dy}, // a1 down-right to a3
+        {a2.x + kGap, a2.y},
+        {a3.x - kGap, a3.y}, // bar a2 to a3
+        {a2.x - dx, a2.y + dy},
+        {0, 200}, // a2 down-left to the bottom edge
+        {a2.x + dx, a2.y + dy},
+        {100, 200}, // a2 down-right to the bottom edge
+        {a3.x + dx, a3.y + dy},
+        {200, 200}, // a3 down-right to the bottom edge
+        {200, 0},
+        {a3.x + dx, a3.y - dy}, // top edge down-left to a3
+        {0, 100},
+        {a2.x - kGap, a2.y}, // left bar into a2
+        {a3.x + kGap, a3.y},
+        {200, 100}, // right bar out of a3
     };
     for (int i = 0; i < 21; ++i)
         n[i] = nodes[i];

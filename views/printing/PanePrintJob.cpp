@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr DWORD kDialogFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
-                               PD_NOSELECTION | PD_RETURNDC;
+constexpr DWORD kDialogFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION |
+                               PD_RETURNDC;
 
 // A job that cannot go on stops at once and says so; the user would otherwise wait for a page
 // that never comes.

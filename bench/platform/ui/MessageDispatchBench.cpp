@@ -33,7 +33,11 @@ public:
     afx_msg void OnLButtonDown(UINT, CPoint) {}
     afx_msg void OnMouseMove(UINT, CPoint) {}
     afx_msg void OnCommandRange(UINT) { ++count; }
-    afx_msg LRESULT OnUser(WPARAM, LPARAM) { ++count; return 0; }
+    afx_msg LRESULT OnUser(WPARAM, LPARAM)
+    {
+        ++count;
+        return 0;
+    }
     afx_msg void OnTimer(UINT_PTR) { ++count; }
 
 protected:

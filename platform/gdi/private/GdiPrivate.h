@@ -31,7 +31,7 @@ struct KpGdiObject {
 
     KpObjKind kind;
     bool stock = false;
-    int selectCount = 0;       // device contexts holding it
+    int selectCount = 0;        // device contexts holding it
     bool deletePending = false; // deleted while selected: freed when the last context lets go
     CGdiObject* permanent = nullptr;
     std::unique_ptr<CGdiObject> temp; // the wrapper FromHandle hands out, never owning the handle
@@ -119,7 +119,6 @@ struct KpPrintJob {
     QRect FullRect() const { return printer->pageLayout().fullRectPixels(dpi); }
 };
 
-
 enum class KpDcKind { Memory, Window, Printer, Info };
 
 struct KpDcState {
@@ -154,10 +153,10 @@ struct KpDeviceContext {
     std::vector<KpDcState> saved;
     KpBitmap* bitmap = nullptr; // memory contexts: the selected bitmap
     CDrawSurface* surface = nullptr;
-    QImage* target = nullptr;   // pixels drawn on; null draws nothing
+    QImage* target = nullptr;      // pixels drawn on; null draws nothing
     std::uint32_t* bits = nullptr; // the target's first row, taken once per target
     qsizetype stride = 0;          // pixels per row
-    QRect baseClip;             // device pixels the context may touch, within the target
+    QRect baseClip;                // device pixels the context may touch, within the target
     int logPixelsX = 96;
     int logPixelsY = 96;
     int bitsPixel = 32;
@@ -167,7 +166,10 @@ struct KpDeviceContext {
 
     /// The clip in device pixels: base clip and user clip.
     QRect Clip() const { return !target ? QRect() : st.hasUserClip ? (baseClip & st.userClip) : baseClip; }
-    static bool Inside(const QRect& r, int x, int y) { return x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom(); }
+    static bool Inside(const QRect& r, int x, int y)
+    {
+        return x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom();
+    }
     bool IsMono() const { return bitmap && bitmap->mono; }
 };
 
@@ -189,10 +191,7 @@ inline std::uint32_t ToPixel(COLORREF c)
     return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
            (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
-inline COLORREF ToColorRef(std::uint32_t px)
-{
-    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
-}
+inline COLORREF ToColorRef(std::uint32_t px) { return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF); }
 /// A colour as a monochrome target keeps it: white for light colours, black otherwise.
 inline std::uint32_t ToMono(std::uint32_t px)
 {

@@ -119,7 +119,8 @@ void KpSetCapture(CWndImpl* pImpl)
 {
     CWndImpl* old = KpCaptureImpl();
     g_capture = pImpl;
-    if (pImpl != nullptr && pImpl->m_pWidget && pImpl->m_pWidget->isVisible() && QWidget::mouseGrabber() != pImpl->m_pWidget)
+    if (pImpl != nullptr && pImpl->m_pWidget && pImpl->m_pWidget->isVisible() &&
+        QWidget::mouseGrabber() != pImpl->m_pWidget)
         pImpl->m_pWidget->grabMouse();
     else if (pImpl == nullptr) {
         if (QWidget* w = QWidget::mouseGrabber())
@@ -449,10 +450,12 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
             s_doubled = nullptr;
             return m_pClass->OwnsInput(this, WM_LBUTTONDBLCLK, 0);
         }
-        UINT msg = ButtonMessage(me->button(), e->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : e->type());
+        UINT msg = ButtonMessage(me->button(),
+                                 e->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : e->type());
         if (msg == 0)
             return false;
-        if (e->type() == QEvent::MouseButtonDblClick || (e->type() == QEvent::MouseButtonPress && IsDoubleClick(w, me))) {
+        if (e->type() == QEvent::MouseButtonDblClick ||
+            (e->type() == QEvent::MouseButtonPress && IsDoubleClick(w, me))) {
             s_doubled = e->type() == QEvent::MouseButtonPress ? w : nullptr;
             msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
         }
@@ -464,7 +467,8 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         QPointer<CWndImpl> guard(this);
         if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
             return true;
-        const bool consumed = SendInput(m.message, m.wParam, m.lParam) || m_pClass->OwnsInput(this, m.message, m.wParam);
+        const bool consumed = SendInput(m.message, m.wParam, m.lParam) ||
+                              m_pClass->OwnsInput(this, m.message, m.wParam);
         if (!guard.isNull() && IsLive(this) && msg == WM_RBUTTONUP) {
             SendInput(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), PackPoint(me->globalPosition().toPoint()));
         }
@@ -486,7 +490,8 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
     }
     case QEvent::Wheel: {
         auto* we = static_cast<QWheelEvent*>(e);
-        const WPARAM wp = MAKELONG(MouseFlags(we->buttons(), we->modifiers()), static_cast<SHORT>(we->angleDelta().y()));
+        const WPARAM wp = MAKELONG(MouseFlags(we->buttons(), we->modifiers()),
+                                   static_cast<SHORT>(we->angleDelta().y()));
         return SendInput(WM_MOUSEWHEEL, wp, PackPoint(we->globalPosition().toPoint()));
     }
     case QEvent::Leave:
@@ -507,7 +512,9 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
         const LPARAM lp = MAKELONG(1, (ke->isAutoRepeat() ? 0x4000 : 0) | (down ? 0 : 0xC000));
         if (vk != 0) {
-            KpSetKeyModifiers(ke->modifiers() | (ke->key() == Qt::Key_Shift && down ? Qt::ShiftModifier : Qt::NoModifier), true);
+            KpSetKeyModifiers(ke->modifiers() |
+                                  (ke->key() == Qt::Key_Shift && down ? Qt::ShiftModifier : Qt::NoModifier),
+                              true);
             MSG m{Handle(), msg, vk, lp, 0, {0, 0}};
             QPointer<CWndImpl> guard(this);
             if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
@@ -518,7 +525,8 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
             bool consumed = SendInput(m.message, m.wParam, m.lParam) || m_pClass->OwnsInput(this, m.message, m.wParam);
             if (rewritten) {
                 if (!consumed && !guard.isNull() && IsLive(this) && m_pWidget &&
-                    (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP)) {
+                    (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN ||
+                     m.message == WM_SYSKEYUP)) {
                     if (const int key = KpQtKey(static_cast<UINT>(m.wParam)); key != 0) {
                         const bool press = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
                         QKeyEvent replay(press ? QEvent::KeyPress : QEvent::KeyRelease, key, ke->modifiers(), QString(),
@@ -549,12 +557,8 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         Send(WM_KILLFOCUS, 0, 0);
         return false;
     }
-    case QEvent::Resize:
-        ReportSize();
-        return false;
-    case QEvent::Move:
-        Send(WM_MOVE, 0, MAKELONG(w->x(), w->y()));
-        return false;
+    case QEvent::Resize: ReportSize(); return false;
+    case QEvent::Move: Send(WM_MOVE, 0, MAKELONG(w->x(), w->y())); return false;
     case QEvent::Close:
         if (w->isWindow()) {
             Send(WM_CLOSE);
@@ -562,16 +566,14 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
             return true;
         }
         return false;
-    case QEvent::ContextMenu:
-        return true; // sent after the right button's release instead
+    case QEvent::ContextMenu: return true; // sent after the right button's release instead
 
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
         if (w->isWindow())
             Send(WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -584,15 +586,15 @@ UINT KpVirtualKey(int k)
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
         return VK_F1 + static_cast<UINT>(k - Qt::Key_F1);
     static const std::map<int, UINT> table = {
-        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
-        {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
-        {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Pause, VK_PAUSE},
-        {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
-        {Qt::Key_PageUp, VK_PRIOR},   {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
-        {Qt::Key_Home, VK_HOME},      {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
-        {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT},
-        {Qt::Key_Delete, VK_DELETE},  {Qt::Key_Plus, VK_ADD},      {Qt::Key_Minus, VK_SUBTRACT},
-        {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Slash, VK_DIVIDE}, {Qt::Key_NumLock, VK_NUMLOCK},
+        {Qt::Key_Backspace, VK_BACK},    {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+        {Qt::Key_Return, VK_RETURN},     {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+        {Qt::Key_Control, VK_CONTROL},   {Qt::Key_Alt, VK_MENU},      {Qt::Key_Pause, VK_PAUSE},
+        {Qt::Key_CapsLock, VK_CAPITAL},  {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
+        {Qt::Key_PageUp, VK_PRIOR},      {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
+        {Qt::Key_Home, VK_HOME},         {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
+        {Qt::Key_Right, VK_RIGHT},       {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT},
+        {Qt::Key_Delete, VK_DELETE},     {Qt::Key_Plus, VK_ADD},      {Qt::Key_Minus, VK_SUBTRACT},
+        {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Slash, VK_DIVIDE},  {Qt::Key_NumLock, VK_NUMLOCK},
         {Qt::Key_ScrollLock, VK_SCROLL},
     };
     const auto it = table.find(k);
@@ -608,12 +610,12 @@ int KpQtKey(UINT vk)
     if (vk >= VK_F1 && vk <= VK_F1 + 11)
         return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
     static const std::map<UINT, int> table = {
-        {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},       {VK_RETURN, Qt::Key_Return},
+        {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},         {VK_RETURN, Qt::Key_Return},
         {VK_SHIFT, Qt::Key_Shift},    {VK_CONTROL, Qt::Key_Control}, {VK_MENU, Qt::Key_Alt},
-        {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},   {VK_PRIOR, Qt::Key_PageUp},
-        {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},       {VK_HOME, Qt::Key_Home},
-        {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},         {VK_RIGHT, Qt::Key_Right},
-        {VK_DOWN, Qt::Key_Down},      {VK_INSERT, Qt::Key_Insert}, {VK_DELETE, Qt::Key_Delete},
+        {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},     {VK_PRIOR, Qt::Key_PageUp},
+        {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},         {VK_HOME, Qt::Key_Home},
+        {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},           {VK_RIGHT, Qt::Key_Right},
+        {VK_DOWN, Qt::Key_Down},      {VK_INSERT, Qt::Key_Insert},   {VK_DELETE, Qt::Key_Delete},
     };
     const auto it = table.find(vk);
     return it != table.end() ? it->second : 0;

@@ -102,8 +102,8 @@ struct CWndImpl : public QObject, public CDrawSurface {
 
     KpWindowClass* m_pClass;
     QPointer<QWidget> m_pWidget;
-    CWnd* m_pWnd = nullptr;           // the attached object
-    std::unique_ptr<CWnd> m_pTemp;    // wrapper for a window without an object
+    CWnd* m_pWnd = nullptr;        // the attached object
+    std::unique_ptr<CWnd> m_pTemp; // wrapper for a window without an object
     DWORD m_dwStyle = 0;
     DWORD m_dwExStyle = 0;
     UINT m_nID = 0;
@@ -111,7 +111,7 @@ struct CWndImpl : public QObject, public CDrawSurface {
     HFONT m_hFont = nullptr;
     HICON m_hIcon[2] = {nullptr, nullptr}; // ICON_SMALL, ICON_BIG
     CMenu* m_pMenu = nullptr;
-    QImage m_image;                   // the backing image of the client area
+    QImage m_image; // the backing image of the client area
     QRect m_rcInvalid;
     bool m_bErase = false;
     bool m_bRedraw = true;
@@ -120,22 +120,25 @@ struct CWndImpl : public QObject, public CDrawSurface {
     bool m_bDefaultReached = false;
     std::map<UINT_PTR, QTimer*> m_timers;
     std::unique_ptr<void, void (*)(void*)> m_pClassData{nullptr, [](void*) {}};
-    int m_nDefId = IDOK;              // dialogs: the default push button's id
-    bool m_bDialog = false;           // runs the dialog manager's default-button protocol
+    int m_nDefId = IDOK;    // dialogs: the default push button's id
+    bool m_bDialog = false; // runs the dialog manager's default-button protocol
     int m_nModalResult = 0;
     bool m_bModalEnded = false;
     QSize m_lastSize{-1, -1};
-    int m_nBackground = 5;            // system colour index of the erase brush (COLOR_WINDOW); -1: none
+    int m_nBackground = 5; // system colour index of the erase brush (COLOR_WINDOW); -1: none
     bool m_bInPaintEvent = false;
-    bool m_bReplayingKey = false;     // a rewritten key goes to the control's own handling
-    QPointer<KpTopWidget> m_pTop;      // a top-level window's outer widget (menu bar above the client)
+    bool m_bReplayingKey = false; // a rewritten key goes to the control's own handling
+    QPointer<KpTopWidget> m_pTop; // a top-level window's outer widget (menu bar above the client)
 };
 
 /// Marks a window as painting for the scope's life: what its contexts draw meanwhile shows with
 /// this paint and schedules no other (an idle window stays idle).
 class KpPaintScope {
 public:
-    explicit KpPaintScope(CWndImpl* pImpl) : m_p(pImpl), m_bSaved(pImpl->m_bInPaintEvent) { pImpl->m_bInPaintEvent = true; }
+    explicit KpPaintScope(CWndImpl* pImpl) : m_p(pImpl), m_bSaved(pImpl->m_bInPaintEvent)
+    {
+        pImpl->m_bInPaintEvent = true;
+    }
     ~KpPaintScope()
     {
         if (!m_p.isNull())
@@ -188,4 +191,7 @@ void KpEnsureSurfaceProvider();
 /// Notes the widget under the mouse, which SetCursor shapes.
 void KpSetCursorWidget(QWidget* pWidget);
 /// A CString's UTF-8 text as a QString.
-inline QString KpQ(const CString& s) { return QString::fromUtf8(s.Str().data(), static_cast<qsizetype>(s.Str().size())); }
+inline QString KpQ(const CString& s)
+{
+    return QString::fromUtf8(s.Str().data(), static_cast<qsizetype>(s.Str().size()));
+}

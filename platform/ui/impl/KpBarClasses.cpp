@@ -19,8 +19,9 @@ struct KpToolTipData {
 KpToolTipData& Data(CWndImpl* p)
 {
     if (!p->m_pClassData)
-        p->m_pClassData = std::unique_ptr<void, void (*)(void*)>(new KpToolTipData,
-                                                                 [](void* d) { delete static_cast<KpToolTipData*>(d); });
+        p->m_pClassData = std::unique_ptr<void, void (*)(void*)>(new KpToolTipData, [](void* d) {
+            delete static_cast<KpToolTipData*>(d);
+        });
     return *static_cast<KpToolTipData*>(p->m_pClassData.get());
 }
 
@@ -60,7 +61,8 @@ public:
             auto* ti = reinterpret_cast<const TOOLINFO*>(lParam);
             if (ti == nullptr)
                 return FALSE;
-            const QString text = ti->lpszText != nullptr && ti->lpszText != reinterpret_cast<LPSTR>(static_cast<INT_PTR>(-1))
+            const QString text = ti->lpszText != nullptr &&
+                                         ti->lpszText != reinterpret_cast<LPSTR>(static_cast<INT_PTR>(-1))
                                      ? QString::fromUtf8(ti->lpszText)
                                      : QString();
             if (message == TTM_UPDATETIPTEXTA && d.tools.count(Key(ti)) == 0)

@@ -246,7 +246,9 @@ public:
         CWndImpl* dlg = p->ParentImpl();
         if (dlg == nullptr || !dlg->m_bDialog)
             return;
-        const auto isPush = [](CWndImpl* c) { return (c->Send(WM_GETDLGCODE) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; };
+        const auto isPush = [](CWndImpl* c) {
+            return (c->Send(WM_GETDLGCODE) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+        };
         if (!isPush(p))
             return;
         if (bFocus) {
@@ -302,7 +304,8 @@ public:
         case BM_SETCHECK:
             if (b != nullptr && (IsCheck(t) || IsRadio(t))) {
                 const QSignalBlocker block(b);
-                if (auto* c = qobject_cast<QCheckBox*>(b); c != nullptr && wParam == BST_INDETERMINATE && c->isTristate())
+                if (auto* c = qobject_cast<QCheckBox*>(b);
+                    c != nullptr && wParam == BST_INDETERMINATE && c->isTristate())
                     c->setCheckState(Qt::PartiallyChecked);
                 else
                     b->setChecked(wParam == BST_CHECKED || wParam == BST_INDETERMINATE);
@@ -406,11 +409,8 @@ public:
                 p->NotifyParentCommand(message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
             return 0;
         }
-        case WM_PAINT:
-            p->m_pWidget->update();
-            return 0;
-        default:
-            return KpWindowClass::Proc(p, message, wParam, lParam);
+        case WM_PAINT: p->m_pWidget->update(); return 0;
+        default: return KpWindowClass::Proc(p, message, wParam, lParam);
         }
     }
 };
@@ -444,7 +444,8 @@ bool KpAskCtlColor(CWndImpl* p, UINT nMessage, KpCtlColors* pOut)
     HDC hdc = CreateSurfaceDC(p, nullptr);
     CDC* pDC = CDC::FromHandle(hdc);
     pOut->textBefore = pDC->GetTextColor();
-    auto hbr = reinterpret_cast<HBRUSH>(parent->Send(nMessage, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(p->Handle())));
+    auto hbr = reinterpret_cast<HBRUSH>(
+        parent->Send(nMessage, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(p->Handle())));
     pOut->text = pDC->GetTextColor();
     pOut->bkMode = pDC->GetBkMode();
     ::DeleteDC(hdc);

@@ -24,7 +24,7 @@ QWidget* KpCursorWidget();
 struct KpCtlColors {
     COLORREF textBefore = 0; // the context's text colour before the parent answered
     COLORREF text = 0;
-    bool solid = false;      // a solid brush came back (not null, not the null brush)
+    bool solid = false; // a solid brush came back (not null, not the null brush)
     COLORREF brush = 0;
     int bkMode = 0;
 };

@@ -52,7 +52,9 @@ QLocale ProgramLocale()
     const WORD sub = lang >> 10;
     QLocale program = desktop;
     if (primary == 0x07 && desktop.language() != QLocale::German)
-        program = QLocale(QLocale::German, sub == 3 ? QLocale::Austria : sub == 2 ? QLocale::Switzerland : QLocale::Germany);
+        program = QLocale(QLocale::German, sub == 3   ? QLocale::Austria
+                                           : sub == 2 ? QLocale::Switzerland
+                                                      : QLocale::Germany);
     else if (primary == 0x09 && desktop.language() != QLocale::English)
         program = QLocale(QLocale::English, sub == 2 ? QLocale::UnitedKingdom : QLocale::UnitedStates);
     return program;
@@ -106,7 +108,8 @@ public:
     QWidget* CreateWidget(DWORD dwStyle, const CString&, QWidget* pParent) override
     {
         auto* e = new QDateTimeEdit(pParent);
-        e->setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+        e->setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0)),
+                            QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
         e->setDisplayFormat(DefaultFormat(dwStyle));
         e->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         const bool time = (dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
@@ -115,7 +118,8 @@ public:
             FollowProgramLocale(cal);
             cal->installEventFilter(CalendarFilter());
         }
-        e->setButtonSymbols(time || (dwStyle & DTS_UPDOWN) ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+        e->setButtonSymbols(time || (dwStyle & DTS_UPDOWN) ? QAbstractSpinBox::UpDownArrows
+                                                           : QAbstractSpinBox::NoButtons);
         e->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         e->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
         e->setFocusPolicy((dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
@@ -159,8 +163,8 @@ public:
                 // A time picker shows only the time; the date it was given is kept beside it.
                 const QDate kept = e->property("kpDate").toDate();
                 const bool time = (p->m_dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
-                *reinterpret_cast<SYSTEMTIME*>(lParam) =
-                    ToSystemTime(time && kept.isValid() ? QDateTime(kept, e->time()) : e->dateTime());
+                *reinterpret_cast<SYSTEMTIME*>(lParam) = ToSystemTime(
+                    time && kept.isValid() ? QDateTime(kept, e->time()) : e->dateTime());
             }
             return GDT_VALID;
         case DTM_SETSYSTEMTIME: {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kDividerSlop = 4;  // pixels either side of a divider that grab it
+constexpr int kDividerSlop = 4; // pixels either side of a divider that grab it
 constexpr int kDragThreshold = 5;
 
 void CopyOut(const std::string& s, LPSTR psz, int cch)
@@ -240,8 +240,7 @@ LRESULT Mouse(CWndImpl* p, UINT message, WPARAM, LPARAM lParam)
             KpHeaderNotify(p, HDN_ITEMCLICKA, pressed, nullptr);
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -322,7 +321,8 @@ public:
             if (!valid || rc == nullptr)
                 return FALSE;
             const int left = d.LeftOf(idx);
-            *rc = RECT{left, 0, left + d.items[static_cast<size_t>(idx)].cxy, p->m_pWidget ? p->m_pWidget->height() : 0};
+            *rc = RECT{left, 0, left + d.items[static_cast<size_t>(idx)].cxy,
+                       p->m_pWidget ? p->m_pWidget->height() : 0};
             return TRUE;
         }
         case HDM_SETIMAGELIST: {

@@ -32,7 +32,8 @@ int Find(const QStringList& items, int nStart, const QString& s, bool exact)
     const int n = static_cast<int>(items.size());
     for (int k = 1; k <= n; ++k) {
         const int i = (nStart + k + n) % n;
-        if (exact ? QString::compare(items[i], s, Qt::CaseInsensitive) == 0 : items[i].startsWith(s, Qt::CaseInsensitive))
+        if (exact ? QString::compare(items[i], s, Qt::CaseInsensitive) == 0
+                  : items[i].startsWith(s, Qt::CaseInsensitive))
             return i;
     }
     return -1;
@@ -42,7 +43,8 @@ int Find(const QStringList& items, int nStart, const QString& s, bool exact)
 // of laying the list over the field.
 class KpComboStyle : public QProxyStyle {
 public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* ret) const override
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
     {
         if (hint == QStyle::SH_ComboBox_Popup)
             return 0;
@@ -177,8 +179,7 @@ public:
             if (idx < 0 || idx >= c->count())
                 return CB_ERR;
             return KpCopyText(c->itemText(idx), lParam, 0x7FFFFFFF);
-        case CB_GETLBTEXTLEN:
-            return idx < 0 || idx >= c->count() ? CB_ERR : c->itemText(idx).toUtf8().size();
+        case CB_GETLBTEXTLEN: return idx < 0 || idx >= c->count() ? CB_ERR : c->itemText(idx).toUtf8().size();
         case CB_FINDSTRING: return c->count() == 0 ? CB_ERR : Find(Items(c), idx, Arg(lParam), false);
         case CB_FINDSTRINGEXACT: return c->count() == 0 ? CB_ERR : Find(Items(c), idx, Arg(lParam), true);
         case CB_SELECTSTRING: {
@@ -340,7 +341,8 @@ public:
             return i;
         }
         case LB_GETITEMDATA:
-            return idx < 0 || idx >= l->count() ? LB_ERR : static_cast<LRESULT>(l->item(idx)->data(Qt::UserRole).toLongLong());
+            return idx < 0 || idx >= l->count() ? LB_ERR
+                                                : static_cast<LRESULT>(l->item(idx)->data(Qt::UserRole).toLongLong());
         case LB_SETITEMDATA:
             if (idx < 0 || idx >= l->count())
                 return LB_ERR;

@@ -209,7 +209,8 @@ LRESULT InsertColumn(CWndImpl* p, int nCol, const LVCOLUMN* c)
         h.iOrder = c->iOrder;
     }
     const bool first = ColumnCount(p) == 0;
-    const auto at = static_cast<int>(d.pHeader->Send(HDM_INSERTITEMA, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&h)));
+    const auto at = static_cast<int>(
+        d.pHeader->Send(HDM_INSERTITEMA, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&h)));
     if (at < 0)
         return -1;
     // The first column takes over the cell that every item has even without columns.
@@ -313,7 +314,9 @@ BOOL SetColumnWidth(CWndImpl* p, int nCol, int cx)
         int extra = 12;
         if (nCol == 0) {
             RECT rc{};
-            extra = 4 + (d.Count() > 0 && KpListSubItemRect(p, 0, 0, LVIR_LABEL, rc) ? rc.left - KpListColumns(p).LeftOf(0) + d.nScrollX : 0);
+            extra = 4 + (d.Count() > 0 && KpListSubItemRect(p, 0, 0, LVIR_LABEL, rc)
+                             ? rc.left - KpListColumns(p).LeftOf(0) + d.nScrollX
+                             : 0);
         }
         for (int i = 0; i < d.Count(); ++i)
             w = std::max(w, StringWidth(p, KpListCellText(p, i, nCol)) + extra);
@@ -431,7 +434,8 @@ public:
             if (wParam == 0)
                 return 0;
             CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-            pDC->FillSolidRect(0, 0, p->m_pWidget->width(), p->m_pWidget->height(), d.crBk == CLR_NONE ? 0xFFFFFF : d.crBk);
+            pDC->FillSolidRect(0, 0, p->m_pWidget->width(), p->m_pWidget->height(),
+                               d.crBk == CLR_NONE ? 0xFFFFFF : d.crBk);
             return 1;
         }
         case WM_SIZE: KpListLayout(p); return 0;
@@ -448,10 +452,10 @@ public:
         case LVM_DELETECOLUMN: return DeleteColumn(p, idx);
         case LVM_GETCOLUMNA: return GetColumn(p, idx, reinterpret_cast<LVCOLUMN*>(lParam));
         case LVM_SETCOLUMNA: return SetColumn(p, idx, reinterpret_cast<const LVCOLUMN*>(lParam));
-        case LVM_GETCOLUMNWIDTH: return idx >= 0 && idx < ColumnCount(p) ? KpListColumns(p).items[static_cast<size_t>(idx)].cxy : 0;
+        case LVM_GETCOLUMNWIDTH:
+            return idx >= 0 && idx < ColumnCount(p) ? KpListColumns(p).items[static_cast<size_t>(idx)].cxy : 0;
         case LVM_SETCOLUMNWIDTH: return SetColumnWidth(p, idx, static_cast<SHORT>(LOWORD(lParam)));
-        case LVM_GETCOLUMNORDERARRAY:
-            return d.pHeader != nullptr && d.pHeader->Send(HDM_GETORDERARRAY, wParam, lParam);
+        case LVM_GETCOLUMNORDERARRAY: return d.pHeader != nullptr && d.pHeader->Send(HDM_GETORDERARRAY, wParam, lParam);
         case LVM_SETCOLUMNORDERARRAY: {
             const LRESULT r = d.pHeader != nullptr && d.pHeader->Send(HDM_SETORDERARRAY, wParam, lParam);
             Changed(p);
@@ -493,7 +497,8 @@ public:
                 KpListSetState(p, r, it->state, it->stateMask);
             return TRUE;
         }
-        case LVM_GETITEMSTATE: return d.Valid(idx) ? d.items[static_cast<size_t>(idx)].state & static_cast<UINT>(lParam) : 0;
+        case LVM_GETITEMSTATE:
+            return d.Valid(idx) ? d.items[static_cast<size_t>(idx)].state & static_cast<UINT>(lParam) : 0;
         case LVM_GETNEXTITEM: {
             const UINT flags = LOWORD(lParam);
             for (int r = std::max(idx + 1, 0); r < d.Count(); ++r) {
@@ -505,7 +510,8 @@ public:
             return -1;
         }
         case LVM_GETSELECTEDCOUNT:
-            return std::count_if(d.items.begin(), d.items.end(), [](const KpListItem& i) { return (i.state & LVIS_SELECTED) != 0; });
+            return std::count_if(d.items.begin(), d.items.end(),
+                                 [](const KpListItem& i) { return (i.state & LVIS_SELECTED) != 0; });
         case LVM_FINDITEMA: return FindItem(p, idx, reinterpret_cast<const LVFINDINFO*>(lParam));
         case LVM_SORTITEMS: {
             auto cmp = reinterpret_cast<PFNLVCOMPARE>(lParam);
@@ -542,11 +548,20 @@ public:
             return old;
         }
         case LVM_GETEXTENDEDLISTVIEWSTYLE: return d.dwExStyle;
-        case LVM_SETBKCOLOR: d.crBk = static_cast<COLORREF>(lParam); p->Invalidate(QRect(), true); return TRUE;
+        case LVM_SETBKCOLOR:
+            d.crBk = static_cast<COLORREF>(lParam);
+            p->Invalidate(QRect(), true);
+            return TRUE;
         case LVM_GETBKCOLOR: return d.crBk;
-        case LVM_SETTEXTCOLOR: d.crText = static_cast<COLORREF>(lParam); p->Invalidate(QRect(), true); return TRUE;
+        case LVM_SETTEXTCOLOR:
+            d.crText = static_cast<COLORREF>(lParam);
+            p->Invalidate(QRect(), true);
+            return TRUE;
         case LVM_GETTEXTCOLOR: return d.crText;
-        case LVM_SETTEXTBKCOLOR: d.crTextBk = static_cast<COLORREF>(lParam); p->Invalidate(QRect(), true); return TRUE;
+        case LVM_SETTEXTBKCOLOR:
+            d.crTextBk = static_cast<COLORREF>(lParam);
+            p->Invalidate(QRect(), true);
+            return TRUE;
         case LVM_GETTEXTBKCOLOR: return d.crTextBk;
         case LVM_REDRAWITEMS: p->Invalidate(QRect(), true); return TRUE;
         default: return KpWindowClass::Proc(p, message, wParam, lParam);
@@ -559,8 +574,9 @@ public:
 KpListViewData& KpListData(CWndImpl* p)
 {
     if (!p->m_pClassData)
-        p->m_pClassData = std::unique_ptr<void, void (*)(void*)>(new KpListViewData,
-                                                                 [](void* q) { delete static_cast<KpListViewData*>(q); });
+        p->m_pClassData = std::unique_ptr<void, void (*)(void*)>(new KpListViewData, [](void* q) {
+            delete static_cast<KpListViewData*>(q);
+        });
     return *static_cast<KpListViewData*>(p->m_pClassData.get());
 }
 

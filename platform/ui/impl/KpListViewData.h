@@ -24,11 +24,11 @@ struct KpHeaderItem {
 
 struct KpHeaderData {
     std::vector<KpHeaderItem> items;
-    std::vector<int> order;            // item index at each display position
+    std::vector<int> order; // item index at each display position
     HIMAGELIST hImageList = nullptr;
-    int nPressed = -1;                 // item under a pressed button
-    int nTracking = -1;                // item whose divider is being dragged
-    int nDragging = -1;                // item being dragged to another position
+    int nPressed = -1;  // item under a pressed button
+    int nTracking = -1; // item whose divider is being dragged
+    int nDragging = -1; // item being dragged to another position
     int nDragStartX = 0;
     int nTrackStartX = 0;
     int nTrackStartWidth = 0;
@@ -70,13 +70,13 @@ struct KpListViewData {
     HIMAGELIST hState = nullptr;
     HIMAGELIST hNormal = nullptr;
     CWndImpl* pHeader = nullptr;
-    CWndImpl* pParent = nullptr;       // the parent last notified
+    CWndImpl* pParent = nullptr; // the parent last notified
     QScrollBar* pVScroll = nullptr;
     QScrollBar* pHScroll = nullptr;
-    int nTop = 0;                      // first item shown
-    int nScrollX = 0;                  // horizontal scroll in pixels
+    int nTop = 0;     // first item shown
+    int nScrollX = 0; // horizontal scroll in pixels
     int nHot = -1;
-    int nAnchor = -1;                  // start of a shift-click range
+    int nAnchor = -1; // start of a shift-click range
     int nRowHeight = 16;
     HFONT hMeasuredFont = nullptr;
     int nScrollBarSize = 16;

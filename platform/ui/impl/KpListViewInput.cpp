@@ -170,7 +170,9 @@ void Scroll(CWndImpl* p, int nBar, UINT nCode, int nPos)
 int KpListHeaderHeight(CWndImpl* p)
 {
     KpListViewData& d = KpListData(p);
-    return d.pHeader != nullptr && !(p->m_dwStyle & LVS_NOCOLUMNHEADER) && d.pHeader->m_pWidget ? d.pHeader->m_pWidget->height() : 0;
+    return d.pHeader != nullptr && !(p->m_dwStyle & LVS_NOCOLUMNHEADER) && d.pHeader->m_pWidget
+               ? d.pHeader->m_pWidget->height()
+               : 0;
 }
 
 int KpListPageRows(CWndImpl* p)
@@ -326,12 +328,15 @@ bool KpListInput(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         return true;
     case LVM_GETITEMRECT: {
         auto* rc = reinterpret_cast<RECT*>(lParam);
-        lResult = rc != nullptr && KpListSubItemRect(p, static_cast<int>(wParam), 0, rc->left == LVIR_BOUNDS ? LVIR_BOUNDS : static_cast<int>(rc->left), *rc);
+        lResult = rc != nullptr &&
+                  KpListSubItemRect(p, static_cast<int>(wParam), 0,
+                                    rc->left == LVIR_BOUNDS ? LVIR_BOUNDS : static_cast<int>(rc->left), *rc);
         return true;
     }
     case LVM_GETSUBITEMRECT: {
         auto* rc = reinterpret_cast<RECT*>(lParam);
-        lResult = rc != nullptr && KpListSubItemRect(p, static_cast<int>(static_cast<INT_PTR>(wParam)), rc->top, rc->left, *rc);
+        lResult = rc != nullptr &&
+                  KpListSubItemRect(p, static_cast<int>(static_cast<INT_PTR>(wParam)), rc->top, rc->left, *rc);
         return true;
     }
     case LVM_GETTOPINDEX: lResult = d.nTop; return true;
@@ -342,14 +347,13 @@ bool KpListInput(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         lResult = TRUE;
         return true;
     case LVM_SCROLL:
-        KpListScrollTo(p, d.nTop + static_cast<int>(lParam) / std::max(1, d.nRowHeight), d.nScrollX + static_cast<int>(wParam));
+        KpListScrollTo(p, d.nTop + static_cast<int>(lParam) / std::max(1, d.nRowHeight),
+                       d.nScrollX + static_cast<int>(wParam));
         lResult = TRUE;
         return true;
     case WM_VSCROLL: Scroll(p, SB_VERT, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam))); return true;
     case WM_HSCROLL: Scroll(p, SB_HORZ, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam))); return true;
-    case WM_MOUSEWHEEL:
-        KpListScrollTo(p, d.nTop - static_cast<SHORT>(HIWORD(wParam)) / 40, d.nScrollX);
-        return true;
+    case WM_MOUSEWHEEL: KpListScrollTo(p, d.nTop - static_cast<SHORT>(HIWORD(wParam)) / 40, d.nScrollX); return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         p->m_pWidget->setFocus(Qt::MouseFocusReason);
@@ -390,7 +394,10 @@ bool KpListInput(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         }
         return true;
     }
-    case WM_KEYDOWN: lResult = 0; KeyDown(p, static_cast<UINT>(wParam)); return true;
+    case WM_KEYDOWN:
+        lResult = 0;
+        KeyDown(p, static_cast<UINT>(wParam));
+        return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         KpListNotify(p, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
@@ -451,8 +458,11 @@ void KpListQueueScrollBars(CWndImpl* p)
         return;
     d.bScrollBarsQueued = true;
     const HWND hWnd = p->Handle();
-    QMetaObject::invokeMethod(p->m_pWidget, [hWnd]() {
-        if (CWndImpl* q = CWndImpl::FromHandle(hWnd))
-            KpListPlaceScrollBars(q);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        p->m_pWidget,
+        [hWnd]() {
+            if (CWndImpl* q = CWndImpl::FromHandle(hWnd))
+                KpListPlaceScrollBars(q);
+        },
+        Qt::QueuedConnection);
 }

@@ -19,7 +19,7 @@ struct KpPaintContext {
     CWndImpl* p;
     CDC& dc;
     bool bFocused;
-    LRESULT nPrePaint;   // the answer of CDDS_PREPAINT
+    LRESULT nPrePaint; // the answer of CDDS_PREPAINT
 };
 
 LRESULT CustomDraw(CWndImpl* p, NMLVCUSTOMDRAW& cd, DWORD dwStage)
@@ -115,8 +115,8 @@ void DrawRowByList(KpPaintContext& c, int nItem)
     cd.nmcd.hdc = c.dc.m_hDC;
     cd.nmcd.rc = row;
     cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(nItem);
-    cd.nmcd.uItemState = ((item.state & LVIS_SELECTED) ? CDIS_SELECTED : 0) | ((item.state & LVIS_FOCUSED) ? CDIS_FOCUS : 0) |
-                         (nItem == d.nHot ? CDIS_HOT : 0);
+    cd.nmcd.uItemState = ((item.state & LVIS_SELECTED) ? CDIS_SELECTED : 0) |
+                         ((item.state & LVIS_FOCUSED) ? CDIS_FOCUS : 0) | (nItem == d.nHot ? CDIS_HOT : 0);
     cd.nmcd.lItemlParam = item.lParam;
     cd.clrText = d.crText;
     cd.clrTextBk = d.crTextBk;
@@ -188,7 +188,8 @@ void DrawRowByOwner(KpPaintContext& c, int nItem)
     dis.CtlID = c.p->m_nID;
     dis.itemID = static_cast<UINT>(nItem);
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = ((item.state & LVIS_SELECTED) ? ODS_SELECTED : 0) | ((item.state & LVIS_FOCUSED) && c.bFocused ? ODS_FOCUS : 0);
+    dis.itemState = ((item.state & LVIS_SELECTED) ? ODS_SELECTED : 0) |
+                    ((item.state & LVIS_FOCUSED) && c.bFocused ? ODS_FOCUS : 0);
     dis.hwndItem = c.p->Handle();
     dis.hDC = c.dc.m_hDC;
     KpListSubItemRect(c.p, nItem, 0, LVIR_BOUNDS, dis.rcItem);

@@ -222,7 +222,9 @@ public:
             // COLOR_WINDOW; a rectangle is filled, a frame is a one-pixel line.
             auto* f = new KpStaticWidget<QFrame>(pParent);
             const int shade = (t - SS_BLACKRECT) % 3;
-            const COLORREF c = ::GetSysColor(shade == 0 ? COLOR_WINDOWFRAME : shade == 1 ? COLOR_BTNSHADOW : COLOR_WINDOW);
+            const COLORREF c = ::GetSysColor(shade == 0   ? COLOR_WINDOWFRAME
+                                             : shade == 1 ? COLOR_BTNSHADOW
+                                                          : COLOR_WINDOW);
             const QColor q(GetRValue(c), GetGValue(c), GetBValue(c));
             QPalette pal = f->palette();
             pal.setColor(QPalette::WindowText, q);

@@ -78,7 +78,8 @@ public:
 std::string Lower(LPCTSTR s)
 {
     std::string out = s != nullptr && !IS_INTRESOURCE(s) ? s : "";
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -127,7 +128,8 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
         HBRUSH hbr = GetSysColorBrush(p->m_nBackground);
         // A dialog asks itself for its brush (WM_CTLCOLORDLG), as the dialog manager does.
         if (p->m_bDialog) {
-            if (auto answer = reinterpret_cast<HBRUSH>(p->Send(WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(p->Handle()))))
+            if (auto answer = reinterpret_cast<HBRUSH>(
+                    p->Send(WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(p->Handle()))))
                 hbr = answer;
         }
         ::FillRect(reinterpret_cast<HDC>(wParam), &rc, hbr);
@@ -187,11 +189,9 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORSCROLLBAR:
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CTLCOLORSCROLLBAR: return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_CTLCOLORLISTBOX: return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     case WM_CANCELMODE:
         if (KpCaptureImpl() == p)
             KpSetCapture(nullptr);
@@ -204,11 +204,8 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
                     c->Send(WM_SYSCOLORCHANGE, wParam, lParam);
         }
         return 0;
-    case WM_SETREDRAW:
-        p->m_bRedraw = wParam != 0;
-        return 0;
-    default:
-        return 0;
+    case WM_SETREDRAW: p->m_bRedraw = wParam != 0; return 0;
+    default: return 0;
     }
 }
 
@@ -224,7 +221,8 @@ void KpEnsureSurfaceProvider()
         connected = true;
         QT_WARNING_PUSH
         QT_WARNING_DISABLE_DEPRECATED
-        QObject::connect(qGuiApp, &QGuiApplication::paletteChanged, qGuiApp, [](const QPalette&) { KpSysColorChange(); });
+        QObject::connect(qGuiApp, &QGuiApplication::paletteChanged, qGuiApp,
+                         [](const QPalette&) { KpSysColorChange(); });
         QT_WARNING_POP
     }
 }

@@ -57,12 +57,16 @@ UINT ChooseFromMenu(CMenu* pMenu, UINT, int, int)
         CString text;
         pMenu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
         const UINT state = pMenu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
-        g_menuEntries.push_back(std::string(text) + ((state & MF_CHECKED) ? " [x]" : "") + ((state & MF_GRAYED) ? " grey" : ""));
+        g_menuEntries.push_back(std::string(text) + ((state & MF_CHECKED) ? " [x]" : "") +
+                                ((state & MF_GRAYED) ? " grey" : ""));
     }
     return g_menuChoice;
 }
 
-int CompareData(LPARAM a, LPARAM b, LPARAM sort) { return static_cast<int>(sort > 0 ? (a / 10) - (b / 10) : (b / 10) - (a / 10)); }
+int CompareData(LPARAM a, LPARAM b, LPARAM sort)
+{
+    return static_cast<int>(sort > 0 ? (a / 10) - (b / 10) : (b / 10) - (a / 10));
+}
 
 class CListCtrlExTest : public ::testing::Test {
 protected:
@@ -81,7 +85,8 @@ protected:
     // Four columns A..D and items whose data is 10 × their index plus one, texts "r<i>c<col>".
     void Fill(DWORD style, int nItems)
     {
-        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_TABSTOP | style, CRect(0, 0, 480, 280), &parent, 7));
+        ASSERT_TRUE(
+            list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_TABSTOP | style, CRect(0, 0, 480, 280), &parent, 7));
         const char* names[] = {"A", "B", "C", "D"};
         for (int c = 0; c < 4; ++c)
             ASSERT_EQ(list.InsertColumn(c, names[c], LVCFMT_LEFT, 60 + 10 * c), c);

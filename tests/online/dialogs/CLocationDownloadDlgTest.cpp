@@ -31,8 +31,8 @@ protected:
     }
     void Reply(const std::string& body)
     {
-        m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
-                                    + body));
+        m_server.Script(
+            SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
     }
     // Presses "Download / Sync. locations" and closes; the status line and online rows it left.
     void Download(std::function<void()> onLoginDialog = nullptr)

@@ -24,12 +24,12 @@ protected:
             m_sky.m_dLocTimeZone[i] = 1.0;
             m_sky.m_nLocDlsId[i] = 86;
         }
-        m_sky.m_dLocLongitude[0] = -8.5;   // East
-        m_sky.m_dLocLongitude[1] = 74.25;  // West
-        m_sky.m_dLocLatitude[1] = -33.9;   // South
-        m_sky.m_dLocLongitude[2] = 0.0;    // West
-        m_sky.m_dLocLatitude[2] = 0.0;     // North
-        m_sky.m_nLocDlsId[2] = 9999;       // not in the list
+        m_sky.m_dLocLongitude[0] = -8.5;  // East
+        m_sky.m_dLocLongitude[1] = 74.25; // West
+        m_sky.m_dLocLatitude[1] = -33.9;  // South
+        m_sky.m_dLocLongitude[2] = 0.0;   // West
+        m_sky.m_dLocLatitude[2] = 0.0;    // North
+        m_sky.m_nLocDlsId[2] = 9999;      // not in the list
     }
 
     CString Stored(const char* pszFormat, int nSlot)
@@ -125,12 +125,9 @@ TEST_F(CLocationEditDlgTest, NumbersOutOfRangeKeepTheDialogOpenAndWriteNothing)
         const char* text;
     };
     const Case cases[] = {
-        {"longitude over 180", IDC_LOC_LONGITUDE, "180.5"},
-        {"typed minus on a longitude", IDC_LOC_LONGITUDE, "-8.5"},
-        {"not a number", IDC_LOC_LONGITUDE, "abc"},
-        {"empty longitude", IDC_LOC_LONGITUDE, ""},
-        {"latitude over 90", IDC_LOC_LATITUDE, "90.1"},
-        {"time zone over +14", IDC_LOC_TIMEZONE, "14.5"},
+        {"longitude over 180", IDC_LOC_LONGITUDE, "180.5"}, {"typed minus on a longitude", IDC_LOC_LONGITUDE, "-8.5"},
+        {"not a number", IDC_LOC_LONGITUDE, "abc"},         {"empty longitude", IDC_LOC_LONGITUDE, ""},
+        {"latitude over 90", IDC_LOC_LATITUDE, "90.1"},     {"time zone over +14", IDC_LOC_TIMEZONE, "14.5"},
         {"time zone under -12", IDC_LOC_TIMEZONE, "-13"},
     };
     for (const Case& c : cases) {

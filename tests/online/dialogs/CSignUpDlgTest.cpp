@@ -18,8 +18,8 @@ protected:
     }
     void Reply(const std::string& body)
     {
-        m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
-                                    + body));
+        m_server.Script(
+            SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
     }
     // Fills the form, presses "Submit Registration" and closes; the status line and both password
     // fields afterwards.

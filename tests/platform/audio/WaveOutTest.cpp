@@ -25,7 +25,8 @@ struct CallbackLog {
     std::vector<UINT> messages;
     std::vector<WAVEHDR*> done;
 
-    static void CALLBACK Callback(HWAVEOUT, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR dwParam1, DWORD_PTR) {
+    static void CALLBACK Callback(HWAVEOUT, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR dwParam1, DWORD_PTR)
+    {
         auto* log = reinterpret_cast<CallbackLog*>(dwInstance);
         std::lock_guard lock(log->mutex);
         log->messages.push_back(uMsg);
@@ -33,13 +34,15 @@ struct CallbackLog {
             log->done.push_back(reinterpret_cast<WAVEHDR*>(dwParam1));
         log->changed.notify_all();
     }
-    bool WaitForDone(std::size_t count) {
+    bool WaitForDone(std::size_t count)
+    {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(10), [&] { return done.size() >= count; });
     }
 };
 
-WAVEFORMATEX Format(WORD channels, DWORD rate, WORD bits = 16) {
+WAVEFORMATEX Format(WORD channels, DWORD rate, WORD bits = 16)
+{
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = channels;
@@ -51,7 +54,8 @@ WAVEFORMATEX Format(WORD channels, DWORD rate, WORD bits = 16) {
 }
 
 // The data chunk of a WAV file.
-Bytes WavData(const std::string& path) {
+Bytes WavData(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t p = 12;
@@ -68,14 +72,16 @@ Bytes WavData(const std::string& path) {
 
 class WaveOutTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_Path = (std::filesystem::temp_directory_path() /
                   ("kp_waveout_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav"))
                      .string();
         WaveOutSetDeviceNameOverride("null");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         WaveOutSetDeviceNameOverride(nullptr);
         std::filesystem::remove(m_Path);
     }
@@ -85,7 +91,8 @@ protected:
     CallbackLog m_Log;
 };
 
-TEST_F(WaveOutTest, OpenRefusesWhatItCannotPlay) {
+TEST_F(WaveOutTest, OpenRefusesWhatItCannotPlay)
+{
     HWAVEOUT hwo = nullptr;
     WAVEFORMATEX format = Format(2, 44100);
     struct Case {
@@ -95,8 +102,13 @@ TEST_F(WaveOutTest, OpenRefusesWhatItCannotPlay) {
         DWORD flags;
         MMRESULT expected;
     } cases[] = {
-        {"not PCM", [] { auto f = Format(2, 44100); f.wFormatTag = 3; return f; }(), WAVE_MAPPER, CALLBACK_NULL,
-         WAVERR_BADFORMAT},
+        {"not PCM",
+         [] {
+             auto f = Format(2, 44100);
+             f.wFormatTag = 3;
+             return f;
+         }(),
+         WAVE_MAPPER, CALLBACK_NULL, WAVERR_BADFORMAT},
         {"12 bits", Format(2, 44100, 12), WAVE_MAPPER, CALLBACK_NULL, WAVERR_BADFORMAT},
         {"no channels", Format(0, 44100), WAVE_MAPPER, CALLBACK_NULL, WAVERR_BADFORMAT},
         {"device 3", format, 3, CALLBACK_NULL, MMSYSERR_BADDEVICEID},
@@ -117,7 +129,8 @@ TEST_F(WaveOutTest, OpenRefusesWhatItCannotPlay) {
     EXPECT_STREQ(caps.szPname, "null");
 }
 
-TEST_F(WaveOutTest, BuffersArePlayedInOrderIntoTheFile) {
+TEST_F(WaveOutTest, BuffersArePlayedInOrderIntoTheFile)
+{
     UseFileDevice();
     const WAVEFORMATEX format = Format(2, 22050);
     HWAVEOUT hwo = nullptr;
@@ -168,7 +181,8 @@ TEST_F(WaveOutTest, BuffersArePlayedInOrderIntoTheFile) {
     EXPECT_EQ(WavData(m_Path), expected);
 }
 
-TEST_F(WaveOutTest, ResetHandsBackEveryBuffer) {
+TEST_F(WaveOutTest, ResetHandsBackEveryBuffer)
+{
     const WAVEFORMATEX format = Format(1, 8000);
     HWAVEOUT hwo = nullptr;
     ASSERT_EQ(waveOutOpen(&hwo, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(&CallbackLog::Callback),
@@ -206,7 +220,8 @@ TEST_F(WaveOutTest, ResetHandsBackEveryBuffer) {
     EXPECT_EQ(waveOutClose(hwo), MMSYSERR_NOERROR);
 }
 
-TEST_F(WaveOutTest, StaleAndNullHandlesAreRefused) {
+TEST_F(WaveOutTest, StaleAndNullHandlesAreRefused)
+{
     const WAVEFORMATEX format = Format(2, 44100);
     HWAVEOUT hwo = nullptr;
     ASSERT_EQ(waveOutOpen(&hwo, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
@@ -225,8 +240,10 @@ TEST_F(WaveOutTest, StaleAndNullHandlesAreRefused) {
     }
 }
 
-TEST_F(WaveOutTest, DeviceNameIsASetting) {
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("kp_waveout_cfg_" + std::to_string(::getpid()));
+TEST_F(WaveOutTest, DeviceNameIsASetting)
+{
+    const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                       ("kp_waveout_cfg_" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     const char* old = std::getenv("KP_CONFIG_HOME");
     const std::string saved = old ? old : "";
@@ -244,4 +261,4 @@ TEST_F(WaveOutTest, DeviceNameIsASetting) {
     std::filesystem::remove_all(home);
 }
 
-}  // namespace
+} // namespace

@@ -102,7 +102,8 @@ TEST(COleDateTime, SpanArithmeticInWholeSeconds)
     EXPECT_EQ(start + COleDateTimeSpan(0, 0, 0, 30), COleDateTime(2024, 2, 29, 0, 0, 0));
     EXPECT_EQ(start + COleDateTimeSpan(1, 0, 0, 30), COleDateTime(2024, 3, 1, 0, 0, 0));
     EXPECT_EQ(start - COleDateTimeSpan(59, 0, 0, 0), COleDateTime(2023, 12, 31, 23, 59, 30));
-    EXPECT_EQ(COleDateTime(2000, 1, 1, 0, 0, 0) + COleDateTimeSpan(0, 0, 0, -1), COleDateTime(1999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(COleDateTime(2000, 1, 1, 0, 0, 0) + COleDateTimeSpan(0, 0, 0, -1),
+              COleDateTime(1999, 12, 31, 23, 59, 59));
     // No time zone enters: the hour a European clock skips in spring still exists.
     COleDateTime dt(2024, 3, 31, 1, 30, 0);
     dt += COleDateTimeSpan(0, 1, 0, 0);
@@ -202,7 +203,7 @@ TEST(COleDateTime, TimeZoneNeverEnters)
     const std::string savedValue = saved ? saved : "";
     setenv("TZ", "America/New_York", 1);
     tzset();
-    const COleDateTime dt(2024, 3, 10, 2, 30, 0);  // a skipped hour in New York
+    const COleDateTime dt(2024, 3, 10, 2, 30, 0); // a skipped hour in New York
     const COleDateTime later = dt + COleDateTimeSpan(0, 24, 0, 0);
     if (saved)
         setenv("TZ", savedValue.c_str(), 1);

@@ -42,7 +42,7 @@ TEST(CRect, IntersectionAndUnion)
     const CRect b(5, 5, 20, 20);
     EXPECT_TRUE(out.IntersectRect(a, b));
     EXPECT_EQ(out, CRect(5, 5, 10, 10));
-    EXPECT_FALSE(out.IntersectRect(a, CRect(10, 0, 20, 10)));  // touching edges do not overlap
+    EXPECT_FALSE(out.IntersectRect(a, CRect(10, 0, 20, 10))); // touching edges do not overlap
     EXPECT_TRUE(out.IsRectNull());
     EXPECT_TRUE(out.UnionRect(a, b));
     EXPECT_EQ(out, CRect(0, 0, 20, 20));

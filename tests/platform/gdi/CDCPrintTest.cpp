@@ -73,7 +73,8 @@ TEST(CDCPrintTest, PagesHaveTheAskedSizeAtEveryResolution)
         const QByteArray pdf = ReadAll(path);
         EXPECT_TRUE(pdf.startsWith("%PDF"));
         // 50 mm x 40 mm is 141.7 x 113.4 points.
-        EXPECT_TRUE(pdf.contains("/MediaBox [0 0 141") || pdf.contains("/MediaBox [0 0 142")) << pdf.left(2000).constData();
+        EXPECT_TRUE(pdf.contains("/MediaBox [0 0 141") || pdf.contains("/MediaBox [0 0 142"))
+            << pdf.left(2000).constData();
     }
 }
 
@@ -164,7 +165,8 @@ TEST(CDCPrintTest, FailuresStopTheJobEarly)
         EXPECT_FALSE(dc.ResetDC(&huge));
         EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 300); // the old settings stay
         CDC big;
-        ASSERT_TRUE(big.CreateDC(nullptr, nullptr, dir.filePath(QStringLiteral("big.pdf")).toUtf8().constData(), &huge));
+        ASSERT_TRUE(
+            big.CreateDC(nullptr, nullptr, dir.filePath(QStringLiteral("big.pdf")).toUtf8().constData(), &huge));
         ASSERT_GT(big.StartDoc("huge"), 0);
         EXPECT_EQ(big.StartPage(), SP_ERROR);
         big.AbortDoc();

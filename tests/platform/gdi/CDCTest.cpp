@@ -113,12 +113,9 @@ TEST(CDCTest, EllipseTouchesItsBoxButNotRightOrBottom)
         CRect box;
     };
     const Case cases[] = {
-        {"dot", CRect(97, 97, 103, 103)},
-        {"Messier mark", CRect(97, 97, 103, 102)},
-        {"wide", CRect(60, 80, 140, 100)},
-        {"tall", CRect(5, 5, 16, 60)},
-        {"odd circle", CRect(20, 20, 41, 41)},
-        {"single pixel", CRect(3, 3, 4, 4)},
+        {"dot", CRect(97, 97, 103, 103)},      {"Messier mark", CRect(97, 97, 103, 102)},
+        {"wide", CRect(60, 80, 140, 100)},     {"tall", CRect(5, 5, 16, 60)},
+        {"odd circle", CRect(20, 20, 41, 41)}, {"single pixel", CRect(3, 3, 4, 4)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

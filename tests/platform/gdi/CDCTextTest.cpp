@@ -122,7 +122,8 @@ TEST(CDCTextTest, DrawTextCalculatesWrappedRectangles)
     const int line = canvas.DC().GetTextExtent(CString("x")).cy;
     const int oneWord = canvas.DC().GetTextExtent(CString("Constellation")).cx;
     CRect r(0, 0, oneWord + 5, 0);
-    const int h = canvas.DC().DrawText(CString("Constellation Constellation Constellation"), &r, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
+    const int h = canvas.DC().DrawText(CString("Constellation Constellation Constellation"), &r,
+                                       DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
     EXPECT_EQ(h, 3 * line);
     EXPECT_EQ(r.Height(), 3 * line);
     EXPECT_EQ(r.Width(), oneWord);

@@ -28,7 +28,8 @@ TEST(CFontTest, PositiveHeightIsTheCellNegativeTheCharacter)
         const char* face;
         int height;
     };
-    const Case cases[] = {{"Arial", 16}, {"Arial", 17}, {"", 13}, {"Tahoma", 11}, {"MS Sans Serif", 13}, {"Times New Roman", 40}};
+    const Case cases[] = {{"Arial", 16},  {"Arial", 17},         {"", 13},
+                          {"Tahoma", 11}, {"MS Sans Serif", 13}, {"Times New Roman", 40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
         CMemoryCanvas canvas(10, 10);
@@ -62,11 +63,8 @@ TEST(CFontTest, MeasuresComeFromTheRegisteredFaces)
         int width;
     };
     const Case cases[] = {
-        {"Arial", 16, "Moon phase  N", 95},
-        {"", 16, "Right ascension", 101},
-        {"Tahoma", 13, "Horizontal", 48},
-        {"MS Sans Serif", 13, "Cancel", 33},
-        {"Times New Roman", 20, "Kovra", 45},
+        {"Arial", 16, "Moon phase  N", 95},  {"", 16, "Right ascension", 101},     {"Tahoma", 13, "Horizontal", 48},
+        {"MS Sans Serif", 13, "Cancel", 33}, {"Times New Roman", 20, "Kovra", 45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);

@@ -78,10 +78,14 @@ TEST(CGdiObjectTest, SystemColoursAreTheClassicScheme)
         COLORREF colour;
     };
     const Case cases[] = {
-        {COLOR_BTNFACE, RGB(192, 192, 192)},   {COLOR_BTNSHADOW, RGB(128, 128, 128)},
-        {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}, {COLOR_3DDKSHADOW, RGB(0, 0, 0)},
-        {COLOR_BTNTEXT, RGB(0, 0, 0)},           {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
-        {COLOR_WINDOW, RGB(255, 255, 255)},      {COLOR_GRAYTEXT, RGB(128, 128, 128)},
+        {COLOR_BTNFACE, RGB(192, 192, 192)},
+        {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+        {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+        {COLOR_3DDKSHADOW, RGB(0, 0, 0)},
+        {COLOR_BTNTEXT, RGB(0, 0, 0)},
+        {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
+        {COLOR_WINDOW, RGB(255, 255, 255)},
+        {COLOR_GRAYTEXT, RGB(128, 128, 128)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);

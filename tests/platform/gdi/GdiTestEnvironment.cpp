@@ -11,7 +11,7 @@ public:
     void SetUp() override { RegisterProgramFonts(); }
 };
 
-[[maybe_unused]] ::testing::Environment* const g_pFontEnvironment =
-    ::testing::AddGlobalTestEnvironment(new CFontEnvironment);
+[[maybe_unused]] ::testing::Environment* const g_pFontEnvironment = ::testing::AddGlobalTestEnvironment(
+    new CFontEnvironment);
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(CLanguageFile, MalformedLinesAreReportedAndSkipped)
     struct Case {
         const char* name;
         const char* body;
-        int line;  // within the body; the header has three lines
+        int line; // within the body; the header has three lines
     };
     const Case cases[] = {
         {"no colon", "en: Sun\nde Sonne\n", 2},
@@ -120,7 +120,12 @@ TEST(CLanguageFile, ShippedFileIsCleanAndComplete)
     EXPECT_EQ(file.Languages()[0].m_wLangId, 0x0409);
     const int german = file.FindLanguage(0x0407);
     ASSERT_GT(german, 0);
-    const char* keys[] = {"Sun", "Moon", "Tarus", "Capicorn", "Globular Cluster", "Sagittarius - the  Archer",
+    const char* keys[] = {"Sun",
+                          "Moon",
+                          "Tarus",
+                          "Capicorn",
+                          "Globular Cluster",
+                          "Sagittarius - the  Archer",
                           "Ursa Major - the Big Bear",
                           "You should restart this application in order to change the language"};
     for (const char* key : keys) {

@@ -67,7 +67,7 @@ TEST_F(LaRuntimeTest, TranslatesIntoTheChosenLanguage)
     LaOnLangSelCmdRange(2);
     EXPECT_EQ(LaGetCurrentLang(), 0x040C);
     EXPECT_EQ(LaGetStr("Sun"), "Soleil");
-    EXPECT_EQ(LaGetStr("Moon"), "Moon");  // no French line: English
+    EXPECT_EQ(LaGetStr("Moon"), "Moon"); // no French line: English
     LaOnLangSelCmdRange(30);
     EXPECT_EQ(LaGetCurrentLang(), 0x040C);
     LaOnLangSelCmdRange(0);
@@ -80,7 +80,7 @@ TEST_F(LaRuntimeTest, LanguageZeroOrUnknownFollowsTheEnvironment)
     ASSERT_TRUE(LaInit(m_file.c_str(), "KOVRAP", 0));
     EXPECT_EQ(LaGetCurrentLang(), 0x0407);
     setenv("LC_ALL", "C", 1);
-    ASSERT_TRUE(LaInit(m_file.c_str(), "KOVRAP", 0x0411));  // Japanese is not in the file
+    ASSERT_TRUE(LaInit(m_file.c_str(), "KOVRAP", 0x0411)); // Japanese is not in the file
     EXPECT_EQ(LaGetCurrentLang(), 0x0409);
 }
 

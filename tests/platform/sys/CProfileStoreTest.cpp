@@ -79,7 +79,7 @@ TEST_F(CProfileStoreTest, TextsRoundTripExactly)
         for (const char* text : texts)
             ASSERT_TRUE(store.WriteProfileString("Locations", ("location" + std::to_string(i++)).c_str(), text));
     }
-    CProfileStore reread(m_file);  // a fresh store reads only the file
+    CProfileStore reread(m_file); // a fresh store reads only the file
     int i = 0;
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -95,7 +95,7 @@ TEST_F(CProfileStoreTest, NamesIgnoreCaseAndKeepTheirFirstSpelling)
     ASSERT_TRUE(store.WriteProfileInt("PREFERENCES", "MagLimit", -3));
     EXPECT_EQ(static_cast<int>(store.GetProfileInt("Preferences", "MAGLIMIT", 0)), -3);
     ASSERT_TRUE(store.WriteProfileString("Config", "Straße", "x"));
-    EXPECT_EQ(store.GetProfileString("CONFIG", "STRASSE"), "");  // ß has no single-letter capital
+    EXPECT_EQ(store.GetProfileString("CONFIG", "STRASSE"), ""); // ß has no single-letter capital
     EXPECT_EQ(store.GetProfileString("CONFIG", "straße"), "x");
     const std::string text = ReadFile(m_file);
     EXPECT_NE(text.find("[Preferences]"), std::string::npos);
@@ -140,7 +140,8 @@ TEST_F(CProfileStoreTest, WritesReplaceTheFileAtomically)
     CProfileStore store(m_file);
     ASSERT_TRUE(store.WriteProfileString("Config", "Language", "1031"));
     // The file is replaced by a rename, never rewritten in place: a new inode each time.
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(m_file.c_str(), &before), 0);
     ASSERT_TRUE(store.WriteProfileString("Config", "Language", "1033"));
     ASSERT_EQ(::stat(m_file.c_str(), &after), 0);
@@ -194,14 +195,10 @@ TEST_F(CProfileStoreTest, ParserReportsTheDamagedLine)
         int line;
     };
     const Case cases[] = {
-        {"entry before a section", "a=1\n", 1},
-        {"unclosed header", "[A\nb=1\n", 1},
-        {"bad escape", "[A]\n\nb=\"x\\q\"\n", 3},
-        {"cut escape", "[A]\nb=\"\\x4\"\n", 2},
-        {"unclosed quote", "[A]\nb=\"abc\n", 2},
-        {"odd hex", "[A]\nb=hex:ABC\n", 2},
-        {"bad hex digit", "[A]\nb=hex:ZZ\n", 2},
-        {"no equals", "[A]\n; fine\nnothing\n", 3},
+        {"entry before a section", "a=1\n", 1},   {"unclosed header", "[A\nb=1\n", 1},
+        {"bad escape", "[A]\n\nb=\"x\\q\"\n", 3}, {"cut escape", "[A]\nb=\"\\x4\"\n", 2},
+        {"unclosed quote", "[A]\nb=\"abc\n", 2},  {"odd hex", "[A]\nb=hex:ABC\n", 2},
+        {"bad hex digit", "[A]\nb=hex:ZZ\n", 2},  {"no equals", "[A]\n; fine\nnothing\n", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,7 +291,8 @@ TEST_F(CProfileStoreTest, WritersKilledAtRandomMomentsLeaveWholeFilesAndNoOrphan
         const pid_t child = InChild([&] {
             CProfileStore store(m_file);
             for (int i = 0;; ++i)
-                store.WriteProfileString("Kill", ("k" + std::to_string(i % 40)).c_str(), (bulk + std::to_string(i)).c_str());
+                store.WriteProfileString("Kill", ("k" + std::to_string(i % 40)).c_str(),
+                                         (bulk + std::to_string(i)).c_str());
         });
         ASSERT_GT(child, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 15000)(random)));

@@ -74,7 +74,8 @@ TEST(DataPaths, AtomicWriteCreatesFoldersAndReplaces)
     ASSERT_TRUE(WriteFileAtomically(target.c_str(), std::string_view("second")));
     std::ifstream in(target, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "second");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/a/b"), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/a/b"), std::filesystem::directory_iterator()),
+              1);
     EXPECT_FALSE(WriteFileAtomically((root + "/a/b/locdata.dat/inside").c_str(), std::string_view("x")));
     EXPECT_FALSE(WriteFileAtomically("", std::string_view("x")));
 
@@ -100,7 +101,7 @@ TEST(DataPaths, AtomicWriteRemovesOnlyTheOrphansOfThisMachine)
     const std::string dead = std::to_string(gone);
     struct Case {
         std::string name;
-        bool bOld;      // untouched for an hour
+        bool bOld; // untouched for an hour
         bool bRemoved;
         const char* why;
     };

@@ -51,7 +51,7 @@ TEST(WinThreads, ThreadHandleSignalsWhenTheThreadEnds)
 
     SetEvent(w.hGo);
     EXPECT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObject(hThread, 0), WAIT_OBJECT_0);  // stays signalled
+    EXPECT_EQ(WaitForSingleObject(hThread, 0), WAIT_OBJECT_0); // stays signalled
     ASSERT_TRUE(GetExitCodeThread(hThread, &code));
     EXPECT_EQ(code, 7u);
     EXPECT_EQ(w.steps, 1);
@@ -95,7 +95,7 @@ TEST(WinThreads, AutoResetEventReleasesOneWaitAndClears)
 
 TEST(WinThreads, WaitWakesWhenAnotherThreadSignals)
 {
-    CEvent done;  // automatic reset, clear
+    CEvent done; // automatic reset, clear
     struct Param {
         CEvent* event;
     } param{&done};
@@ -118,8 +118,8 @@ TEST(WinThreads, WaitForMultipleObjects)
     EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 20), WAIT_TIMEOUT);
     SetEvent(events[2]);
     SetEvent(events[1]);
-    EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_OBJECT_0 + 1);  // lowest index first
-    EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_OBJECT_0 + 2);  // the auto one was consumed
+    EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_OBJECT_0 + 1); // lowest index first
+    EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_OBJECT_0 + 2); // the auto one was consumed
     EXPECT_EQ(WaitForMultipleObjects(3, events, TRUE, 20), WAIT_TIMEOUT);
     SetEvent(events[0]);
     SetEvent(events[1]);
@@ -145,7 +145,7 @@ TEST(WinThreads, CriticalSectionIsReentrantAndExcludesOthers)
 {
     CCriticalSection cs;
     ASSERT_TRUE(cs.Lock());
-    ASSERT_TRUE(cs.Lock());  // the owner enters again
+    ASSERT_TRUE(cs.Lock()); // the owner enters again
     struct Args {
         CCriticalSection* cs;
         std::atomic<int> got{-1};

@@ -205,8 +205,8 @@ TEST_F(ButtonMessagesTest, AnOwnerDrawnButtonReportsADoubleClickUnlessItsSubclas
     log.clear();
     b.remapDoubleClick = true; // as the owner-drawn push button does: WM_LBUTTONDBLCLK becomes WM_LBUTTONDOWN
     DoubleClick(AfxGetWidget(&b), QPoint(10, 10));
-    EXPECT_EQ(log, (Log_t{"down", "up", "capturechanged none", "clicked", "dblclk", "down", "up",
-                          "capturechanged none", "clicked"}));
+    EXPECT_EQ(log, (Log_t{"down", "up", "capturechanged none", "clicked", "dblclk", "down", "up", "capturechanged none",
+                          "clicked"}));
 }
 
 TEST_F(ButtonMessagesTest, AutoCheckBoxTogglesOnTheReleaseAndTheSpaceBar)

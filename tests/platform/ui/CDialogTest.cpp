@@ -30,21 +30,27 @@ constexpr int kAge = 1006;
 
 void RegisterTemplate()
 {
-    AfxRegisterDialogTemplate(DIALOGTEMPLATE{
-        kTemplate, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 200, 120, "Test", 8,
-        "MS Sans Serif",
-        {
-            EditText(kName, 10, 10, 100, 12),
-            EditText(kAge, 120, 10, 40, 12),
-            AutoRadioButton("A", kRadioA, 10, 30, 40, 10, WS_GROUP | WS_TABSTOP),
-            // A static inside the group: not a radio button, so not counted.
-            Control("note", IDC_STATIC, "STATIC", SS_LEFT, 60, 30, 40, 10),
-            AutoRadioButton("B", kRadioB, 10, 42, 40, 10),
-            AutoRadioButton("C", kRadioC, 10, 54, 40, 10),
-            AutoCheckBox("Check", kCheck, 10, 70, 60, 10, WS_GROUP),
-            DefPushButton("OK", IDOK, 90, 100, 50, 14),
-            PushButton("Cancel", IDCANCEL, 145, 100, 50, 14),
-        }});
+    AfxRegisterDialogTemplate(DIALOGTEMPLATE{kTemplate,
+                                             WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                                             0,
+                                             0,
+                                             200,
+                                             120,
+                                             "Test",
+                                             8,
+                                             "MS Sans Serif",
+                                             {
+                                                 EditText(kName, 10, 10, 100, 12),
+                                                 EditText(kAge, 120, 10, 40, 12),
+                                                 AutoRadioButton("A", kRadioA, 10, 30, 40, 10, WS_GROUP | WS_TABSTOP),
+                                                 // A static inside the group: not a radio button, so not counted.
+                                                 Control("note", IDC_STATIC, "STATIC", SS_LEFT, 60, 30, 40, 10),
+                                                 AutoRadioButton("B", kRadioB, 10, 42, 40, 10),
+                                                 AutoRadioButton("C", kRadioC, 10, 54, 40, 10),
+                                                 AutoCheckBox("Check", kCheck, 10, 70, 60, 10, WS_GROUP),
+                                                 DefPushButton("OK", IDOK, 90, 100, 50, 14),
+                                                 PushButton("Cancel", IDCANCEL, 145, 100, 50, 14),
+                                             }});
 }
 
 class CTestDlg : public CDialog {

@@ -35,7 +35,15 @@ IMPLEMENT_DYNCREATE(CLostForm, CFormView)
 // Every form made by a splitter is freed, whether its window was made or its template was missing.
 TEST(CFormViewTest, AFormIsFreedWithItsWindowOrWhenItsTemplateIsMissing)
 {
-    AfxRegisterDialogTemplate(DIALOGTEMPLATE{kForm, WS_CHILD | DS_SETFONT, 0, 0, 100, 40, nullptr, 8, "MS Sans Serif",
+    AfxRegisterDialogTemplate(DIALOGTEMPLATE{kForm,
+                                             WS_CHILD | DS_SETFONT,
+                                             0,
+                                             0,
+                                             100,
+                                             40,
+                                             nullptr,
+                                             8,
+                                             "MS Sans Serif",
                                              {PushButton("Go", kButton, 5, 5, 50, 14)}});
     g_nLiveForms = 0;
     {

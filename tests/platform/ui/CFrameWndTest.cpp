@@ -140,8 +140,8 @@ protected:
         AfxRegisterString(ID_A, "Runs alpha\nAlpha");
         AfxRegisterString(AFX_IDS_IDLEMESSAGE, "Ready");
         Log().clear();
-        m_app.AddDocTemplate(new CSingleDocTemplate(kRes, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame),
-                                                    RUNTIME_CLASS(CTestView)));
+        m_app.AddDocTemplate(
+            new CSingleDocTemplate(kRes, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestFrame), RUNTIME_CLASS(CTestView)));
         m_app.OnFileNew();
         m_pFrame = dynamic_cast<CTestFrame*>(m_app.m_pMainWnd);
         ASSERT_NE(m_pFrame, nullptr);
@@ -193,7 +193,7 @@ TEST_F(CFrameWndTest, OpeningAPopupRunsTheUpdateHandlers)
     ASSERT_NE(popup, nullptr);
     m_pFrame->UpdateMenuPopup(popup);
     EXPECT_EQ(popup->GetMenuState(ID_A, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    EXPECT_NE(popup->GetMenuState(ID_B, MF_BYCOMMAND) & MF_GRAYED, 0u);        // its handler says no
+    EXPECT_NE(popup->GetMenuState(ID_B, MF_BYCOMMAND) & MF_GRAYED, 0u);         // its handler says no
     EXPECT_NE(popup->GetMenuState(ID_NOHANDLER, MF_BYCOMMAND) & MF_GRAYED, 0u); // nobody handles it
     EXPECT_EQ(popup->GetMenuState(ID_C, MF_BYCOMMAND) & (MF_CHECKED | MFT_RADIOCHECK), MF_CHECKED | MFT_RADIOCHECK);
     m_pFrame->m_bBEnabled = TRUE;

@@ -20,9 +20,20 @@ class CBaseWnd : public CWnd {
 public:
     std::vector<std::string> log;
 
-    afx_msg void OnSize(UINT, int cx, int cy) { log.push_back("base size " + std::to_string(cx) + "x" + std::to_string(cy)); }
-    afx_msg LRESULT OnUser1(WPARAM w, LPARAM) { log.push_back("base user1 " + std::to_string(w)); return 11; }
-    afx_msg LRESULT OnUser2(WPARAM, LPARAM) { log.push_back("base user2"); return 22; }
+    afx_msg void OnSize(UINT, int cx, int cy)
+    {
+        log.push_back("base size " + std::to_string(cx) + "x" + std::to_string(cy));
+    }
+    afx_msg LRESULT OnUser1(WPARAM w, LPARAM)
+    {
+        log.push_back("base user1 " + std::to_string(w));
+        return 11;
+    }
+    afx_msg LRESULT OnUser2(WPARAM, LPARAM)
+    {
+        log.push_back("base user2");
+        return 22;
+    }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -36,12 +47,24 @@ END_MESSAGE_MAP()
 
 class CDerivedWnd : public CBaseWnd {
 public:
-    afx_msg LRESULT OnUser1(WPARAM w, LPARAM) { log.push_back("derived user1 " + std::to_string(w)); return 111; }
-    afx_msg LRESULT OnUser1Again(WPARAM, LPARAM) { log.push_back("derived user1 again"); return 0; }
+    afx_msg LRESULT OnUser1(WPARAM w, LPARAM)
+    {
+        log.push_back("derived user1 " + std::to_string(w));
+        return 111;
+    }
+    afx_msg LRESULT OnUser1Again(WPARAM, LPARAM)
+    {
+        log.push_back("derived user1 again");
+        return 0;
+    }
     afx_msg void OnCommandRange(UINT nID) { log.push_back("range " + std::to_string(nID)); }
     afx_msg void OnSingle() { log.push_back("single"); }
     afx_msg void OnClickedOk() { log.push_back("clicked " + std::to_string(IDOK)); }
-    afx_msg void OnNotifyCustom(NMHDR* p, LRESULT* r) { log.push_back("notify " + std::to_string(p->idFrom)); *r = 5; }
+    afx_msg void OnNotifyCustom(NMHDR* p, LRESULT* r)
+    {
+        log.push_back("notify " + std::to_string(p->idFrom));
+        *r = 5;
+    }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -60,7 +83,11 @@ END_MESSAGE_MAP()
 class CLogChild : public CWnd {
 public:
     explicit CLogChild(std::vector<std::string>* pLog, std::string name) : m_pLog(pLog), m_name(std::move(name)) {}
-    afx_msg LRESULT OnBroadcast(WPARAM w, LPARAM) { m_pLog->push_back(m_name + " " + std::to_string(w)); return 0; }
+    afx_msg LRESULT OnBroadcast(WPARAM w, LPARAM)
+    {
+        m_pLog->push_back(m_name + " " + std::to_string(w));
+        return 0;
+    }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -86,9 +113,9 @@ protected:
 
 TEST_F(CWndTest, MapsSearchTheirOwnEntriesInOrderThenTheBase)
 {
-    EXPECT_EQ(m_top.SendMessage(WM_USER + 1, 3), 111);  // the derived class's first entry wins
-    EXPECT_EQ(m_top.SendMessage(WM_USER + 2), 22);       // inherited from the base's map
-    EXPECT_EQ(m_top.SendMessage(WM_USER + 3), 0);        // nobody: default processing
+    EXPECT_EQ(m_top.SendMessage(WM_USER + 1, 3), 111); // the derived class's first entry wins
+    EXPECT_EQ(m_top.SendMessage(WM_USER + 2), 22);     // inherited from the base's map
+    EXPECT_EQ(m_top.SendMessage(WM_USER + 3), 0);      // nobody: default processing
     EXPECT_EQ(m_top.log, (std::vector<std::string>{"derived user1 3", "base user2"}));
 }
 
@@ -204,7 +231,10 @@ public:
     std::vector<std::string> log;
     afx_msg void OnKeyDown(UINT nChar, UINT, UINT) { log.push_back("keydown " + std::to_string(nChar)); }
     afx_msg void OnChar(UINT nChar, UINT, UINT) { log.push_back("char " + std::to_string(nChar)); }
-    afx_msg void OnLButtonDown(UINT, CPoint pt) { log.push_back("down " + std::to_string(pt.x) + "," + std::to_string(pt.y)); }
+    afx_msg void OnLButtonDown(UINT, CPoint pt)
+    {
+        log.push_back("down " + std::to_string(pt.x) + "," + std::to_string(pt.y));
+    }
     afx_msg void OnLButtonUp(UINT, CPoint) { log.push_back("up"); }
     afx_msg BOOL OnSetCursor(CWnd*, UINT nHitTest, UINT message)
     {

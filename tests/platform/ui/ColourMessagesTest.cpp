@@ -31,16 +31,23 @@ constexpr int kList = 1210;
 
 void RegisterBlackTemplate()
 {
-    AfxRegisterDialogTemplate(DIALOGTEMPLATE{
-        kBlackTemplate, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 0, 180, 110, "Black", 8,
-        "MS Sans Serif",
-        {
-            GroupBox("Observer", kGroup, 6, 4, 100, 50),
-            AutoRadioButton("&North", kRadio, 14, 18, 80, 10, WS_GROUP | WS_TABSTOP),
-            AutoRadioButton("&South", kRadio + 1, 14, 32, 80, 10),
-            ListBox(kList, 6, 60, 100, 40),
-            DefPushButton("OK", IDOK, 118, 8, 56, 14),
-        }});
+    AfxRegisterDialogTemplate(
+        DIALOGTEMPLATE{kBlackTemplate,
+                       WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                       0,
+                       0,
+                       180,
+                       110,
+                       "Black",
+                       8,
+                       "MS Sans Serif",
+                       {
+                           GroupBox("Observer", kGroup, 6, 4, 100, 50),
+                           AutoRadioButton("&North", kRadio, 14, 18, 80, 10, WS_GROUP | WS_TABSTOP),
+                           AutoRadioButton("&South", kRadio + 1, 14, 32, 80, 10),
+                           ListBox(kList, 6, 60, 100, 40),
+                           DefPushButton("OK", IDOK, 118, 8, 56, 14),
+                       }});
 }
 
 // The location editor's look: a black dialog, white text on black for the statics and group captions,
@@ -65,9 +72,7 @@ public:
             pDC->SetTextColor(RGB(255, 255, 255));
             pDC->SetBkMode(TRANSPARENT);
             return static_cast<HBRUSH>(black.m_hObject);
-        case CTLCOLOR_LISTBOX:
-            pDC->SetTextColor(RGB(255, 255, 0));
-            return static_cast<HBRUSH>(navy.m_hObject);
+        case CTLCOLOR_LISTBOX: pDC->SetTextColor(RGB(255, 255, 0)); return static_cast<HBRUSH>(navy.m_hObject);
         default: return reinterpret_cast<HBRUSH>(Default());
         }
     }
@@ -145,7 +150,8 @@ TEST(ColourMessagesTest, ADialogWithoutAnAnswerErasesInTheButtonFace)
     dlg.ShowWindow(SW_SHOW);
     const QImage shot = AfxGetWidget(&dlg)->grab().toImage();
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    EXPECT_EQ(At(shot, 2, shot.height() - 3), static_cast<QRgb>((GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face)));
+    EXPECT_EQ(At(shot, 2, shot.height() - 3),
+              static_cast<QRgb>((GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face)));
     dlg.DestroyWindow();
 }
 

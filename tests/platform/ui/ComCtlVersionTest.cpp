@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(ComCtlVersion, ProbedByNameTheVersionIsSix)
 {
     // The way a list control probes the common controls: load by name, find the entry, ask.

@@ -62,8 +62,9 @@ TEST(ControlsLookTest, TheCalendarFollowsTheProgramsLocaleAndFirstDayOfWeek)
     const QLocale saved;
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 100), nullptr, 0));
-    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates),
-                                  QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::Arabic, QLocale::Egypt)}) {
         QLocale::setDefault(locale); // without the language runtime, the desktop's locale
         CDateTimeCtrl d;
         ASSERT_TRUE(d.Create(WS_CHILD | WS_VISIBLE | DTS_SHORTDATEFORMAT, CRect(10, 10, 200, 30), &host, 30));

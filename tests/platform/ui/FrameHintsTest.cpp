@@ -79,12 +79,9 @@ TEST(ToolTipCountTest, EachWindowAndIdCountsOnce)
 constexpr UINT kPopupMenu = 4100;
 constexpr UINT kToolBar = 4101;
 const MENUTEMPLATEITEM kItems[] = {
-    {MENUTEMPLATEITEM::Popup, 0, "Popup", 0},
-    {MENUTEMPLATEITEM::Item, 501, "&Open sky\tCtrl+O", 0},
-    {MENUTEMPLATEITEM::Item, 502, "Sa&ve", 0},
-    {MENUTEMPLATEITEM::Separator, 0, nullptr, 0},
-    {MENUTEMPLATEITEM::Item, 503, "E&xit", 0},
-    {MENUTEMPLATEITEM::End, 0, nullptr, 0},
+    {MENUTEMPLATEITEM::Popup, 0, "Popup", 0},  {MENUTEMPLATEITEM::Item, 501, "&Open sky\tCtrl+O", 0},
+    {MENUTEMPLATEITEM::Item, 502, "Sa&ve", 0}, {MENUTEMPLATEITEM::Separator, 0, nullptr, 0},
+    {MENUTEMPLATEITEM::Item, 503, "E&xit", 0}, {MENUTEMPLATEITEM::End, 0, nullptr, 0},
     {MENUTEMPLATEITEM::End, 0, nullptr, 0},
 };
 
@@ -111,7 +108,8 @@ TEST(BCMenuTest, LoadsShowsAndAnswersAsPart5105Relies)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetMenuItemCount(), 4u);
     AfxSetTrackPopupMenuHook(&ChooseSave);
-    EXPECT_EQ(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, 10, 10, &owner), 502);
+    EXPECT_EQ(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, 10, 10, &owner),
+              502);
     AfxSetTrackPopupMenuHook(nullptr);
 
     // The "is it ours" tests, for the menu, its submenu and their handles; not for other menus.

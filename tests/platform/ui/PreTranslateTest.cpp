@@ -65,8 +65,8 @@ TEST_F(PreTranslateTest, TheFocusedWindowReceivesTheRewrittenKey)
     QTest::keyClick(w, Qt::Key_Left);
     QTest::keyClick(w, Qt::Key_Up);
     QTest::keyClick(w, Qt::Key_Right);
-    EXPECT_EQ(child.log, (std::vector<std::string>{"keydown 0", "keyup 37", "keydown 36", "keyup 38", "keydown 39",
-                                                   "keyup 39"}));
+    EXPECT_EQ(child.log,
+              (std::vector<std::string>{"keydown 0", "keyup 37", "keydown 36", "keyup 38", "keydown 39", "keyup 39"}));
 }
 
 TEST_F(PreTranslateTest, ACharacterKeySwallowedBeforeTranslationMakesNoCharacter)

@@ -102,7 +102,7 @@ TEST_F(PrintDialogFlagsTest, TheApplicationKeepsThePrinterDefaults)
     ASSERT_NE(pd.hDevMode, nullptr);
     auto* dm = static_cast<DEVMODE*>(pd.hDevMode);
     EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE); // what the default printer (the hook) had
-    dm->dmOrientation = DMORIENT_PORTRAIT;           // the navigation pane's OnPreparePrinting
+    dm->dmOrientation = DMORIENT_PORTRAIT;            // the navigation pane's OnPreparePrinting
     const int asked = shown;
     PRINTDLG again{};
     ASSERT_TRUE(app.GetPrinterDeviceDefaults(&again));

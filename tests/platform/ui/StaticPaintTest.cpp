@@ -90,7 +90,7 @@ TEST_F(StaticPaintTest, WithoutItsOwnPaintAFrameKeepsTheStylesLook)
     ASSERT_TRUE(black.Create("", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, CRect(10, 10, 70, 40), &host, 1));
     ASSERT_TRUE(white.Create("", WS_CHILD | WS_VISIBLE | SS_WHITERECT, CRect(80, 10, 140, 40), &host, 2));
     const QImage b = Shown(black);
-    EXPECT_EQ(At(b, 0, 0), 0x000000u);   // the frame line
+    EXPECT_EQ(At(b, 0, 0), 0x000000u); // the frame line
     EXPECT_EQ(At(b, 59, 29), 0x000000u);
     EXPECT_NE(At(b, 30, 15), 0x000000u); // inside is not filled
     EXPECT_EQ(At(Shown(white), 30, 15), 0xFFFFFFu);

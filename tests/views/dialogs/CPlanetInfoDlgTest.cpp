@@ -25,9 +25,9 @@ struct Part {
     const char* name;
     int body, offset, size;
 };
-constexpr Part kParts[] = {{"Sun", 0, 0, 23846},          {"Mercury", 1, 23846, 21135}, {"Venus", 2, 44981, 38738},
-                           {"Mars", 4, 83719, 27236},     {"Jupiter", 5, 110955, 25965}, {"Saturn", 6, 136920, 19901},
-                           {"Uranus", 7, 156821, 20972},  {"Neptune", 8, 177793, 21012}};
+constexpr Part kParts[] = {{"Sun", 0, 0, 23846},         {"Mercury", 1, 23846, 21135},  {"Venus", 2, 44981, 38738},
+                           {"Mars", 4, 83719, 27236},    {"Jupiter", 5, 110955, 25965}, {"Saturn", 6, 136920, 19901},
+                           {"Uranus", 7, 156821, 20972}, {"Neptune", 8, 177793, 21012}};
 
 class CPlanetInfoDlgTest : public GlobalStateFixture {
 protected:

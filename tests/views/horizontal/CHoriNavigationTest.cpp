@@ -213,9 +213,9 @@ TEST_F(CHoriNavigationTest, OldNavigationKeys)
 TEST_F(CHoriNavigationTest, LocationListKeepsSlotNumbers)
 {
     Slot(0, "Berlin", -13.4, 52.5);
-    Slot(1, "Empty", 0.0, 10.0);      // free slot
-    Slot(2, "Nowhere", 5.0, 0.0);     // latitude 0: unset
-    Slot(3, "empty", -2.0, 40.0);     // lower case is a name
+    Slot(1, "Empty", 0.0, 10.0);  // free slot
+    Slot(2, "Nowhere", 5.0, 0.0); // latitude 0: unset
+    Slot(3, "empty", -2.0, 40.0); // lower case is a name
     Slot(5, "Sydney", -151.2, -33.9, 1);
     g_SkyState.m_nCitySel = 5;
     CHoriNavigationProbe& p = Pane();

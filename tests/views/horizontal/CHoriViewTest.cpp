@@ -61,7 +61,8 @@ CPoint StarPoint(double ra, double dec, int w, int h)
     const double H = (g_SkyState.m_dSiderealTime - g_SkyState.m_dLongitude / 15 - ra) * 0.26179938779914946;
     const double d = dec * 0.017453292519943295;
     const double p = g_SkyState.m_dLatitude * 0.017453292519943295;
-    const double alt = std::asin(std::cos(d) * std::cos(p) * std::cos(H) + std::sin(d) * std::sin(p)) * 57.29577951308232;
+    const double alt = std::asin(std::cos(d) * std::cos(p) * std::cos(H) + std::sin(d) * std::sin(p)) *
+                       57.29577951308232;
     double az = std::atan2(std::sin(H), std::cos(H) * std::sin(p) - std::tan(d) * std::cos(p)) * 57.29577951308232;
     if (az < 0)
         az += 360.0;
@@ -89,9 +90,8 @@ TEST(HoriChartRules, DiscGeometryAndSkyColour)
         COLORREF colour;
     };
     const Row rows[] = {
-        {"day", 10.0, RGB(36, 36, 144)},     {"sunset", 0.0, RGB(36, 36, 144)},
-        {"civil", -6.0, RGB(18, 18, 72)},    {"nautical", -12.0, kBlack},
-        {"just above -12", -11.95, kBlack},  {"night", -40.0, kBlack},
+        {"day", 10.0, RGB(36, 36, 144)}, {"sunset", 0.0, RGB(36, 36, 144)},  {"civil", -6.0, RGB(18, 18, 72)},
+        {"nautical", -12.0, kBlack},     {"just above -12", -11.95, kBlack}, {"night", -40.0, kBlack},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -106,8 +106,8 @@ TEST(HoriChartRules, SizeClassesAndColours)
         double mag;
         int sizeClass;
     };
-    const Row rows[] = {{"4.9 is a pixel", 4.9, 0},    {"3.0 class 1", 3.0, 1},  {"2.0 class 2", 2.0, 2},
-                        {"1.99 class 3", 1.99, 3},     {"-1.4 class 3", -1.4, 3}, {"-5.0 a pixel", -5.0, 0},
+    const Row rows[] = {{"4.9 is a pixel", 4.9, 0},   {"3.0 class 1", 3.0, 1},   {"2.0 class 2", 2.0, 2},
+                        {"1.99 class 3", 1.99, 3},    {"-1.4 class 3", -1.4, 3}, {"-5.0 a pixel", -5.0, 0},
                         {"faint 6.5 a pixel", 6.5, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -150,8 +150,8 @@ TEST_F(CHoriViewTest, StarsLandWhereTheEngineProjectsThem)
     for (const int sign : {1, -1}) {
         SCOPED_TRACE(sign);
         g_ProgramState.m_nEastWestSign = sign;
-        m_Cat.Star(1, 4.0, 45.0, 1.0);  // disc, radius 2
-        m_Cat.Star(2, 9.5, 20.0, 5.2);  // pixel
+        m_Cat.Star(1, 4.0, 45.0, 1.0);   // disc, radius 2
+        m_Cat.Star(2, 9.5, 20.0, 5.2);   // pixel
         m_Cat.Star(3, 18.0, -60.0, 1.0); // below the horizon
         CHoriHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
@@ -244,8 +244,8 @@ TEST_F(CHoriViewTest, VisibilityThresholdsBySunAltitude)
         const char* name;
         double sunAlt;
         int starsAlways;
-        bool brightDrawn;  // magnitude 3.2
-        bool faintDrawn;   // magnitude 3.4
+        bool brightDrawn; // magnitude 3.2
+        bool faintDrawn;  // magnitude 3.4
         bool messierDrawn;
         bool placed;
     };
@@ -271,7 +271,8 @@ TEST_F(CHoriViewTest, VisibilityThresholdsBySunAltitude)
         const CPoint messier = EnginePoint(6.0, 60.0, 800, 600);
         EXPECT_EQ(canvas.At(bright.x, bright.y) == kWhite, c.brightDrawn);
         EXPECT_EQ(canvas.At(faint.x, faint.y) == kWhite, c.faintDrawn);
-        EXPECT_EQ(AnyPixelOf(canvas, CRect(messier.x - 3, messier.y - 3, messier.x + 3, messier.y + 3), RGB(96, 96, 196)),
+        EXPECT_EQ(AnyPixelOf(canvas, CRect(messier.x - 3, messier.y - 3, messier.x + 3, messier.y + 3),
+                             RGB(96, 96, 196)),
                   c.messierDrawn);
         EXPECT_EQ(host.view->m_bStarAbove[1] == 1, c.placed);
         EXPECT_EQ(!g_ProgramState.m_Catalogue.m_rcMessier[0].IsRectEmpty(), c.messierDrawn);
@@ -314,7 +315,7 @@ TEST_F(CHoriViewTest, CompassLettersByEastWestSign)
         host.Paint(canvas);
         EXPECT_TRUE(AnyPixelOf(canvas, c.westBox, kCompass));
         EXPECT_TRUE(AnyPixelOf(canvas, c.eastBox, kCompass));
-        EXPECT_TRUE(AnyPixelOf(canvas, CRect(396, 10, 408, 26), kCompass));  // N
+        EXPECT_TRUE(AnyPixelOf(canvas, CRect(396, 10, 408, 26), kCompass));   // N
         EXPECT_TRUE(AnyPixelOf(canvas, CRect(396, 574, 408, 590), kCompass)); // S
         EXPECT_FALSE(AnyPixelOf(canvas, CRect(300, 100, 500, 200), kCompass));
     }
@@ -337,10 +338,10 @@ TEST_F(CHoriViewTest, GridAndEclipticSamples)
         CHoriHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
         host.Paint(canvas);
-        EXPECT_EQ(canvas.At(g.cx - q, g.cy), RGB(50, 120, 50));         // dot over the diameter
-        EXPECT_EQ(canvas.At(g.cx - q + 5, g.cy), RGB(25, 100, 25));     // the diameter
-        EXPECT_EQ(canvas.At(g.cx, g.cy + 2 * q), RGB(50, 120, 50));     // 30 degree circle
-        EXPECT_EQ(canvas.At(g.cx, g.cy - g.R + 11), kBlack); // 12 short of the rim
+        EXPECT_EQ(canvas.At(g.cx - q, g.cy), RGB(50, 120, 50));     // dot over the diameter
+        EXPECT_EQ(canvas.At(g.cx - q + 5, g.cy), RGB(25, 100, 25)); // the diameter
+        EXPECT_EQ(canvas.At(g.cx, g.cy + 2 * q), RGB(50, 120, 50)); // 30 degree circle
+        EXPECT_EQ(canvas.At(g.cx, g.cy - g.R + 11), kBlack);        // 12 short of the rim
         EXPECT_EQ(canvas.At(g.cx, g.cy - g.R + 30), RGB(25, 100, 25));
     }
     {
@@ -395,11 +396,13 @@ TEST_F(CHoriViewTest, FiguresTurnRedForTheSelectedConstellation)
     const CPoint b = StarPoint(4.5, 50.0, 800, 600);
     const CPoint c = StarPoint(9.0, 40.0, 800, 600);
     const CPoint d = StarPoint(9.5, 45.0, 800, 600);
-    EXPECT_TRUE(AnyPixelOf(canvas, CRect(CPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
-                                         CPoint(std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1)),
+    EXPECT_TRUE(AnyPixelOf(canvas,
+                           CRect(CPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                                 CPoint(std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1)),
                            RGB(255, 0, 0)));
-    EXPECT_TRUE(AnyPixelOf(canvas, CRect(CPoint(std::min(c.x, d.x), std::min(c.y, d.y)),
-                                         CPoint(std::max(c.x, d.x) + 1, std::max(c.y, d.y) + 1)),
+    EXPECT_TRUE(AnyPixelOf(canvas,
+                           CRect(CPoint(std::min(c.x, d.x), std::min(c.y, d.y)),
+                                 CPoint(std::max(c.x, d.x) + 1, std::max(c.y, d.y) + 1)),
                            RGB(70, 70, 255)));
 }
 
@@ -416,9 +419,9 @@ TEST_F(CHoriViewTest, SelectedStarAndMessierAreMarked)
     EXPECT_EQ(canvas.At(star.x - 5, star.y), RGB(255, 0, 0)); // red disc of radius 6 under the star
     EXPECT_EQ(canvas.At(star.x, star.y), kWhite);
     const CPoint m = EnginePoint(9.5, 20.0, 800, 600);
-    EXPECT_EQ(canvas.At(m.x - 5, m.y), kWhite);        // white highlight disc
+    EXPECT_EQ(canvas.At(m.x - 5, m.y), kWhite);         // white highlight disc
     EXPECT_EQ(canvas.At(m.x - 6, m.y), RGB(255, 0, 0)); // its red rim
-    EXPECT_EQ(canvas.At(m.x, m.y), kBlack);            // the black symbol on top
+    EXPECT_EQ(canvas.At(m.x, m.y), kBlack);             // the black symbol on top
 }
 
 // ---- Selection by click ----

@@ -140,7 +140,10 @@ TEST_F(CHorizontalViewTest, WebPagesFromTheConfiguredHostAndTheFlagOnlyWhenOpene
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0], "http://www.kovrasoftware.com/html/facebookgroup.php");
     EXPECT_EQ(opened[1], "http://www.kovrasoftware.com/html/registration.php");
-    EXPECT_EQ(opened[2].rfind("mailto:?SUBJECT=Kovra%20Razarevuzov%20astronomy%20software%20suggestion&BODY=Dear%20<NAME>%0A%0A", 0), 0u);
+    EXPECT_EQ(opened[2].rfind(
+                  "mailto:?SUBJECT=Kovra%20Razarevuzov%20astronomy%20software%20suggestion&BODY=Dear%20<NAME>%0A%0A",
+                  0),
+              0u);
     EXPECT_NE(opened[2].find("link:%20http://www.kovrasoftware.com%0A%0APS:"), std::string::npos);
     EXPECT_EQ(g_ProgramState.m_bWebPageOpened, 1);
 

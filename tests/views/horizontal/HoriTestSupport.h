@@ -112,10 +112,10 @@ protected:
     {
         GlobalStateFixture::SetUp();
         CProgramState& s = g_ProgramState;
-        m_Layers = {s.m_bEquGrid,      s.m_bAziGrid,         s.m_nEquGridAnim,     s.m_nAziGridAnim,
-                    s.m_nEclipticAnim, s.m_nStarsAlways,     s.m_nNoStars,         s.m_nShowConst,
-                    s.m_nEastWestSign, s.m_bHoriAnimating,   s.m_nHoriTimerMs,     s.m_nHoriColumnWidth,
-                    s.m_nHoriNavHeight, s.m_nHoriMoonHeight, s.m_nHoriDataHeight,  s.m_nHoriInfoHeight,
+        m_Layers = {s.m_bEquGrid,         s.m_bAziGrid,         s.m_nEquGridAnim,    s.m_nAziGridAnim,
+                    s.m_nEclipticAnim,    s.m_nStarsAlways,     s.m_nNoStars,        s.m_nShowConst,
+                    s.m_nEastWestSign,    s.m_bHoriAnimating,   s.m_nHoriTimerMs,    s.m_nHoriColumnWidth,
+                    s.m_nHoriNavHeight,   s.m_nHoriMoonHeight,  s.m_nHoriDataHeight, s.m_nHoriInfoHeight,
                     s.m_nHoriNavDialogId, s.m_nHoriInfoDialogId};
         for (int b = 0; b < kBodyRectCount; ++b)
             m_Bodies[b] = s.m_rcHoriBody[b];

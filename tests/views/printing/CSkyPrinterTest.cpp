@@ -80,20 +80,20 @@ TEST_F(CSkyPrinterTest, GeocentricStarsGrowWithBrightnessAndHiddenOrEmptyRecords
         double mag;
         int radius;
     };
-    const Case cases[] = {{"5.0", 5.0, 5},   {"4.5", 4.5, 6},    {"3.5", 3.5, 8},      {"2.5", 2.5, 10},
-                          {"1.5", 1.5, 15},  {"0.5", 0.5, 17},   {"-0.5", -0.5, 20},   {"-1.43", -1.43, 20},
-                          {"-2.5", -2.5, 20}};
+    const Case cases[] = {{"5.0", 5.0, 5},    {"4.5", 4.5, 6},      {"3.5", 3.5, 8},
+                          {"2.5", 2.5, 10},   {"1.5", 1.5, 15},     {"0.5", 0.5, 17},
+                          {"-0.5", -0.5, 20}, {"-1.43", -1.43, 20}, {"-2.5", -2.5, 20}};
     int i = 1;
     for (const Case& c : cases) {
         m_Cat.Star(i, 1.5 + 2 * (i - 1), 22.5, c.mag);
         ++i;
     }
-    m_Cat.Star(0, 2.5, -22.5, 1.0);             // record 0 is never a star
-    m_Cat.Star(20, 4.5, 12.5, 1.0);             // figure end shown
-    m_Cat.Star(21, 6.5, 2.5, 1.0);              // figure end hidden by the magnitude limit
+    m_Cat.Star(0, 2.5, -22.5, 1.0); // record 0 is never a star
+    m_Cat.Star(20, 4.5, 12.5, 1.0); // figure end shown
+    m_Cat.Star(21, 6.5, 2.5, 1.0);  // figure end hidden by the magnitude limit
     g_ProgramState.m_Catalogue.m_bShown[21] = 0;
-    m_Cat.Star(22, 8.5, 12.5, 1.0);             // figure end shown
-    m_Cat.Star(23, 23.9, -32.5, 1.0);           // figure across the 0 h / 24 h edge
+    m_Cat.Star(22, 8.5, 12.5, 1.0);   // figure end shown
+    m_Cat.Star(23, 23.9, -32.5, 1.0); // figure across the 0 h / 24 h edge
     m_Cat.Star(24, 1.5, -32.5, 1.0);
     m_Cat.Figure(0, {20, 21, 0, 20, 22});
     m_Cat.Figure(1, {23, 24});
@@ -217,8 +217,8 @@ TEST_F(CSkyPrinterTest, PrintedPdfRendersBackToAPage)
         ASSERT_TRUE(page.Finish());
     }
     QProcess p;
-    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("24"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                       Path("back.pdf"), Path("back")});
+    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("24"), QStringLiteral("-png"),
+                       QStringLiteral("-singlefile"), Path("back.pdf"), Path("back")});
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0);
     QImage image(Path("back.png"));
