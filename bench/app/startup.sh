@@ -148,8 +148,11 @@ def rss_kb(pid):
 
 
 scratch = os.environ["KP_SCRATCH"]
+# The chart's sky is blue by day only (black at night): a time zone that puts the program's clock
+# near noon keeps the probe's colour test meaningful at any hour of the run.
+noon_zone = f"UTC{time.gmtime().tm_hour - 12:+d}"
 env = dict(os.environ, QT_QPA_PLATFORM="xcb", KP_CONFIG_HOME=f"{scratch}/config",
-           KP_DATA_HOME=f"{scratch}/data", XDG_RUNTIME_DIR=f"{scratch}/runtime")
+           KP_DATA_HOME=f"{scratch}/data", XDG_RUNTIME_DIR=f"{scratch}/runtime", TZ=noon_zone)
 log = open(f"{scratch}/program.log", "w")
 XK_SPACE = 0x20
 INTRO_MS = 3000

@@ -8,9 +8,11 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -103,7 +105,11 @@ void StoreDibPixel(BYTE* row, int x, int bpp, std::uint32_t px, const std::vecto
     }
 }
 
-KpBitmap* MakeDibSection(const BITMAPINFOHEADER& h, const RGBQUAD* table)
+// A DIB section of the header's size. Its bits are copied from pBits when given (rowBytes x height
+// bytes), else zero; with bKeepBits false the bits are only read into the working image and not kept
+// (a device bitmap made from a picture), which spares a copy of the picture.
+KpBitmap* MakeDibSection(const BITMAPINFOHEADER& h, const RGBQUAD* table, const BYTE* pBits = nullptr,
+                         bool bKeepBits = true)
 {
     const int w = h.biWidth;
     const int ht = h.biHeight < 0 ? -h.biHeight : h.biHeight;
@@ -115,14 +121,27 @@ KpBitmap* MakeDibSection(const BITMAPINFOHEADER& h, const RGBQUAD* table)
     bm->topDown = h.biHeight < 0;
     bm->rowBytes = RowBytes(w, bm->bpp);
     const size_t bytes = static_cast<size_t>(bm->rowBytes) * static_cast<size_t>(ht);
-    bm->rawStorage = std::make_unique<std::uint32_t[]>((bytes + 3) / 4);
-    bm->raw = reinterpret_cast<BYTE*>(bm->rawStorage.get());
+    if (pBits == nullptr) {
+        bm->rawStorage = std::make_unique<std::uint32_t[]>((bytes + 3) / 4);
+        bm->raw = reinterpret_cast<BYTE*>(bm->rawStorage.get());
+    } else if (bKeepBits || (bm->bpp == 32 && reinterpret_cast<std::uintptr_t>(pBits) % alignof(std::uint32_t) != 0)) {
+        // Kept bits, or 32-bit bits off a word boundary, which the conversion cannot read in place.
+        bm->rawStorage = std::make_unique_for_overwrite<std::uint32_t[]>((bytes + 3) / 4);
+        bm->raw = reinterpret_cast<BYTE*>(bm->rawStorage.get());
+        std::memcpy(bm->raw, pBits, bytes);
+    } else {
+        bm->raw = const_cast<BYTE*>(pBits); // only read, by SyncFromRaw below
+    }
     const int n = TableSize(h);
     bm->colorTable.assign(static_cast<size_t>(n), RGBQUAD{0, 0, 0, 0});
     if (table && n > 0)
         std::memcpy(bm->colorTable.data(), table, static_cast<size_t>(n) * sizeof(RGBQUAD));
     bm->image = QImage(w, ht, QImage::Format_RGB32);
     bm->SyncFromRaw();
+    if (!bKeepBits) {
+        bm->raw = nullptr;
+        bm->rawStorage.reset();
+    }
     return bm;
 }
 
@@ -145,7 +164,7 @@ std::map<UINT, Resource>& Resources()
 }
 
 // A DIB section from the bytes of a BMP file (uncompressed, any header version); null otherwise.
-KpBitmap* DibFromBmpFile(const BYTE* p, size_t size)
+KpBitmap* DibFromBmpFile(const BYTE* p, size_t size, bool bKeepBits = true)
 {
     if (size < 14 + 40 || p[0] != 'B' || p[1] != 'M')
         return nullptr;
@@ -160,17 +179,14 @@ KpBitmap* DibFromBmpFile(const BYTE* p, size_t size)
     if (tableAt + static_cast<size_t>(n) * 4 > size)
         return nullptr;
     h.biSize = 40;
-    KpBitmap* bm = MakeDibSection(h, reinterpret_cast<const RGBQUAD*>(p + tableAt));
-    if (!bm)
+    // The bits are checked against the file before anything is made of them.
+    const long long ht = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
+    if (h.biWidth <= 0 || ht <= 0 || h.biWidth > 32768 || ht > 32768 || !ValidDepth(h.biBitCount))
         return nullptr;
-    const size_t bytes = static_cast<size_t>(bm->rowBytes) * static_cast<size_t>(bm->Height());
-    if (fh.bfOffBits > size || size - fh.bfOffBits < bytes) {
-        delete bm;
+    const size_t bytes = static_cast<size_t>(RowBytes(h.biWidth, h.biBitCount)) * static_cast<size_t>(ht);
+    if (fh.bfOffBits > size || size - fh.bfOffBits < bytes)
         return nullptr;
-    }
-    std::memcpy(bm->raw, p + fh.bfOffBits, bytes);
-    bm->SyncFromRaw();
-    return bm;
+    return MakeDibSection(h, reinterpret_cast<const RGBQUAD*>(p + tableAt), p + fh.bfOffBits, bKeepBits);
 }
 
 KpBitmap* ToDeviceBitmap(KpBitmap* dib)
@@ -413,7 +429,7 @@ HBITMAP LoadBitmapResource(UINT nID, BOOL bDibSection)
         }
         return h;
     };
-    KpBitmap* bm = DibFromBmpFile(static_cast<const BYTE*>(res.data), res.size);
+    KpBitmap* bm = DibFromBmpFile(static_cast<const BYTE*>(res.data), res.size, bDibSection != FALSE);
     if (!bm) {
         HBITMAP other = LoadBitmapFromMemory(res.data, res.size);
         if (!other || !bDibSection)

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <utility>
 
@@ -12,6 +14,7 @@ namespace {
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
+constexpr size_t kScreenBytes = static_cast<size_t>(kScreenWidth) * kScreenHeight * 4;
 
 // The 1 x 1 monochrome bitmap a fresh memory context holds.
 KpBitmap* StockBitmap()
@@ -29,8 +32,18 @@ public:
     QImage* GetSurfaceImage() override
     {
         if (m_image.isNull()) {
-            m_image = QImage(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-            m_image.fill(0xFF000000u);
+            // Screen contexts mostly only describe the display (compatible bitmaps, DIB
+            // conversions): zero pages from the system are black and take memory only where
+            // something really draws.
+            void* bits = ::mmap(nullptr, kScreenBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (bits != MAP_FAILED) {
+                m_image = QImage(
+                    static_cast<uchar*>(bits), kScreenWidth, kScreenHeight, kScreenWidth * 4, QImage::Format_RGB32,
+                    [](void* p) { ::munmap(p, kScreenBytes); }, bits);
+            } else {
+                m_image = QImage(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+                m_image.fill(0xFF000000u);
+            }
         }
         return &m_image;
     }

@@ -5,7 +5,6 @@
 #include "platform/ui/CWinApp.h"
 #include "views/common/COffscreenDC.h"
 #include "views/intro/CIntroHost.h"
-#include "views/intro/CSplashBitmap.h"
 
 #include <cstring>
 
@@ -40,7 +39,12 @@ void CIntroView::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kReadyTimer) {
         KillTimer(kReadyTimer);
         m_bReady = 1;
-        Invalidate(TRUE);
+        // Only the text changes: repainting its area spares a full-screen paint just when the
+        // intro starts taking keys.
+        CRect client;
+        GetClientRect(&client);
+        const CRect area = TextArea(client.Width());
+        InvalidateRect(&area, TRUE);
     }
     Default();
 }
@@ -86,7 +90,7 @@ void CIntroView::OnDraw(CDC* pDC)
 
     CPoint topLeft;
     const UINT picture = PictureFor(w, h, topLeft);
-    CSplashBitmap copy(picture, picture, &surface, topLeft);
+    DrawPicture(&surface, picture, topLeft);
 
     LOGFONT lf;
     std::memset(&lf, 0, sizeof(lf));
@@ -101,6 +105,30 @@ void CIntroView::OnDraw(CDC* pDC)
     CString text;
     if (m_pMainFrame == nullptr || m_pMainFrame->m_bIntroDismissed == 0)
         text = LaGetStr(m_bReady == 1 ? "Press any key to continue ..." : "Loading ...");
-    surface.TextOut(w - 350, 20, text);
+    const CRect area = TextArea(w);
+    surface.TextOut(area.left, area.top, text);
     surface.SelectObject(pOldFont);
+}
+
+CRect CIntroView::TextArea(int width)
+{
+    // Room for the longest text at 17 pixels, descenders included.
+    return CRect(width - 350, 20, width, 48);
+}
+
+void CIntroView::DrawPicture(CDC* pDC, UINT nPicture, CPoint topLeft)
+{
+    if (m_nPicture != nPicture || m_picture.GetSafeHandle() == nullptr) {
+        m_picture.DeleteObject();
+        m_nPicture = m_picture.LoadBitmap(nPicture) ? nPicture : 0;
+    }
+    BITMAP bm{};
+    if (m_nPicture == 0 || m_picture.GetBitmap(&bm) == 0)
+        return;
+    CDC mem;
+    if (!mem.CreateCompatibleDC(pDC))
+        return;
+    CBitmap* pOld = mem.SelectObject(&m_picture);
+    pDC->BitBlt(topLeft.x, topLeft.y, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCPAINT);
+    mem.SelectObject(pOld);
 }

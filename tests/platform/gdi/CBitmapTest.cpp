@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -280,4 +281,55 @@ TEST(CBitmapTest, PalettesKeepTheirEntries)
     CPalette half;
     ASSERT_TRUE(half.CreateHalftonePalette(nullptr));
     EXPECT_EQ(half.GetEntryCount(), 256);
+}
+
+TEST(CBitmapTest, TrueColourResourcesLoadAtAnyBitsOffset)
+{
+    // A 3 x 2 picture, bottom row first: the bits may start anywhere in the file, aligned or not.
+    struct Row {
+        const char* name;
+        int bpp;
+        DWORD offBits;
+    };
+    const Row rows[] = {
+        {"24-bit, bits right after the header", 24, 54},
+        {"32-bit, bits at an odd place", 32, 55},
+        {"32-bit, bits on a word boundary", 32, 56},
+    };
+    const COLORREF colours[2][3] = {{RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90)}, // top
+                                    {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}};   // bottom
+    UINT nId = 9100;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int rowBytes = (3 * row.bpp + 31) / 32 * 4;
+        // The file sits one byte into its buffer, so "odd" and "aligned" mean what they say.
+        std::vector<BYTE> buffer(4 + row.offBits + 2 * rowBytes, 0);
+        BYTE* file = buffer.data() + (4 - reinterpret_cast<std::uintptr_t>(buffer.data()) % 4) % 4;
+        const size_t size = row.offBits + 2 * rowBytes;
+        BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(size), 0, 0, row.offBits};
+        std::memcpy(file, &fh, sizeof fh);
+        DibInfo info = MakeInfo(3, 2, row.bpp);
+        std::memcpy(file + 14, &info.header, 40);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const COLORREF c = colours[1 - y][x];
+                BYTE* px = file + row.offBits + y * rowBytes + x * (row.bpp / 8);
+                px[0] = GetBValue(c);
+                px[1] = GetGValue(c);
+                px[2] = GetRValue(c);
+            }
+        RegisterBitmapResource(++nId, file, size);
+
+        for (const BOOL bDib : {FALSE, TRUE}) {
+            SCOPED_TRACE(bDib ? "DIB section" : "device bitmap");
+            HBITMAP h = LoadBitmapResource(nId, bDib);
+            ASSERT_NE(h, nullptr);
+            CMemoryCanvas canvas(3, 2);
+            DrawSection(h, canvas, 3, 2);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_EQ(canvas.At(x, y), colours[y][x]) << x << "," << y;
+            DeleteObject(h);
+        }
+    }
 }

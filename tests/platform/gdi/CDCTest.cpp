@@ -459,3 +459,18 @@ TEST(CDCTest, SaveAndRestoreKeepAttributesAndObjects)
     EXPECT_NE(dc.GetCurrentPen()->m_hObject, pen.m_hObject);
     EXPECT_FALSE(dc.RestoreDC(saved));
 }
+
+TEST(CDCTest, ScreenContextStartsBlackAndKeepsWhatIsDrawn)
+{
+    CClientDC screen(nullptr);
+    EXPECT_EQ(screen.GetDeviceCaps(HORZRES), 1280);
+    EXPECT_EQ(screen.GetPixel(1279, 1023), RGB(0, 0, 0));
+    screen.FillSolidRect(1270, 1000, 10, 10, RGB(200, 100, 50));
+    EXPECT_EQ(screen.GetPixel(1275, 1005), RGB(200, 100, 50));
+    // A copy from the screen carries black as black.
+    CMemoryCanvas canvas(4, 4, RGB(255, 255, 255));
+    canvas.DC().BitBlt(0, 0, 2, 2, &screen, 0, 0, SRCCOPY);
+    EXPECT_EQ(canvas.At(1, 1), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.At(3, 3), RGB(255, 255, 255));
+    screen.FillSolidRect(1270, 1000, 10, 10, RGB(0, 0, 0));
+}

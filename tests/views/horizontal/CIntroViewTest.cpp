@@ -62,8 +62,14 @@ TEST_F(CIntroViewTest, ReadyAfterItsTimerThenAKeyOrClickShowsTheHorizontalMode)
     EXPECT_TRUE(frame.modes.empty());
     EXPECT_EQ(frame.m_bIntroDismissed, 0);
 
+    host.view->ValidateRect(nullptr);
     host.view->SendMessage(WM_TIMER, CIntroView::kReadyTimer, 0);
     EXPECT_EQ(host.view->m_bReady, 1);
+    // Only the text's corner is repainted, not the picture.
+    CRect update;
+    ASSERT_TRUE(host.view->GetUpdateRect(&update));
+    EXPECT_TRUE(update.PtInRect(CPoint(600, 30)));
+    EXPECT_FALSE(update.PtInRect(CPoint(450, 300)));
     host.Click(10, 10);
     EXPECT_EQ(frame.modes, std::vector<int>{3});
     EXPECT_EQ(frame.m_bIntroDismissed, 1);
@@ -89,6 +95,11 @@ TEST_F(CIntroViewTest, PictureAndTextByState)
     CCanvas again(900, 650);
     host.Paint(again);
     EXPECT_FALSE(AnyPixelOf(again, CRect(550, 20, 700, 40), RGB(255, 255, 255)));
+    // The picture decoded for the first paint shows again on the next.
+    for (int y = 78; y < 78 + 503; y += 7)
+        for (int x = 55; x < 55 + 790; x += 7)
+            lit -= again.At(x, y) != RGB(0, 0, 0);
+    EXPECT_EQ(lit, 0);
 }
 
 } // namespace

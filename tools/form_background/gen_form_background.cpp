@@ -1,17 +1,19 @@
-#include "res/FormBackground.h"
-
-#include "platform/gdi/CBitmap.h"
+// Draws bitmap 150, the background picture of the navigation and demo panes (a 352 x 575 nebula
+// in 24 bits per pixel), into a C++ source that registers it, so the program does not compute it at
+// every start.
+// Usage: gen_form_background OUT_FILE.cpp
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 352;
 constexpr int kHeight = 575;
-constexpr unsigned kBitmapId = 150;
 
 // Glowing clouds: centre, radius and colour.
 struct Cloud {
@@ -88,9 +90,23 @@ std::vector<unsigned char> DrawNebula()
 
 } // namespace
 
-void KpRegisterFormBackground()
+int main(int argc, char** argv)
 {
-    // Registered resources must outlive their use: the picture lives as long as the program.
-    static const std::vector<unsigned char> picture = DrawNebula();
-    RegisterBitmapResource(kBitmapId, picture.data(), picture.size());
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gen_form_background OUT_FILE.cpp\n");
+        return 2;
+    }
+    const std::vector<unsigned char> picture = DrawNebula();
+    std::ofstream out(argv[1], std::ios::binary);
+    out << "// Made by tools/form_background/gen_form_background.cpp at build time; do not edit.\n"
+           "#include \"res/FormBackground.h\"\n\n#include \"platform/gdi/CBitmap.h\"\n\nnamespace {\n\n";
+    out << "const unsigned char kFormBackground[" << picture.size() << "] = {\n";
+    for (size_t i = 0; i < picture.size(); ++i) {
+        out << static_cast<unsigned>(picture[i]) << ',';
+        if (i % 40 == 39)
+            out << '\n';
+    }
+    out << "};\n\n} // namespace\n\nvoid KpRegisterFormBackground()\n{\n"
+           "    RegisterBitmapResource(150, kFormBackground, sizeof kFormBackground);\n}\n";
+    return out.good() ? 0 : 1;
 }
