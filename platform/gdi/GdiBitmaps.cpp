@@ -148,14 +148,15 @@ KpBitmap* MakeDibSection(const BITMAPINFOHEADER& h, const RGBQUAD* table, const 
 struct Resource {
     const void* data;
     size_t size;
-    // The device-dependent pixels of a small picture once decoded: panes that load the same picture
+    // The device-dependent pixels of a picture once decoded: panes that load the same picture
     // on every paint share them until they draw on it (the image detaches then).
     QImage decoded;
     bool mono = false;
 };
 
-// Pictures up to this many pixels keep their decoded pixels.
-constexpr qsizetype kKeptPicturePixels = 256 * 256;
+// Pictures up to this many pixels (the largest intro picture) keep their decoded pixels, so a
+// picture loaded for every paint is decoded once.
+constexpr qsizetype kKeptPicturePixels = 1100 * 700;
 
 std::map<UINT, Resource>& Resources()
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/CWinApp.h"
 #include "views/common/COffscreenDC.h"
 #include "views/intro/CIntroHost.h"
+#include "views/intro/CSplashBitmap.h"
 
 #include <cstring>
 
@@ -90,7 +91,7 @@ void CIntroView::OnDraw(CDC* pDC)
 
     CPoint topLeft;
     const UINT picture = PictureFor(w, h, topLeft);
-    DrawPicture(&surface, picture, topLeft);
+    CSplashBitmap copy(picture, picture, &surface, topLeft);
 
     LOGFONT lf;
     std::memset(&lf, 0, sizeof(lf));
@@ -114,21 +115,4 @@ CRect CIntroView::TextArea(int width)
 {
     // Room for the longest text at 17 pixels, descenders included.
     return CRect(width - 350, 20, width, 48);
-}
-
-void CIntroView::DrawPicture(CDC* pDC, UINT nPicture, CPoint topLeft)
-{
-    if (m_nPicture != nPicture || m_picture.GetSafeHandle() == nullptr) {
-        m_picture.DeleteObject();
-        m_nPicture = m_picture.LoadBitmap(nPicture) ? nPicture : 0;
-    }
-    BITMAP bm{};
-    if (m_nPicture == 0 || m_picture.GetBitmap(&bm) == 0)
-        return;
-    CDC mem;
-    if (!mem.CreateCompatibleDC(pDC))
-        return;
-    CBitmap* pOld = mem.SelectObject(&m_picture);
-    pDC->BitBlt(topLeft.x, topLeft.y, bm.bmWidth, bm.bmHeight, &mem, 0, 0, SRCPAINT);
-    mem.SelectObject(pOld);
 }

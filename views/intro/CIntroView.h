@@ -4,7 +4,6 @@
 /// 3 seconds "Press any key to continue ..."; from then on a key or a left click shows the
 /// horizontal mode. Once dismissed, later intros show the picture without text.
 
-#include "platform/gdi/CBitmap.h"
 #include "platform/ui/CView.h"
 
 class CIntroHost;
@@ -45,10 +44,4 @@ protected:
 private:
     /// The area of the top-right text, for a client area of the given width.
     static CRect TextArea(int width);
-    /// Copies the picture onto pDC at topLeft (ORed on), decoding it only when it changed.
-    void DrawPicture(CDC* pDC, UINT nPicture, CPoint topLeft);
-
-    /// The picture last drawn, decoded; released with the view.
-    CBitmap m_picture;
-    UINT m_nPicture = 0;
 };
