@@ -1,6 +1,7 @@
 #include "app/CStarSearchDlg.h"
 
 #include "astro/CProgramState.h"
+#include "controls/CTiledBitmap.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CDataExchange.h"
@@ -208,18 +209,10 @@ void CStarSearchDlg::OnDestroy()
 
 BOOL CStarSearchDlg::OnEraseBkgnd(CDC* pDC)
 {
-    if (m_pBackground == nullptr || m_pBackground->GetSafeHandle() == nullptr)
+    CRect client;
+    GetClientRect(&client);
+    if (!CTiledBitmap::TileBitmap(pDC, m_pBackground, client))
         return CDialog::OnEraseBkgnd(pDC);
-    CDC memDC;
-    memDC.CreateCompatibleDC(pDC);
-    CBitmap* pOld = memDC.SelectObject(m_pBackground);
-    CRect rc;
-    GetClientRect(&rc);
-    const CSize tile = m_pBackground->GetBitmapDimension();
-    for (int y = 0; y < rc.Height(); y += tile.cy)
-        for (int x = 0; x < rc.Width(); x += tile.cx)
-            pDC->BitBlt(x, y, tile.cx, tile.cy, &memDC, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
     return TRUE;
 }
 

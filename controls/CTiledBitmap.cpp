@@ -71,16 +71,22 @@ DWORD CTiledBitmap::LoadDibWithPalette(LPCTSTR lpszResourceName, CBitmap* pBitma
     return 1;
 }
 
-DWORD CTiledBitmap::PaintTiles(CDC* pDC, CRect rect)
+DWORD CTiledBitmap::PaintTiles(CDC* pDC, CRect rect) { return TileBitmap(pDC, &m_bitmap, rect) ? 1 : 0; }
+
+BOOL CTiledBitmap::TileBitmap(CDC* pDC, CBitmap* pBitmap, const CRect& rect)
 {
-    if (m_bitmap.GetSafeHandle() == nullptr)
-        return 0;
+    if (pBitmap == nullptr || pBitmap->GetSafeHandle() == nullptr)
+        return FALSE;
+    BITMAP bm{};
+    if (pBitmap->GetBitmap(&bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return FALSE;
+    const CSize tile(bm.bmWidth, bm.bmHeight);
     CDC mem;
     mem.CreateCompatibleDC(pDC);
-    CBitmap* pOld = mem.SelectObject(&m_bitmap);
-    for (int y = 0; y < rect.Height(); y += m_nTileHeight)
-        for (int x = 0; x < rect.Width(); x += m_nTileWidth)
-            pDC->BitBlt(x, y, m_nTileWidth, m_nTileHeight, &mem, 0, 0, SRCCOPY);
+    CBitmap* pOld = mem.SelectObject(pBitmap);
+    for (int y = 0; y < rect.Height(); y += tile.cy)
+        for (int x = 0; x < rect.Width(); x += tile.cx)
+            pDC->BitBlt(x, y, tile.cx, tile.cy, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(pOld);
-    return 1;
+    return TRUE;
 }

@@ -145,6 +145,10 @@ TEST_F(CTiledBitmapTest, NullOrUnknownNamesLeaveNoTile)
     EXPECT_FALSE(tile.HasTile());
     Canvas c(10, 10);
     EXPECT_EQ(tile.PaintTiles(&c.dc, CRect(0, 0, 10, 10)), 0u);
+    // A pane's background that is missing draws nothing (and never loops on a zero tile size).
+    CBitmap none;
+    EXPECT_FALSE(CTiledBitmap::TileBitmap(&c.dc, nullptr, CRect(0, 0, 10, 10)));
+    EXPECT_FALSE(CTiledBitmap::TileBitmap(&c.dc, &none, CRect(0, 0, 10, 10)));
     EXPECT_EQ(tile.LoadTile(9499), 0u);
     EXPECT_EQ(tile.LoadTile("named"), 0u);
     EXPECT_FALSE(tile.HasTile());

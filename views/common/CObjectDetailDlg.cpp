@@ -1,6 +1,7 @@
 #include "views/common/CObjectDetailDlg.h"
 
 #include "astro/CProgramState.h"
+#include "controls/CTiledBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/ui/CDataExchange.h"
@@ -62,18 +63,10 @@ void CObjectDetailDlg::OnOK()
 
 BOOL CObjectDetailDlg::OnEraseBkgnd(CDC* pDC)
 {
-    if (m_pBackground == nullptr)
+    CRect client;
+    GetClientRect(&client);
+    if (!CTiledBitmap::TileBitmap(pDC, m_pBackground, client))
         return CDialog::OnEraseBkgnd(pDC);
-    CDC memDC;
-    memDC.CreateCompatibleDC(pDC);
-    CBitmap* pOld = memDC.SelectObject(m_pBackground);
-    CRect rc;
-    GetClientRect(&rc);
-    const CSize step = m_pBackground->GetBitmapDimension();
-    for (int y = 0; y < rc.Height(); y += step.cy)
-        for (int x = 0; x < rc.Width(); x += step.cx)
-            pDC->BitBlt(x, y, step.cx, step.cy, &memDC, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "views/common/CPlanetInfoDlg.h"
 
 #include "astro/CProgramState.h"
+#include "controls/CTiledBitmap.h"
 #include "platform/core/CFile.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPaintDC.h"
@@ -183,18 +184,10 @@ void CPlanetInfoDlg::LoadPlanetImage(int i)
 
 BOOL CPlanetInfoDlg::OnEraseBkgnd(CDC* pDC)
 {
-    if (m_pBkBitmap == nullptr)
+    CRect client;
+    GetClientRect(&client);
+    if (!CTiledBitmap::TileBitmap(pDC, m_pBkBitmap, client))
         return CDialog::OnEraseBkgnd(pDC);
-    CDC memDC;
-    memDC.CreateCompatibleDC(pDC);
-    CBitmap* pOld = memDC.SelectObject(m_pBkBitmap);
-    CRect rc;
-    GetClientRect(&rc);
-    const CSize step = m_pBkBitmap->GetBitmapDimension();
-    for (int y = 0; y < rc.Height(); y += step.cy)
-        for (int x = 0; x < rc.Width(); x += step.cx)
-            pDC->BitBlt(x, y, step.cx, step.cy, &memDC, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
     return TRUE;
 }
 

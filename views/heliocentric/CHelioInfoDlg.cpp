@@ -1,6 +1,7 @@
 #include "views/heliocentric/CHelioInfoDlg.h"
 
 #include "astro/CProgramState.h"
+#include "controls/CTiledBitmap.h"
 #include "online/OnlineSettings.h"
 #include "platform/gdi/CDC.h"
 #include "platform/sys/ShellOpen.h"
@@ -101,17 +102,7 @@ BOOL CHelioInfoDlg::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    const CSize tile = m_pBkBitmap->GetBitmapDimension();
-    if (m_pBkBitmap->GetSafeHandle() == nullptr) {
+    if (!CTiledBitmap::TileBitmap(pDC, m_pBkBitmap, client))
         pDC->FillSolidRect(&client, RGB(0, 0, 0));
-        return TRUE;
-    }
-    CDC memDC;
-    memDC.CreateCompatibleDC(pDC);
-    CBitmap* pOld = memDC.SelectObject(m_pBkBitmap);
-    for (int y = 0; y < client.Height(); y += tile.cy)
-        for (int x = 0; x < client.Width(); x += tile.cx)
-            pDC->BitBlt(x, y, tile.cx, tile.cy, &memDC, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
     return TRUE;
 }

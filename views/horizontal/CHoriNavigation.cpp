@@ -2,6 +2,7 @@
 
 #include "astro/CProgramState.h"
 #include "astro/CSkyState.h"
+#include "controls/CTiledBitmap.h"
 #include "platform/core/COleDateTimeSpan.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/ui/CDataExchange.h"
@@ -407,18 +408,8 @@ BOOL CHoriNavigation::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    const CSize tile = m_pBackground->GetBitmapDimension();
-    if (m_pBackground->GetSafeHandle() == nullptr || tile.cx <= 0 || tile.cy <= 0) {
+    if (!CTiledBitmap::TileBitmap(pDC, m_pBackground, client))
         pDC->FillSolidRect(&client, RGB(0, 0, 0));
-        return TRUE;
-    }
-    CDC memDC;
-    memDC.CreateCompatibleDC(pDC);
-    CBitmap* pOld = memDC.SelectObject(m_pBackground);
-    for (int y = 0; y < client.Height(); y += tile.cy)
-        for (int x = 0; x < client.Width(); x += tile.cx)
-            pDC->BitBlt(x, y, tile.cx, tile.cy, &memDC, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
     return TRUE;
 }
 
