@@ -89,7 +89,12 @@ void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
 void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
 
-void CView::OnActivateView(BOOL, CView*, CView*) {}
+void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
+{
+    // The view that becomes active takes the keyboard, so keys reach it without a click first.
+    if (bActivate && pActivateView == this && ::IsWindow(m_hWnd))
+        SetFocus();
+}
 
 LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM)
 {

@@ -252,9 +252,12 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         break;
     case SW_SHOWMAXIMIZED:
         w->showMaximized();
-        // Without a window manager nobody acts on the request: the window fills the work area itself.
-        if (w->isWindow() && !KpWindowManagerRuns())
+        // Without a window manager nobody acts on the request, nor gives the window the keyboard: the
+        // window fills the work area and takes the input focus itself.
+        if (w->isWindow() && !KpWindowManagerRuns()) {
             w->setGeometry(KpWorkArea(w));
+            w->activateWindow();
+        }
         p->m_dwStyle |= WS_VISIBLE;
         break;
     case SW_SHOWMINIMIZED:

@@ -187,6 +187,16 @@ TEST_F(CFrameWndTest, CommandsGoToTheActiveViewFirstThenTheFrame)
     EXPECT_EQ(Log(), (std::vector<std::string>{"view A", "frame B", "view cmd"}));
 }
 
+TEST_F(CFrameWndTest, TheViewMadeActiveTakesTheKeyboard)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    m_pFrame->SetActiveView(nullptr, FALSE);
+    m_pFrame->SetFocus();
+    ASSERT_NE(CWnd::GetFocus(), m_pView);
+    m_pFrame->SetActiveView(m_pView, TRUE);
+    EXPECT_EQ(CWnd::GetFocus(), m_pView);
+}
+
 TEST_F(CFrameWndTest, OpeningAPopupRunsTheUpdateHandlers)
 {
     CMenu* popup = m_pFrame->GetMenu()->GetSubMenu(0);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A frame shown maximised on a bare X server (no window manager) fills the screen's work area.
+# A frame shown maximised on a bare X server (no window manager) fills the screen's work area and
+# has the input focus.
 # Exit code 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 probe=${1:?probe path}
@@ -40,6 +41,13 @@ echo "window: $geometry"
 [[ "$geometry" == *"Position:0,0"* && "$geometry" == *"Geometry:1024x600"* ]] || {
     echo "FAIL: the maximised frame does not fill the 1024x600 screen"
     cat "$scratch/probe.log"
+    exit 1
+}
+# Nobody else gives the window the keyboard either.
+focus=$(xdotool getwindowfocus 2>/dev/null)
+echo "focus: $focus (window $window)"
+[ "$focus" = "$window" ] || {
+    echo "FAIL: the maximised frame does not have the input focus"
     exit 1
 }
 echo "ok"
