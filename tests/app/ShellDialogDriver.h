@@ -1,44 +1,14 @@
 #pragma once
 
-// Drives a shell dialog as a user would: the script runs once the dialog is up and works its
-// controls through the toolkit (clicks, keys) or through the notifications the controls send.
+// Helpers of the shell's dialog tests: the dialog a command brings up, and a quit request left
+// pending by an earlier frame.
 
-#include "platform/ui/CButton.h"
-#include "platform/ui/CDialog.h"
-#include "platform/ui/QtBridge.h"
+#include "tests/common/DrivenDialog.h"
 
 #include <QCoreApplication>
-#include <QTest>
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
-
-template <class TDialog>
-class CDriven : public TDialog {
-public:
-    using TDialog::TDialog;
-    std::function<void(CDriven&)> script;
-
-    BOOL OnInitDialog() override
-    {
-        const BOOL bResult = TDialog::OnInitDialog();
-        if (script)
-            QTimer::singleShot(0, [this]() { script(*this); });
-        return bResult;
-    }
-    QWidget* Item(int nID) const { return AfxGetWidget(this->GetDlgItem(nID)); }
-    void Click(int nID) { QTest::mouseClick(Item(nID), Qt::LeftButton); }
-    CString Text(int nID) const
-    {
-        CString text;
-        this->GetDlgItemText(nID, text);
-        return text;
-    }
-    bool Checked(int nID) const { return this->IsDlgButtonChecked(nID) != 0; }
-    bool Enabled(int nID) const { return this->GetDlgItem(nID)->IsWindowEnabled() != FALSE; }
-    bool Visible(int nID) const { return this->GetDlgItem(nID)->IsWindowVisible() != FALSE; }
-};
 
 // Runs an action on the first modal dialog of class T that comes up while the caller runs a
 // command; the dialog is found from the window with the focus (the offscreen platform activates

@@ -4,6 +4,7 @@
 // fields and presses its buttons by message; message boxes are recorded and answered with OK.
 
 #include "OnlineTestEnv.h"
+#include "tests/common/DrivenDialog.h"
 
 #include "platform/keychain/ISecretStore.h"
 #include "platform/sys/ShellOpen.h"
@@ -16,35 +17,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-template <class TDialog>
-class CDriven : public TDialog {
-public:
-    using TDialog::TDialog;
-    std::function<void(CDriven&)> script;
-
-    BOOL OnInitDialog() override
-    {
-        const BOOL bResult = TDialog::OnInitDialog();
-        if (script)
-            QTimer::singleShot(0, [this]() { script(*this); });
-        return bResult;
-    }
-    void Type(int nID, const char* pszText) { this->SetDlgItemText(nID, pszText); }
-    CString Text(int nID) const
-    {
-        CString text;
-        this->GetDlgItemText(nID, text);
-        return text;
-    }
-    void Notify(int nID, UINT nCode)
-    {
-        CWnd* pItem = this->GetDlgItem(nID);
-        this->SendMessage(WM_COMMAND, static_cast<WPARAM>((nCode << 16) | static_cast<UINT>(nID)),
-                          reinterpret_cast<LPARAM>(pItem != nullptr ? pItem->m_hWnd : nullptr));
-    }
-    void Press(int nID) { Notify(nID, BN_CLICKED); }
-};
 
 class CMemorySecrets : public ISecretStore {
 public:
