@@ -5,11 +5,8 @@
 
 CSplashBitmap::CSplashBitmap(UINT nSizeBitmap, UINT nImageBitmap, CDC* pDC, CPoint point)
 {
-    // One picture named twice is decoded once.
     HBITMAP hSize = LoadBitmapResource(nSizeBitmap & 0xFFFF, FALSE);
-    HBITMAP hImage = (nImageBitmap & 0xFFFF) == (nSizeBitmap & 0xFFFF)
-                         ? hSize
-                         : LoadBitmapResource(nImageBitmap & 0xFFFF, FALSE);
+    HBITMAP hImage = LoadBitmapResource(nImageBitmap & 0xFFFF, FALSE);
     Blit(hSize, hImage, pDC->GetSafeHdc(), point);
 }
 
