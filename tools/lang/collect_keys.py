@@ -6,7 +6,11 @@ Two kinds of keys:
   ternary), named constants, tables of keys (an array's literals, or one field of an array of
   records, also through a local reference to a row), and the parameter of a function that passes it
   on (the literals its callers give in that place);
-- the menu texts of the menu templates under res/ (LaUpdateWndMenu translates the text before a tab).
+- the menu texts of the menu templates under res/ (LaUpdateWndMenu translates the text before a tab);
+- the texts of the string table, registered under res/ with AfxRegisterString and resolved as
+  LaGetStr's arguments are: every load passes through the runtime, which looks up each piece between
+  "\n" separators (a status-bar prompt, a tool tip) on its own. The names in STRING_TABLE_NAMES
+  stay as they are.
 
 An argument it cannot resolve to literals is reported as a problem, so a new call of any form is
 either collected or fails the check. Usage: collect_keys.py [source root]; prints one key a line
@@ -23,6 +27,11 @@ PROGRAM_DIRS = ['app', 'views', 'online', 'astro', 'catalogue', 'controls', 'mus
 RUNTIME_FILES = {'platform/l10n/LaRuntime.h', 'platform/l10n/LaRuntime.cpp', 'platform/ui/LaUpdateWndMenu.cpp',
                  'platform/ui/LaMenu.h'}
 LANGUAGE_CALLS = {'LaGetStr'}
+# The string table's registration call, with the position of its text argument.
+STRING_TABLE_CALL, STRING_TABLE_ARGUMENT = 'AfxRegisterString', 1
+# String-table pieces that are names, not text: the program's and its document's names (the
+# application name also names the settings) and the Num Lock indicator's key legend.
+STRING_TABLE_NAMES = {'KovraPlanetarium', 'KovraP', 'KovraPlanetarium.Document', 'KovraP Document', 'NUM'}
 
 _TOKEN = re.compile(r'''
     (?P<ws>\s+)
@@ -225,10 +234,13 @@ class KeyCollector:
                             self.files.append(SourceFile(rel, f.read()))
         self.keys = {}        # key -> first place "file:line"
         self.problems = []
+        self._string_table = False  # while collecting the string table: keys are its pieces
 
     def add(self, key, where):
-        if key:
-            self.keys.setdefault(key, where)
+        pieces = [p for p in key.split('\n') if p not in STRING_TABLE_NAMES] if self._string_table else [key]
+        for piece in pieces:
+            if piece:
+                self.keys.setdefault(piece, where)
 
     def problem(self, where, message):
         self.problems.append('%s: %s' % (where, message))
@@ -266,6 +278,11 @@ class KeyCollector:
             j = i + 1
             while j < len(t) and t[j].kind == 'op' and t[j].value == '[':
                 j = _match(t, j) + 1
+            paren = self._range_for_paren(t, i) if t[j].kind == 'op' and t[j].value == ':' else -1
+            if paren >= 0:
+                # 'for (const Row& r : kTable)': r stands for the table's rows, as 'r = kTable[i]' does
+                found.append((sf, t[j + 1:_match(t, paren)], None, i))
+                continue
             if j >= len(t) or t[j].kind != 'op' or t[j].value not in ('=', '{'):
                 continue
             if t[j].value == '{' and not (t[i - 1].kind == 'id' or t[i - 1].value in ('>', '*', '&')):
@@ -307,6 +324,22 @@ class KeyCollector:
                 end += 1
             found.append((sf, t[start:end], type_name, i))
         return found
+
+    @staticmethod
+    def _range_for_paren(t, i):
+        """Index of the '(' of the range-for whose loop variable is the name at i, or -1."""
+        depth = 0
+        for k in range(i - 1, 0, -1):
+            v = t[k].value if t[k].kind == 'op' else None
+            if v in (')', ']', '}'):
+                depth += 1
+            elif v in ('(', '[', '{'):
+                if depth == 0:
+                    return k if v == '(' and t[k - 1].kind == 'id' and t[k - 1].value == 'for' else -1
+                depth -= 1
+            elif v == ';' and depth == 0:
+                return -1
+        return -1
 
     def _field_index(self, struct_name, field):
         for sf in self.files:
@@ -477,8 +510,28 @@ class KeyCollector:
                         text = row[2][0].value.split('\t')[0]
                         self.add(text, '%s:%d' % (sf.rel, row[2][0].line))
 
+    def collect_string_table(self):
+        """The pieces of every text registered in the string table under res/."""
+        self._string_table = True
+        for sf in self.files:
+            if not sf.rel.startswith('res/'):
+                continue
+            t = sf.tokens
+            for i in range(1, len(t) - 1):
+                if t[i].kind != 'id' or t[i].value != STRING_TABLE_CALL or t[i + 1].value != '(' or \
+                        (t[i - 1].kind == 'id' and t[i - 1].value != 'return'):
+                    continue  # not a call, or a declaration
+                args = _split_top(t[i + 2:_match(t, i + 1)], ',')
+                where = '%s:%d' % (sf.rel, t[i].line)
+                if STRING_TABLE_ARGUMENT < len(args):
+                    self._collect_expression(sf, args[STRING_TABLE_ARGUMENT], where)
+                else:
+                    self.problem(where, 'a string-table registration without its text')
+        self._string_table = False
+
     def collect(self):
         self.collect_calls()
+        self.collect_string_table()
         self.collect_menus()
         return self.keys
 

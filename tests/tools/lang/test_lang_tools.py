@@ -58,11 +58,26 @@ SOURCES = {
             {M::End, 0, nullptr, 0},
         };
     ''',
+    # the string table: prompt and tip are keys each; names stay as they are
+    'res/Strings.cpp': r'''
+        struct StringEntry { UINT nID; const char* text; };
+        constexpr StringEntry kStrings[] = {
+            {ID_VIEW_SKY, "Shows the sky \nSky"},
+            {IDR_MAINFRAME, "KovraPlanetarium\n\nKovraP\n\n\nKovraPlanetarium.Document\nKovraP Document"},
+        };
+        void Register()
+        {
+            for (const StringEntry& s : kStrings)
+                AfxRegisterString(s.nID, s.text);
+            AfxRegisterString(AFX_IDS_IDLEMESSAGE, "Ready");
+            AfxRegisterString(ID_INDICATOR_NUM, "NUM");
+        }
+    ''',
 }
 
 EXPECTED_KEYS = {'Moon phase', 'S', 'N', '1 Day', '7 Days', 'Sun', 'Moon', 'Credit line',
                  'Please restart the program', 'Tab\there', 'Spectrum', 'Star', 'Planet', 'Open Cluster',
-                 'Galaxy', '&File', 'E&xit'}
+                 'Galaxy', '&File', 'E&xit', 'Shows the sky ', 'Sky', 'Ready'}
 
 
 def write_tree(root, files):
@@ -106,6 +121,8 @@ class CollectorTest(unittest.TestCase):
             ('a new named constant', 'app/New.cpp',
              'constexpr const char* kNew = "New constant";\nvoid F() { LaGetStr(kNew); }', 'New constant'),
             ('a new menu item', 'res/More.cpp', 'const X k[] = {{M::Item, 5, "&Print", 0}};', '&Print'),
+            ('a new string-table prompt', 'res/More.cpp', 'void R() { AfxRegisterString(9, "New prompt"); }',
+             'New prompt'),
         ]
         for name, rel, text, key in cases:
             with self.subTest(name):
