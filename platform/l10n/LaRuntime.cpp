@@ -3,10 +3,12 @@
 #include "platform/l10n/CLanguageFile.h"
 #include "platform/sys/DataPaths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -42,6 +44,12 @@ std::string EnvironmentLanguage()
     return {};
 }
 
+// The translation of a key into the current language, or nullptr; the caller holds the lock.
+const std::string* Lookup(const Runtime& rt, const std::string& key)
+{
+    return rt.current > 0 ? rt.file.Translate(key, static_cast<std::size_t>(rt.current)) : nullptr;
+}
+
 } // namespace
 
 BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR /*lpszKey*/, WORD wLangId, int, int)
@@ -72,11 +80,28 @@ CString LaGetStr(LPCTSTR lpszEnglish)
         return CString();
     Runtime& rt = TheRuntime();
     std::lock_guard lock(rt.mutex);
-    if (rt.current > 0) {
-        if (const std::string* text = rt.file.Translate(lpszEnglish, static_cast<std::size_t>(rt.current)))
-            return CString(*text);
+    const std::string* text = Lookup(rt, lpszEnglish);
+    return CString(text ? *text : std::string(lpszEnglish));
+}
+
+CString LaGetResStr(LPCTSTR lpszText)
+{
+    if (!lpszText)
+        return CString();
+    const std::string_view text(lpszText);
+    std::string out;
+    Runtime& rt = TheRuntime();
+    std::lock_guard lock(rt.mutex);
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string piece(text.substr(start, end - start));
+        const std::string* translated = Lookup(rt, piece);
+        out += translated ? *translated : piece;
+        if (end == text.size())
+            return CString(out);
+        out += '\n';
+        start = end + 1;
     }
-    return CString(lpszEnglish);
 }
 
 int LaGetLangCount()

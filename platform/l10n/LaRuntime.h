@@ -18,7 +18,8 @@
 BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR lpszKey, WORD wLangId, int nReserved1 = 0, int nReserved2 = 0);
 
 /// The start-up call's full form, which also hands over the program's two string loaders (whatever
-/// their types); the texts all come from the language file, so the loaders are not used.
+/// their types). The string table already loads through LaGetResStr (platform/ui/StringTable.cpp),
+/// so the runtime needs no hook in the loaders and does not use them.
 template <typename FrameworkLoader, typename SystemLoader>
 BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR lpszKey, WORD wLangId, int nReserved1, int nReserved2, FrameworkLoader,
             SystemLoader)
@@ -28,6 +29,10 @@ BOOL LaInit(LPCTSTR lpszFileName, LPCTSTR lpszKey, WORD wLangId, int nReserved1,
 
 /// The text of an English key in the current language, or the key itself.
 CString LaGetStr(LPCTSTR lpszEnglish);
+/// A string-table text in the current language: each piece between "\n" separators (a status-bar
+/// prompt, a tool tip, a name of the document string) is a key of its own, looked up as it stands;
+/// a piece the language lacks stays English.
+CString LaGetResStr(LPCTSTR lpszText);
 
 /// Number of languages in the file; 0 when there is no list.
 int LaGetLangCount();

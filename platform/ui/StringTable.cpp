@@ -1,5 +1,8 @@
 #include "platform/ui/StringTable.h"
 
+#include "platform/l10n/LaRuntime.h"
+
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -20,7 +23,7 @@ BOOL AfxLoadString(UINT nID, CString& rString)
         rString.Empty();
         return FALSE;
     }
-    rString = it->second;
+    rString = LaGetResStr(it->second);
     return TRUE;
 }
 
@@ -30,7 +33,10 @@ int AfxLoadString(UINT nID, LPTSTR lpszBuf, UINT nMaxBuf)
         return 0;
     CString s;
     AfxLoadString(nID, s);
-    const int n = std::min(s.GetLength(), static_cast<int>(nMaxBuf) - 1);
+    int n = std::min(s.GetLength(), static_cast<int>(nMaxBuf) - 1);
+    // A translation is UTF-8: a cut falls before a character, never inside one.
+    while (n > 0 && n < s.GetLength() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
     std::memcpy(lpszBuf, static_cast<LPCTSTR>(s), static_cast<size_t>(n));
     lpszBuf[n] = '\0';
     return n;

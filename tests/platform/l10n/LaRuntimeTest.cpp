@@ -74,6 +74,31 @@ TEST_F(LaRuntimeTest, TranslatesIntoTheChosenLanguage)
     EXPECT_EQ(LaGetStr("Sun"), "Sun");
 }
 
+TEST_F(LaRuntimeTest, StringTableTextsAreTranslatedPieceByPiece)
+{
+    ASSERT_TRUE(LaInit(m_file.c_str(), "KOVRAP", 0x0407));
+    struct Row {
+        const char* name;
+        const char* text;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"prompt and tip", "Sun\nMoon", "Sonne\nMond"},
+        {"one piece", "Moon", "Mond"},
+        {"empty pieces stay", "Sun\n\nMoon\n", "Sonne\n\nMond\n"},
+        {"a piece the file lacks stays English", "Sun and Moon\nSun", "Sun and Moon\nSonne"},
+        {"the whole text is no key", "Sun Moon", "Sun Moon"},
+        {"empty", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(LaGetResStr(row.text), row.expected);
+    }
+    EXPECT_EQ(LaGetResStr(nullptr), "");
+    LaOnLangSelCmdRange(0);
+    EXPECT_EQ(LaGetResStr("Sun\nMoon"), "Sun\nMoon");
+}
+
 TEST_F(LaRuntimeTest, LanguageZeroOrUnknownFollowsTheEnvironment)
 {
     setenv("LANG", "de_DE.UTF-8", 1);
@@ -107,5 +132,7 @@ TEST_F(LaRuntimeTest, ShippedFileSpeaksGerman)
     ASSERT_TRUE(LaInit(KpTestSourcePath("res/lang/kovraplanetarium.la").c_str(), "KOVRAP", 0x0407));
     EXPECT_EQ(LaGetStr("Moon"), "Mond");
     EXPECT_EQ(LaGetStr("Spiral Galaxy"), "Spiralgalaxie");
+    EXPECT_EQ(LaGetResStr("Shows the geocentric view\nGeocentric"), "Zeigt die geozentrische Ansicht\nGeozentrisch");
+    EXPECT_EQ(LaGetResStr("Ready"), "Bereit");
     EXPECT_EQ(LaGetLangName(LaGetLangCount() - 1), "Deutsch");
 }
