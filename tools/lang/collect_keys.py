@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Collects every text the program hands to its language runtime, from the program's sources.
 
-Two kinds of keys:
+Three kinds of keys:
 - what is passed to LaGetStr: string literals (adjacent literals joined, both branches of a
   ternary), named constants, tables of keys (an array's literals, or one field of an array of
   records, also through a local reference to a row), and the parameter of a function that passes it
@@ -9,7 +9,7 @@ Two kinds of keys:
 - the menu texts of the menu templates under res/ (LaUpdateWndMenu translates the text before a tab);
 - the texts of the string table, registered under res/ with AfxRegisterString and resolved as
   LaGetStr's arguments are: every load passes through the runtime, which looks up each piece between
-  "\n" separators (a status-bar prompt, a tool tip) on its own. The names in STRING_TABLE_NAMES
+  "\\n" separators (a status-bar prompt, a tool tip) on its own. The names in STRING_TABLE_NAMES
   stay as they are.
 
 An argument it cannot resolve to literals is reported as a problem, so a new call of any form is
@@ -278,7 +278,7 @@ class KeyCollector:
             j = i + 1
             while j < len(t) and t[j].kind == 'op' and t[j].value == '[':
                 j = _match(t, j) + 1
-            paren = self._range_for_paren(t, i) if t[j].kind == 'op' and t[j].value == ':' else -1
+            paren = self._range_for_paren(t, i) if j < len(t) and t[j].kind == 'op' and t[j].value == ':' else -1
             if paren >= 0:
                 # 'for (const Row& r : kTable)': r stands for the table's rows, as 'r = kTable[i]' does
                 found.append((sf, t[j + 1:_match(t, paren)], None, i))
