@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     int planetDialogs = 0;
     std::vector<int> detailStars;
     std::vector<int> detailMessier;
+    // Runs while a detail dialog is open, as its modal loop would (a repaint, say).
+    std::function<void()> duringDetail;
 
 protected:
     void ShowPlanetInfo() override { ++planetDialogs; }
@@ -28,6 +31,8 @@ protected:
     {
         detailStars.push_back(g_ProgramState.m_nSelStar);
         detailMessier.push_back(g_ProgramState.m_nSelMessier);
+        if (duringDetail)
+            duringDetail();
     }
 };
 
@@ -498,6 +503,25 @@ TEST_F(CHoriViewClickTest, OverlapsOpenEveryDialogInOrder)
     EXPECT_EQ(g_ProgramState.m_nSelMessier, 0);
 }
 
+TEST_F(CHoriViewClickTest, ARepaintDuringADialogDoesNotChangeWhatTheClickHit)
+{
+    m_Cat.Star(1, 4.0, 45.0, 1.0);
+    m_Cat.Star(2, 4.0, 45.0, 1.0);
+    m_Cat.Star(3, 9.5, 20.0, 1.0);
+    m_Cat.Messier(0, 4.0, 45.0);
+    g_SkyState.m_dAltitude[BODY_SUN] = -20.0;
+    Paint();
+    // The first dialog's loop repaints the chart after star 1 was hidden: the drawn list shifts.
+    View().duringDetail = [this] {
+        g_ProgramState.m_Catalogue.m_bShown[1] = 0;
+        Paint();
+    };
+    const CPoint p = StarPoint(4.0, 45.0, 800, 600);
+    m_pHost->Click(p.x, p.y);
+    EXPECT_EQ(View().detailStars, (std::vector<int>{1, 2, -1}));
+    EXPECT_EQ(View().detailMessier, (std::vector<int>{-1, -1, 0}));
+}
+
 TEST_F(CHoriViewClickTest, BodiesMoonAndPlanets)
 {
     // Mars and the Moon at the same place, Venus beside a star.
@@ -528,15 +552,23 @@ TEST_F(CHoriViewClickTest, BodiesMoonAndPlanets)
         EXPECT_EQ(View().planetDialogs, 1);
     }
     {
-        SCOPED_TRACE("the Moon alone opens nothing and keeps the name");
+        SCOPED_TRACE("the Moon alone opens nothing, clears a star and a Messier object, keeps the name");
         place(BODY_MARS, 30.0, -5.0);
         Paint();
+        g_ProgramState.m_nSelStar = 4;
+        g_ProgramState.m_nSelMessier = 2;
         g_ProgramState.m_strSelectedName = "Ori";
+        View().ValidateRect(nullptr);
         const CPoint p = pointOf(30.0, 40.0);
         m_pHost->Click(p.x, p.y);
         EXPECT_EQ(g_ProgramState.m_nSelPlanet, -1);
+        EXPECT_EQ(g_ProgramState.m_nSelStar, -1);
+        EXPECT_EQ(g_ProgramState.m_nSelMessier, -1);
         EXPECT_EQ(View().planetDialogs, 1);
+        EXPECT_TRUE(View().detailStars.empty());
         EXPECT_EQ(g_ProgramState.m_strSelectedName, CString("Ori"));
+        CRect update;
+        EXPECT_TRUE(View().GetUpdateRect(&update));
     }
     {
         SCOPED_TRACE("Earth and Pluto are never drawn or chosen");
