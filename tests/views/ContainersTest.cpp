@@ -144,6 +144,31 @@ TEST_F(ContainersTest, HeliocentricLayoutFollowsFrameSizeAndPreference)
     }
 }
 
+TEST_F(ContainersTest, PaneBackgroundsStepByTheirRecordedTile)
+{
+    struct Case {
+        const char* name;
+        bool helio;
+        int row, column;
+        CSize step;
+    };
+    const Case cases[] = {
+        {"geocentric navigation", false, 0, 1, CSize(320, 240)},
+        {"heliocentric navigation", true, 0, 0, CSize(320, 574)},
+        {"heliocentric demo pane", true, 3, 0, CSize(325, 574)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.helio) {
+            CModeHost<CHeliocentricView> host(1000, 700, 0);
+            ExpectBackgroundStepsBy(*host.container->m_wndInnerSplitter.GetPane(c.row, c.column), c.step);
+        } else {
+            CModeHost<CGeocentricView> host(1000, 700, 0);
+            ExpectBackgroundStepsBy(*host.container->m_wndInnerSplitter.GetPane(c.row, c.column), c.step);
+        }
+    }
+}
+
 TEST_F(ContainersTest, DemoButtonReachesTheNavigationPaneAndTheManualFlagNeedsAnOpenPage)
 {
     g_ProgramState.m_nHelioZoom = 50;
