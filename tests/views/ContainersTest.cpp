@@ -1,8 +1,10 @@
 #include "ViewTestSupport.h"
 
+#include "platform/l10n/LaRuntime.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/CWinApp.h"
 #include "res/ViewsResources.h"
+#include "tests/common/TestEnvironment.h"
 #include "views/common/CMoonView.h"
 #include "views/geocentric/CGeoDaten.h"
 #include "views/geocentric/CGeoNavigation.h"
@@ -15,6 +17,9 @@
 #include "views/heliocentric/CHeliocentricView.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -187,6 +192,21 @@ TEST_F(ContainersTest, DemoButtonReachesTheNavigationPaneAndTheManualFlagNeedsAn
     SetShellOpenHook({});
     EXPECT_EQ(opened, "http://www.kovrasoftware.com/EN/manual_control.php");
     EXPECT_EQ(g_ProgramState.m_bWebPageOpened, 1);
+
+    // A language that gives the address a translation leads to its own manual.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("manual.la");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("language en 0x0409 English\nlanguage de 0x0407 Deutsch\n"
+              "en: /EN/manual_control.php\nde: /DE/manual_control.php\n");
+    out.close();
+    ASSERT_TRUE(LaInit(file.toUtf8().constData(), "", 0x0407));
+    SetShellOpenHook([&](const std::string& address) { opened = address; });
+    info->OnOnlineManual();
+    SetShellOpenHook({});
+    LaInit(KpTestSourcePath("res/lang/kovraplanetarium.la").c_str(), "", 0x0409);
+    EXPECT_EQ(opened, "http://www.kovrasoftware.com/DE/manual_control.php");
 }
 
 } // namespace
