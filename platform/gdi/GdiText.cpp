@@ -64,7 +64,7 @@ constexpr const char* kDefaultFamily = "Liberation Sans";
 // Dialog templates were laid out with the dialog base units these sizes give: 6 x 13 at 8 points,
 // 7 x 16 at 10 points. The look-alike "MS Sans Serif" has the 8-point cell only (the toolkit draws
 // it at that size whatever is asked), so the larger sizes are drawn with Tahoma, the face's
-// outline successor, at the size whose letters give the same base units.
+// outline successor, at the smallest size whose letters give the same base units.
 struct RasterSize {
     const char* family;
     int cell;
@@ -75,8 +75,8 @@ struct RasterSize {
 };
 constexpr RasterSize kRasterSizes[] = {
     {"MS Sans Serif", 13, 11, 2, "MS Sans Serif", 13}, // 8 pt
-    {"MS Sans Serif", 16, 13, 3, "Tahoma", 13},        // 10 pt
-    {"MS Sans Serif", 20, 16, 4, "Tahoma", 16},        // 12 pt
+    {"MS Sans Serif", 16, 13, 3, "Tahoma", 12},        // 10 pt
+    {"MS Sans Serif", 20, 16, 4, "Tahoma", 15},        // 12 pt
 };
 
 // The raster size a height picks: a negative height asks for the character height (the cell less
