@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -331,6 +332,58 @@ TEST_F(CHoriViewTest, CompassLettersByEastWestSign)
     host.Paint(canvas);
     EXPECT_TRUE(AnyPixelOf(canvas, CRect(2, 292, 14, 308), kCompass));
     EXPECT_TRUE(AnyPixelOf(canvas, CRect(286, 292, 298, 308), kCompass));
+}
+
+TEST_F(CHoriViewTest, DaylightSavingNoticeStandsTopLeftWhileInForce)
+{
+    constexpr COLORREF kNotice = RGB(240, 240, 240);
+    for (int dst : {1, 0}) {
+        SCOPED_TRACE(dst);
+        g_SkyState.m_nDst = dst;
+        CHoriHost<CHoriView> host(800, 600);
+        CCanvas canvas(800, 600);
+        host.Paint(canvas);
+        int left = 800, top = 600;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 250; ++x)
+                if (canvas.At(x, y) == kNotice) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                }
+        if (dst == 1) {
+            EXPECT_GE(left, 10);
+            EXPECT_LE(left, 12);
+            EXPECT_GE(top, 12);
+            EXPECT_LE(top, 18);
+        } else {
+            EXPECT_EQ(left, 800);
+        }
+    }
+}
+
+TEST_F(CHoriViewTest, MouseMovesRepaintOncePerSecondAndNeverWhileAnimating)
+{
+    CHoriHost<CHoriView> host(200, 200);
+    CHoriView& view = *host.view;
+    const auto move = [&] {
+        view.ValidateRect(nullptr);
+        host.view->SendMessage(WM_MOUSEMOVE, 0, MAKELONG(50, 50));
+        CRect update;
+        return view.GetUpdateRect(&update) != FALSE;
+    };
+    // A second not seen before repaints and is remembered.
+    view.m_dtLastMouseCheck = COleDateTime(2000, 1, 1, 0, 0, 0);
+    EXPECT_TRUE(move());
+    EXPECT_NE(view.m_dtLastMouseCheck, COleDateTime(2000, 1, 1, 0, 0, 0));
+    // Within the same second nothing more; a move that found a new second repaints.
+    const COleDateTime seen = view.m_dtLastMouseCheck;
+    const bool repainted = move();
+    EXPECT_EQ(repainted, view.m_dtLastMouseCheck != seen);
+    // While the animation runs the second is noted but nothing is repainted.
+    g_ProgramState.m_bHoriAnimating = 1;
+    view.m_dtLastMouseCheck = COleDateTime(2000, 1, 1, 0, 0, 0);
+    EXPECT_FALSE(move());
+    EXPECT_NE(view.m_dtLastMouseCheck, COleDateTime(2000, 1, 1, 0, 0, 0));
 }
 
 TEST_F(CHoriViewTest, GridAndEclipticSamples)
