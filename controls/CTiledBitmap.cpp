@@ -80,7 +80,11 @@ BOOL CTiledBitmap::TileBitmap(CDC* pDC, CBitmap* pBitmap, const CRect& rect)
     BITMAP bm{};
     if (pBitmap->GetBitmap(&bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0)
         return FALSE;
-    const CSize tile(bm.bmWidth, bm.bmHeight);
+    // The tile step is the size recorded with the bitmap, which may be less than the picture
+    // (only its top-left part repeats); the picture's own size serves when none was recorded.
+    CSize tile = pBitmap->GetBitmapDimension();
+    if (tile.cx <= 0 || tile.cy <= 0)
+        tile = CSize(bm.bmWidth, bm.bmHeight);
     CDC mem;
     mem.CreateCompatibleDC(pDC);
     CBitmap* pOld = mem.SelectObject(pBitmap);

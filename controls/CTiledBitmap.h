@@ -29,7 +29,8 @@ public:
     /// and top are not used); 0 when no bitmap is held.
     DWORD PaintTiles(CDC* pDC, CRect rect);
     /// Tiles pBitmap from (0, 0) of the target over the rectangle's width and height (its left and
-    /// top are not used); FALSE, with nothing drawn, when there is no bitmap or it has no size.
+    /// top are not used), stepping by the bitmap's recorded dimension (its own size when none is
+    /// recorded); FALSE, with nothing drawn, when there is no bitmap or it has no size.
     static BOOL TileBitmap(CDC* pDC, CBitmap* pBitmap, const CRect& rect);
 
     BOOL HasTile() const { return m_bitmap.GetSafeHandle() != nullptr; }

@@ -20,7 +20,9 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,42 @@ constexpr FaceMap kFaces[] = {
     {"System", "System"},          {"Small Fonts", "Small Fonts"},
 };
 constexpr const char* kDefaultFamily = "Liberation Sans";
+
+// The fixed sizes of Windows raster faces at 96 dpi, smallest first, and what draws each here.
+// Dialog templates were laid out with the dialog base units these sizes give: 6 x 13 at 8 points,
+// 7 x 16 at 10 points. The look-alike "MS Sans Serif" has the 8-point cell only (the toolkit draws
+// it at that size whatever is asked), so the larger sizes are drawn with Tahoma, the face's
+// outline successor, at the smallest size whose letters give the same base units.
+struct RasterSize {
+    const char* family;
+    int cell;
+    int ascent;
+    int internalLeading;
+    const char* drawFamily;
+    int drawPixels;
+};
+constexpr RasterSize kRasterSizes[] = {
+    {"MS Sans Serif", 13, 11, 2, "MS Sans Serif", 13}, // 8 pt
+    {"MS Sans Serif", 16, 13, 3, "Tahoma", 12},        // 10 pt
+    {"MS Sans Serif", 20, 16, 4, "Tahoma", 15},        // 12 pt
+};
+
+// The raster size a height picks: a negative height asks for the character height (the cell less
+// its internal leading), a positive one for the cell. As the Windows font mapper prefers a smaller
+// raster size to a larger one, the largest size not above the request wins, the smallest when all
+// are above it. Null for an outline face.
+const RasterSize* PickRasterSize(const QString& family, LONG height)
+{
+    const int asked = height == 0 ? 16 : static_cast<int>(std::abs(height));
+    const RasterSize* pick = nullptr;
+    for (const RasterSize& r : kRasterSizes) {
+        if (family != QLatin1String(r.family))
+            continue;
+        if (pick == nullptr || (height < 0 ? r.cell - r.internalLeading : r.cell) <= asked)
+            pick = &r;
+    }
+    return pick;
+}
 
 bool HaveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
@@ -115,7 +153,13 @@ void Resolve(KpFont* f)
     double ra = 0, rd = 0;
     DesignMetrics(font, &ra, &rd);
     int ppem;
-    if (lf.lfHeight > 0) {
+    const RasterSize* raster = PickRasterSize(font.family(), lf.lfHeight);
+    if (raster != nullptr) {
+        font.setFamily(QString::fromLatin1(raster->drawFamily));
+        ppem = raster->drawPixels;
+        f->ascent = raster->ascent;
+        f->descent = raster->cell - raster->ascent;
+    } else if (lf.lfHeight > 0) {
         // The cell height (ascent + descent) is the asked height.
         ppem = std::max(1, static_cast<int>(std::lround(lf.lfHeight / (ra + rd))));
         f->ascent = static_cast<int>(std::lround(lf.lfHeight * ra / (ra + rd)));
@@ -130,7 +174,7 @@ void Resolve(KpFont* f)
         f->descent = static_cast<int>(std::lround(ppem * rd));
     }
     font.setPixelSize(ppem);
-    f->internalLeading = std::max(0, f->ascent + f->descent - ppem);
+    f->internalLeading = raster != nullptr ? raster->internalLeading : std::max(0, f->ascent + f->descent - ppem);
     const QFontMetrics fm(font);
     f->aveCharWidth = fm.horizontalAdvance(QLatin1Char('x'));
     f->maxCharWidth = fm.maxWidth();
@@ -150,7 +194,9 @@ void ResolveFallback(KpFont* f)
     f->maxCharWidth = h;
 }
 
-QString ToQ(LPCTSTR s, int n) { return QString::fromUtf8(s, n); }
+// GDI draws a tab as a character of the font, never as a jump to a tab stop (only DrawText's
+// DT_EXPANDTABS would, and no caller asks for it); the toolkit would jump, so a tab stands as a blank.
+QString ToQ(LPCTSTR s, int n) { return QString::fromUtf8(s, n).replace(QLatin1Char('\t'), QLatin1Char(' ')); }
 
 int TextWidth(KpFont* f, const QString& text)
 {

@@ -1,8 +1,10 @@
 #include "ViewTestSupport.h"
 
+#include "platform/l10n/LaRuntime.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/CWinApp.h"
 #include "res/ViewsResources.h"
+#include "tests/common/TestEnvironment.h"
 #include "views/common/CMoonView.h"
 #include "views/geocentric/CGeoDaten.h"
 #include "views/geocentric/CGeoNavigation.h"
@@ -15,6 +17,9 @@
 #include "views/heliocentric/CHeliocentricView.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -144,6 +149,31 @@ TEST_F(ContainersTest, HeliocentricLayoutFollowsFrameSizeAndPreference)
     }
 }
 
+TEST_F(ContainersTest, PaneBackgroundsStepByTheirRecordedTile)
+{
+    struct Case {
+        const char* name;
+        bool helio;
+        int row, column;
+        CSize step;
+    };
+    const Case cases[] = {
+        {"geocentric navigation", false, 0, 1, CSize(320, 240)},
+        {"heliocentric navigation", true, 0, 0, CSize(320, 574)},
+        {"heliocentric demo pane", true, 3, 0, CSize(325, 574)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.helio) {
+            CModeHost<CHeliocentricView> host(1000, 700, 0);
+            ExpectBackgroundStepsBy(*host.container->m_wndInnerSplitter.GetPane(c.row, c.column), c.step);
+        } else {
+            CModeHost<CGeocentricView> host(1000, 700, 0);
+            ExpectBackgroundStepsBy(*host.container->m_wndInnerSplitter.GetPane(c.row, c.column), c.step);
+        }
+    }
+}
+
 TEST_F(ContainersTest, DemoButtonReachesTheNavigationPaneAndTheManualFlagNeedsAnOpenPage)
 {
     g_ProgramState.m_nHelioZoom = 50;
@@ -162,6 +192,21 @@ TEST_F(ContainersTest, DemoButtonReachesTheNavigationPaneAndTheManualFlagNeedsAn
     SetShellOpenHook({});
     EXPECT_EQ(opened, "http://www.kovrasoftware.com/EN/manual_control.php");
     EXPECT_EQ(g_ProgramState.m_bWebPageOpened, 1);
+
+    // A language that gives the address a translation leads to its own manual.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("manual.la");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("language en 0x0409 English\nlanguage de 0x0407 Deutsch\n"
+              "en: /EN/manual_control.php\nde: /DE/manual_control.php\n");
+    out.close();
+    ASSERT_TRUE(LaInit(file.toUtf8().constData(), "", 0x0407));
+    SetShellOpenHook([&](const std::string& address) { opened = address; });
+    info->OnOnlineManual();
+    SetShellOpenHook({});
+    LaInit(KpTestSourcePath("res/lang/kovraplanetarium.la").c_str(), "", 0x0409);
+    EXPECT_EQ(opened, "http://www.kovrasoftware.com/DE/manual_control.php");
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,9 @@ bool AnyPixelOf(const CCanvas& canvas, const CRect& box, COLORREF colour)
                 return true;
     return false;
 }
+
+// The square of side 2 r + 1 around a point.
+CRect Around(CPoint p, int r) { return CRect(p.x - r, p.y - r, p.x + r + 1, p.y + r + 1); }
 
 class GeoViewTest : public GlobalStateFixture {
 protected:
@@ -258,3 +263,91 @@ TEST_F(GeoViewTest, AzimuthFromTheNorthWhenAsked)
 }
 
 } // namespace
+
+TEST_F(GeoViewTest, EclipticMessierSelectionAndBodiesInTheirLayers)
+{
+    constexpr COLORREF kEcliptic = RGB(80, 160, 80);
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    CStarCatalogue& cat = g_ProgramState.m_Catalogue;
+    const double messierRa = cat.m_dMessierRA[0], messierDec = cat.m_dMessierDec[0];
+    cat.m_dMessierRA[0] = 2.0;
+    cat.m_dMessierDec[0] = 20.0;
+    cat.m_nMessier = 1;
+    // Two figures: the selected star's constellation and another one.
+    m_Cat.Star(1, 5.0, -10.0, 7.0, "", "Alp Ori");
+    m_Cat.Star(2, 5.6, -30.0, 7.0, "", "Bet Ori");
+    m_Cat.Star(3, 9.0, -10.0, 7.0, "", "Alp Cnc");
+    m_Cat.Star(4, 9.6, -30.0, 7.0, "", "Bet Cnc");
+    m_Cat.Figure(0, {1, 2});
+    m_Cat.Figure(1, {3, 4});
+    g_SkyState.m_dObliquity = 23.44;
+    const auto at = [](double ra, double dec) {
+        int x = 0, y = 0;
+        CAstroEngine().ProjectGeocentric(ra, dec, &x, &y, 960, 360, 1);
+        return CPoint(x, y);
+    };
+    const auto mid = [](CPoint a, CPoint b) { return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2); };
+    const CPoint eclipticPoint = at(18.0, CAstroEngine().EclipticDeclination(18.0, 23.44));
+    const CPoint m = at(2.0, 20.0);
+    struct Case {
+        const char* name;
+        BYTE ecliptic;
+        int selStar, selMessier;
+    };
+    const Case cases[] = {{"nothing selected, no ecliptic", 0, -1, -1}, {"all of them", 1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProgramState.m_bEcliptic = c.ecliptic;
+        g_ProgramState.m_nSelStar = c.selStar;
+        g_ProgramState.m_nSelMessier = c.selMessier;
+        CViewHost<CGeoView> host(960, 360);
+        CCanvas canvas(960, 360);
+        host.Paint(canvas);
+        EXPECT_EQ(AnyPixelOf(canvas, Around(eclipticPoint, 1), kEcliptic), c.ecliptic == 1);
+        EXPECT_EQ(cat.m_rcMessier[0], CRect(m.x - 3, m.y - 3, m.x + 3, m.y + 3));
+        // The selection ring: white inside, red outline, around the 6 x 5 mark.
+        EXPECT_EQ(canvas.At(m.x - 5, m.y) == kWhite, c.selMessier == 0);
+        EXPECT_EQ(canvas.At(m.x - 6, m.y) == kRed, c.selMessier == 0);
+        // The selected star's constellation in red, every other figure in the figure colour.
+        const CPoint ori = mid(at(5.0, -10.0), at(5.6, -30.0));
+        const CPoint cnc = mid(at(9.0, -10.0), at(9.6, -30.0));
+        EXPECT_EQ(AnyPixelOf(canvas, Around(ori, 2), kRed), c.selStar == 1);
+        EXPECT_TRUE(AnyPixelOf(canvas, Around(cnc, 2), kFigure));
+        EXPECT_FALSE(AnyPixelOf(canvas, Around(cnc, 2), kRed));
+    }
+    cat.m_dMessierRA[0] = messierRa;
+    cat.m_dMessierDec[0] = messierDec;
+
+    // The bodies from the Moon to the Sun: the Sun, drawn last, lies on top of the Moon. The place
+    // lies between the grid lines.
+    g_ProgramState.m_bEcliptic = 0;
+    const CPoint b = at(20.5, 7.5);
+    const auto centre = [&](std::initializer_list<int> bodies) {
+        for (int body = 0; body < kBodyCount; ++body)
+            g_SkyState.m_dDec[body] = 80.0;
+        for (int body : bodies) {
+            g_SkyState.m_dRA[body] = 20.5;
+            g_SkyState.m_dDec[body] = 7.5;
+        }
+        CViewHost<CGeoView> host(960, 360);
+        CCanvas canvas(960, 360);
+        host.Paint(canvas);
+        EXPECT_EQ(g_ProgramState.m_rcGeoBody[*bodies.begin()], CRect(b.x - 5, b.y - 5, b.x + 5, b.y + 5));
+        std::vector<COLORREF> pixels;
+        for (int y = b.y - 5; y < b.y + 5; ++y)
+            for (int x = b.x - 5; x < b.x + 5; ++x)
+                pixels.push_back(canvas.At(x, y));
+        return pixels;
+    };
+    const auto sun = centre({BODY_SUN});
+    const auto moon = centre({BODY_MOON});
+    const auto both = centre({BODY_SUN, BODY_MOON});
+    int contested = 0;
+    for (size_t i = 0; i < sun.size(); ++i) {
+        if (sun[i] == RGB(0, 0, 0))
+            continue;
+        EXPECT_EQ(both[i], sun[i]) << i;
+        contested += moon[i] != RGB(0, 0, 0) && moon[i] != sun[i];
+    }
+    EXPECT_GT(contested, 0);
+}

@@ -168,3 +168,34 @@ private:
         c.m_nMessier = 0;
     }
 };
+
+// Checks that a pane's erased background repeats the top-left step.cx x step.cy part of the
+// background picture 150 (352 x 575): the column at step.cx and the row at step.cy start over
+// with the picture's first column and row.
+inline void ExpectBackgroundStepsBy(CWnd& pane, CSize step)
+{
+    const CSize size(step.cx + 8, step.cy + 8);
+    pane.MoveWindow(0, 0, size.cx, size.cy, FALSE);
+    CCanvas canvas(size.cx, size.cy);
+    pane.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.dc.GetSafeHdc()));
+    CBitmap picture;
+    ASSERT_TRUE(picture.LoadBitmap(150));
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* pOld = mem.SelectObject(&picture);
+    int columnDiffers = 0, columnWrong = 0, rowDiffers = 0, rowWrong = 0;
+    for (int y = 0; y < step.cy; y += 3) {
+        columnDiffers += mem.GetPixel(0, y) != mem.GetPixel(step.cx, y);
+        columnWrong += canvas.At(step.cx, y) != mem.GetPixel(0, y);
+    }
+    for (int x = 0; x < step.cx; x += 3) {
+        rowDiffers += mem.GetPixel(x, 0) != mem.GetPixel(x, step.cy);
+        rowWrong += canvas.At(x, step.cy) != mem.GetPixel(x, 0);
+    }
+    mem.SelectObject(pOld);
+    // The picture itself must tell the two steps apart.
+    ASSERT_GT(columnDiffers, 0);
+    ASSERT_GT(rowDiffers, 0);
+    EXPECT_EQ(columnWrong, 0);
+    EXPECT_EQ(rowWrong, 0);
+}

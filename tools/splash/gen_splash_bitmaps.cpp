@@ -52,8 +52,8 @@ void StarField(QPainter& p, int w, int h, double s)
         p.setBrush(g);
         p.drawEllipse(QPointF(x, y), 120 * s, 120 * s);
     }
-    const QColor tints[] = {QColor(255, 255, 255), QColor(190, 200, 255), QColor(255, 240, 200),
-                            QColor(255, 210, 160), QColor(220, 230, 255)};
+    const QColor tints[] = {QColor(255, 255, 255), QColor(190, 200, 255), QColor(255, 240, 200), QColor(255, 210, 160),
+                            QColor(220, 230, 255)};
     for (int i = 0; i < 2600; ++i) {
         double x = u(rng) * w;
         double y = u(rng) * h;
@@ -125,7 +125,9 @@ QImage Picture(int w, int h)
     p.setRenderHint(QPainter::TextAntialiasing);
     StarField(p, w, h, s);
 
-    Sun(p, -40 * s, 470 * s, 190 * s);
+    // The Sun stands far enough inside that its glow fades out before any edge: the intro draws
+    // the picture on black, where a glow cut by the picture's border shows as a hard edge.
+    Sun(p, 140 * s, 440 * s, 60 * s);
     struct Body {
         double x, y, r;
         QColor colour;
@@ -167,7 +169,8 @@ QImage Picture(int w, int h)
     p.setPen(QColor(175, 175, 190));
     const char* lines[] = {
         "Program and design: Kovra Software",
-        "Positions after the methods of Astronomical Algorithms  -  Stars from the Yale Bright Star Catalogue and Hipparcos",
+        "Positions after the methods of Astronomical Algorithms  -  Stars from the Yale Bright Star Catalogue and "
+        "Hipparcos",
         "Copyright (c) Kovra Software. All rights reserved.",
     };
     double y = 598 * s;
@@ -217,8 +220,8 @@ std::vector<unsigned char> Bmp16(const QImage& img)
     for (int y = h - 1; y >= 0; --y) {
         const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            const unsigned v = (static_cast<unsigned>(qRed(row[x]) >> 3) << 10)
-                               | (static_cast<unsigned>(qGreen(row[x]) >> 3) << 5) | (qBlue(row[x]) >> 3);
+            const unsigned v = (static_cast<unsigned>(qRed(row[x]) >> 3) << 10) |
+                               (static_cast<unsigned>(qGreen(row[x]) >> 3) << 5) | (qBlue(row[x]) >> 3);
             Put16(b, v);
         }
         for (int pad = w * 2; pad < stride; ++pad)

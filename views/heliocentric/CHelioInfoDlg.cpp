@@ -4,6 +4,7 @@
 #include "controls/CTiledBitmap.h"
 #include "online/OnlineSettings.h"
 #include "platform/gdi/CDC.h"
+#include "platform/l10n/LaRuntime.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CWinApp.h"
@@ -81,7 +82,9 @@ void CHelioInfoDlg::OnSiderealDayDemo() {}
 
 void CHelioInfoDlg::OnOneMinuteDemo() {}
 
-CString CHelioInfoDlg::ManualAddress() { return "http://" + GetServerHost() + kManualPath; }
+// The page's path is a text of the language file, so that a language can lead to a manual of its
+// own on the maker's server.
+CString CHelioInfoDlg::ManualAddress() { return "http://" + GetServerHost() + LaGetStr(kManualPath); }
 
 void CHelioInfoDlg::OnOnlineManual()
 {

@@ -26,7 +26,7 @@ public:
     afx_msg void OnOnlineManual();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
-    /// The address of the online manual page on the configured server.
+    /// The address of the online manual page on the configured server, as the current language gives it.
     static CString ManualAddress();
 
     CBitmap* m_pBkBitmap = nullptr;

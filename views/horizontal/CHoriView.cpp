@@ -160,14 +160,14 @@ void CHoriView::OnLButtonDown(UINT, CPoint point)
         if (i == BODY_EARTH || i == BODY_PLUTO || !m_bBodyDrawn[i] || !ps.m_rcHoriBody[i].PtInRect(point))
             continue;
         hit = true;
+        ps.m_nSelStar = -1;
+        ps.m_nSelMessier = -1;
+        Invalidate(TRUE);
         // The Moon is not selectable, but it must not hide a planet under the same point.
         if (i == BODY_MOON)
             continue;
         ps.m_nSelPlanet = i;
-        ps.m_nSelStar = -1;
-        ps.m_nSelMessier = -1;
         planetHit = true;
-        Invalidate(TRUE);
     }
     if (!planetHit)
         ps.m_nSelPlanet = -1;
@@ -177,17 +177,22 @@ void CHoriView::OnLButtonDown(UINT, CPoint point)
         return;
     }
 
+    // Take every hit before the first dialog opens: its modal loop repaints the view, and each
+    // paint refills the lists of what was drawn.
     const CStarCatalogue& cat = ps.m_Catalogue;
+    std::vector<int> stars;
+    std::vector<int> messier;
     for (const int i : m_DrawnStars)
-        if (cat.m_rcStar[i].PtInRect(point)) {
-            hit = true;
-            SelectStar(i);
-        }
+        if (cat.m_rcStar[i].PtInRect(point))
+            stars.push_back(i);
     for (const int m : m_DrawnMessier)
-        if (cat.m_rcMessier[m].PtInRect(point)) {
-            hit = true;
-            SelectMessier(m);
-        }
+        if (cat.m_rcMessier[m].PtInRect(point))
+            messier.push_back(m);
+    hit = hit || !stars.empty() || !messier.empty();
+    for (const int i : stars)
+        SelectStar(i);
+    for (const int m : messier)
+        SelectMessier(m);
     if (!hit) {
         ps.m_nSelPlanet = -1;
         ps.m_nSelMessier = -1;

@@ -1,6 +1,7 @@
 #include "views/horizontal/CInfoDlg.h"
 
 #include "astro/CProgramState.h"
+#include "controls/CTiledBitmap.h"
 #include "online/OnlineSettings.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/ShellOpen.h"
@@ -92,18 +93,8 @@ BOOL CInfoDlg::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    if (m_pBackground->GetSafeHandle() == nullptr) {
+    if (!CTiledBitmap::TileBitmap(pDC, m_pBackground, client))
         pDC->FillSolidRect(&client, RGB(0, 0, 0));
-        return TRUE;
-    }
-    CDC memDC;
-    memDC.CreateCompatibleDC(pDC);
-    CBitmap* pOld = memDC.SelectObject(m_pBackground);
-    // The recorded tile size steps the loop, never the picture's own size.
-    for (int y = 0; y < client.Height(); y += kTileHeight)
-        for (int x = 0; x < client.Width(); x += kTileWidth)
-            pDC->BitBlt(x, y, kTileWidth, kTileHeight, &memDC, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 
 #include "astro/CProgramState.h"
 #include "platform/l10n/LaRuntime.h"
+#include "views/common/ViewTexts.h"
 #include "views/printing/CPageTools.h"
 
 #include <algorithm>
@@ -142,7 +143,7 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         m_engine.GetZodiacSign(ra, sign, degrees);
         page.Text(col(420), y, sign);
         const CString inSign = m_engine.FormatAngle(degrees, 0);
-        page.Text(col(520), y, inSign.Mid(1, 13));
+        page.Text(col(520), y, MidChars(inSign, 1, 13));
         CString dist;
         if (b == 10)
             dist.Format(" %0.0f MI", state.m_dDistance[10] / 1.609);

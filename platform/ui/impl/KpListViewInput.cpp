@@ -303,7 +303,8 @@ void KpListLayout(CWndImpl* p)
         d.hMeasuredFont = hFont;
         d.nFontHeight = static_cast<int>(tm.tmHeight);
     }
-    d.nRowHeight = std::max({d.nFontHeight + 4, Height(d.hSmall) + 1, Height(d.hState) + 1, 8});
+    // A row is the font's cell and one pixel more, as in the list view the templates were laid out for.
+    d.nRowHeight = std::max({d.nFontHeight + 1, Height(d.hSmall) + 1, Height(d.hState) + 1, 8});
     const int w = ClientWidth(p);
     KpHeaderData& cols = KpListColumns(p);
     if (d.pHeader != nullptr && d.pHeader->m_pWidget) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -70,6 +71,20 @@ TEST(CDCTextTest, ExtentsStayTheSameWhenMeasuredAgain)
     EXPECT_EQ(dc.GetTextExtent(CString("Moon phase")), first);
     EXPECT_EQ(dc.GetTextExtent(CString("Moon phases")), wider);
     EXPECT_EQ(dc.GetTextExtent(CString("Moon phase")), first);
+}
+
+TEST(CDCTextTest, ATabIsOneCharacterNotAJumpToATabStop)
+{
+    CTextCanvas c(200, 30);
+    EXPECT_EQ(c.DC().GetTextExtent("a\tb", 3).cx, c.DC().GetTextExtent("a b", 3).cx);
+    c.DC().TextOut(0, 0, "\t9h", 3);
+    const int blank = c.DC().GetTextExtent(" 9h", 3).cx;
+    int right = -1;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (c.DC().GetPixel(x, y) == kText)
+                right = std::max(right, x);
+    EXPECT_LT(right, blank + 2);
 }
 
 TEST(CDCTextTest, TransparentTextLeavesTheBackground)

@@ -53,6 +53,38 @@ TEST(CFontTest, PositiveHeightIsTheCellNegativeTheCharacter)
     }
 }
 
+TEST(CFontTest, RasterFaceComesInItsFixedSizes)
+{
+    // "MS Sans Serif" has cells of 13, 16 and 20 pixels (8, 10 and 12 points); a height picks the
+    // largest size that does not exceed it, the smallest when all do.
+    struct Case {
+        const char* name;
+        int height;
+        int cell;
+        int internalLeading;
+    };
+    const Case cases[] = {
+        {"8 pt: character 11", -11, 13, 2},       {"10 pt: character 13", -13, 16, 3},
+        {"11 pt takes 10 pt", -15, 16, 3},        {"12 pt: character 16", -16, 20, 4},
+        {"below all: the smallest", -8, 13, 2},   {"cell 16", 16, 16, 3},
+        {"cell 15 takes the 13 cell", 15, 13, 2}, {"beyond all: the largest", -30, 20, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemoryCanvas canvas(10, 10);
+        CFont font;
+        LOGFONT lf = MakeLogFont("MS Sans Serif", c.height);
+        ASSERT_TRUE(font.CreateFontIndirect(&lf));
+        CFont* pOld = canvas.DC().SelectObject(&font);
+        TEXTMETRIC tm{};
+        ASSERT_TRUE(canvas.DC().GetTextMetrics(&tm));
+        EXPECT_EQ(tm.tmHeight, c.cell);
+        EXPECT_EQ(tm.tmInternalLeading, c.internalLeading);
+        EXPECT_EQ(canvas.DC().GetTextExtent("Ag", 2).cy, c.cell);
+        canvas.DC().SelectObject(pOld);
+    }
+}
+
 TEST(CFontTest, MeasuresComeFromTheRegisteredFaces)
 {
     // Pinned widths: the same on every machine with the install script's font packages.

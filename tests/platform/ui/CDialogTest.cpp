@@ -292,6 +292,21 @@ TEST_F(CDialogTest, ControlsAreLaidOutInDialogUnitsOfTheTemplateFont)
     EXPECT_EQ(AfxMapDialogRect(RECT{4, 8, 8, 16}, CSize(6, 13)), CRect(6, 13, 12, 26));
 }
 
+TEST_F(CDialogTest, TemplateFontsGiveTheBaseUnitsTheyWereLaidOutFor)
+{
+    struct Case {
+        const char* face;
+        WORD points;
+        CSize base;
+    };
+    const Case cases[] = {{"MS Sans Serif", 8, CSize(6, 13)}, {"MS Sans Serif", 10, CSize(7, 16)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        const DIALOGTEMPLATE t{kTemplate + 1, WS_POPUP | DS_SETFONT, 0, 0, 100, 60, "", c.points, c.face, {}};
+        EXPECT_EQ(AfxGetDialogBaseUnits(t), c.base);
+    }
+}
+
 TEST_F(CDialogTest, MessageBoxHookAnswersWithoutShowing)
 {
     AfxSetMessageBoxHook([](CWnd*, const CString& text, const CString& caption, UINT type) {

@@ -327,7 +327,7 @@ TEST_F(CFrameWndTest, BarsAndMenusUseTheProgramsFontAndTheClassicColours)
     m_pFrame->ShowWindow(SW_SHOW);
     const QFont gui = AfxGetWidget(m_pFrame->GetDlgItem(AFX_IDW_STATUS_BAR))->font();
     EXPECT_EQ(gui.family(), "MS Sans Serif");
-    EXPECT_EQ(gui.pixelSize(), 11);
+    EXPECT_EQ(gui.pixelSize(), 13); // the 8-point size of the raster face: an 11-pixel character in a 13-pixel cell
     auto* bar = AfxGetTopWidget(m_pFrame)->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->font().family(), gui.family());

@@ -211,6 +211,26 @@ TEST_F(ListViewTest, HitTestReportsThePartOfTheItem)
     EXPECT_EQ(list.GetSelectedCount(), 0u);
 }
 
+TEST_F(ListViewTest, RowsAreTheFontsCellAndOnePixelApart)
+{
+    CListCtrl list;
+    Fill(list, 0, 5);
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif"));
+    list.SetFont(&font);
+    TEXTMETRIC tm{};
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* pOld = dc.SelectObject(&font);
+    dc.GetTextMetrics(&tm);
+    dc.SelectObject(pOld);
+    CRect r0, r1;
+    list.GetItemRect(0, &r0, LVIR_BOUNDS);
+    list.GetItemRect(1, &r1, LVIR_BOUNDS);
+    EXPECT_EQ(r1.top - r0.top, tm.tmHeight + 1);
+    list.DestroyWindow();
+}
+
 TEST_F(ListViewTest, MouseAndKeysSelectLikeTheListView)
 {
     CListCtrl list;

@@ -130,3 +130,11 @@ TEST_F(CObjectDetailDlgTest, MessierObjectShowsThirteenRows)
     }
     c.m_nMessier = saved;
 }
+
+TEST_F(CObjectDetailDlgTest, BackgroundStepsByItsRecordedTile)
+{
+    CObjectDetailDlg dlg;
+    ASSERT_TRUE(dlg.Create(CObjectDetailDlg::IDD));
+    ExpectBackgroundStepsBy(dlg, CSize(340, 400));
+    dlg.DestroyWindow();
+}

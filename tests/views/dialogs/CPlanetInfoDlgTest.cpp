@@ -173,6 +173,25 @@ TEST_F(CPlanetInfoDlgTest, PlanetShowsPictureAndSeventeenRows)
     EXPECT_EQ(sun.values[14], "695 700km = 109 x Earth");
 }
 
+TEST_F(CPlanetInfoDlgTest, WholeListStandsBelowThePictureWithoutScrolling)
+{
+    g_ProgramState.m_nSelPlanet = 5;
+    CPlanetInfoDlg dlg;
+    ASSERT_TRUE(dlg.Create(CPlanetInfoDlg::IDD));
+    ASSERT_EQ(dlg.m_bPictureLoaded, 1);
+    CRect list;
+    dlg.m_list.GetWindowRect(&list);
+    dlg.ScreenToClient(&list);
+    EXPECT_GE(list.top, 3 + dlg.m_rcPicture.bottom);
+    EXPECT_GE(dlg.m_list.GetCountPerPage(), 17);
+    CRect last;
+    ASSERT_TRUE(dlg.m_list.GetItemRect(16, &last, LVIR_BOUNDS));
+    CRect inner;
+    dlg.m_list.GetClientRect(&inner);
+    EXPECT_LE(last.bottom, inner.bottom);
+    dlg.DestroyWindow();
+}
+
 TEST_F(CPlanetInfoDlgTest, NoPictureOrFactsWithoutABodyOrAWholeFile)
 {
     struct Case {

@@ -102,7 +102,7 @@ TEST_F(CHoriDatenTest, ColumnsFitThePaneWholeOrNotAtAll)
     }
 }
 
-// A long translation of the last heading shows whole, moved left, where the Part's place would
+// A long translation of the last heading shows whole, moved left, where its usual place would
 // run it into the pane's edge; the altitude and distance columns keep a gap between them.
 TEST_F(CHoriDatenTest, LastHeadingWholeAndColumnsApart)
 {

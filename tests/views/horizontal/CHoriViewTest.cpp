@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ public:
     int planetDialogs = 0;
     std::vector<int> detailStars;
     std::vector<int> detailMessier;
+    // Runs while a detail dialog is open, as its modal loop would (a repaint, say).
+    std::function<void()> duringDetail;
 
 protected:
     void ShowPlanetInfo() override { ++planetDialogs; }
@@ -28,6 +32,8 @@ protected:
     {
         detailStars.push_back(g_ProgramState.m_nSelStar);
         detailMessier.push_back(g_ProgramState.m_nSelMessier);
+        if (duringDetail)
+            duringDetail();
     }
 };
 
@@ -328,6 +334,58 @@ TEST_F(CHoriViewTest, CompassLettersByEastWestSign)
     EXPECT_TRUE(AnyPixelOf(canvas, CRect(286, 292, 298, 308), kCompass));
 }
 
+TEST_F(CHoriViewTest, DaylightSavingNoticeStandsTopLeftWhileInForce)
+{
+    constexpr COLORREF kNotice = RGB(240, 240, 240);
+    for (int dst : {1, 0}) {
+        SCOPED_TRACE(dst);
+        g_SkyState.m_nDst = dst;
+        CHoriHost<CHoriView> host(800, 600);
+        CCanvas canvas(800, 600);
+        host.Paint(canvas);
+        int left = 800, top = 600;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 250; ++x)
+                if (canvas.At(x, y) == kNotice) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                }
+        if (dst == 1) {
+            EXPECT_GE(left, 10);
+            EXPECT_LE(left, 12);
+            EXPECT_GE(top, 12);
+            EXPECT_LE(top, 18);
+        } else {
+            EXPECT_EQ(left, 800);
+        }
+    }
+}
+
+TEST_F(CHoriViewTest, MouseMovesRepaintOncePerSecondAndNeverWhileAnimating)
+{
+    CHoriHost<CHoriView> host(200, 200);
+    CHoriView& view = *host.view;
+    const auto move = [&] {
+        view.ValidateRect(nullptr);
+        host.view->SendMessage(WM_MOUSEMOVE, 0, MAKELONG(50, 50));
+        CRect update;
+        return view.GetUpdateRect(&update) != FALSE;
+    };
+    // A second not seen before repaints and is remembered.
+    view.m_dtLastMouseCheck = COleDateTime(2000, 1, 1, 0, 0, 0);
+    EXPECT_TRUE(move());
+    EXPECT_NE(view.m_dtLastMouseCheck, COleDateTime(2000, 1, 1, 0, 0, 0));
+    // Within the same second nothing more; a move that found a new second repaints.
+    const COleDateTime seen = view.m_dtLastMouseCheck;
+    const bool repainted = move();
+    EXPECT_EQ(repainted, view.m_dtLastMouseCheck != seen);
+    // While the animation runs the second is noted but nothing is repainted.
+    g_ProgramState.m_bHoriAnimating = 1;
+    view.m_dtLastMouseCheck = COleDateTime(2000, 1, 1, 0, 0, 0);
+    EXPECT_FALSE(move());
+    EXPECT_NE(view.m_dtLastMouseCheck, COleDateTime(2000, 1, 1, 0, 0, 0));
+}
+
 TEST_F(CHoriViewTest, GridAndEclipticSamples)
 {
     const HoriDiscGeometry g = HoriDiscFor(800, 600);
@@ -498,6 +556,25 @@ TEST_F(CHoriViewClickTest, OverlapsOpenEveryDialogInOrder)
     EXPECT_EQ(g_ProgramState.m_nSelMessier, 0);
 }
 
+TEST_F(CHoriViewClickTest, ARepaintDuringADialogDoesNotChangeWhatTheClickHit)
+{
+    m_Cat.Star(1, 4.0, 45.0, 1.0);
+    m_Cat.Star(2, 4.0, 45.0, 1.0);
+    m_Cat.Star(3, 9.5, 20.0, 1.0);
+    m_Cat.Messier(0, 4.0, 45.0);
+    g_SkyState.m_dAltitude[BODY_SUN] = -20.0;
+    Paint();
+    // The first dialog's loop repaints the chart after star 1 was hidden: the drawn list shifts.
+    View().duringDetail = [this] {
+        g_ProgramState.m_Catalogue.m_bShown[1] = 0;
+        Paint();
+    };
+    const CPoint p = StarPoint(4.0, 45.0, 800, 600);
+    m_pHost->Click(p.x, p.y);
+    EXPECT_EQ(View().detailStars, (std::vector<int>{1, 2, -1}));
+    EXPECT_EQ(View().detailMessier, (std::vector<int>{-1, -1, 0}));
+}
+
 TEST_F(CHoriViewClickTest, BodiesMoonAndPlanets)
 {
     // Mars and the Moon at the same place, Venus beside a star.
@@ -528,15 +605,23 @@ TEST_F(CHoriViewClickTest, BodiesMoonAndPlanets)
         EXPECT_EQ(View().planetDialogs, 1);
     }
     {
-        SCOPED_TRACE("the Moon alone opens nothing and keeps the name");
+        SCOPED_TRACE("the Moon alone opens nothing, clears a star and a Messier object, keeps the name");
         place(BODY_MARS, 30.0, -5.0);
         Paint();
+        g_ProgramState.m_nSelStar = 4;
+        g_ProgramState.m_nSelMessier = 2;
         g_ProgramState.m_strSelectedName = "Ori";
+        View().ValidateRect(nullptr);
         const CPoint p = pointOf(30.0, 40.0);
         m_pHost->Click(p.x, p.y);
         EXPECT_EQ(g_ProgramState.m_nSelPlanet, -1);
+        EXPECT_EQ(g_ProgramState.m_nSelStar, -1);
+        EXPECT_EQ(g_ProgramState.m_nSelMessier, -1);
         EXPECT_EQ(View().planetDialogs, 1);
+        EXPECT_TRUE(View().detailStars.empty());
         EXPECT_EQ(g_ProgramState.m_strSelectedName, CString("Ori"));
+        CRect update;
+        EXPECT_TRUE(View().GetUpdateRect(&update));
     }
     {
         SCOPED_TRACE("Earth and Pluto are never drawn or chosen");

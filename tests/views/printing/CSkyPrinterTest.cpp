@@ -233,6 +233,35 @@ TEST_F(CSkyPrinterTest, PrintedPdfRendersBackToAPage)
     EXPECT_GT(dark, 50);
 }
 
+TEST_F(CSkyPrinterTest, GeocentricZodiacDegreesKeepTheirSecondMark)
+{
+    // Mars (table row 3) at 5.5 h stands 22.5 degrees into its sign; the degree sign takes two
+    // bytes of the text, and the cell must still end with the second mark.
+    g_SkyState.m_dRA[4] = 5.5;
+    CPdfPage page(Path("zodiac.pdf"), 96, DMORIENT_LANDSCAPE);
+    ASSERT_TRUE(page.ok);
+    CSkyPrinter().PrintGeocentric(&page.dc, nullptr, CSkyState(g_SkyState));
+    const int H = static_cast<int>(page.dc.GetDeviceCaps(VERTSIZE) * 96 / 25.4);
+    const int W = static_cast<int>(page.dc.GetDeviceCaps(HORZSIZE) * 96 / 25.4);
+    int x = 0, yB = 0;
+    CAstroEngine().ProjectGeocentric(0, -45, &x, &yB, W - 60, static_cast<int>(H / 1.5), 1);
+    const int rowTop = yB + 15 + 80 + 3 * 15 + 23;
+    const int left = 40 + 520;
+    CPageTools tools(&page.dc);
+    page.dc.SelectObject(tools.MakeFont("SansSerif", 16, 700));
+    const int withoutMark = page.dc.GetTextExtent("22\xC2\xB0 30' 00.0").cx;
+    const CSize whole = page.dc.GetTextExtent("22\xC2\xB0 30' 00.0\"");
+    auto ink = [&](int from, int to) {
+        int n = 0;
+        for (int y = rowTop; y < rowTop + whole.cy; ++y)
+            for (int px = from; px < to; ++px)
+                n += page.At(px, y) != kWhite;
+        return n;
+    };
+    EXPECT_GT(ink(left, left + withoutMark), 0);
+    EXPECT_GT(ink(left + withoutMark, left + whole.cx), 0);
+}
+
 TEST_F(CSkyPrinterTest, FooterTextsStayInsideTheBoxAtEveryResolution)
 {
     struct Case {
