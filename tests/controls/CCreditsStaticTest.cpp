@@ -1,9 +1,9 @@
 #include "controls/CCreditsStatic.h"
 
-#include "online/OnlineSettings.h"
 #include "platform/core/KpRand.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/sys/CProfileStore.h"
+#include "platform/sys/ServerHost.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/QtBridge.h"
 
@@ -162,9 +162,9 @@ TEST_F(CCreditsStaticTest, ClickOpensTheConfiguredServerOverHttpOnly)
     Bind(credits);
     std::vector<std::string> opened;
     SetShellOpenHook([&opened](const std::string& a) { opened.push_back(a); });
-    AfxGetProfileStore().WriteProfileString(kOnlineSection, kServerHostEntry, "stars.example.org");
+    AfxGetProfileStore().WriteProfileString(kSetupSection, kServerHostEntry, "stars.example.org");
     credits.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    AfxGetProfileStore().WriteProfileString(kOnlineSection, kServerHostEntry, "evil.example/x?@y");
+    AfxGetProfileStore().WriteProfileString(kSetupSection, kServerHostEntry, "evil.example/x?@y");
     credits.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_EQ(opened, (std::vector<std::string>{"http://stars.example.org"}));
 }
