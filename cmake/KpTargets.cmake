@@ -33,7 +33,7 @@ function(kp_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${main} GTest::gmock)
   kp_warnings(${name})
   # One variable only: a list in ENVIRONMENT loses all but its first entry on the way through
-  # test discovery. The test mains set the folders (KP_SOURCE_DIR, KP_SHARED_DATA, KP_PROGRAM_DATA).
+  # test discovery. The test mains set the folders (KP_SOURCE_DIR, KP_PROGRAM_DATA).
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")

@@ -1,11 +1,11 @@
 #include "controls/CCreditsStatic.h"
 
-#include "online/OnlineSettings.h"
 #include "platform/core/KpRand.h"
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/CPaintDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/sys/ServerHost.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/sys/WinThreads.h"
 

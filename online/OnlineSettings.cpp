@@ -12,8 +12,6 @@ CString TextSetting(const char* pszEntry, const char* pszDefault)
 
 } // namespace
 
-CString GetServerHost() { return TextSetting(kServerHostEntry, kDefaultServerHost); }
-
 unsigned short GetServerPort()
 {
     const int port = static_cast<int>(

@@ -1,20 +1,20 @@
 #pragma once
 
 /// The project-only settings of the online services, in profile section "Setup", each with its
-/// default: the maker's web server and port, the second host name the usage report names, the
-/// second key of the credential store, and the seconds a whole exchange with the server may take. Tests point the
-/// server at their own on 127.0.0.1.
+/// default: the maker's web server port (its host name lives below, in platform/sys/ServerHost.h,
+/// since the controls link to it too), the second host name the usage report names, the second key
+/// of the credential store, and the seconds a whole exchange with the server may take. Tests point
+/// the server at their own on 127.0.0.1.
 
 #include "platform/core/CString.h"
+#include "platform/sys/ServerHost.h"
 
-inline constexpr char kOnlineSection[] = "Setup";
-inline constexpr char kServerHostEntry[] = "ServerHost";
+inline constexpr auto& kOnlineSection = kSetupSection;
 inline constexpr char kServerPortEntry[] = "ServerPort";
 inline constexpr char kRefererHostEntry[] = "RefererHost";
 inline constexpr char kSecondKeyEntry[] = "SecondKey";
 inline constexpr char kExchangeDeadlineEntry[] = "ExchangeDeadline";
 
-inline constexpr char kDefaultServerHost[] = "www.kovrasoftware.com";
 inline constexpr unsigned short kDefaultServerPort = 80;
 inline constexpr char kDefaultRefererHost[] = "www.kovraplanetarium.com";
 /// Key string 2: fifteen characters.
@@ -22,9 +22,7 @@ inline constexpr char kDefaultSecondKey[] = "m7#Kq2!vZ9x@Lp4";
 inline constexpr int kDefaultExchangeDeadline = 30;
 inline constexpr int kMaxExchangeDeadline = 3600;
 
-/// The maker's web server host name (the same name goes into the Host line and the connection).
-CString GetServerHost();
-/// Its port: the setting when it is 1..65535, else 80.
+/// The server's port: the setting when it is 1..65535, else 80.
 unsigned short GetServerPort();
 /// The maker's second host name, named in the Referer line of the update check.
 CString GetRefererHost();

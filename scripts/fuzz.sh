@@ -17,7 +17,7 @@
 # PROGRAM is a name from the table below (reply_parser, music_reader, ...). New inputs of a run go
 # to DIR/fuzz-work/PROGRAM/corpus, findings (crash-*, leak-*, timeout-*, oom-*) beside it; both are
 # kept between runs, so a second run goes on from where the first stopped. Needs clang and the
-# compiler runtime (on Debian: apt-get install clang libclang-rt-14-dev).
+# compiler runtime, and installs them when either is missing (clang, libclang-rt-14-dev).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -61,9 +61,11 @@ fi
 for name in "$@"; do row "$name" >/dev/null; done
 
 if [ "$BUILD" = 1 ]; then
-    if ! command -v clang++ >/dev/null; then
+    # clang and its runtime (libFuzzer and the sanitizers), installed when either is missing.
+    if ! command -v clang++ >/dev/null || ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
         SUDO=$([ "$(id -u)" = 0 ] || echo sudo)
-        $SUDO apt-get install -y clang libclang-rt-14-dev
+        $SUDO apt-get update -qq
+        $SUDO apt-get install -y -qq clang libclang-rt-14-dev
     fi
     CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKP_FUZZ=ON -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF >/dev/null

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Runs every table generator (tools/gen_*.py, called as gen_x.py DATA_DIR OUT_DIR) into a temporary folder and compares with the committed output."""
+"""Runs every table generator (tools/gen_*.py, called as gen_x.py DATA_DIR OUT_DIR, DATA_DIR being the
+repository's data/ folder) into a temporary folder and compares with the committed output."""
 import filecmp
-import os
 import re
 import subprocess
 import sys
@@ -26,7 +26,7 @@ def input_versions(path: Path) -> list:
 
 
 def main() -> int:
-    data = os.environ.get("KP_SHARED_DATA", str(ROOT.parent / "shared" / "data"))
+    data = str(ROOT / "data")
     passed = failed = 0
     for script, outdir in generators():
         with tempfile.TemporaryDirectory() as tmp:

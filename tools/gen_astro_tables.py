@@ -2,7 +2,7 @@
 """Turns the astronomy coefficient tables (CSV) into C++ sources of constant arrays.
 
 Usage: gen_astro_tables.py DATA_DIR OUT_DIR
-DATA_DIR is the shared data folder (its astro/ sub-folder is read) or that astro/ folder itself.
+DATA_DIR is the repository's data/ folder (its astro/ sub-folder is read) or that astro/ folder itself.
 Every number is copied as the text the CSV file holds, rows in the file's order; the row structs
 are declared by the hand-written headers astro/Vsop87Tables.h, astro/NutationTable.h,
 astro/MoonTables.h, astro/Fk5Matrices.h, astro/PerihelionTables.h and astro/MoonPhaseTables.h.

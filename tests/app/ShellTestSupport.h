@@ -9,6 +9,7 @@
 #include "astro/CSkyState.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/sys/ShellOpen.h"
+#include "tests/common/UserFolderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +29,13 @@ protected:
     void ArmTimer(UINT_PTR nIDEvent, UINT nElapse) override { m_timers.emplace_back(nIDEvent, nElapse); }
 };
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public UserFolderFixture {
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/kp_app_test_XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_strFolder = szTemplate;
-        for (Saved& saved : m_saved) {
-            const char* pszOld = std::getenv(saved.pszName);
-            saved.bHad = pszOld != nullptr;
-            if (pszOld)
-                saved.strValue = pszOld;
-            setenv(saved.pszName, m_strFolder.c_str(), 1);
-        }
+        UserFolderFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // Port 9 on the loopback refuses at once: every online exchange fails quickly.
         SetString("Setup", "ServerHost", "127.0.0.1");
         SetInt("Setup", "ServerPort", 9);
@@ -76,31 +70,7 @@ protected:
         s.m_strVersion = m_state.version;
         s.m_nDataVersion = m_state.dataVersion;
         s.m_UsageRecord = m_state.usage;
-        for (const Saved& saved : m_saved) {
-            if (saved.bHad)
-                setenv(saved.pszName, saved.strValue.c_str(), 1);
-            else
-                unsetenv(saved.pszName);
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(m_strFolder, ec);
-    }
-
-    static void SetString(const char* pszSection, const char* pszEntry, const char* pszValue)
-    {
-        AfxGetProfileStore().WriteProfileString(pszSection, pszEntry, pszValue);
-    }
-    static void SetInt(const char* pszSection, const char* pszEntry, int nValue)
-    {
-        AfxGetProfileStore().WriteProfileInt(pszSection, pszEntry, nValue);
-    }
-    static CString GetString(const char* pszSection, const char* pszEntry)
-    {
-        return AfxGetProfileStore().GetProfileString(pszSection, pszEntry, "");
-    }
-    static int GetInt(const char* pszSection, const char* pszEntry, int nDefault = -12345)
-    {
-        return static_cast<int>(AfxGetProfileStore().GetProfileInt(pszSection, pszEntry, nDefault));
+        UserFolderFixture::TearDown();
     }
 
     std::vector<std::string> Opened()
@@ -109,15 +79,7 @@ protected:
         return m_opened;
     }
 
-    std::string m_strFolder;
-
 private:
-    struct Saved {
-        const char* pszName;
-        bool bHad = false;
-        std::string strValue;
-    };
-    Saved m_saved[2] = {{"KP_DATA_HOME", false, {}}, {"KP_CONFIG_HOME", false, {}}};
     struct State {
         BYTE webPage, musicOn;
         int magLimit, starsShown, viewMode, oldKeyNav, selStar, selMessier, selPlanet;

@@ -3,61 +3,11 @@
 // A fixture for tests that read the settings and the per-user data folder: each test gets a
 // fresh folder that holds both its settings file and its data files.
 
-#include "platform/core/CString.h"
-#include "platform/sys/CProfileStore.h"
-#include "platform/sys/DataPaths.h"
+#include "tests/common/UserFolderFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-class ProfileFixture : public ::testing::Test {
+class ProfileFixture : public UserFolderFixture {
 protected:
-    void SetUp() override
-    {
-        char szTemplate[] = "/tmp/kp_astro_test_XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_strFolder = szTemplate;
-        for (Saved& saved : m_saved) {
-            const char* pszOld = std::getenv(saved.pszName);
-            saved.bHad = pszOld != nullptr;
-            if (pszOld)
-                saved.strValue = pszOld;
-            setenv(saved.pszName, m_strFolder.c_str(), 1);
-        }
-    }
-
-    void TearDown() override
-    {
-        for (const Saved& saved : m_saved) {
-            if (saved.bHad)
-                setenv(saved.pszName, saved.strValue.c_str(), 1);
-            else
-                unsetenv(saved.pszName);
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(m_strFolder, ec);
-    }
-
-    static void SetString(const char* pszSection, const char* pszEntry, const char* pszValue)
-    {
-        AfxGetProfileStore().WriteProfileString(pszSection, pszEntry, pszValue);
-    }
-    static void SetInt(const char* pszSection, const char* pszEntry, int nValue)
-    {
-        AfxGetProfileStore().WriteProfileInt(pszSection, pszEntry, nValue);
-    }
-
     std::string LocationFilePath() const { return m_strFolder + "/locdata.dat"; }
-
-private:
-    struct Saved {
-        const char* pszName;
-        bool bHad = false;
-        std::string strValue;
-    };
-    Saved m_saved[2] = {{"KP_DATA_HOME", false, {}}, {"KP_CONFIG_HOME", false, {}}};
-    std::string m_strFolder;
 };

@@ -3,6 +3,5 @@
 void KpSetTestEnvironment()
 {
     setenv("KP_SOURCE_DIR", KP_TEST_SOURCE_DIR, 0);
-    setenv("KP_SHARED_DATA", KP_TEST_SHARED_DATA, 0);
     setenv("KP_PROGRAM_DATA", KP_TEST_PROGRAM_DATA, 0);
 }

@@ -1,11 +1,12 @@
 #include "controls/CCreditsStatic.h"
 
-#include "online/OnlineSettings.h"
 #include "platform/core/KpRand.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/sys/CProfileStore.h"
+#include "platform/sys/ServerHost.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/QtBridge.h"
+#include "tests/common/UserFolderFixture.h"
 
 #include <QImage>
 #include <QWidget>
@@ -31,18 +32,13 @@ public:
     }
 };
 
-class CCreditsStaticTest : public ::testing::Test {
+class CCreditsStaticTest : public UserFolderFixture {
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/kp_credits_test_XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
-        const char* old = std::getenv("KP_CONFIG_HOME");
-        m_hadConfig = old != nullptr;
-        if (old)
-            m_oldConfig = old;
-        setenv("KP_CONFIG_HOME", folder, 1);
+        UserFolderFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
         host.ShowWindow(SW_SHOW);
         KpSRand(99);
@@ -51,11 +47,7 @@ protected:
     {
         SetShellOpenHook({});
         host.DestroyWindow();
-        if (m_hadConfig)
-            setenv("KP_CONFIG_HOME", m_oldConfig.c_str(), 1);
-        else
-            unsetenv("KP_CONFIG_HOME");
-        std::filesystem::remove_all(m_folder);
+        UserFolderFixture::TearDown();
     }
 
     void Bind(CTestCredits& c)
@@ -77,9 +69,6 @@ protected:
     }
 
     CWnd host;
-    std::string m_folder;
-    bool m_hadConfig = false;
-    std::string m_oldConfig;
 };
 
 } // namespace
@@ -162,9 +151,9 @@ TEST_F(CCreditsStaticTest, ClickOpensTheConfiguredServerOverHttpOnly)
     Bind(credits);
     std::vector<std::string> opened;
     SetShellOpenHook([&opened](const std::string& a) { opened.push_back(a); });
-    AfxGetProfileStore().WriteProfileString(kOnlineSection, kServerHostEntry, "stars.example.org");
+    AfxGetProfileStore().WriteProfileString(kSetupSection, kServerHostEntry, "stars.example.org");
     credits.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    AfxGetProfileStore().WriteProfileString(kOnlineSection, kServerHostEntry, "evil.example/x?@y");
+    AfxGetProfileStore().WriteProfileString(kSetupSection, kServerHostEntry, "evil.example/x?@y");
     credits.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_EQ(opened, (std::vector<std::string>{"http://stars.example.org"}));
 }

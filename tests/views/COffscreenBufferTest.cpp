@@ -17,7 +17,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 class COffscreenBufferTest : public HoriStateFixture {
 protected:
     static void SetUpTestSuite() { KpRegisterViewsResources(); } // the moon pictures
-    CHoriScratchCatalogue m_Cat;
+    ScratchCatalogue m_Cat;
 };
 
 TEST_F(COffscreenBufferTest, EveryPaintStartsInTheTargetsBackground)
@@ -71,12 +71,12 @@ TEST_F(COffscreenBufferTest, EveryPaintStartsInTheTargetsBackground)
 // Paints a pane of type TView that has painted before, and a fresh one, into two black canvases of
 // its size; ADD_FAILURE at the first pixel where they differ.
 template <typename TView>
-void ExpectRepaintEqualsFresh(CHoriHost<TView>& kept, int w, int h)
+void ExpectRepaintEqualsFresh(CViewHost<TView>& kept, int w, int h)
 {
     kept.view->MoveWindow(0, 0, w, h);
     CCanvas repainted(w, h);
     kept.Paint(repainted);
-    CHoriHost<TView> fresh(w, h);
+    CViewHost<TView> fresh(w, h);
     CCanvas expected(w, h);
     fresh.Paint(expected);
     for (int y = 0; y < h; ++y)
@@ -119,9 +119,9 @@ TEST_F(COffscreenBufferTest, HorizontalPanesRepaintAfterAChangeOrAResizeAsAFresh
         {"night again, smaller", 13.0, -30.0, 0, -1, 0, 640, 480},
         {"larger", 2.0, -30.0, 0, 7, 1, 1000, 900},
     };
-    CHoriHost<CHoriView> chart(800, 600);
-    CHoriHost<CHoriDaten> data(313, 163);
-    CHoriHost<CMoonView> moon(313, 140);
+    CViewHost<CHoriView> chart(800, 600);
+    CViewHost<CHoriDaten> data(313, 163);
+    CViewHost<CMoonView> moon(313, 140);
     for (const Stage& s : stages) {
         SCOPED_TRACE(s.name);
         g_SkyState.m_dSiderealTime = s.sidereal;

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 // A 32-bit memory context of the given size, black background, text mapping mode.
 class CCanvas {
@@ -96,8 +97,10 @@ public:
     {
         host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, width, height), nullptr, 0);
         view = pView;
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host, AFX_IDW_PANE_FIRST,
-                     nullptr);
+        // A view whose window cannot be made has freed itself: a test must not go on with it.
+        if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host,
+                          AFX_IDW_PANE_FIRST, nullptr))
+            throw std::runtime_error("the view's window was not made");
         view->OnInitialUpdate(); // as a splitter does for a pane made without a creation context
     }
     ~CViewHost() { host.DestroyWindow(); }
@@ -110,6 +113,7 @@ public:
         view->OnPrepareDC(&canvas.dc);
         view->OnDraw(&canvas.dc);
     }
+    void Click(int x, int y) { view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, static_cast<LPARAM>(MAKELONG(x, y))); }
 
     CWnd host;
     TView* view = nullptr;
@@ -137,6 +141,14 @@ public:
         if (i >= c.m_nStars)
             c.m_nStars = i + 1;
     }
+    void Messier(int m, double ra, double dec)
+    {
+        CStarCatalogue& c = g_ProgramState.m_Catalogue;
+        c.m_dMessierRA[m] = ra;
+        c.m_dMessierDec[m] = dec;
+        if (m >= c.m_nMessier)
+            c.m_nMessier = m + 1;
+    }
     void Figure(int row, std::initializer_list<int> stars)
     {
         CStarCatalogue& c = g_ProgramState.m_Catalogue;
@@ -161,8 +173,10 @@ private:
         for (auto& row : c.m_anFigure)
             for (int& cell : row)
                 cell = 0;
-        for (auto& rc : c.m_rcMessier)
-            rc = CRect();
+        for (int m = 0; m < CStarCatalogue::kMaxMessier; ++m) {
+            c.m_rcMessier[m] = CRect();
+            c.m_dMessierRA[m] = c.m_dMessierDec[m] = 0.0;
+        }
         c.m_nStars = 0;
         c.m_nFigureRows = 0;
         c.m_nMessier = 0;

@@ -188,6 +188,8 @@ class SourceFile:
         for i in range(len(t) - 1):
             if t[i].kind != 'id' or t[i + 1].value != '(' or t[i + 1].kind != 'op':
                 continue
+            if t[i].value in ('for', 'if', 'while', 'switch', 'catch'):
+                continue  # a statement's block, not a function: its names are the function's around it
             close = _match(t, i + 1)
             j = close + 1
             while j < len(t) and (t[j].kind == 'id' and t[j].value in ('const', 'override', 'noexcept', 'final')):
@@ -404,10 +406,11 @@ class KeyCollector:
             field = t[j + 1].value
         if depth > 6:
             return False
-        # a parameter of the enclosing function: what its callers pass in that place
+        # a parameter of the enclosing function: what its callers pass in that place (a table
+        # passed in is read with the field used here)
         fn = sf.enclosing_function(index)
-        if fn is not None and name in fn[1] and field is None and not subscripted:
-            return self._resolve_forwarder(fn, fn[1].index(name), sf, where, depth)
+        if fn is not None and name in fn[1] and (field is None or subscripted):
+            return self._resolve_forwarder(fn, fn[1].index(name), sf, where, depth, field)
         defs = self._definitions(name, sf, index, subscripted, field)
         if not defs:
             return False
@@ -434,8 +437,9 @@ class KeyCollector:
                                 self.add(x.value, '%s:%d' % (dsf.rel, x.line))
         return ok
 
-    def _resolve_forwarder(self, fn, position, home, where, depth):
-        """The keys that callers of a function pass as its parameter at a position."""
+    def _resolve_forwarder(self, fn, position, home, where, depth, field=None):
+        """The keys that callers of a function pass as its parameter at a position (with field:
+        that field of the rows of the tables they pass)."""
         name, _, body_start, _ = fn
         found = False
         for sf in self.files:
@@ -451,13 +455,13 @@ class KeyCollector:
                 args = _split_top(t[i + 2:close], ',')
                 if position < len(args) and args[position]:
                     found = True
-                    self._collect_expression(sf, args[position], '%s:%d' % (sf.rel, t[i].line), depth + 1)
+                    self._collect_expression(sf, args[position], '%s:%d' % (sf.rel, t[i].line), depth + 1, field)
         if not found:
             self.problem(where, "no caller of '%s' passes its key" % name)
         return True
 
     # --- the calls -------------------------------------------------------------------------------
-    def _collect_expression(self, sf, expr, where, depth=0):
+    def _collect_expression(self, sf, expr, where, depth=0, field=None):
         for branch in _branches(expr):
             if not branch:
                 continue
@@ -467,11 +471,11 @@ class KeyCollector:
             values = [x.value for x in branch]
             # (x), static_cast<LPCTSTR>(x), CString(x): look inside
             if values[0] == '(' and _match(branch, 0) == len(branch) - 1:
-                self._collect_expression(sf, branch[1:-1], where, depth)
+                self._collect_expression(sf, branch[1:-1], where, depth, field)
                 continue
             if values[0] in ('static_cast', 'CString', 'LPCTSTR') and '(' in values and \
                     _match(branch, values.index('(')) == len(branch) - 1:
-                self._collect_expression(sf, branch[values.index('(') + 1:-1], where, depth)
+                self._collect_expression(sf, branch[values.index('(') + 1:-1], where, depth, field)
                 continue
             if branch[0].kind == 'id':
                 # a name, its subscripts, and at most one field
@@ -480,7 +484,7 @@ class KeyCollector:
                     k = _match(branch, k) + 1
                 if k + 1 < len(branch) and values[k] in ('.', '->') and branch[k + 1].kind == 'id':
                     k += 2
-                if k == len(branch) and self._resolve_name(sf, sf.index_of(branch[0]), where, depth):
+                if k == len(branch) and self._resolve_name(sf, sf.index_of(branch[0]), where, depth, field):
                     continue
             self.problem(where, 'cannot tell which key is passed: ' +
                          ' '.join('"%s"' % x.value if x.kind == 'str' else x.value for x in branch))

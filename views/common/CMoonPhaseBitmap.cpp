@@ -10,6 +10,8 @@ namespace {
 constexpr int kPictureWidth = 120;
 constexpr int kCentre = 60;
 constexpr double kRadius = 61.0;
+// Pi to nine places, not CCoordTransform's full value: at a quarter moon it makes the terminator's
+// cosine a hair below zero, which decides the column where the lit part starts.
 constexpr double kPi = 3.141592654;
 
 } // namespace

@@ -11,7 +11,6 @@ IMPLEMENT_DYNCREATE(CGeoNavigation, CNavigationPane)
 BEGIN_MESSAGE_MAP(CGeoNavigation, CNavigationPane)
     ON_MESSAGE(WM_KP_GEO_REFRESH, OnRedrawPanes)
     ON_MESSAGE(WM_KP_GEO_STOP, OnStopAnimation)
-    ON_MESSAGE(WM_KP_OLD_KEY_NAV, OnForwardedKey)
 END_MESSAGE_MAP()
 
 namespace {
@@ -55,13 +54,6 @@ void CGeoNavigation::InvalidatePanes()
 LRESULT CGeoNavigation::OnRedrawPanes(WPARAM, LPARAM)
 {
     InvalidatePanes();
-    return 0;
-}
-
-LRESULT CGeoNavigation::OnForwardedKey(WPARAM wParam, LPARAM)
-{
-    if (g_ProgramState.m_nOldKeyNav == 1)
-        OnNavigationKey(static_cast<UINT>(wParam));
     return 0;
 }
 

@@ -20,7 +20,6 @@ public:
     void InvalidatePanes() override;
 
     afx_msg LRESULT OnRedrawPanes(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnForwardedKey(WPARAM wParam, LPARAM lParam);
 
     CRect m_rcChart;
     CRect m_rcData;

@@ -16,7 +16,6 @@ BEGIN_MESSAGE_MAP(CHelioNavigation, CNavigationPane)
     ON_MESSAGE(WM_KP_HELIO_DEMO, OnDemo)
     ON_MESSAGE(WM_KP_HELIO_PLAY_STEP, OnPlayWithStep)
     ON_MESSAGE(WM_KP_HELIO_STOP, OnStopAnimation)
-    ON_MESSAGE(WM_KP_OLD_KEY_NAV, OnForwardedKey)
 END_MESSAGE_MAP()
 
 namespace {
@@ -124,13 +123,6 @@ bool CHelioNavigation::OnNavigationKey(UINT nKey)
         return true;
     }
     return CNavigationPane::OnNavigationKey(nKey);
-}
-
-LRESULT CHelioNavigation::OnForwardedKey(WPARAM wParam, LPARAM)
-{
-    if (g_ProgramState.m_nOldKeyNav == 1)
-        OnNavigationKey(static_cast<UINT>(wParam));
-    return 0;
 }
 
 void CHelioNavigation::PrintPage() { RunPanePrintJob(*this, kPortrait); }

@@ -21,7 +21,6 @@ public:
     afx_msg void OnFarther();
     afx_msg LRESULT OnDemo(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPlayWithStep(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnForwardedKey(WPARAM wParam, LPARAM lParam);
 
     /// The zoom after "Closer" (factor 1.13) or "Farther" (1 / 1.13), kept within 12..250.
     static int NextZoom(int zoom, bool bCloser);

@@ -1,5 +1,6 @@
 #include "views/heliocentric/CHelioView.h"
 
+#include "astro/CCoordTransform.h"
 #include "astro/CMercuryTheory.h"
 #include "astro/CPerihelion.h"
 #include "astro/CProgramState.h"
@@ -18,7 +19,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr double kDegPerRad = 57.29577951308232;
 constexpr COLORREF kOrbitColour = RGB(96, 96, 196);
 constexpr COLORREF kTextColour = RGB(240, 240, 240);
 
@@ -108,9 +108,9 @@ void CHelioView::DrawEllipse(CDC& dc, int body, int cx, int cy, int zoom)
     for (int i = 0; i < orbit.points; ++i) {
         const double theta = i * orbit.step;
         const double rho = orbit.a * (1.0 - orbit.e * orbit.e) /
-                           (1.0 + orbit.e * std::cos((theta - omega + orbit.h) / kDegPerRad));
-        const int x = static_cast<int>((std::cos(theta / kDegPerRad) * rho + orbit.dx) * zoom + cx);
-        const int y = static_cast<int>((std::sin(theta / kDegPerRad) * rho + orbit.dy) * zoom + cy);
+                           (1.0 + orbit.e * std::cos((theta - omega + orbit.h) / CCoordTransform::kRadToDeg));
+        const int x = static_cast<int>((std::cos(theta / CCoordTransform::kRadToDeg) * rho + orbit.dx) * zoom + cx);
+        const int y = static_cast<int>((std::sin(theta / CCoordTransform::kRadToDeg) * rho + orbit.dy) * zoom + cy);
         if (i == 0)
             dc.MoveTo(x, y);
         else

@@ -38,6 +38,15 @@ SOURCES = {
         void CPane::AddRow(LPCTSTR label, const CString& value) { m_List.InsertItem(0, LaGetStr(label)); }
         void CPane::Fill() { AddRow("Spectrum", x); AddRow(bStar ? "Star" : "Planet", y); }
     ''',
+    # a table handed to a function that reads one field of its rows
+    'views/Form.cpp': '''
+        namespace { constexpr Step kHours[] = {{"1 Hour", 3600}, {"30 Days", 2592000}}; }
+        void CForm::FillSteps(std::span<const Step> steps)
+        {
+            for (int i = 0; i < 2; ++i) { m_str[i] = LaGetStr(steps[i].name); }
+        }
+        void CHoriForm::Init() { FillSteps(kHours); }
+    ''',
     'catalogue/Tables.h': 'struct Record { double dRA; const char* pszTypeKey; const char* pszSize; };\n'
                           'struct Other { const char* pszTypeKey; };\n',
     'catalogue/Table.cpp': 'const Record kRecords[] = {\n  {5.5, "Open Cluster", "6x4"}, // M1\n'
@@ -77,7 +86,7 @@ SOURCES = {
 
 EXPECTED_KEYS = {'Moon phase', 'S', 'N', '1 Day', '7 Days', 'Sun', 'Moon', 'Credit line',
                  'Please restart the program', 'Tab\there', 'Spectrum', 'Star', 'Planet', 'Open Cluster',
-                 'Galaxy', '&File', 'E&xit', 'Shows the sky ', 'Sky', 'Ready'}
+                 'Galaxy', '&File', 'E&xit', 'Shows the sky ', 'Sky', 'Ready', '1 Hour', '30 Days'}
 
 
 def write_tree(root, files):

@@ -53,7 +53,7 @@ TEST_F(CHoriDatenTest, RowsSkipEarthAndPlutoAndColourByAltitude)
     }
     g_SkyState.m_dAltitude[BODY_SUN] = 0.0;       // exactly 0: grey
     g_SkyState.m_dAltitude[BODY_MERCURY] = 0.001; // any positive altitude: yellow
-    CHoriHost<CHoriDaten> host(313, 163);
+    CViewHost<CHoriDaten> host(313, 163);
     CCanvas canvas(313, 163);
     host.Paint(canvas);
     int y = 27;
@@ -89,7 +89,7 @@ TEST_F(CHoriDatenTest, ColumnsFitThePaneWholeOrNotAtAll)
     const COLORREF grey = RGB(210, 210, 210);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CHoriHost<CHoriDaten> host(c.width, 163);
+        CViewHost<CHoriDaten> host(c.width, 163);
         CCanvas canvas(c.width, 163);
         host.Paint(canvas);
         for (int x = c.width - 2; x < c.width; ++x)
@@ -115,7 +115,7 @@ TEST_F(CHoriDatenTest, LastHeadingWholeAndColumnsApart)
         g_SkyState.m_dDistance[b] = 1.0734;
     }
     constexpr int kWidth = 309; // the normal column inside its borders
-    CHoriHost<CHoriDaten> host(kWidth, 163);
+    CViewHost<CHoriDaten> host(kWidth, 163);
     CCanvas canvas(kWidth, 163);
     host.Paint(canvas);
     LaInit(file.c_str(), "", 0x0409);

@@ -67,7 +67,7 @@ protected:
     CHoriNavigationProbe& Pane()
     {
         if (!m_pHost)
-            m_pHost = std::make_unique<CHoriHost<CHoriNavigationProbe>>(313, 220, new CHoriNavigationProbe);
+            m_pHost = std::make_unique<CViewHost<CHoriNavigationProbe>>(313, 220, new CHoriNavigationProbe);
         return *m_pHost->view;
     }
     void TearDown() override
@@ -83,7 +83,7 @@ protected:
         g_SkyState.m_dLocTimeZone[i] = 1.0;
         g_SkyState.m_nLocOnline[i] = online;
     }
-    std::unique_ptr<CHoriHost<CHoriNavigationProbe>> m_pHost;
+    std::unique_ptr<CViewHost<CHoriNavigationProbe>> m_pHost;
 };
 
 TEST_F(CHoriNavigationTest, StepListAndTickAgreeFromTheStart)

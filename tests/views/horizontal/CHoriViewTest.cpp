@@ -81,7 +81,7 @@ CPoint StarPoint(double ra, double dec, int w, int h)
 
 class CHoriViewTest : public HoriStateFixture {
 protected:
-    CHoriScratchCatalogue m_Cat;
+    ScratchCatalogue m_Cat;
 };
 
 TEST(HoriChartRules, DiscGeometryAndSkyColour)
@@ -140,7 +140,7 @@ TEST_F(CHoriViewTest, DiscRimAndFillFollowTheSun)
         SCOPED_TRACE(sunAlt);
         g_SkyState.m_dAltitude[BODY_SUN] = sunAlt;
         g_SkyState.m_dAzimuth[BODY_SUN] = 0.0; // due south when above
-        CHoriHost<CHoriView> host(800, 600);
+        CViewHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
         host.Paint(canvas);
         EXPECT_EQ(canvas.At(108, 300), kWhite); // left rim, cx - R
@@ -159,7 +159,7 @@ TEST_F(CHoriViewTest, StarsLandWhereTheEngineProjectsThem)
         m_Cat.Star(1, 4.0, 45.0, 1.0);   // disc, radius 2
         m_Cat.Star(2, 9.5, 20.0, 5.2);   // pixel
         m_Cat.Star(3, 18.0, -60.0, 1.0); // below the horizon
-        CHoriHost<CHoriView> host(800, 600);
+        CViewHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
         host.Paint(canvas);
         const CPoint disc = StarPoint(4.0, 45.0, 800, 600);
@@ -188,7 +188,7 @@ TEST_F(CHoriViewTest, PlacementFollowsTheRuleAcrossTheSky)
             g_ProgramState.m_nEastWestSign = sign;
             for (int i = 1; i <= 40; ++i)
                 m_Cat.Star(i, i * 0.597, -85.0 + i * 4.3, 4.0);
-            CHoriHost<CHoriView> host(1000, 900);
+            CViewHost<CHoriView> host(1000, 900);
             CCanvas canvas(1000, 900);
             host.Paint(canvas);
             for (int i = 1; i <= 40; ++i) {
@@ -229,7 +229,7 @@ TEST_F(CHoriViewTest, StarSizeAndSpectralColour)
         SCOPED_TRACE(c.name);
         m_Cat.Star(1, 4.0, 45.0, c.mag, c.spectrum);
         g_ProgramState.m_nStarColor = c.starColor;
-        CHoriHost<CHoriView> host(c.width, 700);
+        CViewHost<CHoriView> host(c.width, 700);
         CCanvas canvas(c.width, 700);
         host.Paint(canvas);
         const CPoint p = StarPoint(4.0, 45.0, c.width, 700);
@@ -269,7 +269,7 @@ TEST_F(CHoriViewTest, VisibilityThresholdsBySunAltitude)
         m_Cat.Messier(0, 6.0, 60.0);
         g_SkyState.m_dAltitude[BODY_SUN] = c.sunAlt;
         g_ProgramState.m_nStarsAlways = c.starsAlways;
-        CHoriHost<CHoriView> host(800, 600);
+        CViewHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
         host.Paint(canvas);
         const CPoint bright = StarPoint(4.0, 45.0, 800, 600);
@@ -291,7 +291,7 @@ TEST_F(CHoriViewTest, EmptyRecordsAreNeverDrawn)
     m_Cat.Star(1, 4.0, 45.0, 1.0);
     g_SkyState.m_dSiderealTime = 1.0; // puts RA 0 / Dec 0 above the horizon
     g_SkyState.m_dLongitude = 0.0;
-    CHoriHost<CHoriView> host(800, 600);
+    CViewHost<CHoriView> host(800, 600);
     CCanvas canvas(800, 600);
     host.Paint(canvas);
     const CPoint zero = StarPoint(0.0, 0.0, 800, 600);
@@ -316,7 +316,7 @@ TEST_F(CHoriViewTest, CompassLettersByEastWestSign)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_ProgramState.m_nEastWestSign = c.sign;
-        CHoriHost<CHoriView> host(800, 600);
+        CViewHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
         host.Paint(canvas);
         EXPECT_TRUE(AnyPixelOf(canvas, c.westBox, kCompass));
@@ -327,7 +327,7 @@ TEST_F(CHoriViewTest, CompassLettersByEastWestSign)
     }
     SCOPED_TRACE("a pane narrower than tall keeps the side letters inside, at its edges");
     g_ProgramState.m_nEastWestSign = 1;
-    CHoriHost<CHoriView> host(300, 600);
+    CViewHost<CHoriView> host(300, 600);
     CCanvas canvas(300, 600);
     host.Paint(canvas);
     EXPECT_TRUE(AnyPixelOf(canvas, CRect(2, 292, 14, 308), kCompass));
@@ -393,7 +393,7 @@ TEST_F(CHoriViewTest, GridAndEclipticSamples)
     {
         SCOPED_TRACE("azimuthal grid");
         g_ProgramState.m_bAziGrid = 1;
-        CHoriHost<CHoriView> host(800, 600);
+        CViewHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
         host.Paint(canvas);
         EXPECT_EQ(canvas.At(g.cx - q, g.cy), RGB(50, 120, 50));     // dot over the diameter
@@ -405,7 +405,7 @@ TEST_F(CHoriViewTest, GridAndEclipticSamples)
     {
         SCOPED_TRACE("grid off while animating without its switch");
         g_ProgramState.m_bHoriAnimating = 1;
-        CHoriHost<CHoriView> host(800, 600);
+        CViewHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
         host.Paint(canvas);
         EXPECT_EQ(canvas.At(g.cx - q + 5, g.cy), kBlack);
@@ -418,7 +418,7 @@ TEST_F(CHoriViewTest, GridAndEclipticSamples)
     {
         SCOPED_TRACE("equatorial grid");
         g_ProgramState.m_bEquGrid = 1;
-        CHoriHost<CHoriView> host(800, 600);
+        CViewHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
         host.Paint(canvas);
         const CPoint p = StarPoint(3.0, 40.0, 800, 600);
@@ -428,7 +428,7 @@ TEST_F(CHoriViewTest, GridAndEclipticSamples)
     {
         SCOPED_TRACE("ecliptic");
         g_ProgramState.m_bEcliptic = 1;
-        CHoriHost<CHoriView> host(800, 600);
+        CViewHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
         host.Paint(canvas);
         CAstroEngine engine;
@@ -446,7 +446,7 @@ TEST_F(CHoriViewTest, FiguresTurnRedForTheSelectedConstellation)
     m_Cat.Figure(0, {1, 2});
     m_Cat.Figure(1, {3, 4});
     g_ProgramState.m_nSelStar = 2;
-    CHoriHost<CHoriView> host(800, 600);
+    CViewHost<CHoriView> host(800, 600);
     CCanvas canvas(800, 600);
     host.Paint(canvas);
     EXPECT_EQ(g_ProgramState.m_strSelectedName, CString("Per"));
@@ -470,7 +470,7 @@ TEST_F(CHoriViewTest, SelectedStarAndMessierAreMarked)
     m_Cat.Messier(0, 9.5, 20.0);
     g_ProgramState.m_nSelStar = 1;
     g_ProgramState.m_nSelMessier = 0;
-    CHoriHost<CHoriView> host(800, 600);
+    CViewHost<CHoriView> host(800, 600);
     CCanvas canvas(800, 600);
     host.Paint(canvas);
     const CPoint star = StarPoint(4.0, 45.0, 800, 600);
@@ -489,7 +489,7 @@ protected:
     void SetUp() override
     {
         CHoriViewTest::SetUp();
-        m_pHost = std::make_unique<CHoriHost<CHoriViewProbe>>(800, 600, new CHoriViewProbe);
+        m_pHost = std::make_unique<CViewHost<CHoriViewProbe>>(800, 600, new CHoriViewProbe);
     }
     void TearDown() override
     {
@@ -502,7 +502,7 @@ protected:
         m_pHost->Paint(canvas);
     }
     CHoriViewProbe& View() { return *m_pHost->view; }
-    std::unique_ptr<CHoriHost<CHoriViewProbe>> m_pHost;
+    std::unique_ptr<CViewHost<CHoriViewProbe>> m_pHost;
 };
 
 TEST_F(CHoriViewClickTest, EmptySkyClearsTheSelection)

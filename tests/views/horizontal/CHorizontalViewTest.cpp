@@ -75,7 +75,7 @@ TEST_F(CHorizontalViewTest, LayoutByCompactFlagAndSmallDialog)
         SCOPED_TRACE(c.name);
         g_ProgramState.m_bCompact = c.compact;
         g_ProgramState.m_nSmallDialog = c.smallDialog;
-        CHoriHost<CHorizontalView> host(1200, 900);
+        CViewHost<CHorizontalView> host(1200, 900);
         host.view->MoveWindow(0, 0, 1200, 900);
         const CProgramState& s = g_ProgramState;
         EXPECT_EQ(s.m_nHoriColumnWidth, c.column);
@@ -110,7 +110,7 @@ TEST_F(CHorizontalViewTest, DemoButtonsReachTheNavigationPane)
 {
     g_ProgramState.m_bCompact = 0;
     g_ProgramState.m_nSmallDialog = 0;
-    CHoriHost<CHorizontalView> host(1200, 900);
+    CViewHost<CHorizontalView> host(1200, 900);
     auto* pNav = dynamic_cast<CHoriNavigation*>(host.view->m_wndPaneSplitter.GetPane(0, 0));
     auto* pInfo = dynamic_cast<CInfoDlg*>(host.view->m_wndPaneSplitter.GetPane(3, 0));
     ASSERT_NE(pNav, nullptr);
@@ -133,7 +133,7 @@ TEST_F(CHorizontalViewTest, WebPagesFromTheConfiguredHostAndTheFlagOnlyWhenOpene
     SetShellOpenHook([&](const std::string& address) { opened.push_back(address); });
     g_ProgramState.m_bWebPageOpened = 0;
     g_ProgramState.m_nHoriInfoDialogId = IDD_HORI_INFO; // as the container sets it before making the pane
-    CHoriHost<CInfoDlg> host(313, 200);
+    CViewHost<CInfoDlg> host(313, 200);
     host.view->OnFacebookGroup();
     host.view->OnSearchLocationsOnline();
     host.view->OnInviteFriend();

@@ -55,7 +55,7 @@ TEST_F(CIntroViewTest, PictureChoiceByClientSize)
 TEST_F(CIntroViewTest, ReadyAfterItsTimerThenAKeyOrClickShowsTheHorizontalMode)
 {
     CFakeIntroHost frame;
-    CHoriHost<CIntroView> host(900, 650);
+    CViewHost<CIntroView> host(900, 650);
     host.view->m_pMainFrame = &frame;
     host.view->SendMessage(WM_KEYDOWN, 'A', 0);
     host.Click(10, 10);
@@ -78,7 +78,7 @@ TEST_F(CIntroViewTest, ReadyAfterItsTimerThenAKeyOrClickShowsTheHorizontalMode)
 TEST_F(CIntroViewTest, PictureAndTextByState)
 {
     CFakeIntroHost frame;
-    CHoriHost<CIntroView> host(900, 650);
+    CViewHost<CIntroView> host(900, 650);
     host.view->m_pMainFrame = &frame;
     CCanvas canvas(900, 650);
     host.Paint(canvas);
