@@ -113,6 +113,10 @@ private:
     /// Per star index: the trigonometry of its place, refreshed when the place changes.
     std::vector<DecTrig> m_DecTrig;
     std::vector<RaTrig> m_RaTrig;
+    /// The dots of the altitude circles around the disc's centre, for a disc of radius
+    /// m_nAltitudeDotsRadius.
+    std::vector<CPoint> m_AltitudeDots;
+    int m_nAltitudeDotsRadius = -1;
     /// What the last paint drew, so a click tests only that.
     std::vector<int> m_DrawnStars;
     std::vector<int> m_DrawnMessier;
