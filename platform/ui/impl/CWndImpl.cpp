@@ -10,11 +10,13 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QStyleHints>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -26,6 +28,10 @@ std::unordered_set<const CWndImpl*>& LiveWindows()
 }
 
 MSG g_currentMessage{};
+
+// The rows of one image draw onto a widget: fewer than the toolkit splits over its thread pool,
+// whose hand-overs cost more than they save for a plain copy.
+constexpr int kPaintBandRows = 16;
 
 // The widget of a generic window: everything is drawn from the backing image.
 class KpWindowWidget : public QWidget {
@@ -40,10 +46,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         if (CWndImpl* pImpl = KpImplOf(this))
-            pImpl->PaintWidget();
+            pImpl->PaintWidget(e->rect());
     }
 };
 
@@ -410,7 +416,7 @@ void CWndImpl::OnSurfaceDrawn(const RECT& rc)
         m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
 }
 
-void CWndImpl::PaintWidget()
+void CWndImpl::PaintWidget(const QRect& rcExposed)
 {
     QPointer<CWndImpl> guard(this);
     const KpPaintScope scope(this);
@@ -424,8 +430,15 @@ void CWndImpl::PaintWidget()
     }
     if (guard.isNull() || !m_pWidget)
         return;
+    // Only the exposed part, in bands that keep the toolkit's draw on this thread.
+    const QRect shown = rcExposed & m_image.rect();
+    if (shown.isEmpty())
+        return;
     QPainter painter(m_pWidget);
-    painter.drawImage(0, 0, m_image);
+    for (int top = shown.top(); top <= shown.bottom(); top += kPaintBandRows) {
+        const QRect band(shown.left(), top, shown.width(), std::min(kPaintBandRows, shown.bottom() + 1 - top));
+        painter.drawImage(band.topLeft(), m_image, band);
+    }
 }
 
 bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
