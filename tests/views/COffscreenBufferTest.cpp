@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <fstream>
 
 namespace {
 
@@ -234,4 +235,28 @@ TEST_F(COffscreenBufferTest, SurfaceOnAWindowStartsFromANewContextsStateAndGives
     EXPECT_EQ(dc.SelectObject(pOld), &green);
 }
 
+// The process's resident memory, KiB.
+long ResidentKb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
+
+TEST_F(COffscreenBufferTest, PanesThatShrinkGiveTheirSurfacesBackBeforeTheirNextPaint)
+{
+    // A chart of 4000 x 4000 pixels holds 61 MiB in its window's image and as much in a kept
+    // bitmap when it paints into one; shrunk to 300 x 300, neither may stay.
+    CHoriHost<CHoriView> host(4000, 4000);
+    host.host.ShowWindow(SW_SHOW);
+    host.view->UpdateWindow();
+    CCanvas canvas(4000, 4000);
+    host.Paint(canvas);
+    const long big = ResidentKb();
+    host.view->MoveWindow(0, 0, 300, 300);
+    host.host.MoveWindow(0, 0, 300, 300);
+    EXPECT_LT(ResidentKb(), big - 100 * 1024);
+}
 } // namespace

@@ -352,6 +352,10 @@ void CWndImpl::ReportSize()
     if (s == m_lastSize)
         return;
     m_lastSize = s;
+    // A window that shrank gives the memory of its image back now: one wholly covered by its
+    // children never paints again to do it.
+    if (!m_image.isNull() && (m_image.width() > s.width() || m_image.height() > s.height()))
+        GetSurfaceImage();
     if (m_pClass->PaintsThroughMessages(this))
         Invalidate(QRect(), true);
     const bool maximized = Outer()->isMaximized();
