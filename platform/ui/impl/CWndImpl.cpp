@@ -29,8 +29,9 @@ std::unordered_set<const CWndImpl*>& LiveWindows()
 
 MSG g_currentMessage{};
 
-// The rows of one image draw onto a widget: fewer than the toolkit splits over its thread pool,
-// whose hand-overs cost more than they save for a plain copy.
+// The pixels of one image draw onto a widget, and its rows: fewer than the toolkit splits over its
+// thread pool, whose hand-overs cost more than they save for a plain copy.
+constexpr int kPaintBandPixels = 8 * 1024;
 constexpr int kPaintBandRows = 16;
 
 // The widget of a generic window: everything is drawn from the backing image.
@@ -438,9 +439,10 @@ void CWndImpl::PaintWidget(const QRect& rcExposed)
     const QRect shown = rcExposed & m_image.rect();
     if (shown.isEmpty())
         return;
+    const int rows = std::clamp(kPaintBandPixels / shown.width(), 1, kPaintBandRows);
     QPainter painter(m_pWidget);
-    for (int top = shown.top(); top <= shown.bottom(); top += kPaintBandRows) {
-        const QRect band(shown.left(), top, shown.width(), std::min(kPaintBandRows, shown.bottom() + 1 - top));
+    for (int top = shown.top(); top <= shown.bottom(); top += rows) {
+        const QRect band(shown.left(), top, shown.width(), std::min(rows, shown.bottom() + 1 - top));
         painter.drawImage(band.topLeft(), m_image, band);
     }
 }
