@@ -14,32 +14,8 @@ window=${KP_IDLE_SECONDS:-10}
 
 [ -x "$program" ] || { echo "No program at $program: build it first (scripts/build.sh kovraplanetarium)" >&2; exit 1; }
 
-scratch=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  set +e
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-number=${display#:}
-number=${number%%.*}
-if [ ! -e "/tmp/.X11-unix/X$number" ]; then
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$number" ] && break
-    sleep 0.1
-  done
-  [ -e "/tmp/.X11-unix/X$number" ] || { echo "Xvfb did not start on $display" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-fi
-
 # A settings and data folder of its own, so the run leaves the user's files alone.
-mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime"
-chmod 700 "$scratch/runtime"
+source "$root/bench/app/xsession.sh"
 env -u QT_QPA_PLATFORM DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$scratch/config" \
   XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" \
   "$program" >"$scratch/program.log" 2>&1 &

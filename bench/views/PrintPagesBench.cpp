@@ -1,5 +1,7 @@
 // One printed page of each mode to PDF at 600 dpi with the whole catalogue shown, and the peak
 // memory of the process afterwards. The PDFs stay in $KP_PRINT_BENCH_DIR (default /tmp) to look at.
+#include "ViewBenchSupport.h"
+
 #include "astro/CAstroEngine.h"
 #include "astro/CProgramState.h"
 #include "astro/CSkyState.h"
@@ -9,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -18,20 +18,9 @@
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int argc = 1;
-    static char name[] = "bench_views";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv); // never destroyed, as in the other view benchmarks
-}
-
 void PrepareSky()
 {
-    EnsureApplication();
+    viewbench::EnsureApplication();
     static bool done = false;
     if (done)
         return;

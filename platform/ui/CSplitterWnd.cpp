@@ -31,7 +31,8 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
     pParentWnd->GetClientRect(&rc);
     if (!CWnd::CreateEx(0, "AfxSplitter", nullptr, dwStyle | WS_CHILD, rc, pParentWnd, nID))
         return FALSE;
-    Impl()->m_nBackground = 15; // COLOR_BTNFACE: the bars
+    // No erase: the paint fills the bars and borders, and the panes cover the rest.
+    Impl()->m_nBackground = -1;
     return TRUE;
 }
 
@@ -145,12 +146,46 @@ void CSplitterWnd::RecalcLayout()
     Invalidate();
 }
 
+std::vector<CRect> CSplitterWnd::UncoveredParts() const
+{
+    CRect rc;
+    GetClientRect(&rc);
+    std::vector<CRect> open{rc};
+    for (int r = 0; r < m_nRows; ++r)
+        for (int c = 0; c < m_nCols; ++c) {
+            const CWnd* pane = GetPane(r, c);
+            if (pane == nullptr || !pane->IsWindowVisible())
+                continue;
+            CRect covered;
+            pane->GetWindowRect(&covered);
+            ScreenToClient(&covered);
+            std::vector<CRect> rest;
+            for (const CRect& a : open) {
+                CRect common;
+                if (!common.IntersectRect(&a, &covered)) {
+                    rest.push_back(a);
+                    continue;
+                }
+                // What lies above, below, left and right of the pane.
+                const CRect parts[] = {{a.left, a.top, a.right, common.top},
+                                       {a.left, common.bottom, a.right, a.bottom},
+                                       {a.left, common.top, common.left, common.bottom},
+                                       {common.right, common.top, a.right, common.bottom}};
+                for (const CRect& part : parts)
+                    if (!part.IsRectEmpty())
+                        rest.push_back(part);
+            }
+            open = std::move(rest);
+        }
+    return open;
+}
+
 void CSplitterWnd::OnPaint()
 {
     CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+    // Each pane paints its own rectangle over the splitter's: the face goes only around them.
+    for (const CRect& part : UncoveredParts())
+        dc.FillSolidRect(&part, ::GetSysColor(COLOR_BTNFACE));
     // Each pane sits in a sunken edge (shadow and frame outside, highlight and face inside); the
     // face between two edges is the bar, raised by the edges on either side of it.
     const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);

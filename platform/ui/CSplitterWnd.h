@@ -56,6 +56,8 @@ private:
         int nMinSize = 0;
         int nCurSize = 0;
     };
+    /// The client area less the visible panes' rectangles, as rectangles that do not overlap.
+    std::vector<CRect> UncoveredParts() const;
     /// The bar under a point: (row bar index, -1) or (-1, column bar index); both -1 for none.
     std::pair<int, int> HitBar(CPoint point) const;
     int m_nRows = 0;

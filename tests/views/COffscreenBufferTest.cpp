@@ -7,8 +7,15 @@
 #include "views/common/COffscreenDC.h"
 #include "views/horizontal/CHoriDaten.h"
 #include "views/horizontal/CHoriView.h"
+#include "platform/gdi/CClientDC.h"
+#include "platform/ui/QtBridge.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <fstream>
 
 namespace {
 
@@ -141,4 +148,115 @@ TEST_F(COffscreenBufferTest, HorizontalPanesRepaintAfterAChangeOrAResizeAsAFresh
     }
 }
 
+// Every layer on, stars of each size class and colour, a figure, Messier objects and bodies.
+void FillBusySky(CHoriScratchCatalogue& cat)
+{
+    CProgramState& ps = g_ProgramState;
+    ps.m_bEquGrid = ps.m_bAziGrid = ps.m_bEcliptic = 1;
+    ps.m_nStarColor = 1;
+    ps.m_nSelStar = 4;
+    for (int i = 1; i <= 24; ++i)
+        cat.Star(i, i * 0.97, -30.0 + i * 4.5, -1.0 + (i % 8) * 1.1, i % 3 == 0 ? "K0" : "B5", "  x Ori");
+    cat.Figure(0, {2, 3, 4, 5});
+    cat.Messier(0, 5.6, 22.0);
+    for (int b = BODY_MERCURY; b < kBodyCount; ++b) {
+        g_SkyState.m_strBodyName[b] = "Body";
+        g_SkyState.m_dAltitude[b] = 10.0 + 5.0 * b;
+        g_SkyState.m_dAzimuth[b] = 25.0 * b;
+    }
+    g_SkyState.m_nDst = 1;
+}
+
+// Paints a pane of type TView through its window, as the screen shows it, and into a bitmap;
+// ADD_FAILURE at the first pixel where they differ.
+template <typename TView>
+void ExpectWindowShowsTheBitmapPaint(int w, int h)
+{
+    CHoriHost<TView> shown(w, h);
+    shown.host.ShowWindow(SW_SHOW);
+    shown.view->Invalidate(FALSE);
+    shown.view->UpdateWindow();
+    const QImage image = AfxGetWidget(shown.view)->grab().toImage();
+    CHoriHost<TView> painted(w, h);
+    CCanvas expected(w, h);
+    painted.Paint(expected);
+    ASSERT_EQ(image.width(), w);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const QRgb p = image.pixel(x, y); RGB(qRed(p), qGreen(p), qBlue(p)) != expected.At(x, y)) {
+                ADD_FAILURE() << "first difference at " << x << ", " << y;
+                return;
+            }
+}
+
+TEST_F(COffscreenBufferTest, PanesShowOnTheirWindowsExactlyWhatTheyPaintIntoABitmap)
+{
+    FillBusySky(m_Cat);
+    {
+        SCOPED_TRACE("chart");
+        ExpectWindowShowsTheBitmapPaint<CHoriView>(800, 600);
+    }
+    {
+        SCOPED_TRACE("data");
+        ExpectWindowShowsTheBitmapPaint<CHoriDaten>(313, 163);
+    }
+    {
+        SCOPED_TRACE("moon");
+        ExpectWindowShowsTheBitmapPaint<CMoonView>(313, 140);
+    }
+}
+
+TEST_F(COffscreenBufferTest, SurfaceOnAWindowStartsFromANewContextsStateAndGivesTheTargetsBack)
+{
+    CHoriHost<CHoriView> host(60, 40);
+    host.host.ShowWindow(SW_SHOW);
+    CClientDC dc(host.view);
+    dc.SetBkColor(RGB(0, 0, 255));
+    dc.SetTextColor(RGB(255, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetROP2(R2_XORPEN);
+    CPen green;
+    green.CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+    CPen* pOld = dc.SelectObject(&green);
+    {
+        COffscreenDC surface(&dc);
+        EXPECT_EQ(surface.GetTextColor(), RGB(0, 0, 0));
+        EXPECT_EQ(surface.GetBkMode(), OPAQUE);
+        EXPECT_EQ(surface.GetROP2(), R2_COPYPEN);
+        EXPECT_EQ(surface.GetBkColor(), RGB(0, 0, 255));
+        surface.MoveTo(5, 5);
+        surface.LineTo(20, 5); // the default black pen, copied
+    }
+    EXPECT_EQ(dc.GetPixel(10, 5), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(30, 30), RGB(0, 0, 255)); // the area starts in the background colour
+    EXPECT_EQ(dc.GetTextColor(), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
+    EXPECT_EQ(dc.GetROP2(), R2_XORPEN);
+    EXPECT_EQ(dc.SelectObject(pOld), &green);
+}
+
+// The process's resident memory, KiB.
+long ResidentKb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
+
+TEST_F(COffscreenBufferTest, PanesThatShrinkGiveTheirSurfacesBackBeforeTheirNextPaint)
+{
+    // A chart of 4000 x 4000 pixels holds 61 MiB in its window's image and as much in a kept
+    // bitmap when it paints into one; shrunk to 300 x 300, neither may stay.
+    CHoriHost<CHoriView> host(4000, 4000);
+    host.host.ShowWindow(SW_SHOW);
+    host.view->UpdateWindow();
+    CCanvas canvas(4000, 4000);
+    host.Paint(canvas);
+    const long big = ResidentKb();
+    host.view->MoveWindow(0, 0, 300, 300);
+    host.host.MoveWindow(0, 0, 300, 300);
+    EXPECT_LT(ResidentKb(), big - 100 * 1024);
+}
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -163,7 +164,7 @@ private:
     static void Clear()
     {
         CStarCatalogue& c = g_ProgramState.m_Catalogue;
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < std::max(50, c.m_nStars + 1) && i < CStarCatalogue::kMaxStars; ++i) {
             c.m_dRA[i] = c.m_dDec[i] = c.m_dMag[i] = 0.0;
             c.m_bShown[i] = 0;
             c.m_strSpectrum[i].Empty();

@@ -4,6 +4,7 @@ IMPLEMENT_DYNCREATE(CMoonView, CView)
 
 BEGIN_MESSAGE_MAP(CMoonView, CView)
     ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 void CMoonView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
@@ -22,3 +23,9 @@ void CMoonView::OnDraw(CDC* pDC)
 }
 
 BOOL CMoonView::OnEraseBkgnd(CDC*) { return FALSE; }
+
+void CMoonView::OnSize(UINT, int cx, int cy)
+{
+    m_Surface.Fit(cx, cy);
+    Default();
+}

@@ -16,6 +16,7 @@ public:
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
     void OnDraw(CDC* pDC) override;
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
 
     CPlanetSymbolPainter m_Painter;
     /// The off-screen bitmap, kept from paint to paint.

@@ -27,3 +27,9 @@ void COffscreenBuffer::Release()
     m_nWidth = m_nHeight = 0;
     m_bClear = FALSE;
 }
+
+void COffscreenBuffer::Fit(int width, int height)
+{
+    if (m_nWidth > width || m_nHeight > height)
+        Release();
+}

@@ -18,6 +18,9 @@ public:
 
     /// Frees the bitmap; the next paint makes one.
     void Release();
+    /// Frees the bitmap when it is wider or taller than width x height device pixels: a pane that
+    /// shrinks gives the memory back at once, not at its next paint (which may never come).
+    void Fit(int width, int height);
 
 private:
     friend class COffscreenDC;

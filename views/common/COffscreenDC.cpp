@@ -19,7 +19,29 @@ COffscreenDC::COffscreenDC(CDC* pDC, const CRect* pRect, COffscreenBuffer* pBuff
     else
         pDC->GetClipBox(&m_rcArea);
 
-    if (m_bOffscreen) {
+    // A window's paint context draws on the window's own image, which shows only once the paint
+    // is over: a bitmap between the two would only add a copy. The surface draws there with the
+    // state a new memory context has, and gives the target its own state back at the end.
+    const bool onWindow = m_bOffscreen && pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASDISPLAY &&
+                          pDC->GetCurrentBitmap() == nullptr && pDC->GetMapMode() == MM_TEXT &&
+                          pDC->GetWindowOrg() == CPoint(0, 0) && pDC->GetViewportOrg() == CPoint(0, 0);
+    if (onWindow) {
+        m_bOffscreen = FALSE;
+        BorrowTarget();
+        m_nSavedDC = SaveDC();
+        SelectStockObject(BLACK_PEN);
+        SelectStockObject(WHITE_BRUSH);
+        SelectStockObject(SYSTEM_FONT);
+        SetTextColor(RGB(0, 0, 0));
+        SetBkMode(OPAQUE);
+        SetTextAlign(TA_LEFT | TA_TOP);
+        SetROP2(R2_COPYPEN);
+        SetStretchBltMode(BLACKONWHITE);
+        MoveTo(0, 0);
+        IntersectClipRect(&m_rcArea);
+        if (pBuffer != nullptr)
+            pBuffer->Release();
+    } else if (m_bOffscreen) {
         CRect rcDevice = m_rcArea;
         pDC->LPtoDP(&rcDevice);
         CBitmap* pBitmap = nullptr;
@@ -68,6 +90,8 @@ void COffscreenDC::BorrowTarget()
 COffscreenDC::~COffscreenDC()
 {
     if (m_bBorrowed) {
+        if (m_nSavedDC != 0)
+            RestoreDC(m_nSavedDC);
         // The handles belong to the target: nothing of them is released here.
         m_hDC = nullptr;
         m_hAttribDC = nullptr;

@@ -1,10 +1,12 @@
 #pragma once
 
-/// A device context that stands in for the one a view paints on. On the screen it collects one
-/// paint in a memory bitmap the size of the area (the target's clip box unless given) and copies
-/// it to the target in one block transfer when destroyed; on a printer it passes everything
-/// straight through and leaves both borrowed handles to their owner. Either way the area starts
-/// filled with the target's background colour, which also becomes the surface's own.
+/// A device context that stands in for the one a view paints on. On a memory bitmap it collects
+/// one paint in a bitmap of its own the size of the area (the target's clip box unless given) and
+/// copies it to the target in one block transfer when destroyed; on a window's paint context it
+/// draws straight on the window's image (shown only once the paint is over) with a new context's
+/// state, restoring the target's at the end; on a printer it passes everything straight through.
+/// Borrowed handles stay with their owner. Every way, the area starts filled with the target's
+/// background colour, which also becomes the surface's own.
 /// Given a buffer the view keeps, the bitmap is reused from paint to paint and cleared behind the
 /// copy (see COffscreenBuffer).
 
@@ -36,4 +38,6 @@ private:
     CRect m_rcArea;
     BOOL m_bOffscreen = FALSE;
     BOOL m_bBorrowed = FALSE;
+    /// The target's state saved while the surface draws on a window's image (0: none saved).
+    int m_nSavedDC = 0;
 };

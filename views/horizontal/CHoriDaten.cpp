@@ -15,6 +15,7 @@ IMPLEMENT_DYNCREATE(CHoriDaten, CView)
 
 BEGIN_MESSAGE_MAP(CHoriDaten, CView)
     ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
@@ -42,6 +43,12 @@ void CHoriDaten::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 }
 
 BOOL CHoriDaten::OnEraseBkgnd(CDC*) { return FALSE; }
+
+void CHoriDaten::OnSize(UINT, int cx, int cy)
+{
+    m_Surface.Fit(cx, cy);
+    Default();
+}
 
 CFont& CHoriDaten::FontOfHeight(int height)
 {

@@ -16,6 +16,7 @@ BEGIN_MESSAGE_MAP(CHoriView, CView)
     ON_WM_MOUSEMOVE()
     ON_WM_SETCURSOR()
     ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
     ON_WM_KEYDOWN()
     ON_WM_TIMER()
     ON_WM_DESTROY()
@@ -40,6 +41,12 @@ void CHoriView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 void CHoriView::OnInitialUpdate() { CView::OnInitialUpdate(); }
 
 BOOL CHoriView::OnEraseBkgnd(CDC*) { return FALSE; }
+
+void CHoriView::OnSize(UINT, int cx, int cy)
+{
+    m_Surface.Fit(cx, cy);
+    Default();
+}
 
 BOOL CHoriView::OnSetCursor(CWnd*, UINT, UINT)
 {

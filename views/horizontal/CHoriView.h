@@ -34,6 +34,7 @@ public:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
@@ -113,6 +114,10 @@ private:
     /// Per star index: the trigonometry of its place, refreshed when the place changes.
     std::vector<DecTrig> m_DecTrig;
     std::vector<RaTrig> m_RaTrig;
+    /// The dots of the altitude circles around the disc's centre, for a disc of radius
+    /// m_nAltitudeDotsRadius.
+    std::vector<CPoint> m_AltitudeDots;
+    int m_nAltitudeDotsRadius = -1;
     /// What the last paint drew, so a click tests only that.
     std::vector<int> m_DrawnStars;
     std::vector<int> m_DrawnMessier;

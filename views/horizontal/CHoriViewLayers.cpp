@@ -1,6 +1,7 @@
 // The layers of the all-sky chart, in drawing order.
 #include "views/horizontal/CHoriView.h"
 
+#include "astro/CCoordTransform.h"
 #include "astro/CProgramState.h"
 #include "astro/CSkyState.h"
 #include "platform/l10n/LaRuntime.h"
@@ -12,12 +13,34 @@
 
 namespace {
 
-constexpr double kHoursToRad = 0.26179938779914946;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kDegToRad = CCoordTransform::kDegToRad;
+constexpr double kRadToDeg = CCoordTransform::kRadToDeg;
 
 constexpr COLORREF kAltitudeCircleDot = RGB(50, 120, 50);
 constexpr COLORREF kEquatorialDot = RGB(80, 80, 180);
+
+// The arc sine of s in [0, 1) by Abramowitz and Stegun 4.4.46, within kNearAsinError radians of
+// the true value: a fraction of the library's cost, and close enough to decide almost every pixel.
+constexpr double kNearAsinError = 5e-8; // the formula's own bound is 2e-8
+double NearAsin(double s)
+{
+    const double p =
+        ((((((-0.0012624911 * s + 0.0066700901) * s - 0.0170881256) * s + 0.0308918810) * s - 0.0501743046) * s +
+          0.0889789874) *
+             s -
+         0.2145988016) *
+            s +
+        1.5707963050;
+    return 1.5707963267948966 - std::sqrt(1.0 - s) * p;
+}
+
+// The whole pixel offset static_cast<int>(v) when every value within margin of v truncates alike.
+bool SureOffset(double v, double margin, int& offset)
+{
+    const int low = static_cast<int>(v - margin);
+    offset = low;
+    return low == static_cast<int>(v + margin);
+}
 
 } // namespace
 
@@ -38,8 +61,8 @@ struct CHoriView::SkyFrame {
                 std::sin(p),
                 std::cos(p),
                 g_ProgramState.m_nEastWestSign,
-                std::cos(local * kHoursToRad),
-                std::sin(local * kHoursToRad)};
+                std::cos(CCoordTransform::HoursToRad(local)),
+                std::sin(CCoordTransform::HoursToRad(local))};
     }
 };
 
@@ -52,7 +75,7 @@ bool CHoriView::Project(const SkyFrame& f, const HoriDiscGeometry& g, double raH
 bool CHoriView::ProjectTrig(const SkyFrame& f, const HoriDiscGeometry& g, double raHours, const DecTrig& t, int& x,
                             int& y)
 {
-    const double H = (f.localSidereal - raHours) * kHoursToRad;
+    const double H = CCoordTransform::HoursToRad(f.localSidereal - raHours);
     return ProjectHour(f, g, std::cos(H), std::sin(H), t, x, y);
 }
 
@@ -63,9 +86,6 @@ bool CHoriView::ProjectHour(const SkyFrame& f, const HoriDiscGeometry& g, double
     const double sinAlt = t.cosD * f.cosLat * cosH + t.sinD * f.sinLat;
     if (!(sinAlt > 0.0))
         return false;
-    const double alt = std::asin(sinAlt) * kRadToDeg;
-    if (!(alt > 0.0))
-        return false;
     // The disc angle a = (A + 180) * s only enters through its sine and cosine, which follow from
     // the two arguments of the azimuth's atan2 without computing the angle itself.
     const double east = sinH;
@@ -73,9 +93,24 @@ bool CHoriView::ProjectHour(const SkyFrame& f, const HoriDiscGeometry& g, double
     const double r = std::sqrt(east * east + north * north);
     const double sinA = r > 0.0 ? east / r : 0.0;
     const double cosA = r > 0.0 ? north / r : 1.0;
-    const double rho = (90.0 - alt) * (g.R / 90.0);
-    x = static_cast<int>(g.cx + static_cast<int>(rho * (-f.sign * sinA)) + 0.5);
-    y = static_cast<int>(g.cy - static_cast<int>(rho * -cosA) + 0.5);
+    const double scale = g.R / 90.0;
+    int dx = 0;
+    int dy = 0;
+    // The pixel offsets of the near arc sine hold wherever no pixel edge lies within its error of
+    // them (all but a few in a hundred thousand); elsewhere the library's arc sine decides.
+    const double margin = kNearAsinError * kRadToDeg * scale + 1e-6;
+    const double rhoNear = sinAlt < 1.0 ? (90.0 - NearAsin(sinAlt) * kRadToDeg) * scale : 0.0;
+    if (!(sinAlt < 1.0 && SureOffset(rhoNear * (-f.sign * sinA), margin, dx) &&
+          SureOffset(rhoNear * -cosA, margin, dy))) {
+        const double alt = std::asin(sinAlt) * kRadToDeg;
+        if (!(alt > 0.0))
+            return false;
+        const double rho = (90.0 - alt) * scale;
+        dx = static_cast<int>(rho * (-f.sign * sinA));
+        dy = static_cast<int>(rho * -cosA);
+    }
+    x = static_cast<int>(g.cx + dx + 0.5);
+    y = static_cast<int>(g.cy - dy + 0.5);
     return true;
 }
 
@@ -122,13 +157,19 @@ void CHoriView::DrawAzimuthalGrid(CDC& dc, const HoriDiscGeometry& g)
     dc.LineTo(g.cx + g.R - 12, g.cy);
     dc.MoveTo(g.cx, g.cy - g.R + 12);
     dc.LineTo(g.cx, g.cy + g.R - 12);
-    for (const int q : {g.R / 3, 2 * (g.R / 3)}) {
-        for (int k = 0; k < 1080; ++k) {
-            const double b = k / kRadToDeg / 3.0;
-            dc.SetPixel(g.cx - static_cast<int>(q * std::cos(b)), g.cy + static_cast<int>(q * std::sin(b)),
-                        kAltitudeCircleDot);
+    // The circles' dots depend on the radius only: worked out once per disc size.
+    if (m_nAltitudeDotsRadius != g.R) {
+        m_AltitudeDots.clear();
+        for (const int q : {g.R / 3, 2 * (g.R / 3)}) {
+            for (int k = 0; k < 1080; ++k) {
+                const double b = k / kRadToDeg / 3.0;
+                m_AltitudeDots.emplace_back(-static_cast<int>(q * std::cos(b)), static_cast<int>(q * std::sin(b)));
+            }
         }
+        m_nAltitudeDotsRadius = g.R;
     }
+    for (const CPoint& d : m_AltitudeDots)
+        dc.SetPixel(g.cx + d.x, g.cy + d.y, kAltitudeCircleDot);
 }
 
 void CHoriView::DrawEquatorialGrid(CDC& dc, const HoriDiscGeometry& g)
@@ -140,7 +181,7 @@ void CHoriView::DrawEquatorialGrid(CDC& dc, const HoriDiscGeometry& g)
     };
     // One hour angle serves every declination of a right ascension.
     const auto column = [&](double ra, const DecTrig* decs, int count) {
-        const double H = (f.localSidereal - ra) * kHoursToRad;
+        const double H = CCoordTransform::HoursToRad(f.localSidereal - ra);
         const double cosH = std::cos(H);
         const double sinH = std::sin(H);
         int x = 0;
@@ -187,7 +228,7 @@ void CHoriView::PlaceStarsAndMessier(const HoriDiscGeometry& g)
         }
         RaTrig& r = m_RaTrig[static_cast<size_t>(i)];
         if (r.ra != cat.m_dRA[i]) {
-            const double a = cat.m_dRA[i] * kHoursToRad;
+            const double a = CCoordTransform::HoursToRad(cat.m_dRA[i]);
             r = {cat.m_dRA[i], std::cos(a), std::sin(a)};
         }
         // Hour angle by the difference formulas: no sine or cosine per star and paint.

@@ -10,11 +10,13 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QStyleHints>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -26,6 +28,11 @@ std::unordered_set<const CWndImpl*>& LiveWindows()
 }
 
 MSG g_currentMessage{};
+
+// The pixels of one image draw onto a widget, and its rows: fewer than the toolkit splits over its
+// thread pool, whose hand-overs cost more than they save for a plain copy.
+constexpr int kPaintBandPixels = 8 * 1024;
+constexpr int kPaintBandRows = 16;
 
 // The widget of a generic window: everything is drawn from the backing image.
 class KpWindowWidget : public QWidget {
@@ -40,10 +47,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         if (CWndImpl* pImpl = KpImplOf(this))
-            pImpl->PaintWidget();
+            pImpl->PaintWidget(e->rect());
     }
 };
 
@@ -346,6 +353,10 @@ void CWndImpl::ReportSize()
     if (s == m_lastSize)
         return;
     m_lastSize = s;
+    // A window that shrank gives the memory of its image back now: one wholly covered by its
+    // children never paints again to do it.
+    if (!m_image.isNull() && (m_image.width() > s.width() || m_image.height() > s.height()))
+        GetSurfaceImage();
     if (m_pClass->PaintsThroughMessages(this))
         Invalidate(QRect(), true);
     const bool maximized = Outer()->isMaximized();
@@ -410,7 +421,7 @@ void CWndImpl::OnSurfaceDrawn(const RECT& rc)
         m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
 }
 
-void CWndImpl::PaintWidget()
+void CWndImpl::PaintWidget(const QRect& rcExposed)
 {
     QPointer<CWndImpl> guard(this);
     const KpPaintScope scope(this);
@@ -424,8 +435,16 @@ void CWndImpl::PaintWidget()
     }
     if (guard.isNull() || !m_pWidget)
         return;
+    // Only the exposed part, in bands that keep the toolkit's draw on this thread.
+    const QRect shown = rcExposed & m_image.rect();
+    if (shown.isEmpty())
+        return;
+    const int rows = std::clamp(kPaintBandPixels / shown.width(), 1, kPaintBandRows);
     QPainter painter(m_pWidget);
-    painter.drawImage(0, 0, m_image);
+    for (int top = shown.top(); top <= shown.bottom(); top += rows) {
+        const QRect band(shown.left(), top, shown.width(), std::min(rows, shown.bottom() + 1 - top));
+        painter.drawImage(band.topLeft(), m_image, band);
+    }
 }
 
 bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)

@@ -98,7 +98,8 @@ struct CWndImpl : public QObject, public CDrawSurface {
     void OnSurfaceDrawn(const RECT& rcDevice) override;
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-    void PaintWidget();
+    /// Paints the window's invalid part into its image, then shows the exposed part of the image.
+    void PaintWidget(const QRect& rcExposed);
 
     KpWindowClass* m_pClass;
     QPointer<QWidget> m_pWidget;

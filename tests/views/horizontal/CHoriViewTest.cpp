@@ -203,6 +203,81 @@ TEST_F(CHoriViewTest, PlacementFollowsTheRuleAcrossTheSky)
     }
 }
 
+// The chart's placement with the library's arc sine, in the chart's own order of operations (hour
+// angle by the difference formulas, disc angle from the azimuth's atan2 arguments): the pixels a
+// faster arc sine must reproduce exactly.
+bool LibraryPoint(double ra, double dec, int w, int h, int& x, int& y)
+{
+    const double kH = 0.26179938779914946;
+    const double kD = 0.017453292519943295;
+    const double kR = 57.29577951308232;
+    const double local = g_SkyState.m_dSiderealTime - g_SkyState.m_dLongitude / 15.0;
+    const double cosH = std::cos(local * kH) * std::cos(ra * kH) + std::sin(local * kH) * std::sin(ra * kH);
+    const double sinH = std::sin(local * kH) * std::cos(ra * kH) - std::cos(local * kH) * std::sin(ra * kH);
+    const double p = g_SkyState.m_dLatitude * kD;
+    const double d = dec * kD;
+    const double sinAlt = std::cos(d) * std::cos(p) * cosH + std::sin(d) * std::sin(p);
+    if (!(sinAlt > 0.0))
+        return false;
+    const double alt = std::asin(sinAlt) * kR;
+    const double north = cosH * std::sin(p) - std::tan(d) * std::cos(p);
+    const double r = std::sqrt(sinH * sinH + north * north);
+    const double sinA = r > 0.0 ? sinH / r : 0.0;
+    const double cosA = r > 0.0 ? north / r : 1.0;
+    const HoriDiscGeometry g = HoriDiscFor(w, h);
+    const double rho = (90.0 - alt) * (g.R / 90.0);
+    x = static_cast<int>(g.cx + static_cast<int>(rho * (-g_ProgramState.m_nEastWestSign * sinA)) + 0.5);
+    y = static_cast<int>(g.cy - static_cast<int>(rho * -cosA) + 0.5);
+    return true;
+}
+
+TEST_F(CHoriViewTest, EveryStarLandsOnThePixelOfTheLibraryArcSine)
+{
+    // A catalogue's worth of places from pole to pole, the zenith and the horizon included, under
+    // chart sizes up to a 2560 x 1600 screen and both mirror signs.
+    constexpr int kStars = 12000;
+    for (int i = 1; i < kStars; ++i)
+        m_Cat.Star(i, std::fmod(i * 0.61803398875 * 24.0, 24.0), -89.9 + 179.8 * i / kStars, 6.0);
+    m_Cat.Star(kStars, 6.0 - g_SkyState.m_dLongitude / 15.0, g_SkyState.m_dLatitude, 6.0); // the zenith
+    struct Row {
+        const char* name;
+        int width;
+        int height;
+        int sign;
+        double sidereal;
+    };
+    const Row rows[] = {{"800 x 600", 800, 600, 1, 6.0},
+                        {"947 x 960 mirrored", 947, 960, -1, 13.7},
+                        {"2560 x 1600", 2560, 1600, 1, 21.3},
+                        {"2560 x 1600 mirrored", 2560, 1600, -1, 2.9}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_ProgramState.m_nEastWestSign = row.sign;
+        g_SkyState.m_dSiderealTime = row.sidereal;
+        CHoriHost<CHoriView> host(row.width, row.height);
+        CCanvas canvas(row.width, row.height);
+        host.Paint(canvas);
+        int placed = 0;
+        int wrong = 0;
+        for (int i = 1; i <= kStars; ++i) {
+            const double ra = g_ProgramState.m_Catalogue.m_dRA[i];
+            const double dec = g_ProgramState.m_Catalogue.m_dDec[i];
+            int x = -10;
+            int y = -10;
+            const bool above = LibraryPoint(ra, dec, row.width, row.height, x, y);
+            placed += above ? 1 : 0;
+            if ((host.view->m_bStarAbove[i] != 0) != above ||
+                (above && (host.view->m_nStarX[i] != x || host.view->m_nStarY[i] != y))) {
+                if (++wrong <= 5)
+                    ADD_FAILURE() << "star " << i << " at " << ra << " h, " << dec << " deg: " << host.view->m_nStarX[i]
+                                  << ", " << host.view->m_nStarY[i] << " instead of " << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(placed, kStars / 3);
+    }
+}
+
 TEST_F(CHoriViewTest, StarSizeAndSpectralColour)
 {
     struct Case {
