@@ -149,7 +149,7 @@ TEST_F(COffscreenBufferTest, HorizontalPanesRepaintAfterAChangeOrAResizeAsAFresh
 }
 
 // Every layer on, stars of each size class and colour, a figure, Messier objects and bodies.
-void FillBusySky(CHoriScratchCatalogue& cat)
+void FillBusySky(ScratchCatalogue& cat)
 {
     CProgramState& ps = g_ProgramState;
     ps.m_bEquGrid = ps.m_bAziGrid = ps.m_bEcliptic = 1;
@@ -172,12 +172,12 @@ void FillBusySky(CHoriScratchCatalogue& cat)
 template <typename TView>
 void ExpectWindowShowsTheBitmapPaint(int w, int h)
 {
-    CHoriHost<TView> shown(w, h);
+    CViewHost<TView> shown(w, h);
     shown.host.ShowWindow(SW_SHOW);
     shown.view->Invalidate(FALSE);
     shown.view->UpdateWindow();
     const QImage image = AfxGetWidget(shown.view)->grab().toImage();
-    CHoriHost<TView> painted(w, h);
+    CViewHost<TView> painted(w, h);
     CCanvas expected(w, h);
     painted.Paint(expected);
     ASSERT_EQ(image.width(), w);
@@ -208,7 +208,7 @@ TEST_F(COffscreenBufferTest, PanesShowOnTheirWindowsExactlyWhatTheyPaintIntoABit
 
 TEST_F(COffscreenBufferTest, SurfaceOnAWindowStartsFromANewContextsStateAndGivesTheTargetsBack)
 {
-    CHoriHost<CHoriView> host(60, 40);
+    CViewHost<CHoriView> host(60, 40);
     host.host.ShowWindow(SW_SHOW);
     CClientDC dc(host.view);
     dc.SetBkColor(RGB(0, 0, 255));
@@ -249,7 +249,7 @@ TEST_F(COffscreenBufferTest, PanesThatShrinkGiveTheirSurfacesBackBeforeTheirNext
 {
     // A chart of 4000 x 4000 pixels holds 61 MiB in its window's image and as much in a kept
     // bitmap when it paints into one; shrunk to 300 x 300, neither may stay.
-    CHoriHost<CHoriView> host(4000, 4000);
+    CViewHost<CHoriView> host(4000, 4000);
     host.host.ShowWindow(SW_SHOW);
     host.view->UpdateWindow();
     CCanvas canvas(4000, 4000);

@@ -254,7 +254,7 @@ TEST_F(CHoriViewTest, EveryStarLandsOnThePixelOfTheLibraryArcSine)
         SCOPED_TRACE(row.name);
         g_ProgramState.m_nEastWestSign = row.sign;
         g_SkyState.m_dSiderealTime = row.sidereal;
-        CHoriHost<CHoriView> host(row.width, row.height);
+        CViewHost<CHoriView> host(row.width, row.height);
         CCanvas canvas(row.width, row.height);
         host.Paint(canvas);
         int placed = 0;
@@ -415,7 +415,7 @@ TEST_F(CHoriViewTest, DaylightSavingNoticeStandsTopLeftWhileInForce)
     for (int dst : {1, 0}) {
         SCOPED_TRACE(dst);
         g_SkyState.m_nDst = dst;
-        CHoriHost<CHoriView> host(800, 600);
+        CViewHost<CHoriView> host(800, 600);
         CCanvas canvas(800, 600);
         host.Paint(canvas);
         int left = 800, top = 600;
@@ -438,7 +438,7 @@ TEST_F(CHoriViewTest, DaylightSavingNoticeStandsTopLeftWhileInForce)
 
 TEST_F(CHoriViewTest, MouseMovesRepaintOncePerSecondAndNeverWhileAnimating)
 {
-    CHoriHost<CHoriView> host(200, 200);
+    CViewHost<CHoriView> host(200, 200);
     CHoriView& view = *host.view;
     const auto move = [&] {
         view.ValidateRect(nullptr);
