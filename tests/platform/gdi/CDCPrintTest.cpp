@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <csignal>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,17 +207,20 @@ private:
 TEST(CDCPrintTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
 {
     QTemporaryDir dir;
+    // The disk takes a part of what a whole document of one page needs, less some bytes; the
+    // failure shows at the given step (0 StartDoc, then each EndPage, then EndDoc).
     struct Case {
         const char* name;
-        std::optional<rlim_t> limit; // bytes the disk takes, none for no limit
+        double wholes;
+        qint64 less;
         int nPages;
+        std::size_t failsAt;
     };
     const Case cases[] = {
-        {"the disk fills up in the first page", 10000, 1},
-        {"the disk fills up in a later page", 60000, 4},
-        {"the disk fills up at the end of the document", 0, 1}, // set from the size of a whole file
+        {"the disk fills up in the first page", 0.5, 0, 1, 1},
+        {"the disk fills up in a later page", 1.5, 0, 4, 2},
+        {"the disk fills up in the document's last bytes", 1.0, 8, 1, 2},
     };
-    // The size of a whole document of one page, to fail just in its final flush.
     const auto print = [&](const QString& path, int nPages, std::vector<int>& results) {
         CDC dc;
         if (!dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr))
@@ -246,9 +248,10 @@ TEST(CDCPrintTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
         const QString path = dir.filePath(QStringLiteral("limited.pdf"));
         std::vector<int> results;
         {
-            const FileSizeLimit limit(*c.limit != 0 ? *c.limit : static_cast<rlim_t>(wholeSize - 8));
+            const FileSizeLimit limit(static_cast<rlim_t>(static_cast<double>(wholeSize) * c.wholes) - c.less);
             ASSERT_TRUE(print(path, c.nPages, results));
         }
+        ASSERT_EQ(results.size(), c.failsAt + 1);
         EXPECT_LE(results.back(), 0);
         EXPECT_FALSE(QFile::exists(path));
     }
