@@ -148,7 +148,7 @@ std::string ReadLocationText()
     // folder in its place is refused without waiting.
     constexpr std::size_t kMaxReadBytes = 1024 * 1024;
     std::string bytes;
-    if (!ReadRegularFile(GetUserDataPath(kLocationFile), kMaxReadBytes, bytes) ||
+    if (!ReadDataFile(GetUserDataPath(kLocationFile), kMaxReadBytes, bytes) ||
         bytes.size() < static_cast<std::size_t>(kShortestFile))
         return std::string();
     std::array<char, kFileSize> cipherText{};

@@ -96,7 +96,7 @@ void CWebForm::SaveResponse(CString strFileName)
 void CWebForm::LoadFile(CString strFileName)
 {
     std::string bytes;
-    if (!ReadRegularFile(FilePath(strFileName), kLoadMaxBytes, bytes))
+    if (!ReadDataFile(FilePath(strFileName), kLoadMaxBytes, bytes))
         return;
     // The writer makes whole 8-byte blocks; any other length is no file of ours.
     if (bytes.size() <= kLoadMinBytes || bytes.size() % 8 != 0)

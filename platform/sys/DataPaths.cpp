@@ -263,6 +263,16 @@ BOOL ReadRegularFile(LPCTSTR lpszPath, std::size_t nMaxBytes, std::string& out, 
     return TRUE;
 }
 
+BOOL ReadDataFile(LPCTSTR lpszPath, std::size_t nMaxBytes, std::string& out)
+{
+    std::string why;
+    if (ReadRegularFile(lpszPath, nMaxBytes, out, &why))
+        return TRUE;
+    if (errno != ENOENT)
+        std::fprintf(stderr, "KovraPlanetarium: cannot read %s: %s\n", lpszPath, why.c_str());
+    return FALSE;
+}
+
 BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes)
 {
     if (!lpszPath || !*lpszPath || (!pData && nBytes > 0))

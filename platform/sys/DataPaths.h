@@ -35,6 +35,9 @@ int OpenRegularFile(LPCTSTR lpszPath, std::string* pWhy = nullptr);
 /// (ENOENT for a missing file, EFBIG for a larger one) and the reason in words on any failure,
 /// read errors included; out is then empty.
 BOOL ReadRegularFile(LPCTSTR lpszPath, std::size_t nMaxBytes, std::string& out, std::string* pWhy = nullptr);
+/// ReadRegularFile for a data file of the program: one that exists but cannot be read (not a
+/// regular file, too large, a read error) is said on stderr with the reason; a missing one is not.
+BOOL ReadDataFile(LPCTSTR lpszPath, std::size_t nMaxBytes, std::string& out);
 
 /// Writes the bytes to a temporary file "<target>.tmp.HOST.PID.N" beside the target (HOST this
 /// machine's name), flushes it to disk and renames it over the target, creating missing parent

@@ -173,6 +173,18 @@ TEST(DataPaths, ReadingNeverWaitsAndRefusesWhatIsNotARegularFile)
             EXPECT_FALSE(why.empty());
         }
     }
+    // A data file says why it was refused; a missing one is no news.
+    for (const char* name : {"/fifo", "/missing"}) {
+        SCOPED_TRACE(name);
+        std::string out;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReadDataFile((root + name).c_str(), 5, out));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.empty(), std::string(name) == "/missing") << said;
+        if (!said.empty()) {
+            EXPECT_NE(said.find(root + name + ": it is not a regular file"), std::string::npos) << said;
+        }
+    }
     std::filesystem::remove_all(root);
 }
 
