@@ -6,12 +6,12 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
-#include <QFile>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
