@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "online/OnlineWorkers.h"
 #include "platform/l10n/LaRuntime.h"
+#include "platform/sys/CProfileStore.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/sys/WinSock.h"
 #include "platform/ui/CCmdUI.h"
@@ -40,6 +41,14 @@ BOOL CKovraPlanetariumApp::InitInstance()
     const WORD wLang = static_cast<WORD>(GetProfileInt("Config", "Language", 0) & 0xFFFF);
     // The language file lives in the program's data folder, not the working directory.
     InitLocalization(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", wLang, 0, 0);
+    // A settings file that could not be read is left alone for the whole run: the user learns why.
+    if (const CString strWhy = AfxGetProfileStore().GetReadError(); !strWhy.IsEmpty()) {
+        CString strText;
+        strText.Format(LaGetStr("The settings file %s cannot be read (%s). The program runs with its default "
+                                "settings and does not change the file."),
+                       static_cast<LPCTSTR>(AfxGetProfileStore().GetFilePath()), static_cast<LPCTSTR>(strWhy));
+        AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONERROR | MB_OK);
+    }
     LoadStdProfileSettings(4);
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKovraPlanetariumDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CKovraPlanetariumView)));

@@ -13,7 +13,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,13 +144,15 @@ void ReadRegistrySlots(CSkyState& sky)
 // too short or cannot be deciphered.
 std::string ReadLocationText()
 {
+    // Only the first kFileSize bytes count; a file far beyond that is no file of ours. A FIFO or
+    // folder in its place is refused without waiting.
+    constexpr std::size_t kMaxReadBytes = 1024 * 1024;
+    std::string bytes;
+    if (!ReadDataFile(GetUserDataPath(kLocationFile), kMaxReadBytes, bytes) ||
+        bytes.size() < static_cast<std::size_t>(kShortestFile))
+        return std::string();
     std::array<char, kFileSize> cipherText{};
-    std::ifstream file(GetUserDataPath(kLocationFile).Str(), std::ios::binary);
-    if (!file)
-        return std::string();
-    file.read(cipherText.data(), kFileSize);
-    if (file.gcount() < kShortestFile)
-        return std::string();
+    std::copy_n(bytes.begin(), std::min(bytes.size(), cipherText.size()), cipherText.begin());
 
     std::array<char, kFileSize + 1> plainText{};
     try {

@@ -27,7 +27,9 @@ int WFile::Open(const char* pszName, DWORD dwAccess, DWORD /*dwShareMode*/, DWOR
     case kTruncateExisting: flags |= O_TRUNC; break;
     default: return 0;
     }
-    const int fd = ::open(pszName, flags, 0644);
+    // Opened without waiting (a FIFO without a writer would hold the open for ever); only a regular
+    // file is kept, and it blocks again.
+    const int fd = ::open(pszName, flags | O_NONBLOCK, 0644);
     if (fd < 0)
         return 0;
     struct stat st {};
@@ -35,6 +37,7 @@ int WFile::Open(const char* pszName, DWORD dwAccess, DWORD /*dwShareMode*/, DWOR
         ::close(fd);
         return 0;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_nHandle = fd;
     m_nSize = static_cast<DWORD>(st.st_size);
     return 1;

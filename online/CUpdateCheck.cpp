@@ -62,6 +62,21 @@ COleDateTime CUpdateCheck::ParseNextCheck(const CString& strText)
     return when;
 }
 
+CUpdateReply CUpdateCheck::ParseReply(const CString& strReply)
+{
+    CUpdateReply parsed;
+    // The version stands after the reply's first character.
+    if (const int nVersion = strReply.Find("Version:"); nVersion > 0)
+        parsed.m_nNewest = std::atoi(strReply.Mid(nVersion + 8, 4));
+    if (const int nCountry = strReply.Find("Country=*"); nCountry >= 0)
+        parsed.m_strCountry = strReply.Mid(nCountry + 9, 2);
+    if (const int nCampaign = strReply.Find("Campain=*"); nCampaign >= 0)
+        parsed.m_nCampaign = std::atoi(strReply.Mid(nCampaign + 9, 3));
+    if (parsed.m_nCampaign == 0)
+        parsed.m_nCampaign = 100;
+    return parsed;
+}
+
 BOOL CUpdateCheck::IsDue(const CString& strNextCheck, const CString& strInstalledVersion, const CString& strVersion,
                          int nForce, const COleDateTime& now)
 {
@@ -99,30 +114,17 @@ BOOL CUpdateCheck::Run(const CString& strVersion, const CString& strUsage, int n
         request.SetRequest(BuildRequest(host, GetRefererHost(), strUsage));
         request.Execute(host, GetServerPort());
         const CString reply = request.GetBody();
-
-        const int nVersion = reply.Find("Version:");
-        if (nVersion > 0) {
-            const int newest = std::atoi(reply.Mid(nVersion + 8, 4));
-            profile.WriteProfileString("Update", "Status", newest > std::atoi(strVersion) ? "1" : "0");
-        }
+        const CUpdateReply parsed = ParseReply(reply);
+        if (parsed.m_nNewest)
+            profile.WriteProfileString("Update", "Status", *parsed.m_nNewest > std::atoi(strVersion) ? "1" : "0");
         profile.WriteProfileString("Update", "NextCheck",
                                    FormatNextCheck(now + COleDateTimeSpan(0, kCheckIntervalHours, 0, 0)));
         // A failed exchange says nothing about country and campaign: keep what is stored.
         if (!reply.IsEmpty()) {
             const int storedCampaign = static_cast<int>(profile.GetProfileInt("Installed", "ABID", 0));
-            CString country = "00";
-            const int nCountry = reply.Find("Country=*");
-            if (nCountry >= 0)
-                country = reply.Mid(nCountry + 9, 2);
-            int campaign = 0;
-            const int nCampaign = reply.Find("Campain=*");
-            if (nCampaign >= 0)
-                campaign = std::atoi(reply.Mid(nCampaign + 9, 3));
-            if (campaign == 0)
-                campaign = 100;
-            profile.WriteProfileString("Installed", "Country", country);
-            profile.WriteProfileInt("Installed", "ABID", campaign);
-            if (campaign != storedCampaign)
+            profile.WriteProfileString("Installed", "Country", parsed.m_strCountry);
+            profile.WriteProfileInt("Installed", "ABID", parsed.m_nCampaign);
+            if (parsed.m_nCampaign != storedCampaign)
                 profile.WriteProfileString("Installed", "NBFD", "");
         }
     }

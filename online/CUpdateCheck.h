@@ -13,11 +13,20 @@
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
+#include <optional>
+
 /// What Start hands to its worker thread; the thread owns its copy.
 struct CUpdateCheckParam {
     CString m_strVersion;
     int m_nForce = 0;
     CString m_strUsage;
+};
+
+/// What a reply to the check says.
+struct CUpdateReply {
+    std::optional<int> m_nNewest; ///< the newest version, when the reply names one
+    CString m_strCountry = "00";
+    int m_nCampaign = 100; ///< 100 when the reply names none (or 0)
 };
 
 class CUpdateCheck : public CObject {
@@ -45,4 +54,6 @@ public:
     /// "YYYY-MM-DD HH:MM:SS" of a local time, and its strict reading (invalid when malformed).
     static CString FormatNextCheck(const COleDateTime& when);
     static COleDateTime ParseNextCheck(const CString& strText);
+    /// The server's reply (the body) read.
+    static CUpdateReply ParseReply(const CString& strReply);
 };

@@ -9,7 +9,6 @@
 #include "platform/sys/DataPaths.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -96,16 +95,9 @@ void CWebForm::SaveResponse(CString strFileName)
 
 void CWebForm::LoadFile(CString strFileName)
 {
-    std::ifstream file(FilePath(strFileName).Str(), std::ios::binary);
-    if (!file)
-        return;
     std::string bytes;
-    char buffer[4096];
-    while (file.read(buffer, sizeof(buffer)) || file.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (bytes.size() > kLoadMaxBytes)
-            return;
-    }
+    if (!ReadDataFile(FilePath(strFileName), kLoadMaxBytes, bytes))
+        return;
     // The writer makes whole 8-byte blocks; any other length is no file of ours.
     if (bytes.size() <= kLoadMinBytes || bytes.size() % 8 != 0)
         return;

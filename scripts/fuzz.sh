@@ -50,6 +50,9 @@ music_reader|tests/music/fuzz_music_reader|tests/music/fuzz_corpus|tests/fuzz/mu
 location_file|tests/astro/fuzz_location_file|tests/fuzz/location_file/corpus|tests/fuzz/location_file/dict|4096
 usage_codec|tests/astro/fuzz_usage_codec|tests/fuzz/usage_codec/corpus|tests/fuzz/usage_codec/dict|256
 dedication_parser|tests/catalogue/fuzz_dedication_parser|tests/fuzz/dedication_parser/corpus|tests/fuzz/dedication_parser/dict|8192
+location_reply|tests/online/fuzz_location_reply|tests/fuzz/location_reply/corpus|tests/fuzz/location_reply/dict|4096
+update_reply|tests/online/fuzz_update_reply|tests/fuzz/update_reply/corpus|tests/fuzz/update_reply/dict|1024
+signup_reply|tests/online/fuzz_signup_reply|tests/fuzz/signup_reply/corpus|tests/fuzz/signup_reply/dict|1024
 "
 
 field() { cut -d'|' -f"$2" <<<"$1"; }

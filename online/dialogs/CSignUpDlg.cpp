@@ -4,6 +4,7 @@
 #include "online/CWebRequest.h"
 #include "online/FormEncoding.h"
 #include "online/OnlineSettings.h"
+#include "online/SignUpReply.h"
 #include "platform/gdi/CDC.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/ui/CDataExchange.h"
@@ -124,14 +125,12 @@ void CSignUpDlg::OnSubmit()
     const CString host = GetServerHost();
     request.SetRequest(FormatFormPost("/PHP/registration.php", "Registration", host, BuildBody()));
     request.Execute(host, GetServerPort());
-    const CString reply = request.GetBody();
-
-    if (reply.IsEmpty())
-        m_strStatus = "Can't connect to server.";
-    if (reply.Find("REGISTERATIONOK") >= 0)
-        m_strStatus = "Please check your e-mail to confirm and finish registration.";
-    if (reply.Find("ALREADYREGISTERED") >= 0)
-        m_strStatus = m_strEmail + " is already registered !";
+    switch (ParseSignUpReply(request.GetBody())) {
+    case ESignUpReply::NoAnswer: m_strStatus = "Can't connect to server."; break;
+    case ESignUpReply::Confirm: m_strStatus = "Please check your e-mail to confirm and finish registration."; break;
+    case ESignUpReply::AlreadyRegistered: m_strStatus = m_strEmail + " is already registered !"; break;
+    case ESignUpReply::Unknown: break;
+    }
     UpdateData(FALSE);
 }
 

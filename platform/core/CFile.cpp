@@ -36,8 +36,9 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         Abort();
     m_strFileName = lpszFileName;
     int flags = O_CLOEXEC;
+    const bool bReadOnly = (nOpenFlags & 3) == modeRead;
     switch (nOpenFlags & 3) {
-    case modeRead: flags |= O_RDONLY; break;
+    case modeRead: flags |= O_RDONLY | O_NONBLOCK; break; // a FIFO without a writer never holds the open
     case modeWrite: flags |= O_WRONLY; break;
     default: flags |= O_RDWR; break;
     }
@@ -56,16 +57,19 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         }
         return FALSE;
     }
+    // A file to read must be a regular one: a folder, FIFO or device is refused, never waited on.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || (bReadOnly && !S_ISREG(st.st_mode)))) {
         ::close(fd);
         if (pError) {
             pError->m_cause = CFileException::accessDenied;
-            pError->m_lOsError = EISDIR;
+            pError->m_lOsError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             pError->m_strFileName = lpszFileName;
         }
         return FALSE;
     }
+    if (bReadOnly)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_hFile = fd;
     return TRUE;
 }

@@ -113,7 +113,8 @@ KpBitmap* MakeDibSection(const BITMAPINFOHEADER& h, const RGBQUAD* table, const 
 {
     const int w = h.biWidth;
     const int ht = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    if (w <= 0 || ht <= 0 || !ValidDepth(h.biBitCount) || h.biCompression != BI_RGB || w > 32768 || ht > 32768)
+    if (w <= 0 || ht <= 0 || !ValidDepth(h.biBitCount) || h.biCompression != BI_RGB || w > kMaxBitmapSide ||
+        ht > kMaxBitmapSide)
         return nullptr;
     auto* bm = new KpBitmap();
     bm->dib = true;
@@ -182,7 +183,7 @@ KpBitmap* DibFromBmpFile(const BYTE* p, size_t size, bool bKeepBits = true)
     h.biSize = 40;
     // The bits are checked against the file before anything is made of them.
     const long long ht = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
-    if (h.biWidth <= 0 || ht <= 0 || h.biWidth > 32768 || ht > 32768 || !ValidDepth(h.biBitCount))
+    if (h.biWidth <= 0 || ht <= 0 || h.biWidth > kMaxBitmapSide || ht > kMaxBitmapSide || !ValidDepth(h.biBitCount))
         return nullptr;
     const size_t bytes = static_cast<size_t>(RowBytes(h.biWidth, h.biBitCount)) * static_cast<size_t>(ht);
     if (fh.bfOffBits > size || size - fh.bfOffBits < bytes)
@@ -243,18 +244,22 @@ namespace kpgdi {
 
 KpBitmap* MakeBitmap(int w, int h, bool mono)
 {
-    auto* bm = new KpBitmap();
+    if (w > kMaxBitmapSide || h > kMaxBitmapSide)
+        return nullptr;
+    auto bm = std::make_unique<KpBitmap>();
     bm->mono = mono;
     bm->image = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+    if (bm->image.isNull())
+        return nullptr; // out of memory: a failed bitmap
     bm->image.fill(0xFF000000u);
-    return bm;
+    return bm.release();
 }
 
 } // namespace kpgdi
 
 HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight)
 {
-    if (nWidth < 0 || nHeight < 0 || nWidth > 32768 || nHeight > 32768)
+    if (nWidth < 0 || nHeight < 0 || nWidth > kMaxBitmapSide || nHeight > kMaxBitmapSide)
         return nullptr;
     if (nWidth == 0 || nHeight == 0)
         return kpgdi::MakeBitmap(1, 1, true);
@@ -264,11 +269,11 @@ HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight)
 
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
 {
-    if (nWidth <= 0 || nHeight <= 0 || nWidth > 32768 || nHeight > 32768)
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > kMaxBitmapSide || nHeight > kMaxBitmapSide)
         return nullptr;
     const bool mono = nPlanes == 1 && nBitCount == 1;
     KpBitmap* bm = kpgdi::MakeBitmap(nWidth, nHeight, mono);
-    if (!lpBits)
+    if (!bm || !lpBits)
         return bm;
     const auto* p = static_cast<const BYTE*>(lpBits);
     const int bpp = mono ? 1 : static_cast<int>(nBitCount);

@@ -179,12 +179,14 @@ HDC CreateCompatibleDC(HDC hDC)
 
 HDC CreateSurfaceDC(CDrawSurface* pSurface, const RECT* prcClip)
 {
-    if (!pSurface)
+    QImage* pImage = pSurface ? pSurface->GetSurfaceImage() : nullptr;
+    // A surface that could not be made, or one beyond the bound, is not drawn on: the paint is skipped.
+    if (!pImage || pImage->isNull() || pImage->width() > kMaxBitmapSide || pImage->height() > kMaxBitmapSide)
         return nullptr;
     auto* dc = new KpDeviceContext();
     dc->kind = KpDcKind::Window;
     dc->surface = pSurface;
-    kpgdi::SetTarget(dc, pSurface->GetSurfaceImage());
+    kpgdi::SetTarget(dc, pImage);
     if (prcClip)
         dc->baseClip &= QRect(QPoint(prcClip->left, prcClip->top), QPoint(prcClip->right - 1, prcClip->bottom - 1));
     return dc;

@@ -12,6 +12,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,14 +85,72 @@ QImage NewWhitePage(int width, int height)
     return page;
 }
 
-// Starts the painter on the printer: for a PDF file this creates the file.
+// Whether everything given to the PDF file so far reached it.
+bool PdfWritten(const KpPrintJob& job)
+{
+    return !job.pdfFile->WriteFailed() && job.pdfFile->error() == QFileDevice::NoError;
+}
+
+// Ends the PDF file: the writer's last bytes, then the flush to disk, each checked. A file that
+// did not get all its bytes is removed rather than left without its end.
+bool FinishPdf(KpPrintJob& job, bool ok)
+{
+    if (job.painter && job.painter->isActive())
+        ok = job.painter->end() && ok;
+    // A device in the file's place cannot sync (EINVAL); its writes were checked already.
+    ok = ok && PdfWritten(job) && job.pdfFile->flush() && (::fsync(job.pdfFile->handle()) == 0 || errno == EINVAL);
+    job.pdfFile->close();
+    ok = ok && PdfWritten(job);
+    if (!ok)
+        std::remove(job.outputFile.c_str());
+    job.pdfWriter.reset();
+    job.pdfFile.reset();
+    return ok;
+}
+
+// Starts the painter on the printer, or on a new PDF file.
 bool BeginPainting(KpPrintJob& job)
 {
     job.painter = std::make_unique<QPainter>();
-    if (job.painter->begin(job.printer.get()) && job.printer->printerState() != QPrinter::Error)
+    if (job.toPdf) {
+        job.pdfFile = std::make_unique<KpCheckedFile>(QString::fromUtf8(job.outputFile.c_str()));
+        if (job.pdfFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            job.pdfWriter = std::make_unique<QPdfWriter>(job.pdfFile.get());
+            job.pdfWriter->setPageLayout(job.printer->pageLayout());
+            job.pdfWriter->setResolution(job.dpi);
+            job.pdfWriter->setTitle(job.printer->docName());
+            if (job.painter->begin(job.pdfWriter.get()) && PdfWritten(job))
+                return true;
+            job.painter.reset();
+            FinishPdf(job, false);
+            return false;
+        }
+        job.pdfFile.reset();
+    } else if (job.painter->begin(job.printer.get()) && job.printer->printerState() != QPrinter::Error) {
         return true;
+    }
     job.painter.reset();
     return false;
+}
+
+// Whether the device still takes data: a printer in its error state or a PDF file that missed a
+// write (a full disk) does not.
+bool DeviceOk(const KpPrintJob& job)
+{
+    return job.toPdf ? job.pdfFile && PdfWritten(job) : job.printer->printerState() != QPrinter::Error;
+}
+
+// Gives up the document: a PDF file is removed, a printer job cancelled.
+void AbortPainting(KpPrintJob& job)
+{
+    if (job.toPdf) {
+        if (job.pdfFile)
+            FinishPdf(job, false);
+    } else if (job.painter && job.painter->isActive()) {
+        job.printer->abort();
+        job.painter->end();
+    }
+    job.painter.reset();
 }
 
 } // namespace
@@ -102,10 +162,8 @@ void DestroyPrintJob(KpDeviceContext* dc)
     KpPrintJob* job = dc->print.get();
     if (!job)
         return;
-    if (job->painter && job->painter->isActive()) {
-        job->printer->abort();
-        job->painter->end();
-    }
+    if (job->docStarted)
+        AbortPainting(*job);
     dc->target = nullptr;
     dc->print.reset();
 }
@@ -238,14 +296,12 @@ int EndPage(HDC hDC)
     if (!job->painter)
         ok = BeginPainting(*job);
     else if (job->pagesDone > 0)
-        ok = job->printer->newPage();
+        ok = job->pdfWriter ? job->pdfWriter->newPage() : job->printer->newPage();
     if (ok)
         job->painter->drawImage(QPoint(0, 0), job->page);
     job->page = QImage();
     ++job->pagesDone;
-    // A device that stopped taking data (a full disk) leaves the printer in its error state.
-    ok = ok && job->printer->printerState() != QPrinter::Error;
-    return ok ? 1 : SP_ERROR;
+    return ok && DeviceOk(*job) ? 1 : SP_ERROR;
 }
 
 int EndDoc(HDC hDC)
@@ -256,8 +312,10 @@ int EndDoc(HDC hDC)
     if (job->pageOpen)
         EndPage(hDC);
     bool ok = true;
-    if (job->painter)
-        ok = job->painter->end() && job->printer->printerState() != QPrinter::Error;
+    if (job->pdfFile)
+        ok = FinishPdf(*job, true);
+    else if (job->painter)
+        ok = job->painter->end() && DeviceOk(*job);
     job->painter.reset();
     job->docStarted = false;
     return ok ? 1 : SP_ERROR;
@@ -270,11 +328,7 @@ int AbortDoc(HDC hDC)
         return SP_ERROR;
     job->pageOpen = false;
     hDC->target = nullptr;
-    if (job->painter && job->painter->isActive()) {
-        job->printer->abort();
-        job->painter->end();
-    }
-    job->painter.reset();
+    AbortPainting(*job);
     job->docStarted = false;
     if (job->toPdf)
         std::remove(job->outputFile.c_str());

@@ -6,6 +6,11 @@
 
 #include "platform/core/WinTypes.h"
 
+/// The longest side, in pixels, of a bitmap or drawing surface: a bigger one is refused like a
+/// bitmap that could not be made (its paint is skipped), never allocated. 16,384 pixels square at
+/// 32 bits are 1 GiB.
+inline constexpr int kMaxBitmapSide = 16384;
+
 /// Opaque drawing objects of this layer. All object handles share one type (pen, brush, font,
 /// bitmap and palette handles convert freely, as they do without strict type checking).
 struct KpGdiObject;

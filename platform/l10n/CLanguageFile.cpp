@@ -1,11 +1,10 @@
 #include "platform/l10n/CLanguageFile.h"
 
 #include "platform/core/Windows1252.h"
+#include "platform/sys/DataPaths.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -183,15 +182,16 @@ bool CLanguageFile::Parse(std::string_view text)
 
 bool CLanguageFile::Load(const std::string& strPath)
 {
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in) {
+    std::string text;
+    std::string why;
+    // Never waits on a FIFO, and a folder or a read error is a failed load, not an exception.
+    if (!ReadRegularFile(strPath.c_str(), kMaxFileBytes, text, &why)) {
         m_languages.clear();
         m_entries.clear();
-        m_errors = {{0, "cannot read the file"}};
+        m_errors = {{0, "cannot read the file: " + why}};
         m_bLoaded = false;
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Parse(text);
 }
 

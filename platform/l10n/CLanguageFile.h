@@ -42,10 +42,13 @@ class CLanguageFile {
 public:
     static constexpr std::size_t kMaxLanguages = 31;
     static constexpr std::size_t kMaxErrors = 100;
+    /// A bigger file is refused unread: the shipped one is some 60 KB.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     /// Replaces the content with what the text holds; false when any line was malformed.
     bool Parse(std::string_view text);
-    /// Parses a file; false when it cannot be read (the content is then empty) or has errors.
+    /// Parses a file; false when it cannot be read (missing, not a regular file, too large, a read
+    /// error: the content is then empty and the one error says why) or has errors.
     bool Load(const std::string& strPath);
     bool IsLoaded() const { return m_bLoaded; }
 

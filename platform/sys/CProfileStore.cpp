@@ -9,10 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
-#include <sstream>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,14 +60,19 @@ struct CProfileStore::Impl {
     bool loaded = false;
     bool damaged = false;
     bool failureReported = false;
+    // A file that exists but could not be read: the run goes on with defaults and never writes it,
+    // so that what it holds survives whatever made it unreadable.
+    std::string refusedPath;
+    std::string refusedWhy;
     ProfileData data;
 
     std::string CurrentPath() const { return fixedPath.empty() ? CProfileStore::DefaultFilePath().Str() : fixedPath; }
 
+    bool Refused(const std::string& path) const { return !refusedPath.empty() && path == refusedPath; }
+
     // Re-reads the file when it is another file or has changed since it was read. Caller holds mutex.
-    void Refresh()
+    void Refresh(const std::string& path)
     {
-        const std::string path = CurrentPath();
         const FileStamp stamp = Stamp(path);
         if (loaded && path == loadedPath && stamp == loadedStamp)
             return;
@@ -79,22 +81,29 @@ struct CProfileStore::Impl {
         loadedStamp = stamp;
         damaged = false;
         data.clear();
-        if (!stamp.exists)
+        if (!stamp.exists || Refused(path))
             return;
-        if (stamp.size > kMaxFileBytes) {
-            damaged = true;
-            std::fprintf(stderr, "KovraPlanetarium: settings file %s is too large (%lld bytes); reading it as empty\n",
-                         path.c_str(), static_cast<long long>(stamp.size));
+        std::string text;
+        std::string why;
+        int errorLine = 0;
+        if (!ReadRegularFile(path.c_str(), static_cast<std::size_t>(kMaxFileBytes), text, &why)) {
+            if (errno == ENOENT)
+                return; // replaced by nothing since the stat
+            if (errno == EFBIG) {
+                damaged = true;
+                std::fprintf(stderr, "KovraPlanetarium: settings file %s is too large; reading it as empty\n",
+                             path.c_str());
+                return;
+            }
+            refusedPath = path;
+            refusedWhy = why;
+            std::fprintf(stderr,
+                         "KovraPlanetarium: cannot read settings file %s: %s; running on the default settings and "
+                         "leaving the file as it is\n",
+                         path.c_str(), why.c_str());
             return;
         }
-        std::ifstream in(path, std::ios::binary);
-        std::string text;
-        char buffer[65536];
-        while (text.size() <= static_cast<std::size_t>(kMaxFileBytes) &&
-               (in.read(buffer, sizeof(buffer)) || in.gcount() > 0))
-            text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        int errorLine = 0;
-        if (!in.bad() && text.size() <= static_cast<std::size_t>(kMaxFileBytes) && ParseProfile(text, data, errorLine))
+        if (ParseProfile(text, data, errorLine))
             return;
         damaged = true;
         std::fprintf(stderr, "KovraPlanetarium: settings file %s is damaged (line %d); reading it as empty\n",
@@ -150,6 +159,15 @@ struct CProfileStore::Impl {
         std::filesystem::copy_file(loadedPath, aside, std::filesystem::copy_options::overwrite_existing, ec);
     }
 
+    // Said once until a write succeeds again, so that a read-only folder does not flood the log.
+    void ReportWriteFailure(const std::string& why)
+    {
+        if (!failureReported)
+            std::fprintf(stderr, "KovraPlanetarium: cannot write settings file %s: %s\n", loadedPath.c_str(),
+                         why.c_str());
+        failureReported = true;
+    }
+
     // Writes the whole store. Caller holds mutex.
     BOOL Save()
     {
@@ -157,11 +175,7 @@ struct CProfileStore::Impl {
             KeepDamaged();
         const std::string text = SerializeProfile(data);
         if (!WriteFileAtomically(loadedPath.c_str(), text)) {
-            // Said once until a write succeeds again, so that a read-only folder does not flood the log.
-            if (!failureReported)
-                std::fprintf(stderr, "KovraPlanetarium: cannot write settings file %s: %s\n", loadedPath.c_str(),
-                             std::strerror(errno));
-            failureReported = true;
+            ReportWriteFailure(std::strerror(errno));
             return FALSE;
         }
         failureReported = false;
@@ -172,14 +186,29 @@ struct CProfileStore::Impl {
 
     // One change of the file: under the lock beside it (so that a writer in another process cannot
     // slip in between), the file is read afresh, changed and replaced. The change returns whether it
-    // changed anything. A write that fails leaves the values as the file still has them. Caller
-    // holds mutex.
+    // changed anything. A write that fails leaves the values as the file still has them. The lock
+    // is waited for without holding the mutex, so that reads (which need no lock: the file is
+    // replaced atomically) never wait behind another process. Caller does not hold mutex.
     template <typename Change>
     BOOL Modify(Change&& change)
     {
-        const CFileLock lock(CurrentPath());
+        const std::string path = CurrentPath();
+        {
+            std::lock_guard guard(mutex);
+            Refresh(path);
+            if (Refused(path))
+                return FALSE;
+        }
+        const CFileLock lock(path);
+        std::lock_guard guard(mutex);
         loaded = false;
-        Refresh();
+        Refresh(path);
+        if (Refused(path))
+            return FALSE;
+        if (lock.TimedOut()) {
+            ReportWriteFailure("another program keeps it locked");
+            return FALSE;
+        }
         ProfileData before = data;
         if (!change(data))
             return TRUE;
@@ -193,7 +222,6 @@ struct CProfileStore::Impl {
     {
         if (!section || !entry)
             return FALSE;
-        std::lock_guard lock(mutex);
         return Modify([&](ProfileData&) {
             ProfileEntry& e = Ensure(section, entry);
             e.m_strValue = std::move(value);
@@ -235,7 +263,7 @@ CString CProfileStore::DefaultFilePath()
 UINT CProfileStore::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault)
 {
     std::lock_guard lock(m_pImpl->mutex);
-    m_pImpl->Refresh();
+    m_pImpl->Refresh(m_pImpl->CurrentPath());
     const ProfileEntry* e = m_pImpl->FindEntry(lpszSection, lpszEntry);
     if (!e || e->m_bBinary)
         return static_cast<UINT>(nDefault);
@@ -255,7 +283,7 @@ UINT CProfileStore::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nD
 CString CProfileStore::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault)
 {
     std::lock_guard lock(m_pImpl->mutex);
-    m_pImpl->Refresh();
+    m_pImpl->Refresh(m_pImpl->CurrentPath());
     const ProfileEntry* e = m_pImpl->FindEntry(lpszSection, lpszEntry);
     if (!e || e->m_bBinary)
         return CString(lpszDefault);
@@ -274,7 +302,6 @@ BOOL CProfileStore::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, L
     if (lpszEntry && lpszValue)
         return m_pImpl->Write(lpszSection, lpszEntry, lpszValue, false);
 
-    std::lock_guard lock(m_pImpl->mutex);
     const std::string key = Fold(lpszSection);
     return m_pImpl->Modify([&](ProfileData& data) {
         for (auto it = data.begin(); it != data.end(); ++it) {
@@ -296,7 +323,7 @@ BOOL CProfileStore::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, L
 BOOL CProfileStore::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, std::vector<BYTE>& data)
 {
     std::lock_guard lock(m_pImpl->mutex);
-    m_pImpl->Refresh();
+    m_pImpl->Refresh(m_pImpl->CurrentPath());
     const ProfileEntry* e = m_pImpl->FindEntry(lpszSection, lpszEntry);
     if (!e || !e->m_bBinary)
         return FALSE;
@@ -336,8 +363,16 @@ CString CProfileStore::GetFilePath() const
 BOOL CProfileStore::IsDamaged() const
 {
     std::lock_guard lock(m_pImpl->mutex);
-    const_cast<Impl&>(*m_pImpl).Refresh();
+    const_cast<Impl&>(*m_pImpl).Refresh(m_pImpl->CurrentPath());
     return m_pImpl->damaged;
+}
+
+CString CProfileStore::GetReadError() const
+{
+    std::lock_guard lock(m_pImpl->mutex);
+    const std::string path = m_pImpl->CurrentPath();
+    const_cast<Impl&>(*m_pImpl).Refresh(path);
+    return CString(m_pImpl->Refused(path) ? m_pImpl->refusedWhy : std::string());
 }
 
 CProfileStore& AfxGetProfileStore()

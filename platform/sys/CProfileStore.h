@@ -6,10 +6,13 @@
 /// ~/.config/KovraSoftware/KovraPlanetarium.ini. Section and value names compare without regard to
 /// case; any text, and any binary value, reads back exactly as written. Every write holds the
 /// advisory lock "<file>.lock" (CFileLock), re-reads the file, changes it and replaces it
-/// atomically, so that writers in several processes lose no update. A write that fails (FALSE)
-/// leaves the values as they were and says why on stderr, once until a write succeeds again. A
-/// damaged file, or one above 16 MiB (not read at all), reads as empty and stays untouched until the
-/// next write, which first keeps it aside as "<file>.damaged". All functions are thread-safe.
+/// atomically, so that writers in several processes lose no update; another process's lock is
+/// waited for at most about 2 s, and never by a reader. A write that fails (FALSE) leaves the values
+/// as they were and says why on stderr, once until a write succeeds again. A damaged file, or one
+/// above 16 MiB (not read at all), reads as empty and stays untouched until the next write, which
+/// first keeps it aside as "<file>.damaged". A file that exists but cannot be read (no permission, a
+/// read error, not a regular file: it is never waited on) is said once on stderr; the store then
+/// runs on defaults and never writes that file during the run. All functions are thread-safe.
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
@@ -46,6 +49,9 @@ public:
     CString GetFilePath() const;
     /// TRUE while the file on disk is damaged (read as empty and not yet replaced).
     BOOL IsDamaged() const;
+    /// Why the file in use exists but could not be read, empty when it could: the store then runs
+    /// on defaults and leaves that file alone for the rest of the run.
+    CString GetReadError() const;
     /// The default file's path from the environment.
     static CString DefaultFilePath();
 

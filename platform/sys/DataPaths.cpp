@@ -2,6 +2,7 @@
 
 #include "platform/sys/CFileLock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -192,6 +194,85 @@ BOOL CreateFolders(LPCTSTR lpszPath)
     return IsFolder(path);
 }
 
+int OpenRegularFile(LPCTSTR lpszPath, std::string* pWhy)
+{
+    const auto fail = [pWhy](int error, const char* why) {
+        if (pWhy)
+            *pWhy = why ? why : std::strerror(error);
+        errno = error;
+        return -1;
+    };
+    if (!lpszPath || !*lpszPath)
+        return fail(ENOENT, nullptr);
+    // Without O_NONBLOCK a FIFO with no writer would hold the open for ever.
+    const int fd = ::open(lpszPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return fail(errno, nullptr);
+    struct stat st {};
+    const int statError = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (statError == 0 && S_ISREG(st.st_mode)) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    ::close(fd);
+    if (statError != 0)
+        return fail(statError, nullptr);
+    if (S_ISDIR(st.st_mode))
+        return fail(EISDIR, "it is a folder, not a file");
+    return fail(EINVAL, "it is not a regular file");
+}
+
+BOOL ReadRegularFile(LPCTSTR lpszPath, std::size_t nMaxBytes, std::string& out, std::string* pWhy)
+{
+    out.clear();
+    const int fd = OpenRegularFile(lpszPath, pWhy);
+    if (fd < 0)
+        return FALSE;
+    const auto fail = [&](int error, const char* why) {
+        ::close(fd);
+        out.clear();
+        if (pWhy)
+            *pWhy = why ? why : std::strerror(error);
+        errno = error;
+        return FALSE;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > nMaxBytes)
+        return fail(EFBIG, "it is too large");
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t total = 0;
+    // One byte more than allowed tells a file that grew beyond the bound since fstat.
+    for (;;) {
+        if (total == out.size())
+            out.resize(std::min(nMaxBytes + 1, std::max<std::size_t>(out.size() * 2, 4096)));
+        if (total == out.size())
+            break;
+        const ssize_t n = ::read(fd, out.data() + total, out.size() - total);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno, nullptr);
+        if (n == 0)
+            break;
+        total += static_cast<std::size_t>(n);
+    }
+    if (total > nMaxBytes)
+        return fail(EFBIG, "it is too large");
+    out.resize(total);
+    ::close(fd);
+    return TRUE;
+}
+
+BOOL ReadDataFile(LPCTSTR lpszPath, std::size_t nMaxBytes, std::string& out)
+{
+    std::string why;
+    if (ReadRegularFile(lpszPath, nMaxBytes, out, &why))
+        return TRUE;
+    if (errno != ENOENT)
+        std::fprintf(stderr, "KovraPlanetarium: cannot read %s: %s\n", lpszPath, why.c_str());
+    return FALSE;
+}
+
 BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes)
 {
     if (!lpszPath || !*lpszPath || (!pData && nBytes > 0))
@@ -207,13 +288,11 @@ BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes
     static std::atomic<unsigned> counter{0};
     const std::string temp = target + ".tmp." + HostTag() + "." + std::to_string(::getpid()) + "." +
                              std::to_string(++counter);
+    // Settings and downloaded data are the user's own: never readable or writable by others, even
+    // where the file replaced (or a symbolic link's target) was.
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return FALSE;
-    // A file that exists keeps its permissions.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
     const bool written = WriteAll(fd, static_cast<const char*>(pData), nBytes) && ::fsync(fd) == 0;
     int error = written ? 0 : errno;
     const bool closed = ::close(fd) == 0;
@@ -240,5 +319,9 @@ BOOL WriteFileLocked(LPCTSTR lpszPath, std::string_view bytes)
     if (!lpszPath || !*lpszPath)
         return FALSE;
     const CFileLock lock(lpszPath);
+    if (lock.TimedOut()) {
+        errno = EWOULDBLOCK;
+        return FALSE;
+    }
     return WriteFileAtomically(lpszPath, bytes);
 }

@@ -11,6 +11,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 /// Folder paths have no trailing slash. The folders are not created by these calls.
@@ -26,17 +27,31 @@ CString GetProgramDataPath(LPCTSTR lpszFileName);
 /// Creates a folder and its missing parents (mode 0700 for new ones); TRUE when it exists after.
 BOOL CreateFolders(LPCTSTR lpszPath);
 
+/// Opens a file for reading without ever waiting on it: the open does not block (a FIFO without a
+/// writer, a device), and anything but a regular file is refused. The descriptor (blocking again,
+/// close-on-exec), or -1 with errno set and, when pWhy is given, the reason in words.
+int OpenRegularFile(LPCTSTR lpszPath, std::string* pWhy = nullptr);
+/// Reads a whole regular file (OpenRegularFile) of at most nMaxBytes into out. FALSE with errno set
+/// (ENOENT for a missing file, EFBIG for a larger one) and the reason in words on any failure,
+/// read errors included; out is then empty.
+BOOL ReadRegularFile(LPCTSTR lpszPath, std::size_t nMaxBytes, std::string& out, std::string* pWhy = nullptr);
+/// ReadRegularFile for a data file of the program: one that exists but cannot be read (not a
+/// regular file, too large, a read error) is said on stderr with the reason; a missing one is not.
+BOOL ReadDataFile(LPCTSTR lpszPath, std::size_t nMaxBytes, std::string& out);
+
 /// Writes the bytes to a temporary file "<target>.tmp.HOST.PID.N" beside the target (HOST this
 /// machine's name), flushes it to disk and renames it over the target, creating missing parent
-/// folders. Temporary files of the same target that writers on this machine left behind are
-/// removed first, once their process is gone and they have lain untouched for ten minutes (a
-/// folder may be shared with other machines or process namespaces). FALSE (target untouched, errno
-/// saying why) on any failure.
+/// folders. The file is private to the user (mode 0600), whatever the mode of the file it replaces
+/// or of a symbolic link's target: a symbolic link at the target is replaced, never followed. Temporary files of the
+/// same target that writers on this machine left behind are removed first, once their process is gone and they have
+/// lain untouched for ten minutes (a folder may be shared with other machines or process namespaces). FALSE (target
+/// untouched, errno saying why) on any failure.
 BOOL WriteFileAtomically(LPCTSTR lpszPath, const void* pData, std::size_t nBytes);
 inline BOOL WriteFileAtomically(LPCTSTR lpszPath, std::string_view bytes)
 {
     return WriteFileAtomically(lpszPath, bytes.data(), bytes.size());
 }
 /// WriteFileAtomically under the advisory lock beside the target (CFileLock), for the data files
-/// that more than one running program may replace: writers take turns.
+/// that more than one running program may replace: writers take turns. FALSE (errno EWOULDBLOCK,
+/// target untouched) when another process holds the lock longer than CFileLock waits.
 BOOL WriteFileLocked(LPCTSTR lpszPath, std::string_view bytes);

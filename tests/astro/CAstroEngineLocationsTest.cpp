@@ -8,9 +8,12 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -163,6 +166,17 @@ TEST_F(CAstroEngineLocations, FileSizes)
         WriteLocationFile(one, c.size);
         EXPECT_EQ(Load().m_strLocName[4], c.slot4);
     }
+    // A FIFO (never waited on) or a folder in the file's place leaves the slots empty.
+    for (const bool bFifo : {true, false}) {
+        SCOPED_TRACE(bFifo ? "a FIFO" : "a folder");
+        std::filesystem::remove_all(LocationFilePath());
+        if (bFifo)
+            ASSERT_EQ(::mkfifo(LocationFilePath().c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(LocationFilePath());
+        EXPECT_EQ(Load().m_strLocName[4], "Empty");
+    }
+    std::filesystem::remove_all(LocationFilePath());
 }
 
 TEST_F(CAstroEngineLocations, RegistrySlotFourWithoutAFile)

@@ -3,6 +3,8 @@
 #include "Mp3TestFiles.h"
 #include "music/WFile.h"
 
+#include <sys/stat.h>
+
 TEST(WFileTest, OpenReadSeekWriteClose)
 {
     CTempFolder folder;
@@ -15,6 +17,10 @@ TEST(WFileTest, OpenReadSeekWriteClose)
               0);
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_EQ(missing.Open(folder.Path("").c_str(), WFile::kGenericRead, WFile::kShareRead, WFile::kOpenExisting), 0);
+    // A FIFO without a writer is refused at once, not waited on.
+    ASSERT_EQ(::mkfifo(folder.Path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(missing.Open(folder.Path("fifo").c_str(), WFile::kGenericRead, WFile::kShareRead, WFile::kOpenExisting),
+              0);
     EXPECT_EQ(missing.Close(), 0);
 
     WFile file;

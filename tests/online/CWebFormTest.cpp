@@ -3,7 +3,10 @@
 #include "online/CSettingsStore.h"
 #include "online/CWebForm.h"
 
+#include <filesystem>
 #include <map>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,7 +86,10 @@ TEST_F(CWebFormTest, ResponseFilesRoundTrip)
     }
     std::ofstream(DataFile("small.dat"), std::ios::binary) << std::string(1000, 'x');
     std::ofstream(DataFile("odd.dat"), std::ios::binary) << std::string(2049, 'x');
-    for (const char* name : {"small.dat", "odd.dat", "missing.dat"}) {
+    // A FIFO is refused without waiting for a writer; a folder is no file either.
+    ASSERT_EQ(::mkfifo(DataFile("fifo.dat").c_str(), 0600), 0);
+    std::filesystem::create_directory(DataFile("folder.dat"));
+    for (const char* name : {"small.dat", "odd.dat", "missing.dat", "fifo.dat", "folder.dat"}) {
         form.SetResponse("kept");
         form.LoadFile(name);
         EXPECT_EQ(form.GetResponse(), "kept");

@@ -175,9 +175,14 @@ void CPlanetInfoDlg::LoadPlanetImage(int i)
     if (static_cast<long long>(file.GetLength()) != kImageFileSize)
         return;
     std::vector<unsigned char> data(static_cast<size_t>(kImageFileSize));
-    if (file.Read(data.data(), static_cast<UINT>(data.size())) != data.size())
+    try {
+        if (file.Read(data.data(), static_cast<UINT>(data.size())) != data.size())
+            return;
+    } catch (CException* e) {
+        e->Delete(); // a read error leaves the dialog without its picture
         return;
-    file.Close();
+    }
+    file.Abort();
     if (CMemoryPicture::Load(data.data() + f->offset, f->size, &m_pPicture, &m_rcPicture) == 1)
         m_bPictureLoaded = 1;
 }

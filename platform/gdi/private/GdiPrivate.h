@@ -6,11 +6,13 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 #include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <cstdint>
@@ -104,8 +106,31 @@ struct HICON__ {
     bool shared = false; // LoadIcon's: lives as long as the program
 };
 
+// A file that remembers a write that did not take all its bytes: the PDF writer goes on after a
+// failed write and the file's own error state is cleared by the next one.
+class KpCheckedFile : public QFile {
+public:
+    using QFile::QFile;
+    bool WriteFailed() const { return m_bWriteFailed; }
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        const qint64 written = QFile::writeData(data, len);
+        m_bWriteFailed = m_bWriteFailed || written != len;
+        return written;
+    }
+
+private:
+    bool m_bWriteFailed = false;
+};
+
 struct KpPrintJob {
-    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPrinter> printer; // the settings, and the device of a printer
+    // A PDF file is written through a file of our own, unbuffered, so that a failed write (a full
+    // disk) shows at the page it hits; the writer is made from the printer's settings.
+    std::unique_ptr<KpCheckedFile> pdfFile;
+    std::unique_ptr<QPdfWriter> pdfWriter;
     std::unique_ptr<QPainter> painter;
     std::string outputFile;
     bool toPdf = false;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 class CFileTest : public ::testing::Test {
@@ -60,6 +62,13 @@ TEST_F(CFileTest, FailedOpenIsAResultNotAnException)
     EXPECT_TRUE(error.GetErrorMessage(message, sizeof message));
     EXPECT_EQ(std::string(message), missing + " was not found.");
     EXPECT_FALSE(f.Open(m_dir.c_str(), CFile::modeRead));
+    EXPECT_FALSE(f.IsOpen());
+    // A FIFO without a writer is refused at once, not waited on; so is a device.
+    const std::string fifo = Path("fifo.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(f.Open(fifo.c_str(), CFile::modeRead | CFile::typeBinary, &error));
+    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    EXPECT_FALSE(f.Open("/dev/zero", CFile::modeRead | CFile::typeBinary));
     EXPECT_FALSE(f.IsOpen());
 
     // The opening constructor throws a heap-made exception, as the framework does.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -176,6 +177,41 @@ TEST(CBitmapTest, DimensionAndDescription)
     EXPECT_EQ(bm.bmWidth, 352);
     EXPECT_EQ(bm.bmHeight, 575);
     EXPECT_EQ(bm.bmBitsPixel, 32);
+}
+
+TEST(CBitmapTest, BitmapsBeyondTheBoundAreRefusedUnallocated)
+{
+    CClientDC screen(nullptr);
+    struct Case {
+        int cx, cy;
+        bool bMade;
+    };
+    // 20,000 x 20,000 would be 1.6 GB; one side too long is enough to refuse.
+    const Case cases[] = {{kMaxBitmapSide, 1, true},
+                          {1, kMaxBitmapSide, true},
+                          {kMaxBitmapSide + 1, 1, false},
+                          {1, kMaxBitmapSide + 1, false},
+                          {20000, 20000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cx) + " x " + std::to_string(c.cy));
+        CBitmap compatible;
+        EXPECT_EQ(compatible.CreateCompatibleBitmap(&screen, c.cx, c.cy), c.bMade);
+        CBitmap plain;
+        EXPECT_EQ(plain.CreateBitmap(c.cx, c.cy, 1, 32, nullptr), c.bMade);
+        DibInfo info;
+        info.header.biSize = sizeof(BITMAPINFOHEADER);
+        info.header.biWidth = c.cx;
+        info.header.biHeight = -c.cy;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = 32;
+        info.header.biCompression = BI_RGB;
+        void* pBits = nullptr;
+        const HBITMAP hSection = CreateDIBSection(screen.GetSafeHdc(), info.Info(), DIB_RGB_COLORS, &pBits, nullptr, 0);
+        EXPECT_EQ(hSection != nullptr, c.bMade);
+        EXPECT_EQ(pBits != nullptr, c.bMade);
+        if (hSection)
+            DeleteObject(hSection);
+    }
 }
 
 TEST(CBitmapTest, ResourcesLoadWithTheirDepthAndTable)

@@ -9,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <cmath>
+#include <csignal>
 #include <string>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -140,13 +146,12 @@ TEST(CDCPrintTest, FailuresStopTheJobEarly)
         EXPECT_EQ(dc.StartPage(), SP_ERROR);
     }
     {
-        SCOPED_TRACE("a full disk: the page or the document fails");
+        SCOPED_TRACE("a full disk: the document (its first bytes fail), a page or its end fails");
         const QString path = dir.filePath(QStringLiteral("full.pdf"));
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path));
         CDC dc;
         ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr));
-        ASSERT_GT(dc.StartDoc("full"), 0);
-        int result = 1;
+        int result = dc.StartDoc("full");
         for (int page = 0; page < 3 && result > 0; ++page) {
             dc.StartPage();
             dc.Ellipse(0, 0, 2000, 2000);
@@ -170,5 +175,84 @@ TEST(CDCPrintTest, FailuresStopTheJobEarly)
         ASSERT_GT(big.StartDoc("huge"), 0);
         EXPECT_EQ(big.StartPage(), SP_ERROR);
         big.AbortDoc();
+    }
+}
+
+namespace {
+
+// Writes beyond nBytes fail in this process (EFBIG) while it lives: a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t nBytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = nBytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(CDCPrintTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
+{
+    QTemporaryDir dir;
+    // The disk takes a part of what a whole document of one page needs, less some bytes; the
+    // failure shows at the given step (0 StartDoc, then each EndPage, then EndDoc).
+    struct Case {
+        const char* name;
+        double wholes;
+        qint64 less;
+        int nPages;
+        std::size_t failsAt;
+    };
+    const Case cases[] = {
+        {"the disk fills up in the first page", 0.5, 0, 1, 1},
+        {"the disk fills up in a later page", 1.5, 0, 4, 2},
+        {"the disk fills up in the document's last bytes", 1.0, 8, 1, 2},
+    };
+    const auto print = [&](const QString& path, int nPages, std::vector<int>& results) {
+        CDC dc;
+        if (!dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr))
+            return false;
+        results.push_back(dc.StartDoc("limited"));
+        for (int page = 0; page < nPages && results.back() > 0; ++page) {
+            dc.StartPage();
+            for (int i = 0; i < 40; ++i)
+                dc.Ellipse(i * 40, i * 50, 2000 - i * 10, 3000 - i * 20);
+            results.push_back(dc.EndPage());
+        }
+        if (results.back() > 0)
+            results.push_back(dc.EndDoc());
+        else
+            dc.AbortDoc();
+        return true;
+    };
+    std::vector<int> whole;
+    ASSERT_TRUE(print(dir.filePath(QStringLiteral("whole.pdf")), 1, whole));
+    ASSERT_GT(whole.back(), 0);
+    const qint64 wholeSize = QFileInfo(dir.filePath(QStringLiteral("whole.pdf"))).size();
+    ASSERT_GT(wholeSize, 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("limited.pdf"));
+        std::vector<int> results;
+        {
+            const FileSizeLimit limit(static_cast<rlim_t>(static_cast<double>(wholeSize) * c.wholes) - c.less);
+            ASSERT_TRUE(print(path, c.nPages, results));
+        }
+        ASSERT_EQ(results.size(), c.failsAt + 1);
+        EXPECT_LE(results.back(), 0);
+        EXPECT_FALSE(QFile::exists(path));
     }
 }

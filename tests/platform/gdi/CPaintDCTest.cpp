@@ -128,3 +128,19 @@ TEST_F(CPaintDCTest, OffscreenCopyOfAPartialRepaint)
     EXPECT_EQ(img.pixel(12, 7), 0xFFFFFF00u);
     EXPECT_EQ(img.pixel(40, 30), 0xFF000000u);
 }
+
+TEST_F(CPaintDCTest, ASurfaceBeyondTheBoundIsNotPaintedOn)
+{
+    // One side a pixel too long (a thin strip keeps the test's own image small).
+    m_provider.m_surface.m_image = QImage(kMaxBitmapSide + 1, 2, QImage::Format_RGB32);
+    {
+        CPaintDC dc(nullptr);
+        EXPECT_EQ(dc.GetSafeHdc(), nullptr);
+        CClientDC client(nullptr);
+        EXPECT_EQ(client.GetSafeHdc(), nullptr);
+    }
+    EXPECT_EQ(m_provider.m_nEnded, 1); // the paint still ends, as the window layer expects
+    m_provider.m_surface.m_image = QImage();
+    CClientDC none(nullptr);
+    EXPECT_EQ(none.GetSafeHdc(), nullptr);
+}

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -108,6 +110,28 @@ TEST(CLanguageFile, BadLanguageDeclarations)
     EXPECT_TRUE(empty.Languages().empty());
     EXPECT_FALSE(empty.Load("/no/such/file.la"));
     EXPECT_FALSE(empty.IsLoaded());
+}
+
+TEST(CLanguageFile, AnUnreadablePathIsAFailedLoadThatNeverWaits)
+{
+    char pattern[] = "/tmp/kp_lang_XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    ASSERT_EQ(::mkfifo((root + "/fifo.la").c_str(), 0600), 0);
+    std::filesystem::create_directory(root + "/folder.la");
+    std::filesystem::create_symlink("/proc/self/mem", root + "/read-error.la");
+    for (const std::string& path :
+         {root + "/missing.la", root + "/fifo.la", root + "/folder.la", root + "/read-error.la"}) {
+        SCOPED_TRACE(path);
+        CLanguageFile file;
+        ASSERT_TRUE(file.Parse(kHeader));
+        EXPECT_FALSE(file.Load(path));
+        EXPECT_FALSE(file.IsLoaded());
+        EXPECT_TRUE(file.Languages().empty());
+        ASSERT_EQ(file.Errors().size(), 1u);
+        EXPECT_EQ(file.Errors()[0].m_strMessage.rfind("cannot read the file: ", 0), 0u)
+            << file.Errors()[0].m_strMessage;
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(CLanguageFile, ShippedFileIsCleanAndComplete)

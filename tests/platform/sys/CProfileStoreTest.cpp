@@ -1,14 +1,17 @@
 #include "platform/sys/CProfileStore.h"
 
+#include "platform/sys/DataPaths.h"
 #include "platform/sys/ProfileFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -16,7 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -344,4 +350,120 @@ TEST_F(CProfileStoreTest, AHugeFileIsDamageAndNotReadWhole)
     EXPECT_EQ(std::filesystem::file_size(m_file + ".damaged"), size);
     EXPECT_LT(std::filesystem::file_size(m_file), 100u);
     EXPECT_EQ(CProfileStore(m_file).GetProfileInt("Config", "Language", 0), 1040u);
+}
+
+TEST_F(CProfileStoreTest, AFileThatCannotBeReadIsNeverWritten)
+{
+    const std::string kept = "[Config]\nLanguage=1031\n[Locations]\nlocation0=\"Zagreb\"\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool bOtherUser; // the file is another user's, unreadable to the store's user
+    };
+    const Case cases[] = {
+        {"another user's file",
+         [&](const std::string& p) {
+             std::ofstream(p) << kept;
+             ::chmod(p.c_str(), 0600);
+         },
+         true},
+        {"a read error", [](const std::string& p) { std::filesystem::create_symlink("/proc/self/mem", p); }, false},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, false},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directory(m_dir);
+        c.make(m_file);
+        struct stat before {};
+        ASSERT_EQ(::lstat(m_file.c_str(), &before), 0);
+        const bool asNobody = c.bOtherUser && ::geteuid() == 0;
+        if (asNobody)
+            ASSERT_EQ(::chown(m_dir.c_str(), 65534, 65534), 0); // the folder is the store user's own
+        else if (c.bOtherUser)
+            ::chmod(m_file.c_str(), 0);
+        const std::string said = m_dir + ".stderr";
+        const pid_t child = InChild([&] {
+            if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(10);
+            std::freopen(said.c_str(), "w", stderr);
+            CProfileStore store(m_file);
+            int faults = 0;
+            faults |= store.GetProfileInt("Config", "Language", 1033) != 1033u ? 1 : 0;
+            faults |= store.GetReadError().IsEmpty() ? 2 : 0;
+            faults |= store.WriteProfileInt("Config", "Language", 1040) ? 4 : 0;
+            faults |= store.WriteProfileString("Locations", nullptr, nullptr) ? 8 : 0;
+            faults |= store.GetProfileInt("Config", "Language", 1033) != 1033u ? 16 : 0;
+            std::fflush(stderr);
+            ::_exit(faults);
+        });
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string text = ReadFile(said);
+        std::filesystem::remove(said);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE(text.find("cannot read settings file"), std::string::npos) << text;
+        // The same file, untouched, and nothing kept aside.
+        struct stat after {};
+        ASSERT_EQ(::lstat(m_file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        if (c.bOtherUser) {
+            EXPECT_EQ(ReadFile(m_file), kept);
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_file + ".damaged"));
+    }
+}
+
+TEST_F(CProfileStoreTest, AnotherProcessHoldingTheLockDelaysNoReadAndLosesNoValue)
+{
+    CProfileStore store(m_file);
+    ASSERT_TRUE(store.WriteProfileInt("Config", "Language", 1031));
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = InChild([&] {
+        const int fd = ::open((m_file + ".lock").c_str(), O_RDWR);
+        ::flock(fd, LOCK_EX);
+        char c = 1;
+        ::write(ready[1], &c, 1);
+        // Holds the lock until told, or for ten seconds at most so that a writer that waits
+        // without a limit shows as a failed write rather than a hang.
+        pollfd p{release[0], POLLIN, 0};
+        ::poll(&p, 1, 10000);
+    });
+    ASSERT_GT(holder, 0);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+
+    testing::internal::CaptureStderr();
+    std::atomic<bool> writeDone{false};
+    BOOL written = TRUE;
+    std::thread writer([&] {
+        written = store.WriteProfileInt("Config", "Language", 1040);
+        writeDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the writer is waiting by now
+    EXPECT_EQ(store.GetProfileInt("Config", "Language", 0), 1031u);
+    EXPECT_FALSE(writeDone) << "the read waited for the write";
+    writer.join();
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(WriteFileLocked((m_dir + "/KovraPlanetarium.ini").c_str(), "[A]\n"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("locked"), std::string::npos) << said;
+    EXPECT_EQ(store.GetProfileInt("Config", "Language", 0), 1031u);
+    EXPECT_EQ(CProfileStore(m_file).GetProfileInt("Config", "Language", 0), 1031u);
+
+    ASSERT_EQ(::write(release[1], &c, 1), 1);
+    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+    EXPECT_TRUE(store.WriteProfileInt("Config", "Language", 1040));
+    EXPECT_EQ(CProfileStore(m_file).GetProfileInt("Config", "Language", 0), 1040u);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
 }

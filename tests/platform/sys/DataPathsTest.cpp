@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,5 +134,83 @@ TEST(DataPaths, AtomicWriteRemovesOnlyTheOrphansOfThisMachine)
         left.insert(entry.path().filename().string());
     EXPECT_EQ(left.size(), std::size(cases)); // the target in, one orphan out, no temporary file of ours
     EXPECT_EQ(left.count("staded.dat"), 1u);
+    std::filesystem::remove_all(root);
+}
+
+TEST(DataPaths, ReadingNeverWaitsAndRefusesWhatIsNotARegularFile)
+{
+    char pattern[] = "/tmp/kp_paths_XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    std::ofstream(root + "/plain") << "bytes";
+    std::ofstream(root + "/empty");
+    ASSERT_EQ(::mkfifo((root + "/fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(root + "/folder");
+    // A file the kernel fails to read: its first page is never mapped.
+    std::filesystem::create_symlink("/proc/self/mem", root + "/read-error");
+    struct Case {
+        std::string path;
+        std::size_t nMax;
+        bool bRead;
+        int error;
+        const char* content;
+    };
+    const Case cases[] = {
+        {root + "/plain", 5, true, 0, "bytes"},    {root + "/empty", 5, true, 0, ""},
+        {root + "/plain", 4, false, EFBIG, ""},    {root + "/missing", 5, false, ENOENT, ""},
+        {root + "/fifo", 5, false, EINVAL, ""}, // never blocks, as a plain open would without a writer
+        {root + "/folder", 5, false, EISDIR, ""},  {"/dev/zero", 5, false, EINVAL, ""},
+        {root + "/read-error", 5, false, EIO, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " up to " + std::to_string(c.nMax));
+        std::string out = "old";
+        std::string why;
+        errno = 0;
+        EXPECT_EQ(ReadRegularFile(c.path.c_str(), c.nMax, out, &why), c.bRead ? TRUE : FALSE);
+        EXPECT_EQ(out, c.content);
+        if (!c.bRead) {
+            EXPECT_EQ(errno, c.error);
+            EXPECT_FALSE(why.empty());
+        }
+    }
+    // A data file says why it was refused; a missing one is no news.
+    for (const char* name : {"/fifo", "/missing"}) {
+        SCOPED_TRACE(name);
+        std::string out;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReadDataFile((root + name).c_str(), 5, out));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.empty(), std::string(name) == "/missing") << said;
+        if (!said.empty()) {
+            EXPECT_NE(said.find(root + name + ": it is not a regular file"), std::string::npos) << said;
+        }
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(DataPaths, AtomicWriteMakesAPrivateFileWhateverItReplaces)
+{
+    char pattern[] = "/tmp/kp_paths_XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    const std::string shared = root + "/shared";
+    std::ofstream(shared) << "shared";
+    ::chmod(shared.c_str(), 0666);
+    const std::string byLink = root + "/by-link";
+    std::filesystem::create_symlink(shared, byLink);
+    const std::string open = root + "/open";
+    std::ofstream(open) << "open";
+    ::chmod(open.c_str(), 0666);
+    for (const std::string& target : {open, byLink}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(WriteFileAtomically(target.c_str(), std::string_view("new")));
+        struct stat st {};
+        ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    // The link's target is left as it was: the link is replaced, not followed.
+    std::string content;
+    ASSERT_TRUE(ReadRegularFile(shared.c_str(), 100, content));
+    EXPECT_EQ(content, "shared");
     std::filesystem::remove_all(root);
 }

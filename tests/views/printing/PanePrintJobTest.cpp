@@ -109,10 +109,16 @@ TEST_F(PanePrintJobTest, CancelPrintsNothingAndAFailedJobSaysSo)
     EXPECT_FALSE(QFile::exists(cancelled));
     EXPECT_TRUE(messages.empty());
 
-    // An output that cannot be written: the job stops and tells the user, once.
-    Answer(IDOK, dir.filePath("missing/folder/page.pdf"), DMORIENT_PORTRAIT);
-    CRecordingPane failing;
-    RunPanePrintJob(failing, DMORIENT_PORTRAIT);
-    EXPECT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages.empty() ? std::string() : messages[0], "The page could not be printed.");
+    // An output that cannot be written, or a device that takes no data: the job stops and tells
+    // the user, once.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.filePath("full.pdf")));
+    for (const char* output : {"missing/folder/page.pdf", "full.pdf"}) {
+        SCOPED_TRACE(output);
+        messages.clear();
+        Answer(IDOK, dir.filePath(output), DMORIENT_PORTRAIT);
+        CRecordingPane failing;
+        RunPanePrintJob(failing, DMORIENT_PORTRAIT);
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages.empty() ? std::string() : messages[0], "The page could not be printed.");
+    }
 }

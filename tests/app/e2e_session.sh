@@ -1,0 +1,33 @@
+# Sourced by the end-to-end scripts after they set $program: a scratch folder, Xvfb on a free
+# display, the settings, data, runtime and home folders of one run, `fail` and `start_program`
+# (which sets $program_pid), and everything ended and removed on exit.
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  set +e
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; cat "$scratch/program.log" >&2 2>/dev/null; exit 1; }
+
+# Xvfb picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$scratch/display")"
+
+mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime" "$scratch/home"
+chmod 700 "$scratch/runtime"
+
+# The program starts in the home folder, with the run's own folders.
+start_program() {
+  (cd "$scratch/home" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
+    KP_CONFIG_HOME="$scratch/config" KP_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" \
+    "$program" >"$scratch/program.log" 2>&1) &
+  program_pid=$!
+}
