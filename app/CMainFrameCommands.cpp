@@ -6,10 +6,12 @@
 #include "astro/CProgramState.h"
 #include "music/WMp3.h"
 #include "online/CDedicationDownload.h"
+#include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
 #include "res/ResourceIds.h"
 
 #include <algorithm>
@@ -91,8 +93,20 @@ void CMainFrame::OnDemoInviteFriend() {}
 
 void CMainFrame::OnUpdateData()
 {
+    // The download reports back by message, so the window stays answering meanwhile.
+    const HWND hFrame = m_hWnd;
     CDedicationDownload download;
-    download.Start();
+    download.Start([hFrame](CDedicationDownload::EResult eResult) {
+        ::PostMessage(hFrame, kDedicationsDoneMessage, static_cast<WPARAM>(eResult), 0);
+    });
+}
+
+LRESULT CMainFrame::OnDedicationsDone(WPARAM wParam, LPARAM)
+{
+    const bool bUpdated = wParam == CDedicationDownload::Updated;
+    AfxShowMessageBox(this, LaGetStr(bUpdated ? "Update OK" : "Can't connect to server."), nullptr,
+                      MB_OK | (bUpdated ? MB_ICONINFORMATION : MB_ICONWARNING));
+    return 0;
 }
 
 void CMainFrame::StartMusicPlayer()

@@ -4,6 +4,8 @@
 #include "app/CKovraPlanetariumView.h"
 #include "app/ShellAddresses.h"
 #include "online/OnlineWorkers.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/online/TestHttpServer.h"
 #include "platform/gdi/GdiIcons.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
@@ -23,6 +25,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <memory>
+
 namespace {
 
 class MainFrameTest : public ShellFixture {
@@ -36,6 +41,20 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
+        Open();
+    }
+
+    void TearDown() override
+    {
+        AfxSetMessageBoxHook({});
+        if (m_pFrame != nullptr)
+            Close();
+        m_app.m_pMainWnd = nullptr;
+        ShellFixture::TearDown();
+    }
+
+    void Open()
+    {
         m_pFrame = new CTimerRecordingFrame;
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(CKovraPlanetariumView);
@@ -43,12 +62,15 @@ protected:
         m_app.m_pMainWnd = m_pFrame;
     }
 
-    void TearDown() override
+    // The texts of the message boxes shown from now on (answered OK at once).
+    std::shared_ptr<std::vector<std::string>> RecordMessageBoxes()
     {
-        if (m_pFrame != nullptr)
-            Close();
-        m_app.m_pMainWnd = nullptr;
-        ShellFixture::TearDown();
+        auto texts = std::make_shared<std::vector<std::string>>();
+        AfxSetMessageBoxHook([texts](CWnd*, const CString& text, const CString&, UINT) {
+            texts->emplace_back(text);
+            return IDOK;
+        });
+        return texts;
     }
 
     // Closing destroys the frame object with its window.
@@ -253,7 +275,73 @@ TEST_F(MainFrameTest, ExitSavesTheUsageRecordOpensTheHomePageOnceAndLeavesNoWork
     const std::vector<std::string> opened = Opened();
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ("http://127.0.0.1", opened.back());
+    m_app.ExitInstance();
     EXPECT_TRUE(WaitForOnlineWorkers(0));
+}
+
+TEST_F(MainFrameTest, ExitReportGoesOutOnTheFirstAndFourthStartsOnly)
+{
+    CTestHttpServer server;
+    server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n-Version:0260"));
+    SetInt("Setup", "ServerPort", server.Port());
+    const struct {
+        int nStart;
+        bool bReport;
+    } rows[] = {{1, true}, {2, false}, {3, false}, {4, true}, {5, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nStart);
+        if (m_pFrame == nullptr)
+            Open();
+        g_ProgramState.m_bWebPageOpened = 1;
+        g_ProgramState.m_UsageRecord.m_nStartCount = row.nStart;
+        const std::size_t nBefore = server.Requests().size();
+        Close();
+        m_app.ExitInstance();
+        const std::vector<std::string> requests = server.Requests();
+        const bool bReported = requests.size() > nBefore &&
+                               requests[nBefore].rfind("GET /versioncheck/versioncheck.php", 0) == 0;
+        EXPECT_EQ(row.bReport, bReported);
+        EXPECT_TRUE(WaitForOnlineWorkers(0));
+    }
+}
+
+TEST_F(MainFrameTest, ExitWithASilentServerStopsTheReportAndJoinsItsWorker)
+{
+    CTestHttpServer server;
+    server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+    SetInt("Setup", "ServerPort", server.Port());
+    g_ProgramState.m_UsageRecord.m_nStartCount = 4;
+    const auto t0 = std::chrono::steady_clock::now();
+    Close();
+    // The window goes without waiting for the server.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    m_app.ExitInstance();
+    // The report had its bounded time, then was stopped: far less than its exchange's own limits.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8));
+    EXPECT_EQ(1u, server.Requests().size());
+    EXPECT_TRUE(WaitForOnlineWorkers(0));
+}
+
+TEST_F(MainFrameTest, UpdateDataTellsItsOutcome)
+{
+    CTestHttpServer server;
+    const struct {
+        const char* name;
+        std::string reply;
+        const char* text;
+    } rows[] = {
+        {"dedications stored", "HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\nSJD-Vega|AHOA", "Update OK"},
+        {"no answer", "", "Can't connect to server."},
+    };
+    SetInt("Setup", "ServerPort", server.Port());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.Script(SimpleReply(row.reply));
+        const auto texts = RecordMessageBoxes();
+        Command(ID_CONFIG_UPDATEDATA);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !texts->empty(); }, 10000));
+        EXPECT_EQ(std::vector<std::string>{row.text}, *texts);
+    }
 }
 
 TEST_F(MainFrameTest, LanguagePopupListsEachLanguageOnceWithTheCurrentChecked)

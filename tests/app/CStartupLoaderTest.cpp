@@ -162,19 +162,28 @@ protected:
 TEST_F(StartupLoaderServerTest, FirstStartDownloadsDedicationsChecksAndWritesTheDefaultsInOrder)
 {
     m_loader.Run();
+    // The loader does not wait for the server: the first places are the fallback set.
+    EXPECT_STREQ("Thousand Oaks, California, USA", g_SkyState.m_strLocationName);
     ASSERT_TRUE(WaitForOnlineWorkers(10000));
     const std::vector<std::string> requests = m_server.Requests();
-    ASSERT_GE(requests.size(), 2u);
-    // The dedications first, then the update check with the stored usage text.
-    EXPECT_TRUE(StartsWith(requests[0], "POST /PHP/cppstardedication.php")) << requests[0];
-    EXPECT_TRUE(StartsWith(requests[1], "GET /versioncheck/versioncheck.php")) << requests[1];
+    // The dedications and the update check with the stored usage text, each on its own worker.
+    const auto find = [&](const char* prefix) {
+        for (const std::string& request : requests)
+            if (StartsWith(request, prefix))
+                return request;
+        return std::string();
+    };
+    EXPECT_FALSE(find("POST /PHP/cppstardedication.php").empty());
+    const std::string check = find("GET /versioncheck/versioncheck.php");
     const std::string usage(GetString("Installed", "Data"));
     EXPECT_EQ(22u, usage.size());
-    EXPECT_NE(std::string::npos, requests[1].find("Referer: http://www.kovraplanetarium.com/" + usage + "\r\n"));
+    EXPECT_NE(std::string::npos, check.find("Referer: http://www.kovraplanetarium.com/" + usage + "\r\n"));
 
-    // The server's country chose the places.
+    // Once the check reports, the server's country chooses the places.
     EXPECT_STREQ("US", GetString("Installed", "Country"));
+    m_loader.FinishAfterUpdateCheck(true);
     EXPECT_STREQ("Thousand Oaks, CA, USA", g_SkyState.m_strLocationName);
+    EXPECT_STREQ("Thousand Oaks, CA, USA", GetString("Locations", "location0"));
     EXPECT_EQ(0, GetInt("Locations", "DateFormat"));
     EXPECT_EQ(1, GetInt("Locations", "datasaved"));
 
