@@ -71,7 +71,8 @@ CString CLocationDownload::StatusText(EOutcome eOutcome)
 }
 
 CLocationDownload::EOutcome CLocationDownload::Download(CSettingsStore& store, const LoginPrompt& askLogin,
-                                                        const StatusSink& showStatus, const ExchangeRunner& runExchange)
+                                                        const StatusSink& showStatus, const ExchangeRunner& runExchange,
+                                                        const LoginNotKeptSink& loginNotKept)
 {
     const auto show = [&](const CString& text) {
         if (showStatus)
@@ -84,8 +85,15 @@ CLocationDownload::EOutcome CLocationDownload::Download(CSettingsStore& store, c
     if (email == "NOEMAIL" && askLogin) {
         CString user, pass;
         if (askLogin(user, pass)) {
-            store.SaveLogin(user, pass);
-            store.LoadLogin(email, password);
+            if (store.SaveLogin(user, pass)) {
+                store.LoadLogin(email, password);
+            } else {
+                // Without a secret store the login is not kept, but it still serves what it was typed for.
+                email = user;
+                password = pass;
+                if (loginNotKept)
+                    loginNotKept();
+            }
         }
     }
     if (email.Find('@') < 1)
