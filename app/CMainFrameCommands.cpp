@@ -72,22 +72,22 @@ void CMainFrame::OnUpdateMagLimit(CCmdUI* pCmdUI)
 void CMainFrame::OpenMakerPage(const CString& strAddress)
 {
     StopAllAnimations();
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, strAddress, nullptr, nullptr, 0));
-    if (result > 32)
+    if (OpenAddressOrSay(this, strAddress))
         std::atomic_ref<BYTE>(g_ProgramState.m_bWebPageOpened).store(1);
 }
 
-void CMainFrame::OnFindCoordinates() { OpenMakerPage(MakerAddress("/html/editlocation.php")); }
+// These two addresses go through the language file, which may point to a page in its language.
+void CMainFrame::OnFindCoordinates() { OpenMakerPage(TranslatedMakerAddress(kFindCoordinatesPage)); }
 void CMainFrame::OnHomePage() { OpenMakerPage(MakerAddress("")); }
 void CMainFrame::OnDonate() { OpenMakerPage(MakerAddress("/html/donate.php")); }
-void CMainFrame::OnManual() { OpenMakerPage(MakerAddress("/EN/manual.php")); }
+void CMainFrame::OnManual() { OpenMakerPage(TranslatedMakerAddress(kManualPage)); }
 void CMainFrame::OnDedicateStar() { OpenMakerPage(MakerAddress("/html/dedicated.php")); }
 
-void CMainFrame::OnAboutSong() { ShellExecuteA(nullptr, nullptr, MakerAddress(kSongPath), nullptr, nullptr, 0); }
+void CMainFrame::OnAboutSong() { OpenAddressOrSay(this, MakerAddress(kSongPath)); }
 
 void CMainFrame::OnUpdateAboutSong(CCmdUI*) {}
 
-void CMainFrame::OnInviteFriend() { ShellExecuteA(nullptr, nullptr, InviteFriendAddress(), nullptr, nullptr, 0); }
+void CMainFrame::OnInviteFriend() { OpenAddressOrSay(this, InviteFriendAddress()); }
 
 void CMainFrame::OnDemoInviteFriend() {}
 

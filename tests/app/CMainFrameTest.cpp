@@ -26,6 +26,8 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -241,6 +243,61 @@ TEST_F(MainFrameTest, WebCommandsOpenTheConfiguredHostAndMarkTheFlag)
         EXPECT_EQ(row.address, Opened().back());
         EXPECT_EQ(row.flag, g_ProgramState.m_bWebPageOpened);
     }
+}
+
+TEST_F(MainFrameTest, WebCommandsWithNothingToOpenTheAddressSaySo)
+{
+    // No opener on the path: nothing can open a page or a mail.
+    SetShellOpenHook({});
+    const char* pszPath = std::getenv("PATH");
+    const std::string savedPath = pszPath != nullptr ? pszPath : "";
+    setenv("PATH", m_strFolder.c_str(), 1);
+    const auto texts = RecordMessageBoxes();
+    const struct {
+        const char* name;
+        UINT nCommand;
+        std::string address;
+    } rows[] = {
+        {"home page", ID_WEBSITE_HOMEPAGE, "http://127.0.0.1"},
+        {"manual", ID_MANUAL_ONLINE, "http://127.0.0.1/EN/manual.php"},
+        {"donate", ID_DONATE_SUPPORT, "http://127.0.0.1/html/donate.php"},
+        {"about the song", ID_SOUND_ABOUTSONG, "http://127.0.0.1/html/song.php"},
+        {"find coordinates", ID_SEARCH_FINDCOORDINATES, "http://127.0.0.1/html/editlocation.php"},
+        {"invite a friend", ID_WEBSITE_INVITEFRIEND, std::string(InviteFriendAddress())},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        texts->clear();
+        g_ProgramState.m_bWebPageOpened = 0;
+        Command(row.nCommand);
+        EXPECT_EQ(std::vector<std::string>{"No web browser or mail program could open this address:\n" + row.address},
+                  *texts);
+        EXPECT_EQ(0, g_ProgramState.m_bWebPageOpened);
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+}
+
+TEST_F(MainFrameTest, ManualAndFindCoordinatesAddressesComeFromTheLanguageFile)
+{
+    const std::string file = m_strFolder + "/pages.la";
+    {
+        std::ofstream out(file);
+        out << "language en 0x0409 English\nlanguage de 0x0407 Deutsch\n"
+               "en: http://www.kovrasoftware.com/EN/manual.php\nde: http://www.kovrasoftware.com/DE/handbuch.php\n"
+               "en: http://www.kovrasoftware.com/html/editlocation.php\nde: file:///etc/passwd\n";
+    }
+    ASSERT_TRUE(LaInit(file.c_str(), "KOVRAP", 0x0407));
+    const auto texts = RecordMessageBoxes();
+    Command(ID_MANUAL_ONLINE);
+    // The page of the language, on the configured host.
+    ASSERT_FALSE(Opened().empty());
+    EXPECT_EQ("http://127.0.0.1/DE/handbuch.php", Opened().back());
+    // An address of another kind is refused by the opener, and the user hears of it.
+    const std::size_t nOpened = Opened().size();
+    Command(ID_SEARCH_FINDCOORDINATES);
+    EXPECT_EQ(nOpened, Opened().size());
+    EXPECT_EQ(1u, texts->size());
+    LaInit(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", 0x0409);
 }
 
 TEST_F(MainFrameTest, InvitationIsAMailWithEncodedSubjectAndBody)
