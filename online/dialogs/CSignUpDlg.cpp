@@ -6,6 +6,7 @@
 #include "online/OnlineSettings.h"
 #include "platform/gdi/CDC.h"
 #include "platform/sys/CProfileStore.h"
+#include "platform/ui/WorkerWait.h"
 #include "platform/ui/CDataExchange.h"
 #include "res/ResourceIds.h"
 
@@ -97,6 +98,8 @@ CString CSignUpDlg::BuildBody() const
 
 void CSignUpDlg::OnSubmit()
 {
+    if (m_bSubmitting)
+        return;
     // A field over its limit has shown its message; nothing goes out with half-read fields.
     if (!UpdateData(TRUE))
         return;
@@ -120,14 +123,24 @@ void CSignUpDlg::OnSubmit()
     ShowStatus("Please wait ...");
     m_strEmail.MakeLower();
 
-    CWebRequest request;
+    // The exchange runs on a worker while the dialog keeps painting; the dialog takes no input
+    // meanwhile, and a second Submit that still reaches it is refused.
+    m_bSubmitting = true;
     const CString host = GetServerHost();
-    request.SetRequest(FormatFormPost("/PHP/registration.php", "Registration", host, BuildBody()));
-    request.Execute(host, GetServerPort());
-    const CString reply = request.GetBody();
+    const unsigned short nPort = GetServerPort();
+    const CString requestText = FormatFormPost("/PHP/registration.php", "Registration", host, BuildBody());
+    const CString reply = AfxRunWorkWhileDispatching(this, [&] {
+        CWebRequest request;
+        request.SetRequest(requestText);
+        request.Execute(host, nPort);
+        return request.GetBody();
+    });
+    m_bSubmitting = false;
+    if (!::IsWindow(m_hWnd))
+        return;
 
-    if (reply.IsEmpty())
-        m_strStatus = "Can't connect to server.";
+    // Every reply ends in a status: one the server does not explain counts as no answer.
+    m_strStatus = "Can't connect to server.";
     if (reply.Find("REGISTERATIONOK") >= 0)
         m_strStatus = "Please check your e-mail to confirm and finish registration.";
     if (reply.Find("ALREADYREGISTERED") >= 0)
