@@ -73,7 +73,7 @@ void CKovraPlanetariumApp::OnLanguage(UINT nID)
     CString strText;
     strText.Format("%s", static_cast<LPCTSTR>(
                              LaGetStr("You should restart this application in order to change the language")));
-    AfxShowMessageBox(m_pMainWnd, strText, "Kovra Razarevuzov", MB_ICONERROR | MB_OK);
+    AfxShowMessageBox(m_pMainWnd, strText, "Kovra Razarevuzov", MB_ICONINFORMATION | MB_OK);
 }
 
 void CKovraPlanetariumApp::OnAppAbout()

@@ -428,6 +428,17 @@ TEST_F(MainFrameTest, LanguagePopupListsEachLanguageOnceWithTheCurrentChecked)
     }
 }
 
+TEST_F(MainFrameTest, LanguageChoiceNoticeIsInformation)
+{
+    UINT nType = 0;
+    AfxSetMessageBoxHook([&](CWnd*, const CString&, const CString&, UINT n) {
+        nType = n;
+        return IDOK;
+    });
+    m_app.OnLanguage(ID_LANGUAGE_FIRST); // English, the language already in use
+    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION | MB_OK), nType);
+}
+
 TEST_F(MainFrameTest, MenuHoldsThePopupsInOrder)
 {
     CMenu* pMenu = m_pFrame->GetMenu();
