@@ -12,6 +12,7 @@
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CMenu.h"
+#include "platform/gdi/GdiQtBridge.h"
 #include "platform/ui/QtBridge.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
@@ -437,6 +438,58 @@ TEST_F(MainFrameTest, LanguageChoiceNoticeIsInformation)
     });
     m_app.OnLanguage(ID_LANGUAGE_FIRST); // English, the language already in use
     EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION | MB_OK), nType);
+}
+
+// Whether the toolbar shows the picture exactly somewhere inside the rectangle (its opaque pixels).
+bool ShowsPicture(const QImage& bar, const CRect& rc, const QImage& picture)
+{
+    const QImage pic = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y0 = rc.top; y0 + pic.height() <= rc.bottom; ++y0)
+        for (int x0 = rc.left; x0 + pic.width() <= rc.right; ++x0) {
+            bool bSame = true;
+            for (int y = 0; y < pic.height() && bSame; ++y)
+                for (int x = 0; x < pic.width() && bSame; ++x)
+                    if (qAlpha(pic.pixel(x, y)) == 255)
+                        bSame = (bar.pixel(x0 + x, y0 + y) & 0xFFFFFF) == (pic.pixel(x, y) & 0xFFFFFF);
+            if (bSame)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsFollowTheUpdateHandlersAndDrawTheirListsImages)
+{
+    StartUp();
+    ASSERT_EQ(3, m_pFrame->m_nMode) << "the horizontal mode is part of the program";
+    m_pFrame->ShowWindow(SW_SHOW);
+    CTrueColorToolBar& bar = m_pFrame->m_wndToolBar;
+    const auto check = [&](const char* name, std::initializer_list<std::pair<UINT, bool>> buttons) {
+        SCOPED_TRACE(name);
+        m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        const QImage shot = AfxGetWidget(&bar)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const auto& [nID, bEnabled] : buttons) {
+            SCOPED_TRACE(nID);
+            const int nIndex = bar.CommandToIndex(nID);
+            CRect rc;
+            bar.GetItemRect(nIndex, &rc);
+            // Images count the buttons only, not the separators.
+            int nImage = 0;
+            for (int i = 0; i < nIndex; ++i)
+                nImage += bar.GetItemID(i) != ID_SEPARATOR ? 1 : 0;
+            EXPECT_EQ(bEnabled, bar.GetToolBarCtrl().IsButtonEnabled(static_cast<int>(nID)) != FALSE);
+            CImageList& list = bEnabled ? bar.m_ilNormal : bar.m_ilDisabled;
+            EXPECT_TRUE(ShowsPicture(shot, rc, KpGdiQtImageListImage(list.m_hImageList, nImage)));
+        }
+    };
+    check("horizontal", {{ID_VIEW_HORIZONTAL, false},
+                         {ID_VIEW_GEOCENTRIC, true},
+                         {ID_VIEW_HELIOCENTRIC, true},
+                         {ID_SEARCH_FINDCOORDINATES, true}});
+    Command(ID_VIEW_GEOCENTRIC);
+    check("geocentric", {{ID_VIEW_HORIZONTAL, true},
+                         {ID_VIEW_GEOCENTRIC, false},
+                         {ID_VIEW_HELIOCENTRIC, true},
+                         {ID_SEARCH_FINDCOORDINATES, true}});
 }
 
 TEST_F(MainFrameTest, MenuHoldsThePopupsInOrder)
