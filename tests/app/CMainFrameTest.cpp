@@ -3,6 +3,7 @@
 #include "app/CKovraPlanetariumApp.h"
 #include "app/CKovraPlanetariumView.h"
 #include "app/ShellAddresses.h"
+#include "music/WMp3.h"
 #include "online/OnlineWorkers.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/online/TestHttpServer.h"
@@ -28,6 +29,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -490,6 +492,69 @@ TEST_F(MainFrameTest, ToolbarButtonsFollowTheUpdateHandlersAndDrawTheirListsImag
                          {ID_VIEW_GEOCENTRIC, false},
                          {ID_VIEW_HELIOCENTRIC, true},
                          {ID_SEARCH_FINDCOORDINATES, true}});
+}
+
+TEST_F(MainFrameTest, CompactLayoutBelow900By610)
+{
+    StartUp();
+    m_pFrame->ShowWindow(SW_SHOW);
+    const struct {
+        int cx, cy;
+        BYTE compact;
+    } rows[] = {{899, 700, 1}, {900, 700, 0}, {1000, 609, 1}, {1000, 610, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.cx << " x " << row.cy);
+        // The frame is as much larger as its borders, menu and bars take, until the client area fits.
+        CSize request(row.cx, row.cy);
+        for (int pass = 0; pass < 3; ++pass) {
+            m_pFrame->MoveWindow(0, 0, request.cx, request.cy);
+            QTest::qWait(20);
+            CRect rcClient;
+            m_pFrame->GetClientRect(&rcClient);
+            if (rcClient.Size() == CSize(row.cx, row.cy))
+                break;
+            request += CSize(row.cx, row.cy) - rcClient.Size();
+        }
+        CRect rcClient;
+        m_pFrame->GetClientRect(&rcClient);
+        ASSERT_EQ(CSize(row.cx, row.cy), rcClient.Size());
+        EXPECT_EQ(row.compact, g_ProgramState.m_bCompact);
+    }
+}
+
+TEST_F(MainFrameTest, MusicTimerStartsTheRealPlayerAndStartMusicWakesASilentOne)
+{
+    if (!std::filesystem::exists(std::string(GetProgramDataPath("dsh.dat"))))
+        GTEST_SKIP() << "no music file built";
+    SetString("Setup", "AudioDevice", "null");
+    const struct {
+        const char* name;
+        BYTE bNoMusic;
+        BYTE bReady;
+    } rows[] = {{"music on", 0, 1}, {"silent start", 1, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (m_pFrame == nullptr)
+            Open();
+        g_ProgramState.m_bNoMusic = row.bNoMusic;
+        Timer(CMainFrame::kMusicTimer);
+        ASSERT_NE(nullptr, m_pFrame->m_pMp3) << "the player could not be made (decoder or device missing)";
+        EXPECT_EQ(row.bReady, m_pFrame->m_bMusicReady);
+        EXPECT_EQ(row.bReady == 1, m_pFrame->m_pMp3->IsPlaying() != 0);
+
+        Command(ID_SOUND_STARTMUSIC);
+        EXPECT_EQ(1, m_pFrame->m_bMusicReady);
+        EXPECT_TRUE(m_pFrame->m_pMp3->IsPlaying());
+        CCmdUI ui;
+        ui.m_nID = ID_SOUND_STARTMUSIC;
+        m_pFrame->OnUpdateStartMusic(&ui);
+        EXPECT_EQ(1, g_ProgramState.m_bMusicOn);
+
+        Command(ID_SOUND_STOPMUSIC);
+        EXPECT_FALSE(m_pFrame->m_pMp3->IsPlaying());
+        EXPECT_EQ(0, g_ProgramState.m_bMusicOn);
+        Close();
+    }
 }
 
 TEST_F(MainFrameTest, MenuHoldsThePopupsInOrder)

@@ -47,6 +47,39 @@ TEST_F(StartupLoaderTest, DamagedUsageTextIsReplacedOnce)
     EXPECT_EQ(2, g_ProgramState.m_UsageRecord.m_nStartCount);
 }
 
+TEST_F(StartupLoaderTest, RecordOfAnotherDataVersionIsRewrittenKeepingItsCounts)
+{
+    SetInt("Locations", "datasaved", 1);
+    SetInt("Preferences", "CHECK", 1);
+    SetString("Installed", "NBFD", "old");
+    g_ProgramState.m_nDataVersion = 270; // the frame sets it; this test has none
+    CUsageRecord old;
+    old.m_nDataVersion = 260;
+    old.m_strInstallId = "AbCdEf";
+    old.m_nStartCount = 7;
+    old.m_nGeoSeconds = 110; // the text keeps tens of seconds
+    old.m_nHelioSeconds = 220;
+    old.m_nHoriSeconds = 330;
+    g_ProgramState.m_UsageCodec.Encode(old);
+    SetString("Installed", "Data", old.m_strText);
+
+    m_loader.Run();
+    const CUsageRecord& rec = g_ProgramState.m_UsageRecord;
+    EXPECT_EQ(270, rec.m_nDataVersion);
+    EXPECT_STREQ("AbCdEf", rec.m_strInstallId);
+    EXPECT_EQ(8, rec.m_nStartCount);
+    EXPECT_EQ(110, rec.m_nGeoSeconds);
+    EXPECT_EQ(220, rec.m_nHelioSeconds);
+    EXPECT_EQ(330, rec.m_nHoriSeconds);
+    EXPECT_STREQ("", GetString("Installed", "NBFD"));
+    // The stored copy has the new version at once, still without this start's count.
+    CUsageRecord stored;
+    g_ProgramState.m_UsageCodec.Decode(GetString("Installed", "Data"), stored);
+    EXPECT_EQ(270, stored.m_nDataVersion);
+    EXPECT_EQ(7, stored.m_nStartCount);
+    EXPECT_STREQ("AbCdEf", stored.m_strInstallId);
+}
+
 TEST_F(StartupLoaderTest, StoredMagnitudeLevelIsClamped)
 {
     SetInt("Locations", "datasaved", 1);
