@@ -96,8 +96,12 @@ CLocationDownload::EOutcome CLocationDownload::Download(CSettingsStore& store, c
             }
         }
     }
-    if (email.Find('@') < 1)
+    if (email.Find('@') < 1) {
+        // A stored login the server could never take is said to be wrong; a cancelled prompt says nothing.
+        if (email != "NOEMAIL")
+            show(StatusText(UserWrong));
         return NotSent;
+    }
 
     show(LaGetStr("Downloading ..."));
     CWebRequest request;

@@ -209,7 +209,8 @@ TEST_F(CLocationDownloadTest, NothingIsSentWithoutAUsableLogin)
     StoreLogin("@b.c", "pw");
     EXPECT_EQ(Run("CHN-okMNH", &status), CLocationDownload::NotSent);
     EXPECT_EQ(m_server.Connections(), before);
-    EXPECT_EQ(status, (std::vector<CString>{"", ""}));
+    // The cancelled prompt says nothing; the unusable stored login is told as wrong.
+    EXPECT_EQ(status, (std::vector<CString>{"", "", "Username/Password wrong !"}));
 }
 
 TEST_F(CLocationDownloadTest, WithoutASecretStoreTheTypedLoginServesItsDownloadAndTheUserIsTold)
