@@ -11,34 +11,11 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd >/
   exit 77
 }
 
-scratch=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  set +e
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; cat "$scratch/program.log" >&2 2>/dev/null; exit 1; }
-
-# Xvfb picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$scratch/display")"
-
-mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime" "$scratch/home"
-chmod 700 "$scratch/runtime"
+. "$(dirname "$0")/e2e_support.sh"
+start_xvfb
 # The online services talk to a closed loopback port; web pages are refused by the opener's absence.
-printf '[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n' >"$scratch/config/KovraPlanetarium.ini"
 # The print dialog offers a PDF file in the home folder, where the program also starts.
-(cd "$scratch/home" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
-  KP_CONFIG_HOME="$scratch/config" KP_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" \
-  "$program" >"$scratch/program.log" 2>&1) &
-program_pid=$!
+start_program $'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
 
 # The sky is up once the start-up loader stored the first-run locations.
 for _ in $(seq 150); do

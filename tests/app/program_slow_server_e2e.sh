@@ -11,19 +11,7 @@ for tool in Xvfb xdotool xwd python3; do
   command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 
-scratch=$(mktemp -d)
-xvfb_pid=""
-server_pid=""
-program_pid=""
-cleanup() {
-  set +e
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; cat "$scratch/program.log" >&2 2>/dev/null; exit 1; }
+. "$(dirname "$0")/e2e_support.sh"
 now_ms() { date +%s%3N; }
 
 # The silent server: takes connections on an ephemeral loopback port, holds them, never answers.
@@ -41,20 +29,8 @@ server_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/port" ] && break; sleep 0.1; done
 [ -s "$scratch/port" ] || fail "the silent server did not start"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$scratch/display")"
-
-mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime" "$scratch/home"
-chmod 700 "$scratch/runtime"
-printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=null\n' "$(cat "$scratch/port")" \
-  >"$scratch/config/KovraPlanetarium.ini"
-(cd "$scratch/home" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
-  KP_CONFIG_HOME="$scratch/config" KP_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" \
-  "$program" >"$scratch/program.log" 2>&1) &
-program_pid=$!
+start_xvfb
+start_program "$(printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=null\n' "$(cat "$scratch/port")")"
 
 window=""
 for _ in $(seq 150); do
