@@ -4,8 +4,8 @@
 /// the local date and time, preferences, the usage record and its start count, the online checks,
 /// the first-run locations and preference defaults, the current location, one computation of the
 /// sky and the stored magnitude limit. It never waits for the network: the update check posts
-/// CMainFrame::kUpdateCheckedMessage to the main window when its results are stored, and the window then runs
-/// FinishAfterUpdateCheck.
+/// CMainFrame::kUpdateCheckedMessage to the main window when its results are stored, and the
+/// window then runs FinishAfterUpdateCheck.
 
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"

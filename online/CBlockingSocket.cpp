@@ -3,7 +3,6 @@
 #include "online/ExchangeStop.h"
 
 #include <algorithm>
-
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CBlockingSocketException, CException)

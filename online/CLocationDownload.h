@@ -15,8 +15,7 @@ class CLocationDownload {
 public:
     /// How a download ended; each has its status text (StatusText).
     enum EOutcome {
-        NotSent,     ///< no login (the login dialog cancelled), or one without "@" after the first character (told as
-                     ///< wrong)
+        NotSent,     ///< no login (prompt cancelled), or one without "@" after its first character (told as wrong)
         CantConnect, ///< no answer from the server
         UserWrong,   ///< the server refused the login ("USERWRONG")
         NoMarkers,   ///< the reply lacks "CHN" or "MNH", or "MNH" stands before the payload: nothing written
