@@ -13,6 +13,7 @@
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WorkerWait.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 #include "views/common/ViewMessages.h"
@@ -65,8 +66,12 @@ BOOL CKovraPlanetariumApp::InitInstance()
 
 int CKovraPlanetariumApp::ExitInstance()
 {
-    // The frame waited already; this covers a start that ended before the frame existed.
-    WaitForOnlineWorkers(CMainFrame::kWorkerExitWaitMs);
+    // The window is gone: the exit report gets a bounded time (the display keeps being served, so
+    // the window really leaves the screen), then every exchange still running is stopped and every
+    // worker joined before the program state they touch goes away.
+    AfxRunWorkWhileDispatching(nullptr, [] { WaitForOnlineWorkers(CMainFrame::kExitReportWaitMs); });
+    StopOnlineWorkers();
+    WSACleanup();
     return CWinApp::ExitInstance();
 }
 
@@ -77,7 +82,7 @@ void CKovraPlanetariumApp::OnLanguage(UINT nID)
     CString strText;
     strText.Format("%s", static_cast<LPCTSTR>(
                              LaGetStr("You should restart this application in order to change the language")));
-    AfxShowMessageBox(m_pMainWnd, strText, "Kovra Razarevuzov", MB_ICONERROR | MB_OK);
+    AfxShowMessageBox(m_pMainWnd, strText, "Kovra Razarevuzov", MB_ICONINFORMATION | MB_OK);
 }
 
 void CKovraPlanetariumApp::OnAppAbout()

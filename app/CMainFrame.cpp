@@ -102,6 +102,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_SOUND_STARTMUSIC, OnStartMusic)
     ON_COMMAND(ID_SOUND_ABOUTSONG, OnAboutSong)
     ON_COMMAND(ID_CONFIG_UPDATEDATA, OnUpdateData)
+    ON_MESSAGE(kUpdateCheckedMessage, OnUpdateChecked)
+    ON_MESSAGE(kDedicationsDoneMessage, OnDedicationsDone)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -270,6 +272,8 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     }
     if (nIDEvent == kLoaderTimer) {
         KillTimer(kLoaderTimer);
+        m_bFirstRunPlaces = AfxGetApp()->GetProfileInt("Locations", "datasaved", 0) == 0;
+        m_nLoaderTick = GetTickCount64();
         CStartupLoader loader;
         loader.Run();
         // Without an intro screen the sky comes up once it is computed.
@@ -298,6 +302,8 @@ void CMainFrame::OnDestroy()
     ps.m_UsageCodec.Encode(ps.m_UsageRecord);
     AfxGetApp()->WriteProfileString("Installed", "Data", ps.m_UsageRecord.m_strText);
     {
+        // The report runs on while the window goes; the application gives it a bounded time, then
+        // stops and joins every worker before the program state goes (ExitInstance).
         CUpdateCheck check;
         const CString strText = ps.m_UsageRecord.m_strText;
         if (ps.m_UsageRecord.m_nStartCount == 1 || ps.m_UsageRecord.m_nStartCount == 4)
@@ -305,10 +311,17 @@ void CMainFrame::OnDestroy()
     }
     if (std::atomic_ref<BYTE>(ps.m_bWebPageOpened).load() == 0 && ps.m_UsageRecord.m_nStartCount == 1)
         ShellExecuteA(nullptr, nullptr, MakerAddress(""), nullptr, nullptr, 0);
-    // Workers still running touch the program state and the sockets: they end first, within bounds.
-    WaitForOnlineWorkers(kWorkerExitWaitMs);
-    WSACleanup();
     CFrameWnd::OnDestroy();
+}
+
+LRESULT CMainFrame::OnUpdateChecked(WPARAM, LPARAM)
+{
+    // The server's country chooses the first-run places only while nobody has seen them yet.
+    const bool bRedo = m_bFirstRunPlaces && m_nMode == 7 && GetTickCount64() - m_nLoaderTick <= kCountryWaitMs;
+    m_bFirstRunPlaces = false;
+    CStartupLoader loader;
+    loader.FinishAfterUpdateCheck(bRedo);
+    return 0;
 }
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy)

@@ -26,8 +26,16 @@ public:
     static constexpr UINT_PTR kSecondsTimer = 10;
     static constexpr UINT_PTR kSaveTimer = 6;
     static constexpr UINT kSavePeriodMs = 180025;
-    /// The longest wait at exit for online workers still running.
-    static constexpr DWORD kWorkerExitWaitMs = 8000;
+    /// Posted by the start's update check once its results are stored.
+    static constexpr UINT kUpdateCheckedMessage = WM_APP + 1;
+    /// Posted by Update Data's download with its CDedicationDownload::EResult in wParam.
+    static constexpr UINT kDedicationsDoneMessage = WM_APP + 2;
+    /// How long the exit report may take once the window is gone, before the exchanges still
+    /// running are stopped.
+    static constexpr DWORD kExitReportWaitMs = 3000;
+    /// How long after the start-up loader the server's country may still choose the first-run
+    /// places (while the intro shows).
+    static constexpr ULONGLONG kCountryWaitMs = 8000;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -61,6 +69,10 @@ public:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    /// The start's update check stored its results: the loader's remaining steps.
+    afx_msg LRESULT OnUpdateChecked(WPARAM wParam, LPARAM lParam);
+    /// Update Data's download ended: its outcome in a message box.
+    afx_msg LRESULT OnDedicationsDone(WPARAM wParam, LPARAM lParam);
 
     afx_msg void OnViewHorizontal();
     afx_msg void OnViewGeocentric();
@@ -109,6 +121,9 @@ public:
     BYTE m_bHoriActive = 0;
     BYTE m_bGeoActive = 0;
     BYTE m_bHelioActive = 0;
+    /// The start-up loader wrote the first-run places, and when it ran.
+    bool m_bFirstRunPlaces = false;
+    ULONGLONG m_nLoaderTick = 0;
     CStatusBar m_wndStatusBar;
     CTrueColorToolBar m_wndToolBar;
 

@@ -6,10 +6,12 @@
 #include "astro/CProgramState.h"
 #include "music/WMp3.h"
 #include "online/CDedicationDownload.h"
+#include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
 #include "res/ResourceIds.h"
 
 #include <algorithm>
@@ -70,29 +72,41 @@ void CMainFrame::OnUpdateMagLimit(CCmdUI* pCmdUI)
 void CMainFrame::OpenMakerPage(const CString& strAddress)
 {
     StopAllAnimations();
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, strAddress, nullptr, nullptr, 0));
-    if (result > 32)
+    if (OpenAddressOrSay(this, strAddress))
         std::atomic_ref<BYTE>(g_ProgramState.m_bWebPageOpened).store(1);
 }
 
-void CMainFrame::OnFindCoordinates() { OpenMakerPage(MakerAddress("/html/editlocation.php")); }
+// These two addresses go through the language file, which may point to a page in its language.
+void CMainFrame::OnFindCoordinates() { OpenMakerPage(TranslatedMakerAddress(kFindCoordinatesPage)); }
 void CMainFrame::OnHomePage() { OpenMakerPage(MakerAddress("")); }
 void CMainFrame::OnDonate() { OpenMakerPage(MakerAddress("/html/donate.php")); }
-void CMainFrame::OnManual() { OpenMakerPage(MakerAddress("/EN/manual.php")); }
+void CMainFrame::OnManual() { OpenMakerPage(TranslatedMakerAddress(kManualPage)); }
 void CMainFrame::OnDedicateStar() { OpenMakerPage(MakerAddress("/html/dedicated.php")); }
 
-void CMainFrame::OnAboutSong() { ShellExecuteA(nullptr, nullptr, MakerAddress(kSongPath), nullptr, nullptr, 0); }
+void CMainFrame::OnAboutSong() { OpenAddressOrSay(this, MakerAddress(kSongPath)); }
 
 void CMainFrame::OnUpdateAboutSong(CCmdUI*) {}
 
-void CMainFrame::OnInviteFriend() { ShellExecuteA(nullptr, nullptr, InviteFriendAddress(), nullptr, nullptr, 0); }
+void CMainFrame::OnInviteFriend() { OpenAddressOrSay(this, InviteFriendAddress()); }
 
 void CMainFrame::OnDemoInviteFriend() {}
 
 void CMainFrame::OnUpdateData()
 {
+    // The download reports back by message, so the window stays answering meanwhile.
+    const HWND hFrame = m_hWnd;
     CDedicationDownload download;
-    download.Start();
+    download.Start([hFrame](CDedicationDownload::EResult eResult) {
+        ::PostMessage(hFrame, kDedicationsDoneMessage, static_cast<WPARAM>(eResult), 0);
+    });
+}
+
+LRESULT CMainFrame::OnDedicationsDone(WPARAM wParam, LPARAM)
+{
+    const bool bUpdated = wParam == CDedicationDownload::Updated;
+    AfxShowMessageBox(this, LaGetStr(bUpdated ? "Update OK" : "Can't connect to server."), nullptr,
+                      MB_OK | (bUpdated ? MB_ICONINFORMATION : MB_ICONWARNING));
+    return 0;
 }
 
 void CMainFrame::StartMusicPlayer()

@@ -13,6 +13,7 @@
 #include "platform/sys/ShellOpen.h"
 #include "platform/sys/WinThreads.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/CWnd.h"
 
 #include <algorithm>
 #include <atomic>
@@ -130,6 +131,64 @@ void CStartupLoader::SetDefaultLocations(CString strCountry)
     }
 }
 
+void CStartupLoader::WriteDefaultLocations(CString strCountry)
+{
+    CWinApp* app = AfxGetApp();
+    CSkyState& sky = g_SkyState;
+    SetDefaultLocations(strCountry);
+    for (int i = 0; i <= sky.m_nLastLocation; ++i) {
+        CString strEntry;
+        strEntry.Format("location%d", i);
+        app->WriteProfileString("Locations", strEntry, sky.m_strLocName[i]);
+        CString strValue;
+        strEntry.Format("longitude%d", i);
+        strValue.Format("%0.4f", sky.m_dLocLongitude[i]);
+        app->WriteProfileString("Locations", strEntry, strValue);
+        strEntry.Format("latitude%d", i);
+        strValue.Format("%0.4f", sky.m_dLocLatitude[i]);
+        app->WriteProfileString("Locations", strEntry, strValue);
+        strEntry.Format("timezone%d", i);
+        strValue.Format("%0.1f", sky.m_dLocTimeZone[i]);
+        app->WriteProfileString("Locations", strEntry, strValue);
+        strEntry.Format("DLSID%d", i);
+        app->WriteProfileInt("Locations", strEntry, sky.m_nLocDlsId[i]);
+    }
+    app->WriteProfileInt("Locations", "DateFormat", sky.m_nDateFormat);
+    app->WriteProfileInt("Locations", "datasaved", 1);
+}
+
+void CStartupLoader::MakeStoredLocationCurrent()
+{
+    CSkyState& sky = g_SkyState;
+    CAstroEngine engine;
+    engine.LoadLocations(sky);
+    // A stored slot outside the table falls back to the first.
+    if (sky.m_nCitySel < 0 || sky.m_nCitySel >= kLocationSlots)
+        sky.m_nCitySel = 0;
+    const int c = sky.m_nCitySel;
+    sky.m_dLongitude = sky.m_dLocLongitude[c];
+    sky.m_dLatitude = sky.m_dLocLatitude[c];
+    sky.m_strLocationName = sky.m_strLocName[c];
+    sky.m_dTimeZone = sky.m_dLocTimeZone[c];
+    sky.m_nDlsId = sky.m_nLocDlsId[c];
+    engine.ComputeAll(sky);
+}
+
+void CStartupLoader::FinishAfterUpdateCheck(bool bRedoDefaultLocations)
+{
+    CProgramState& ps = g_ProgramState;
+    if (bRedoDefaultLocations) {
+        const CString strCountry = AfxGetApp()->GetProfileString("Installed", "Country", "");
+        if (&PlaceSetFor(strCountry) != &PlaceSetFor("")) {
+            WriteDefaultLocations(strCountry);
+            MakeStoredLocationCurrent();
+        }
+    }
+    // The reminder runs as an online worker, so the exit joins it like the others.
+    if (ReminderDue(ps.m_UsageRecord.m_nStartCount, std::atomic_ref<int>(ps.m_bUpToDate).load()))
+        StartOnlineWorker(WebsiteReminderThread, nullptr);
+}
+
 void CStartupLoader::Run()
 {
     CWinApp* app = AfxGetApp();
@@ -179,36 +238,18 @@ void CStartupLoader::Run()
         CDedicationDownload download;
         download.Start();
     }
+    // Nothing waits for the check here: its worker posts to the frame once the results are stored,
+    // and the frame finishes the steps that depend on them (FinishAfterUpdateCheck).
+    CWnd* pMain = AfxGetMainWnd();
+    const HWND hMain = pMain != nullptr ? pMain->m_hWnd : nullptr;
     CUpdateCheck check;
-    check.Start(ps.m_strVersion, strText, 0);
+    check.Start(ps.m_strVersion, strText, 0, [hMain] {
+        if (hMain != nullptr)
+            ::PostMessage(hMain, CMainFrame::kUpdateCheckedMessage, 0, 0);
+    });
 
-    // The reminder runs as an online worker, so the exit waits for it like for the others.
-    if (ReminderDue(rec.m_nStartCount, ps.m_bUpToDate))
-        if (HANDLE hThread = StartOnlineWorker(WebsiteReminderThread, nullptr))
-            CloseHandle(hThread);
-
-    if (app->GetProfileInt("Locations", "datasaved", 0) == 0) {
-        SetDefaultLocations(app->GetProfileString("Installed", "Country", ""));
-        for (int i = 0; i <= sky.m_nLastLocation; ++i) {
-            CString strEntry;
-            strEntry.Format("location%d", i);
-            app->WriteProfileString("Locations", strEntry, sky.m_strLocName[i]);
-            CString strValue;
-            strEntry.Format("longitude%d", i);
-            strValue.Format("%0.4f", sky.m_dLocLongitude[i]);
-            app->WriteProfileString("Locations", strEntry, strValue);
-            strEntry.Format("latitude%d", i);
-            strValue.Format("%0.4f", sky.m_dLocLatitude[i]);
-            app->WriteProfileString("Locations", strEntry, strValue);
-            strEntry.Format("timezone%d", i);
-            strValue.Format("%0.1f", sky.m_dLocTimeZone[i]);
-            app->WriteProfileString("Locations", strEntry, strValue);
-            strEntry.Format("DLSID%d", i);
-            app->WriteProfileInt("Locations", strEntry, sky.m_nLocDlsId[i]);
-        }
-        app->WriteProfileInt("Locations", "DateFormat", sky.m_nDateFormat);
-        app->WriteProfileInt("Locations", "datasaved", 1);
-    }
+    if (app->GetProfileInt("Locations", "datasaved", 0) == 0)
+        WriteDefaultLocations(app->GetProfileString("Installed", "Country", ""));
 
     if (app->GetProfileInt("Preferences", "CHECK", 0) == 0) {
         for (const DefaultRow& row : kPreferenceDefaults)
@@ -217,18 +258,7 @@ void CStartupLoader::Run()
         reload.Load();
     }
 
-    CAstroEngine engine;
-    engine.LoadLocations(sky);
-    // A stored slot outside the table falls back to the first.
-    if (sky.m_nCitySel < 0 || sky.m_nCitySel >= kLocationSlots)
-        sky.m_nCitySel = 0;
-    const int c = sky.m_nCitySel;
-    sky.m_dLongitude = sky.m_dLocLongitude[c];
-    sky.m_dLatitude = sky.m_dLocLatitude[c];
-    sky.m_strLocationName = sky.m_strLocName[c];
-    sky.m_dTimeZone = sky.m_dLocTimeZone[c];
-    sky.m_nDlsId = sky.m_nLocDlsId[c];
-    engine.ComputeAll(sky);
+    MakeStoredLocationCurrent();
 
     ps.m_nLanguage = static_cast<short>(app->GetProfileInt("Config", "Language", 0) & 0xFFFF);
     if (ps.m_bNoMusic == 1)

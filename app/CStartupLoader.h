@@ -3,7 +3,9 @@
 /// The one-time start-up work of a run, on the user-interface thread: catalogue and dedications,
 /// the local date and time, preferences, the usage record and its start count, the online checks,
 /// the first-run locations and preference defaults, the current location, one computation of the
-/// sky and the stored magnitude limit.
+/// sky and the stored magnitude limit. It never waits for the network: the update check posts
+/// CMainFrame::kUpdateCheckedMessage to the main window when its results are stored, and the
+/// window then runs FinishAfterUpdateCheck.
 
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
@@ -18,12 +20,23 @@ public:
     void Run();
     /// A new usage record (new install id, counters 0, current data version), encoded and stored.
     void ResetUsageRecord();
+    /// The steps that depend on the update check's results: the home-page reminder by the start
+    /// count and the check's up-to-date flag, and, with bRedoDefaultLocations, the first-run
+    /// locations written again (and the current one computed) when the server named a country
+    /// with places of its own.
+    void FinishAfterUpdateCheck(bool bRedoDefaultLocations);
     /// Fills location slots 0 to 3 and the date format for a two-letter country code (exact match;
     /// anything else gives the fallback set).
     void SetDefaultLocations(CString strCountry);
 
     /// Whether the maker's home page is due for a start count and update state.
     static bool ReminderDue(int nStartCount, int bUpToDate);
+
+private:
+    /// The defaults for the country, all slots, the date format and "datasaved" into the settings.
+    void WriteDefaultLocations(CString strCountry);
+    /// Loads the stored locations, makes the selected one current and computes the sky.
+    void MakeStoredLocationCurrent();
 };
 
 /// Opens the maker's home page and marks the web-page flag when it opened; parameter unused.

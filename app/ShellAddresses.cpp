@@ -2,10 +2,22 @@
 
 #include "online/OnlineSettings.h"
 #include "platform/l10n/LaRuntime.h"
+#include "platform/sys/ShellOpen.h"
+#include "platform/ui/MessageBox.h"
 
 #include <string>
 
 CString MakerAddress(LPCTSTR lpszPath) { return CString("http://") + GetServerHost() + lpszPath; }
+
+CString TranslatedMakerAddress(LPCTSTR lpszDefaultAddress)
+{
+    const CString address = LaGetStr(lpszDefaultAddress);
+    const CString defaultSite = CString("http://") + kDefaultServerHost;
+    const int n = defaultSite.GetLength();
+    if (address.Left(n) == defaultSite && (address.GetLength() == n || address[n] == '/'))
+        return MakerAddress(address.Mid(n));
+    return address;
+}
 
 CString PercentEncode(const CString& strText)
 {
@@ -55,4 +67,14 @@ CString InviteFriendAddress()
         strSubject = strPrefix.Mid(nSubject + 8, nBody - nSubject - 8);
     return CString("mailto:?subject=") + PercentEncode(WithLineBreaks(strSubject)) +
            "&body=" + PercentEncode(WithLineBreaks(strBody));
+}
+
+BOOL OpenAddressOrSay(CWnd* pOwner, const CString& strAddress)
+{
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, strAddress, nullptr, nullptr, 0));
+    if (result > 32)
+        return TRUE;
+    AfxShowMessageBox(pOwner, LaGetStr("No web browser or mail program could open this address:") + "\n" + strAddress,
+                      nullptr, MB_ICONWARNING | MB_OK);
+    return FALSE;
 }

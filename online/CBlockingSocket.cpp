@@ -1,8 +1,9 @@
 #include "online/CBlockingSocket.h"
 
+#include "online/ExchangeStop.h"
+
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 IMPLEMENT_DYNAMIC(CBlockingSocketException, CException)
 IMPLEMENT_DYNAMIC(CBlockingSocket, CObject)
@@ -32,6 +33,7 @@ void CBlockingSocket::Create(int nType)
     m_hSocket = winsock::socket(AF_INET, nType, 0);
     if (m_hSocket == INVALID_SOCKET)
         throw new CBlockingSocketException("Create");
+    WatchExchangeSocket(m_hSocket);
 }
 
 void CBlockingSocket::Bind(const SOCKADDR* pAddress)
@@ -62,6 +64,7 @@ void CBlockingSocket::Close()
 {
     if (m_hSocket == 0)
         return;
+    UnwatchExchangeSocket(m_hSocket);
     if (winsock::closesocket(m_hSocket) == SOCKET_ERROR)
         throw new CBlockingSocketException("Close");
     m_hSocket = 0;
@@ -69,8 +72,10 @@ void CBlockingSocket::Close()
 
 void CBlockingSocket::CloseQuietly()
 {
-    if (m_hSocket != 0 && m_hSocket != INVALID_SOCKET)
+    if (m_hSocket != 0 && m_hSocket != INVALID_SOCKET) {
+        UnwatchExchangeSocket(m_hSocket);
         winsock::closesocket(m_hSocket);
+    }
     m_hSocket = 0;
 }
 
@@ -78,18 +83,26 @@ void CBlockingSocket::Connect(const SOCKADDR* pAddress)
 {
     // The connect time-out, cut to what is left of the deadline.
     const long long nWait = WaitBudgetMilliseconds(GetConnectTimeout(), m_deadline);
+    if (FailIfStopRequested())
+        throw new CBlockingSocketException("Connect");
     if (DeadlinePassed(m_deadline)) {
         WSASetLastError(WSAETIMEDOUT);
         throw new CBlockingSocketException("Connect");
     }
-    if (ConnectWithin(m_hSocket, pAddress, sizeof(SOCKADDR_IN), static_cast<DWORD>(nWait)) == SOCKET_ERROR)
+    // A stop shuts the socket down, which ends the wait; the connection it leaves is not used.
+    if (ConnectWithin(m_hSocket, pAddress, sizeof(SOCKADDR_IN), static_cast<DWORD>(nWait)) == SOCKET_ERROR ||
+        FailIfStopRequested())
         throw new CBlockingSocketException("Connect");
 }
 
 int CBlockingSocket::Send(const char* pData, int nSize, int nSeconds)
 {
+    if (FailIfStopRequested())
+        throw new CBlockingSocketException("Send");
     if (DeadlinePassed(m_deadline) || WaitSocket(m_hSocket, TRUE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
         throw new CBlockingSocketException("Send timeout");
+    if (FailIfStopRequested())
+        throw new CBlockingSocketException("Send");
     const int n = winsock::send(m_hSocket, pData, nSize, 0);
     if (n == SOCKET_ERROR)
         throw new CBlockingSocketException("Send");
@@ -107,9 +120,13 @@ int CBlockingSocket::SendAll(const char* pData, int nSize, int nSeconds)
 
 int CBlockingSocket::Receive(char* pBuffer, int nSize, int nSeconds)
 {
+    if (FailIfStopRequested())
+        throw new CBlockingSocketException("Receive");
     if (DeadlinePassed(m_deadline) ||
         WaitSocket(m_hSocket, FALSE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
         throw new CBlockingSocketException("Receive timeout");
+    if (FailIfStopRequested())
+        throw new CBlockingSocketException("Receive");
     const int n = winsock::recv(m_hSocket, pBuffer, nSize, 0);
     if (n == SOCKET_ERROR)
         throw new CBlockingSocketException("Receive");
@@ -133,21 +150,11 @@ void CBlockingSocket::GetSockName(SOCKADDR* pAddress)
 CSocketAddress CBlockingSocket::GetHostByName(const char* pszHost, unsigned short nPort,
                                               const ExchangeDeadline& deadline)
 {
-    if (DeadlinePassed(deadline)) {
-        WSASetLastError(WSAETIMEDOUT);
-        throw new CBlockingSocketException("GetHostByName");
-    }
-    // A look-up has no time-out of its own: only the deadline bounds it.
-    constexpr long long kNoLimit = std::numeric_limits<DWORD>::max();
-    const HOSTENT* host = deadline ? GetHostByNameWithin(pszHost,
-                                                         static_cast<DWORD>(WaitBudgetMilliseconds(kNoLimit, deadline)))
-                                   : winsock::gethostbyname(pszHost);
-    if (!host || !host->h_addr_list || !host->h_addr_list[0])
-        throw new CBlockingSocketException("GetHostByName");
     SOCKADDR_IN address{};
+    if (!LookUpHostAddress(pszHost, deadline, &address.sin_addr))
+        throw new CBlockingSocketException("GetHostByName");
     address.sin_family = AF_INET;
     address.sin_port = htons(nPort);
-    std::memcpy(&address.sin_addr, host->h_addr_list[0], 4);
     return CSocketAddress(address);
 }
 

@@ -3,7 +3,8 @@
 /// Blocking IPv4 TCP sockets for both sides of a connection (create, bind, listen, accept,
 /// connect, send and receive with time-outs in seconds, close, local and peer address, name
 /// look-ups both ways). Every failed call throws a new CBlockingSocketException naming the
-/// operation, apart from an accept interrupted by a signal (FALSE) and CloseQuietly. The
+/// operation, apart from an accept interrupted by a signal (FALSE) and CloseQuietly. A stop request
+/// of the exchanges (ExchangeStop.h) ends any wait at once and fails the call with WSAEINTR. The
 /// destructor leaves the socket alone: its owner closes it.
 
 #include "online/ExchangeDeadline.h"
@@ -78,8 +79,8 @@ public:
     void GetPeerName(SOCKADDR* pAddress);
     void GetSockName(SOCKADDR* pAddress);
 
-    /// The host's first IPv4 address with the port (network order); with a deadline the look-up
-    /// ends by it at the latest. Throws "GetHostByName".
+    /// The host's first IPv4 address with the port (network order); the look-up ends by the
+    /// deadline or a stop request at the latest. Throws "GetHostByName".
     static CSocketAddress GetHostByName(const char* pszHost, unsigned short nPort = 0,
                                         const ExchangeDeadline& deadline = {});
     /// The official name of the address's host, valid until the thread's next look-up.

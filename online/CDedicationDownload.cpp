@@ -8,6 +8,7 @@
 #include "online/OnlineWorkers.h"
 #include "platform/sys/DataPaths.h"
 
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -45,35 +46,42 @@ std::string CDedicationDownload::FileBytes(const CString& strPayload)
     return CDedicationFile::Encipher(plain);
 }
 
-void CDedicationDownload::Download()
+CDedicationDownload::EResult CDedicationDownload::Download(BOOL bWaitForRunning)
 {
-    std::unique_lock lock(DownloadLock(), std::try_to_lock);
-    if (!lock.owns_lock())
-        return; // the running download brings the same list
+    std::unique_lock lock(DownloadLock(), std::defer_lock);
+    if (bWaitForRunning)
+        lock.lock();
+    else if (!lock.try_lock())
+        return AlreadyRunning; // the running download brings the same list
 
     CWebRequest request;
     const CString host = GetServerHost();
     request.SetRequest(BuildRequest(host));
     request.Execute(host, GetServerPort());
     CString payload;
-    if (!ExtractPayload(request.GetBody(), payload))
-        return;
-    WriteFileLocked(CDedicationFile::DefaultPath(), FileBytes(payload));
+    if (!ExtractPayload(request.GetBody(), payload) ||
+        !WriteFileLocked(CDedicationFile::DefaultPath(), FileBytes(payload)))
+        return Failed;
     g_ProgramState.m_Catalogue.LoadDedications();
+    return Updated;
 }
 
-DWORD WINAPI CDedicationDownload::DedicationThread(LPVOID)
+DWORD WINAPI CDedicationDownload::DedicationThread(LPVOID pParameter)
 {
+    const std::unique_ptr<DoneCallback> fnDone(static_cast<DoneCallback*>(pParameter));
     CDedicationDownload download;
-    download.Download();
+    const EResult result = download.Download(fnDone != nullptr);
+    if (fnDone)
+        (*fnDone)(result);
     return 0;
 }
 
-void CDedicationDownload::Start()
+void CDedicationDownload::Start(DoneCallback fnDone)
 {
-    HANDLE hThread = StartOnlineWorker(DedicationThread, nullptr);
-    if (!hThread)
-        return;
-    WaitForSingleObject(hThread, kStartWaitMs);
-    CloseHandle(hThread);
+    auto* pDone = fnDone ? new DoneCallback(std::move(fnDone)) : nullptr;
+    if (!StartOnlineWorker(DedicationThread, pDone)) {
+        if (pDone)
+            (*pDone)(Failed);
+        delete pDone;
+    }
 }

@@ -71,7 +71,8 @@ CString CLocationDownload::StatusText(EOutcome eOutcome)
 }
 
 CLocationDownload::EOutcome CLocationDownload::Download(CSettingsStore& store, const LoginPrompt& askLogin,
-                                                        const StatusSink& showStatus, const ExchangeRunner& runExchange)
+                                                        const StatusSink& showStatus, const ExchangeRunner& runExchange,
+                                                        const LoginNotKeptSink& loginNotKept)
 {
     const auto show = [&](const CString& text) {
         if (showStatus)
@@ -84,12 +85,23 @@ CLocationDownload::EOutcome CLocationDownload::Download(CSettingsStore& store, c
     if (email == "NOEMAIL" && askLogin) {
         CString user, pass;
         if (askLogin(user, pass)) {
-            store.SaveLogin(user, pass);
-            store.LoadLogin(email, password);
+            if (store.SaveLogin(user, pass)) {
+                store.LoadLogin(email, password);
+            } else {
+                // Without a secret store the login is not kept, but it still serves what it was typed for.
+                email = user;
+                password = pass;
+                if (loginNotKept)
+                    loginNotKept();
+            }
         }
     }
-    if (email.Find('@') < 1)
+    if (email.Find('@') < 1) {
+        // A stored login the server could never take is said to be wrong; a cancelled prompt says nothing.
+        if (email != "NOEMAIL")
+            show(StatusText(UserWrong));
         return NotSent;
+    }
 
     show(LaGetStr("Downloading ..."));
     CWebRequest request;

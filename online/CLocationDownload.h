@@ -15,7 +15,7 @@ class CLocationDownload {
 public:
     /// How a download ended; each has its status text (StatusText).
     enum EOutcome {
-        NotSent,     ///< no usable login, the login dialog cancelled, or no "@" after the first character
+        NotSent,     ///< no login (prompt cancelled), or one without "@" after its first character (told as wrong)
         CantConnect, ///< no answer from the server
         UserWrong,   ///< the server refused the login ("USERWRONG")
         NoMarkers,   ///< the reply lacks "CHN" or "MNH", or "MNH" stands before the payload: nothing written
@@ -33,17 +33,22 @@ public:
     /// Shows a status text in the dialog's status line.
     using StatusSink = std::function<void(const CString& strStatus)>;
 
+    /// Tells the user that a typed login could not be kept (no secret store answered).
+    using LoginNotKeptSink = std::function<void()>;
+
     /// Runs the request exchange it is given and returns when it is done, e.g. on a worker thread
     /// while the window keeps painting. The exchange touches no window and no setting.
     using ExchangeRunner = std::function<void(const std::function<void()>& fnExchange)>;
 
     /// The whole download: the login from the store, else from the prompt (stored, whatever it
-    /// is, and read back), the request, the reply, the file. The status sink sees "" first,
-    /// "Downloading ..." before the request, then the outcome's text. Only the exchange with the
-    /// server goes through runExchange (none: on the calling thread); the prompt, the status sink
+    /// is, and read back; when the store could not keep it, the typed login serves this download
+    /// and loginNotKept hears it once), the request, the reply, the file. The status sink sees ""
+    /// first, "Downloading ..." before the request, then the outcome's text. Only the exchange with
+    /// the server goes through runExchange (none: on the calling thread); the prompt, the sinks
     /// and the file stay on the calling thread.
     static EOutcome Download(CSettingsStore& store, const LoginPrompt& askLogin, const StatusSink& showStatus,
-                             const ExchangeRunner& runExchange = nullptr);
+                             const ExchangeRunner& runExchange = nullptr,
+                             const LoginNotKeptSink& loginNotKept = nullptr);
 
     /// The request text for the e-mail and password as stored: the e-mail lower-cased and
     /// form-encoded, the password as the lower-case hex MD5 of it.

@@ -1,7 +1,8 @@
 #include "online/CMySocket.h"
 
+#include "online/ExchangeStop.h"
+
 #include <cstring>
-#include <limits>
 
 IMPLEMENT_DYNAMIC(CMySocket, CObject)
 
@@ -13,12 +14,14 @@ void CMySocket::Create(int nType)
         throw new CSocketException("Create");
     }
     m_hSocket = s;
+    WatchExchangeSocket(s);
 }
 
 void CMySocket::Close()
 {
     if (m_hSocket == 0)
         return;
+    UnwatchExchangeSocket(m_hSocket);
     if (winsock::closesocket(m_hSocket) == SOCKET_ERROR)
         throw new CSocketException("Close");
     m_hSocket = 0;
@@ -28,18 +31,26 @@ void CMySocket::Connect(const SOCKADDR* pAddress)
 {
     // The connect time-out, cut to what is left of the deadline.
     const long long nWait = WaitBudgetMilliseconds(GetConnectTimeout(), m_deadline);
+    if (FailIfStopRequested())
+        throw new CSocketException("Connect");
     if (DeadlinePassed(m_deadline)) {
         WSASetLastError(WSAETIMEDOUT);
         throw new CSocketException("Connect");
     }
-    if (ConnectWithin(m_hSocket, pAddress, sizeof(SOCKADDR_IN), static_cast<DWORD>(nWait)) == SOCKET_ERROR)
+    // A stop shuts the socket down, which ends the wait; the connection it leaves is not used.
+    if (ConnectWithin(m_hSocket, pAddress, sizeof(SOCKADDR_IN), static_cast<DWORD>(nWait)) == SOCKET_ERROR ||
+        FailIfStopRequested())
         throw new CSocketException("Connect");
 }
 
 int CMySocket::Send(const char* pData, int nLength, int nSeconds)
 {
+    if (FailIfStopRequested())
+        throw new CSocketException("Send");
     if (DeadlinePassed(m_deadline) || WaitSocket(m_hSocket, TRUE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
         throw new CSocketException("Send timeout");
+    if (FailIfStopRequested())
+        throw new CSocketException("Send");
     const int n = winsock::send(m_hSocket, pData, nLength, 0);
     if (n == SOCKET_ERROR)
         throw new CSocketException("Send");
@@ -57,9 +68,13 @@ int CMySocket::SendAll(const char* pData, int nLength, int nSeconds)
 
 int CMySocket::Receive(char* pBuffer, int nSize, int nSeconds)
 {
+    if (FailIfStopRequested())
+        throw new CSocketException("Receive");
     if (DeadlinePassed(m_deadline) ||
         WaitSocket(m_hSocket, FALSE, 0, WaitBudgetMicroseconds(nSeconds, m_deadline)) == 0)
         throw new CSocketException("Receive timeout");
+    if (FailIfStopRequested())
+        throw new CSocketException("Receive");
     const int n = winsock::recv(m_hSocket, pBuffer, nSize, 0);
     if (n == SOCKET_ERROR)
         throw new CSocketException("Receive");
@@ -68,21 +83,11 @@ int CMySocket::Receive(char* pBuffer, int nSize, int nSeconds)
 
 SOCKADDR_IN CMySocket::GetHostByName(const char* pszHost, unsigned short nPort, const ExchangeDeadline& deadline)
 {
-    if (DeadlinePassed(deadline)) {
-        WSASetLastError(WSAETIMEDOUT);
-        throw new CSocketException("GetHostByName");
-    }
-    // A look-up has no time-out of its own: only the deadline bounds it.
-    constexpr long long kNoLimit = std::numeric_limits<DWORD>::max();
-    const HOSTENT* host = deadline ? GetHostByNameWithin(pszHost,
-                                                         static_cast<DWORD>(WaitBudgetMilliseconds(kNoLimit, deadline)))
-                                   : winsock::gethostbyname(pszHost);
-    if (!host || !host->h_addr_list || !host->h_addr_list[0])
-        throw new CSocketException("GetHostByName");
     SOCKADDR_IN addr{};
+    if (!LookUpHostAddress(pszHost, deadline, &addr.sin_addr))
+        throw new CSocketException("GetHostByName");
     addr.sin_family = AF_INET;
     addr.sin_port = htons(nPort);
-    std::memcpy(&addr.sin_addr, host->h_addr_list[0], 4);
     return addr;
 }
 

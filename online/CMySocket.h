@@ -1,8 +1,9 @@
 #pragma once
 
 /// A blocking IPv4 TCP client socket whose sends and receives wait at most a given number of whole
-/// seconds. Every failure throws a new CSocketException naming the operation. The destructor does
-/// not close the socket: whoever creates it closes it.
+/// seconds. Every failure throws a new CSocketException naming the operation; a stop request of the
+/// exchanges (ExchangeStop.h) ends any wait at once and fails the call with WSAEINTR. The
+/// destructor does not close the socket: whoever creates it closes it.
 
 #include "online/CSocketException.h"
 #include "online/ExchangeDeadline.h"
@@ -38,9 +39,9 @@ public:
     void SetDeadline(ExchangeClock::time_point deadline) { m_deadline = deadline; }
 
     /// The first IPv4 address of the host (a dotted address goes through the same look-up) with
-    /// the port in network order. With a deadline the look-up ends by it at the latest (the
-    /// system's look-up may go on alone; its result is dropped). Throws "GetHostByName"
-    /// (WSAETIMEDOUT when the deadline came first).
+    /// the port in network order. The look-up ends by the deadline or a stop request at the latest
+    /// (the system's look-up may go on alone; its result is dropped). Throws "GetHostByName"
+    /// (WSAETIMEDOUT when the deadline came first, WSAEINTR after a stop).
     static SOCKADDR_IN GetHostByName(const char* pszHost, unsigned short nPort, const ExchangeDeadline& deadline = {});
     /// The name of the IPv4 address, valid until the thread's next look-up. Throws "GetHostByAddr".
     static const char* GetHostByAddr(const SOCKADDR* pAddress);

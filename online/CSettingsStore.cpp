@@ -75,12 +75,14 @@ bool CSettingsStore::ReadBound(const char* pszEntry, const CString& strKey, CStr
     return true;
 }
 
-void CSettingsStore::WriteBound(const char* pszEntry, const CString& strKey, const CString& strPassword)
+bool CSettingsStore::WriteBound(const char* pszEntry, const CString& strKey, const CString& strPassword)
 {
     // The settings file never holds a password, not even an old one.
     AfxGetProfileStore().WriteProfileString(kSection, pszEntry, nullptr);
-    if (!m_Secrets.WriteSecret(SecretName(pszEntry), Seal(GetAddressText() + strPassword, strKey)))
-        m_Secrets.DeleteSecret(SecretName(pszEntry));
+    if (m_Secrets.WriteSecret(SecretName(pszEntry), Seal(GetAddressText() + strPassword, strKey)))
+        return true;
+    m_Secrets.DeleteSecret(SecretName(pszEntry));
+    return false;
 }
 
 void CSettingsStore::LoadLogin(CString& strEmail, CString& strPassword)
@@ -93,11 +95,11 @@ void CSettingsStore::LoadLogin(CString& strEmail, CString& strPassword)
     strPassword = password;
 }
 
-void CSettingsStore::SaveLogin(CString strEmail, CString strPassword)
+bool CSettingsStore::SaveLogin(CString strEmail, CString strPassword)
 {
     const CString key1 = GetDataKey();
     WriteSealed("var10", strEmail, key1);
-    WriteBound("var11", key1, strPassword);
+    return WriteBound("var11", key1, strPassword);
 }
 
 void CSettingsStore::LoadProfile(CString& strFirstName, CString& strLastName, CString& strEmail, CString& strCountry,

@@ -21,8 +21,9 @@ public:
 
     /// Replaces both arguments only when a valid login is stored (callers pass "NOEMAIL", "NOPASS").
     void LoadLogin(CString& strEmail, CString& strPassword);
-    /// Stores the e-mail in the settings and the bound password in the secret store.
-    void SaveLogin(CString strEmail, CString strPassword);
+    /// Stores the e-mail in the settings and the bound password in the secret store; FALSE when
+    /// the secret store did not keep the password (the login then reads as missing).
+    bool SaveLogin(CString strEmail, CString strPassword);
     /// Replaces all six only when a valid profile is stored.
     void LoadProfile(CString& strFirstName, CString& strLastName, CString& strEmail, CString& strCountry,
                      CString& strCity, CString& strPassword);
@@ -36,7 +37,7 @@ public:
 
 private:
     bool ReadBound(const char* pszEntry, const CString& strKey, CString& strPassword);
-    void WriteBound(const char* pszEntry, const CString& strKey, const CString& strPassword);
+    bool WriteBound(const char* pszEntry, const CString& strKey, const CString& strPassword);
     static CString Seal(const CString& strText, const CString& strKey);
     static CString Unseal(const CString& strHex, const CString& strKey, int nBytes);
     CString ReadSealed(const char* pszEntry, const CString& strKey);

@@ -141,18 +141,23 @@ BOOL CUpdateCheck::Run(const CString& strVersion, const CString& strUsage, int n
 DWORD WINAPI CUpdateCheck::UpdateCheckThread(LPVOID pParameter)
 {
     const std::unique_ptr<CUpdateCheckParam> param(static_cast<CUpdateCheckParam*>(pParameter));
-    Run(param->m_strVersion, param->m_strUsage, param->m_nForce, COleDateTime::GetCurrentTime());
+    const BOOL bDue = Run(param->m_strVersion, param->m_strUsage, param->m_nForce, COleDateTime::GetCurrentTime(),
+                          FALSE);
+    if (param->m_fnChecked)
+        param->m_fnChecked();
+    if (bDue) {
+        CDedicationDownload download;
+        download.Download();
+    }
     return 0;
 }
 
-void CUpdateCheck::Start(CString strVersion, CString strUsage, int nForce)
+void CUpdateCheck::Start(CString strVersion, CString strUsage, int nForce, std::function<void()> fnChecked)
 {
-    auto* pParam = new CUpdateCheckParam{strVersion, nForce, strUsage};
-    HANDLE hThread = StartOnlineWorker(UpdateCheckThread, pParam);
-    if (!hThread) {
+    auto* pParam = new CUpdateCheckParam{strVersion, nForce, strUsage, std::move(fnChecked)};
+    if (!StartOnlineWorker(UpdateCheckThread, pParam)) {
+        if (pParam->m_fnChecked)
+            pParam->m_fnChecked();
         delete pParam;
-        return;
     }
-    WaitForSingleObject(hThread, kStartWaitMs);
-    CloseHandle(hThread);
 }

@@ -6,13 +6,15 @@
 /// may name the newest version ("Version:" after the first character), a country ("Country=*")
 /// and a campaign ("Campain=*"). A due check then downloads the star dedications on the same
 /// thread. A check whose exchange failed keeps the stored country and campaign values. Results
-/// reach the caller only through the settings and CProgramState::m_bUpToDate.
+/// reach the caller through the settings and CProgramState::m_bUpToDate; a callback hears when
+/// they are there.
 
 #include "platform/core/CObject.h"
 #include "platform/core/COleDateTime.h"
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
+#include <functional>
 #include <optional>
 
 /// What Start hands to its worker thread; the thread owns its copy.
@@ -20,6 +22,7 @@ struct CUpdateCheckParam {
     CString m_strVersion;
     int m_nForce = 0;
     CString m_strUsage;
+    std::function<void()> m_fnChecked;
 };
 
 /// What a reply to the check says.
@@ -31,14 +34,15 @@ struct CUpdateReply {
 
 class CUpdateCheck : public CObject {
 public:
-    /// Starts the check on a thread of its own with copies of the three values and waits for it at
-    /// most 8000 ms. The version text is the program's ("0260"); the usage text goes out as it is,
-    /// without line breaks or other control characters; force 1 makes the check due.
-    void Start(CString strVersion, CString strUsage, int nForce);
+    /// Starts the check on an online worker (OnlineWorkers.h) with copies of the values and
+    /// returns at once. The version text is the program's ("0260"); the usage text goes out as it
+    /// is, without line breaks or other control characters; force 1 makes the check due. The
+    /// callback, when given, runs on the worker once the check's results are stored (before the
+    /// dedication download that follows a due check), or at once when no worker could start.
+    void Start(CString strVersion, CString strUsage, int nForce, std::function<void()> fnChecked = nullptr);
     /// The worker: takes ownership of a CUpdateCheckParam made with new; returns 0.
     static DWORD WINAPI UpdateCheckThread(LPVOID pParameter);
 
-    static constexpr DWORD kStartWaitMs = 8000;
     /// Hours from one regular check to the next.
     static constexpr int kCheckIntervalHours = 22;
 

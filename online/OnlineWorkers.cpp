@@ -1,63 +1,95 @@
 #include "online/OnlineWorkers.h"
 
+#include "online/ExchangeStop.h"
+
 #include <chrono>
 #include <condition_variable>
+#include <list>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
-struct WorkerCount {
+struct Worker {
+    std::thread thread;
+    bool bFinished = false;
+};
+
+struct WorkerList {
     std::mutex mutex;
     std::condition_variable idle;
+    std::list<Worker> workers;
     int running = 0;
 };
 
-WorkerCount& Workers()
+WorkerList& Workers()
 {
-    static WorkerCount* s_pWorkers = new WorkerCount; // never destroyed: workers may outlive main
+    static WorkerList* s_pWorkers = new WorkerList; // never destroyed: reached until the last join
     return *s_pWorkers;
 }
 
-struct WorkerStart {
-    LPTHREAD_START_ROUTINE pRoutine;
-    LPVOID pParameter;
-};
-
-DWORD WINAPI WorkerMain(LPVOID pStart)
+// Joins the workers that have ended; the caller holds the list's lock.
+void ReapFinished(WorkerList& w)
 {
-    const WorkerStart start = *static_cast<WorkerStart*>(pStart);
-    delete static_cast<WorkerStart*>(pStart);
-    const DWORD result = start.pRoutine(start.pParameter);
-    WorkerCount& w = Workers();
-    std::lock_guard lock(w.mutex);
-    if (--w.running == 0)
-        w.idle.notify_all();
-    return result;
+    for (auto it = w.workers.begin(); it != w.workers.end();)
+        if (it->bFinished) {
+            it->thread.join(); // it only has to return: it set the flag last
+            it = w.workers.erase(it);
+        } else {
+            ++it;
+        }
 }
 
 } // namespace
 
-HANDLE StartOnlineWorker(LPTHREAD_START_ROUTINE pRoutine, LPVOID pParameter)
+BOOL StartOnlineWorker(LPTHREAD_START_ROUTINE pRoutine, LPVOID pParameter)
 {
-    WorkerCount& w = Workers();
-    {
-        std::lock_guard lock(w.mutex);
-        ++w.running;
+    WorkerList& w = Workers();
+    const std::lock_guard lock(w.mutex);
+    ReapFinished(w);
+    Worker& worker = w.workers.emplace_back();
+    try {
+        // The thread marks its own entry under the lock, which this call still holds.
+        worker.thread = std::thread([pRoutine, pParameter, pWorker = &worker] {
+            pRoutine(pParameter);
+            WorkerList& list = Workers();
+            const std::lock_guard done(list.mutex);
+            pWorker->bFinished = true;
+            if (--list.running == 0)
+                list.idle.notify_all();
+        });
+    } catch (const std::system_error&) {
+        w.workers.pop_back();
+        return FALSE;
     }
-    auto* pStart = new WorkerStart{pRoutine, pParameter};
-    HANDLE hThread = CreateThread(nullptr, 0, WorkerMain, pStart, 0, nullptr);
-    if (!hThread) {
-        delete pStart;
-        std::lock_guard lock(w.mutex);
-        if (--w.running == 0)
-            w.idle.notify_all();
-    }
-    return hThread;
+    ++w.running;
+    return TRUE;
 }
 
 BOOL WaitForOnlineWorkers(DWORD dwMilliseconds)
 {
-    WorkerCount& w = Workers();
+    WorkerList& w = Workers();
     std::unique_lock lock(w.mutex);
     return w.idle.wait_for(lock, std::chrono::milliseconds(dwMilliseconds), [&] { return w.running == 0; });
+}
+
+void StopOnlineWorkers()
+{
+    RequestExchangeStop(true);
+    WorkerList& w = Workers();
+    for (;;) {
+        std::list<Worker> joining;
+        {
+            const std::lock_guard lock(w.mutex);
+            ReapFinished(w);
+            if (w.workers.empty())
+                break;
+            joining.splice(joining.end(), w.workers);
+        }
+        // Joined outside the lock, which each worker takes as it ends.
+        for (Worker& worker : joining)
+            worker.thread.join();
+    }
+    RequestExchangeStop(false);
 }

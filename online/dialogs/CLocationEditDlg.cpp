@@ -10,6 +10,7 @@
 #include "res/ResourceIds.h"
 
 #include <charconv>
+#include <cmath>
 
 BEGIN_MESSAGE_MAP(CLocationEditDlg, CDialog)
     ON_LBN_SELCHANGE(IDC_LOC_LIST, OnSelchangeLocationList)
@@ -68,6 +69,18 @@ CString Format(const char* pszFormat, double dValue)
     return text;
 }
 
+// A time zone as the field shows it and the settings keep it: one decimal where that is exact,
+// else every digit it needs, so quarter-hour zones such as 5.75 keep their value.
+CString TimeZoneText(double dTimeZone)
+{
+    const double dTenths = dTimeZone * 10.0;
+    if (dTenths == std::floor(dTenths))
+        return Format("%0.1f", dTimeZone);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), dTimeZone);
+    return CString(std::string(buffer, result.ptr).c_str());
+}
+
 // The table's numbers as the fields show them: no sign, the half in its own list.
 CString Unsigned(double dValue)
 {
@@ -95,7 +108,7 @@ void CLocationEditDlg::FillFromSkyState(const CSkyState& sky)
         m_awEastWest.Add(sky.m_dLocLongitude[i] >= 0.0 ? 1 : 0);
         m_astrLatitude.Add(Unsigned(sky.m_dLocLatitude[i]));
         m_awNorthSouth.Add(sky.m_dLocLatitude[i] >= 0.0 ? 0 : 1);
-        m_astrTimeZone.Add(Format("%0.1f", sky.m_dLocTimeZone[i]));
+        m_astrTimeZone.Add(TimeZoneText(sky.m_dLocTimeZone[i]));
         m_awLocDlsId.Add(static_cast<WORD>(sky.m_nLocDlsId[i]));
     }
 }
@@ -323,7 +336,7 @@ void CLocationEditDlg::OnOK()
         write("location%d", m_astrLocName[i]);
         write("longitude%d", (m_awEastWest[i] == 0 && dLongitude != 0.0 ? "-" : "") + Format("%0.4f", dLongitude));
         write("latitude%d", (m_awNorthSouth[i] == 1 && dLatitude != 0.0 ? "-" : "") + Format("%0.4f", dLatitude));
-        write("timezone%d", Format("%0.1f", dTimeZone));
+        write("timezone%d", TimeZoneText(dTimeZone));
         strEntry.Format("DLSID%d", static_cast<int>(i));
         store.WriteProfileInt(kSection, strEntry, m_awLocDlsId[i]);
     }

@@ -20,6 +20,13 @@ namespace {
 constexpr int kFirstOnlineSlot = 4;
 constexpr char kDegree[] = "\xC2\xB0";
 
+void SayLoginNotKept()
+{
+    AfxMessageBox(LaGetStr("Your login could not be kept, as this desktop offers no keyring (secret service). You "
+                           "will be asked for it again next time."),
+                  MB_ICONWARNING | MB_OK);
+}
+
 } // namespace
 
 void CLocationEditDlg::FillOnlineList()
@@ -116,7 +123,8 @@ void CLocationEditDlg::DownloadLocations()
     const auto outcome = CLocationDownload::Download(
         store, [this](CString& strUser, CString& strPassword) { return AskLogin(strUser, strPassword); },
         [this](const CString& strStatus) { ShowStatus(strStatus); },
-        [this](const std::function<void()>& fnExchange) { AfxRunWorkWhileDispatching(this, fnExchange); });
+        [this](const std::function<void()>& fnExchange) { AfxRunWorkWhileDispatching(this, fnExchange); },
+        SayLoginNotKept);
     if (outcome == CLocationDownload::Updated && ::IsWindow(m_hWnd))
         FillOnlineList();
 }
@@ -126,8 +134,8 @@ void CLocationEditDlg::OnDownload() { DownloadLocations(); }
 void CLocationEditDlg::OnChangeLogin()
 {
     CString strUser, strPassword;
-    if (AskLogin(strUser, strPassword))
-        CSettingsStore().SaveLogin(strUser, strPassword);
+    if (AskLogin(strUser, strPassword) && !CSettingsStore().SaveLogin(strUser, strPassword))
+        SayLoginNotKept();
 }
 
 CString CLocationEditDlg::WebAddress(const char* pszPath) { return "http://" + GetServerHost() + pszPath; }

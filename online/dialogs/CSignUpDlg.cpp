@@ -7,6 +7,7 @@
 #include "online/SignUpReply.h"
 #include "platform/gdi/CDC.h"
 #include "platform/sys/CProfileStore.h"
+#include "platform/ui/WorkerWait.h"
 #include "platform/ui/CDataExchange.h"
 #include "res/ResourceIds.h"
 
@@ -98,6 +99,8 @@ CString CSignUpDlg::BuildBody() const
 
 void CSignUpDlg::OnSubmit()
 {
+    if (m_bSubmitting)
+        return;
     // A field over its limit has shown its message; nothing goes out with half-read fields.
     if (!UpdateData(TRUE))
         return;
@@ -121,15 +124,28 @@ void CSignUpDlg::OnSubmit()
     ShowStatus("Please wait ...");
     m_strEmail.MakeLower();
 
-    CWebRequest request;
+    // The exchange runs on a worker while the dialog keeps painting; the dialog takes no input
+    // meanwhile, and a second Submit that still reaches it is refused.
+    m_bSubmitting = true;
     const CString host = GetServerHost();
-    request.SetRequest(FormatFormPost("/PHP/registration.php", "Registration", host, BuildBody()));
-    request.Execute(host, GetServerPort());
-    switch (ParseSignUpReply(request.GetBody())) {
-    case ESignUpReply::NoAnswer: m_strStatus = "Can't connect to server."; break;
+    const unsigned short nPort = GetServerPort();
+    const CString requestText = FormatFormPost("/PHP/registration.php", "Registration", host, BuildBody());
+    const CString reply = AfxRunWorkWhileDispatching(this, [&] {
+        CWebRequest request;
+        request.SetRequest(requestText);
+        request.Execute(host, nPort);
+        return request.GetBody();
+    });
+    m_bSubmitting = false;
+    if (!::IsWindow(m_hWnd))
+        return;
+
+    // Every reply ends in a status: one the server does not explain counts as no answer.
+    switch (ParseSignUpReply(reply)) {
+    case ESignUpReply::NoAnswer:
+    case ESignUpReply::Unknown: m_strStatus = "Can't connect to server."; break;
     case ESignUpReply::Confirm: m_strStatus = "Please check your e-mail to confirm and finish registration."; break;
     case ESignUpReply::AlreadyRegistered: m_strStatus = m_strEmail + " is already registered !"; break;
-    case ESignUpReply::Unknown: break;
     }
     UpdateData(FALSE);
 }

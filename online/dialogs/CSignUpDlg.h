@@ -2,7 +2,8 @@
 
 /// The sign-up form of the online location search: the entries are checked, kept in the sign-up
 /// profile of the credential store and posted to the maker's server, whose answer shows in the
-/// status line. The dialog stays open until Esc or the close box.
+/// status line. The exchange runs on a worker while the dialog keeps painting; one Submit at a
+/// time. The dialog stays open until Esc or the close box.
 
 #include "controls/CShadedButton.h"
 #include "platform/gdi/CBrush.h"
@@ -49,4 +50,5 @@ private:
     void ShowStatus(const char* pszStatus);
 
     CBrush m_brBack;
+    bool m_bSubmitting = false;
 };

@@ -3,13 +3,17 @@
 #include "app/CKovraPlanetariumApp.h"
 #include "app/CKovraPlanetariumView.h"
 #include "app/ShellAddresses.h"
+#include "music/WMp3.h"
 #include "online/OnlineWorkers.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/online/TestHttpServer.h"
 #include "platform/gdi/GdiIcons.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CMenu.h"
+#include "platform/gdi/GdiQtBridge.h"
 #include "platform/ui/QtBridge.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
@@ -22,6 +26,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace {
 
@@ -36,6 +46,20 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
+        Open();
+    }
+
+    void TearDown() override
+    {
+        AfxSetMessageBoxHook({});
+        if (m_pFrame != nullptr)
+            Close();
+        m_app.m_pMainWnd = nullptr;
+        ShellFixture::TearDown();
+    }
+
+    void Open()
+    {
         m_pFrame = new CTimerRecordingFrame;
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(CKovraPlanetariumView);
@@ -43,12 +67,15 @@ protected:
         m_app.m_pMainWnd = m_pFrame;
     }
 
-    void TearDown() override
+    // The texts of the message boxes shown from now on (answered OK at once).
+    std::shared_ptr<std::vector<std::string>> RecordMessageBoxes()
     {
-        if (m_pFrame != nullptr)
-            Close();
-        m_app.m_pMainWnd = nullptr;
-        ShellFixture::TearDown();
+        auto texts = std::make_shared<std::vector<std::string>>();
+        AfxSetMessageBoxHook([texts](CWnd*, const CString& text, const CString&, UINT) {
+            texts->emplace_back(text);
+            return IDOK;
+        });
+        return texts;
     }
 
     // Closing destroys the frame object with its window.
@@ -221,6 +248,61 @@ TEST_F(MainFrameTest, WebCommandsOpenTheConfiguredHostAndMarkTheFlag)
     }
 }
 
+TEST_F(MainFrameTest, WebCommandsWithNothingToOpenTheAddressSaySo)
+{
+    // No opener on the path: nothing can open a page or a mail.
+    SetShellOpenHook({});
+    const char* pszPath = std::getenv("PATH");
+    const std::string savedPath = pszPath != nullptr ? pszPath : "";
+    setenv("PATH", m_strFolder.c_str(), 1);
+    const auto texts = RecordMessageBoxes();
+    const struct {
+        const char* name;
+        UINT nCommand;
+        std::string address;
+    } rows[] = {
+        {"home page", ID_WEBSITE_HOMEPAGE, "http://127.0.0.1"},
+        {"manual", ID_MANUAL_ONLINE, "http://127.0.0.1/EN/manual.php"},
+        {"donate", ID_DONATE_SUPPORT, "http://127.0.0.1/html/donate.php"},
+        {"about the song", ID_SOUND_ABOUTSONG, "http://127.0.0.1/html/song.php"},
+        {"find coordinates", ID_SEARCH_FINDCOORDINATES, "http://127.0.0.1/html/editlocation.php"},
+        {"invite a friend", ID_WEBSITE_INVITEFRIEND, std::string(InviteFriendAddress())},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        texts->clear();
+        g_ProgramState.m_bWebPageOpened = 0;
+        Command(row.nCommand);
+        EXPECT_EQ(std::vector<std::string>{"No web browser or mail program could open this address:\n" + row.address},
+                  *texts);
+        EXPECT_EQ(0, g_ProgramState.m_bWebPageOpened);
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+}
+
+TEST_F(MainFrameTest, ManualAndFindCoordinatesAddressesComeFromTheLanguageFile)
+{
+    const std::string file = m_strFolder + "/pages.la";
+    {
+        std::ofstream out(file);
+        out << "language en 0x0409 English\nlanguage de 0x0407 Deutsch\n"
+               "en: http://www.kovrasoftware.com/EN/manual.php\nde: http://www.kovrasoftware.com/DE/handbuch.php\n"
+               "en: http://www.kovrasoftware.com/html/editlocation.php\nde: file:///etc/passwd\n";
+    }
+    ASSERT_TRUE(LaInit(file.c_str(), "KOVRAP", 0x0407));
+    const auto texts = RecordMessageBoxes();
+    Command(ID_MANUAL_ONLINE);
+    // The page of the language, on the configured host.
+    ASSERT_FALSE(Opened().empty());
+    EXPECT_EQ("http://127.0.0.1/DE/handbuch.php", Opened().back());
+    // An address of another kind is refused by the opener, and the user hears of it.
+    const std::size_t nOpened = Opened().size();
+    Command(ID_SEARCH_FINDCOORDINATES);
+    EXPECT_EQ(nOpened, Opened().size());
+    EXPECT_EQ(1u, texts->size());
+    LaInit(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", 0x0409);
+}
+
 TEST_F(MainFrameTest, InvitationIsAMailWithEncodedSubjectAndBody)
 {
     const std::string address(InviteFriendAddress());
@@ -253,7 +335,73 @@ TEST_F(MainFrameTest, ExitSavesTheUsageRecordOpensTheHomePageOnceAndLeavesNoWork
     const std::vector<std::string> opened = Opened();
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ("http://127.0.0.1", opened.back());
+    m_app.ExitInstance();
     EXPECT_TRUE(WaitForOnlineWorkers(0));
+}
+
+TEST_F(MainFrameTest, ExitReportGoesOutOnTheFirstAndFourthStartsOnly)
+{
+    CTestHttpServer server;
+    server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n-Version:0260"));
+    SetInt("Setup", "ServerPort", server.Port());
+    const struct {
+        int nStart;
+        bool bReport;
+    } rows[] = {{1, true}, {2, false}, {3, false}, {4, true}, {5, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nStart);
+        if (m_pFrame == nullptr)
+            Open();
+        g_ProgramState.m_bWebPageOpened = 1;
+        g_ProgramState.m_UsageRecord.m_nStartCount = row.nStart;
+        const std::size_t nBefore = server.Requests().size();
+        Close();
+        m_app.ExitInstance();
+        const std::vector<std::string> requests = server.Requests();
+        const bool bReported = requests.size() > nBefore &&
+                               requests[nBefore].rfind("GET /versioncheck/versioncheck.php", 0) == 0;
+        EXPECT_EQ(row.bReport, bReported);
+        EXPECT_TRUE(WaitForOnlineWorkers(0));
+    }
+}
+
+TEST_F(MainFrameTest, ExitWithASilentServerStopsTheReportAndJoinsItsWorker)
+{
+    CTestHttpServer server;
+    server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+    SetInt("Setup", "ServerPort", server.Port());
+    g_ProgramState.m_UsageRecord.m_nStartCount = 4;
+    const auto t0 = std::chrono::steady_clock::now();
+    Close();
+    // The window goes without waiting for the server.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    m_app.ExitInstance();
+    // The report had its bounded time, then was stopped: far less than its exchange's own limits.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8));
+    EXPECT_EQ(1u, server.Requests().size());
+    EXPECT_TRUE(WaitForOnlineWorkers(0));
+}
+
+TEST_F(MainFrameTest, UpdateDataTellsItsOutcome)
+{
+    CTestHttpServer server;
+    const struct {
+        const char* name;
+        std::string reply;
+        const char* text;
+    } rows[] = {
+        {"dedications stored", "HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\nSJD-Vega|AHOA", "Update OK"},
+        {"no answer", "", "Can't connect to server."},
+    };
+    SetInt("Setup", "ServerPort", server.Port());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.Script(SimpleReply(row.reply));
+        const auto texts = RecordMessageBoxes();
+        Command(ID_CONFIG_UPDATEDATA);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !texts->empty(); }, 10000));
+        EXPECT_EQ(std::vector<std::string>{row.text}, *texts);
+    }
 }
 
 TEST_F(MainFrameTest, LanguagePopupListsEachLanguageOnceWithTheCurrentChecked)
@@ -280,6 +428,132 @@ TEST_F(MainFrameTest, LanguagePopupListsEachLanguageOnceWithTheCurrentChecked)
         for (int i = 0; i < LaGetLangCount(); ++i)
             EXPECT_EQ(ID_LANGUAGE_FIRST + i, pLanguage->GetMenuItemID(i));
         EXPECT_EQ(static_cast<UINT>(MF_CHECKED), pLanguage->GetMenuState(ID_LANGUAGE_FIRST, MF_BYCOMMAND) & MF_CHECKED);
+    }
+}
+
+TEST_F(MainFrameTest, LanguageChoiceNoticeIsInformation)
+{
+    UINT nType = 0;
+    AfxSetMessageBoxHook([&](CWnd*, const CString&, const CString&, UINT n) {
+        nType = n;
+        return IDOK;
+    });
+    m_app.OnLanguage(ID_LANGUAGE_FIRST); // English, the language already in use
+    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION | MB_OK), nType);
+}
+
+// Whether the toolbar shows the picture exactly somewhere inside the rectangle (its opaque pixels).
+bool ShowsPicture(const QImage& bar, const CRect& rc, const QImage& picture)
+{
+    const QImage pic = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y0 = rc.top; y0 + pic.height() <= rc.bottom; ++y0)
+        for (int x0 = rc.left; x0 + pic.width() <= rc.right; ++x0) {
+            bool bSame = true;
+            for (int y = 0; y < pic.height() && bSame; ++y)
+                for (int x = 0; x < pic.width() && bSame; ++x)
+                    if (qAlpha(pic.pixel(x, y)) == 255)
+                        bSame = (bar.pixel(x0 + x, y0 + y) & 0xFFFFFF) == (pic.pixel(x, y) & 0xFFFFFF);
+            if (bSame)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsFollowTheUpdateHandlersAndDrawTheirListsImages)
+{
+    StartUp();
+    ASSERT_EQ(3, m_pFrame->m_nMode) << "the horizontal mode is part of the program";
+    m_pFrame->ShowWindow(SW_SHOW);
+    CTrueColorToolBar& bar = m_pFrame->m_wndToolBar;
+    const auto check = [&](const char* name, std::initializer_list<std::pair<UINT, bool>> buttons) {
+        SCOPED_TRACE(name);
+        m_pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        const QImage shot = AfxGetWidget(&bar)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const auto& [nID, bEnabled] : buttons) {
+            SCOPED_TRACE(nID);
+            const int nIndex = bar.CommandToIndex(nID);
+            CRect rc;
+            bar.GetItemRect(nIndex, &rc);
+            // Images count the buttons only, not the separators.
+            int nImage = 0;
+            for (int i = 0; i < nIndex; ++i)
+                nImage += bar.GetItemID(i) != ID_SEPARATOR ? 1 : 0;
+            EXPECT_EQ(bEnabled, bar.GetToolBarCtrl().IsButtonEnabled(static_cast<int>(nID)) != FALSE);
+            CImageList& list = bEnabled ? bar.m_ilNormal : bar.m_ilDisabled;
+            EXPECT_TRUE(ShowsPicture(shot, rc, KpGdiQtImageListImage(list.m_hImageList, nImage)));
+        }
+    };
+    check("horizontal", {{ID_VIEW_HORIZONTAL, false},
+                         {ID_VIEW_GEOCENTRIC, true},
+                         {ID_VIEW_HELIOCENTRIC, true},
+                         {ID_SEARCH_FINDCOORDINATES, true}});
+    Command(ID_VIEW_GEOCENTRIC);
+    check("geocentric", {{ID_VIEW_HORIZONTAL, true},
+                         {ID_VIEW_GEOCENTRIC, false},
+                         {ID_VIEW_HELIOCENTRIC, true},
+                         {ID_SEARCH_FINDCOORDINATES, true}});
+}
+
+TEST_F(MainFrameTest, CompactLayoutBelow900By610)
+{
+    StartUp();
+    m_pFrame->ShowWindow(SW_SHOW);
+    const struct {
+        int cx, cy;
+        BYTE compact;
+    } rows[] = {{899, 700, 1}, {900, 700, 0}, {1000, 609, 1}, {1000, 610, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.cx << " x " << row.cy);
+        // The frame is as much larger as its borders, menu and bars take, until the client area fits.
+        CSize request(row.cx, row.cy);
+        for (int pass = 0; pass < 3; ++pass) {
+            m_pFrame->MoveWindow(0, 0, request.cx, request.cy);
+            QTest::qWait(20);
+            CRect rcClient;
+            m_pFrame->GetClientRect(&rcClient);
+            if (rcClient.Size() == CSize(row.cx, row.cy))
+                break;
+            request += CSize(row.cx, row.cy) - rcClient.Size();
+        }
+        CRect rcClient;
+        m_pFrame->GetClientRect(&rcClient);
+        ASSERT_EQ(CSize(row.cx, row.cy), rcClient.Size());
+        EXPECT_EQ(row.compact, g_ProgramState.m_bCompact);
+    }
+}
+
+TEST_F(MainFrameTest, MusicTimerStartsTheRealPlayerAndStartMusicWakesASilentOne)
+{
+    if (!std::filesystem::exists(std::string(GetProgramDataPath("dsh.dat"))))
+        GTEST_SKIP() << "no music file built";
+    SetString("Setup", "AudioDevice", "null");
+    const struct {
+        const char* name;
+        BYTE bNoMusic;
+        BYTE bReady;
+    } rows[] = {{"music on", 0, 1}, {"silent start", 1, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (m_pFrame == nullptr)
+            Open();
+        g_ProgramState.m_bNoMusic = row.bNoMusic;
+        Timer(CMainFrame::kMusicTimer);
+        ASSERT_NE(nullptr, m_pFrame->m_pMp3) << "the player could not be made (decoder or device missing)";
+        EXPECT_EQ(row.bReady, m_pFrame->m_bMusicReady);
+        EXPECT_EQ(row.bReady == 1, m_pFrame->m_pMp3->IsPlaying() != 0);
+
+        Command(ID_SOUND_STARTMUSIC);
+        EXPECT_EQ(1, m_pFrame->m_bMusicReady);
+        EXPECT_TRUE(m_pFrame->m_pMp3->IsPlaying());
+        CCmdUI ui;
+        ui.m_nID = ID_SOUND_STARTMUSIC;
+        m_pFrame->OnUpdateStartMusic(&ui);
+        EXPECT_EQ(1, g_ProgramState.m_bMusicOn);
+
+        Command(ID_SOUND_STOPMUSIC);
+        EXPECT_FALSE(m_pFrame->m_pMp3->IsPlaying());
+        EXPECT_EQ(0, g_ProgramState.m_bMusicOn);
+        Close();
     }
 }
 

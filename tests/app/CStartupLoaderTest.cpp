@@ -47,6 +47,39 @@ TEST_F(StartupLoaderTest, DamagedUsageTextIsReplacedOnce)
     EXPECT_EQ(2, g_ProgramState.m_UsageRecord.m_nStartCount);
 }
 
+TEST_F(StartupLoaderTest, RecordOfAnotherDataVersionIsRewrittenKeepingItsCounts)
+{
+    SetInt("Locations", "datasaved", 1);
+    SetInt("Preferences", "CHECK", 1);
+    SetString("Installed", "NBFD", "old");
+    g_ProgramState.m_nDataVersion = 270; // the frame sets it; this test has none
+    CUsageRecord old;
+    old.m_nDataVersion = 260;
+    old.m_strInstallId = "AbCdEf";
+    old.m_nStartCount = 7;
+    old.m_nGeoSeconds = 110; // the text keeps tens of seconds
+    old.m_nHelioSeconds = 220;
+    old.m_nHoriSeconds = 330;
+    g_ProgramState.m_UsageCodec.Encode(old);
+    SetString("Installed", "Data", old.m_strText);
+
+    m_loader.Run();
+    const CUsageRecord& rec = g_ProgramState.m_UsageRecord;
+    EXPECT_EQ(270, rec.m_nDataVersion);
+    EXPECT_STREQ("AbCdEf", rec.m_strInstallId);
+    EXPECT_EQ(8, rec.m_nStartCount);
+    EXPECT_EQ(110, rec.m_nGeoSeconds);
+    EXPECT_EQ(220, rec.m_nHelioSeconds);
+    EXPECT_EQ(330, rec.m_nHoriSeconds);
+    EXPECT_STREQ("", GetString("Installed", "NBFD"));
+    // The stored copy has the new version at once, still without this start's count.
+    CUsageRecord stored;
+    g_ProgramState.m_UsageCodec.Decode(GetString("Installed", "Data"), stored);
+    EXPECT_EQ(270, stored.m_nDataVersion);
+    EXPECT_EQ(7, stored.m_nStartCount);
+    EXPECT_STREQ("AbCdEf", stored.m_strInstallId);
+}
+
 TEST_F(StartupLoaderTest, StoredMagnitudeLevelIsClamped)
 {
     SetInt("Locations", "datasaved", 1);
@@ -162,19 +195,28 @@ protected:
 TEST_F(StartupLoaderServerTest, FirstStartDownloadsDedicationsChecksAndWritesTheDefaultsInOrder)
 {
     m_loader.Run();
+    // The loader does not wait for the server: the first places are the fallback set.
+    EXPECT_STREQ("Thousand Oaks, California, USA", g_SkyState.m_strLocationName);
     ASSERT_TRUE(WaitForOnlineWorkers(10000));
     const std::vector<std::string> requests = m_server.Requests();
-    ASSERT_GE(requests.size(), 2u);
-    // The dedications first, then the update check with the stored usage text.
-    EXPECT_TRUE(StartsWith(requests[0], "POST /PHP/cppstardedication.php")) << requests[0];
-    EXPECT_TRUE(StartsWith(requests[1], "GET /versioncheck/versioncheck.php")) << requests[1];
+    // The dedications and the update check with the stored usage text, each on its own worker.
+    const auto find = [&](const char* prefix) {
+        for (const std::string& request : requests)
+            if (StartsWith(request, prefix))
+                return request;
+        return std::string();
+    };
+    EXPECT_FALSE(find("POST /PHP/cppstardedication.php").empty());
+    const std::string check = find("GET /versioncheck/versioncheck.php");
     const std::string usage(GetString("Installed", "Data"));
     EXPECT_EQ(22u, usage.size());
-    EXPECT_NE(std::string::npos, requests[1].find("Referer: http://www.kovraplanetarium.com/" + usage + "\r\n"));
+    EXPECT_NE(std::string::npos, check.find("Referer: http://www.kovraplanetarium.com/" + usage + "\r\n"));
 
-    // The server's country chose the places.
+    // Once the check reports, the server's country chooses the places.
     EXPECT_STREQ("US", GetString("Installed", "Country"));
+    m_loader.FinishAfterUpdateCheck(true);
     EXPECT_STREQ("Thousand Oaks, CA, USA", g_SkyState.m_strLocationName);
+    EXPECT_STREQ("Thousand Oaks, CA, USA", GetString("Locations", "location0"));
     EXPECT_EQ(0, GetInt("Locations", "DateFormat"));
     EXPECT_EQ(1, GetInt("Locations", "datasaved"));
 

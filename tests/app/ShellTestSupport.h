@@ -7,6 +7,7 @@
 #include "app/CMainFrame.h"
 #include "astro/CProgramState.h"
 #include "astro/CSkyState.h"
+#include "online/OnlineWorkers.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/sys/ShellOpen.h"
 #include "tests/common/UserFolderFixture.h"
@@ -52,6 +53,8 @@ protected:
 
     void TearDown() override
     {
+        // Workers the shell started end before the state they touch is restored or goes away.
+        StopOnlineWorkers();
         SetShellOpenHook({});
         std::destroy_at(&g_SkyState);
         std::construct_at(&g_SkyState, *m_sky);

@@ -11,12 +11,11 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd >/
   exit 77
 }
 
-. "$(dirname "$0")/e2e_session.sh"
-
+. "$(dirname "$0")/e2e_support.sh"
+start_xvfb
 # The online services talk to a closed loopback port; web pages are refused by the opener's absence.
-printf '[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n' >"$scratch/config/KovraPlanetarium.ini"
 # The print dialog offers a PDF file in the home folder, where the program also starts.
-start_program
+start_program $'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
 
 # The sky is up once the start-up loader stored the first-run locations.
 for _ in $(seq 150); do

@@ -10,7 +10,8 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || {
   exit 77
 }
 
-. "$(dirname "$0")/e2e_session.sh"
+. "$(dirname "$0")/e2e_support.sh"
+start_xvfb
 
 mkfifo "$scratch/config/KovraPlanetarium.ini"
 start_program

@@ -5,6 +5,9 @@
 #include "online/CDedicationDownload.h"
 #include "online/OnlineWorkers.h"
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 class CDedicationDownloadTest : public OnlineTestEnv {
@@ -77,14 +80,38 @@ TEST_F(CDedicationDownloadTest, FileSizes)
     EXPECT_EQ(payload, "");
 }
 
-TEST_F(CDedicationDownloadTest, StartReturnsWithinItsWait)
+TEST_F(CDedicationDownloadTest, StartReturnsAtOnceAndReportsTheOutcome)
 {
     m_server.Script(ReplyScript{{ReplyStep{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", 0, 2000}}, 0, true});
     const auto t0 = std::chrono::steady_clock::now();
     CDedicationDownload().Start();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
     // A second download while the first runs does not start another exchange.
-    CDedicationDownload().Download();
+    while (m_server.Connections() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(CDedicationDownload().Download(), CDedicationDownload::AlreadyRunning);
     EXPECT_TRUE(WaitForOnlineWorkers(10000));
     EXPECT_EQ(m_server.Connections(), 1);
+
+    // One that reports waits for the running one, then brings its own outcome.
+    struct Case {
+        const char* name;
+        std::string reply;
+        CDedicationDownload::EResult expected;
+    };
+    const Case cases[] = {
+        {"markers", "SJD-Vega|Anna HOA", CDedicationDownload::Updated},
+        {"no markers", "nothing", CDedicationDownload::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.Script(
+            SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(c.reply.size()) + "\r\n\r\n" + c.reply));
+        std::promise<CDedicationDownload::EResult> done;
+        CDedicationDownload().Start([&](CDedicationDownload::EResult eResult) { done.set_value(eResult); });
+        std::future<CDedicationDownload::EResult> result = done.get_future();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(result.get(), c.expected);
+        EXPECT_TRUE(WaitForOnlineWorkers(10000));
+    }
 }

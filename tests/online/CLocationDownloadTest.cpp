@@ -17,14 +17,15 @@ public:
     bool ReadSecret(const CString& n, CString& s) override
     {
         const auto it = m.find(n.Str());
-        if (it == m.end())
+        if (!bAnswers || it == m.end())
             return false;
         s = it->second;
         return true;
     }
-    bool WriteSecret(const CString& n, const CString& s) override { return m[n.Str()] = s.Str(), true; }
+    bool WriteSecret(const CString& n, const CString& s) override { return bAnswers && (m[n.Str()] = s.Str(), true); }
     bool DeleteSecret(const CString& n) override { return m.erase(n.Str()), true; }
     std::map<std::string, std::string> m;
+    bool bAnswers = true; // false: a desktop without a secret service
 };
 
 class CLocationDownloadTest : public OnlineTestEnv {
@@ -208,7 +209,29 @@ TEST_F(CLocationDownloadTest, NothingIsSentWithoutAUsableLogin)
     StoreLogin("@b.c", "pw");
     EXPECT_EQ(Run("CHN-okMNH", &status), CLocationDownload::NotSent);
     EXPECT_EQ(m_server.Connections(), before);
-    EXPECT_EQ(status, (std::vector<CString>{"", ""}));
+    // The cancelled prompt says nothing; the unusable stored login is told as wrong.
+    EXPECT_EQ(status, (std::vector<CString>{"", "", "Username/Password wrong !"}));
+}
+
+TEST_F(CLocationDownloadTest, WithoutASecretStoreTheTypedLoginServesItsDownloadAndTheUserIsTold)
+{
+    m_secrets.bAnswers = false;
+    m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nCHN-okMNH"));
+    CSettingsStore store(&m_secrets, "/nonexistent-net");
+    int told = 0;
+    std::vector<CString> status;
+    const auto outcome = CLocationDownload::Download(
+        store,
+        [](CString& email, CString& password) {
+            email = "typed@x.org";
+            password = "pw";
+            return TRUE;
+        },
+        [&](const CString& s) { status.push_back(s); }, nullptr, [&] { ++told; });
+    EXPECT_EQ(outcome, CLocationDownload::Updated);
+    EXPECT_EQ(told, 1);
+    EXPECT_NE(m_server.LastRequest().find("user=typed@x.org&"), std::string::npos);
+    EXPECT_EQ(status.back(), "Update OK");
 }
 
 TEST(FormEncoding, OrdinaryValuesStayAsTheyAre)

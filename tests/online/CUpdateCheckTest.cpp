@@ -4,6 +4,9 @@
 #include "online/CUpdateCheck.h"
 #include "online/OnlineWorkers.h"
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 const COleDateTime kNow(2026, 3, 1, 12, 0, 0);
@@ -129,11 +132,18 @@ TEST_F(CUpdateCheckTest, UsageTextCannotAddHeaderLines)
     EXPECT_GE(request.Find("Referer: http://r/abcX-Evil: 1\r\n"), 0);
 }
 
-TEST_F(CUpdateCheckTest, StartWaitsForTheWorker)
+TEST_F(CUpdateCheckTest, StartReturnsAtOnceAndTellsWhenTheResultsAreStored)
 {
-    m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n-Version:0260"));
+    // The reply comes after 1.5 s: Start does not wait for it; the callback runs once it is stored.
+    m_server.Script(
+        ReplyScript{{ReplyStep{"HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n-Version:0260", 0, 1500}}, 0, true});
+    std::promise<CString> checked;
+    const auto t0 = std::chrono::steady_clock::now();
     CUpdateCheck check;
-    check.Start("0260", "usage", 1);
-    EXPECT_EQ(Get("Update", "Status"), "0");
+    check.Start("0260", "usage", 1, [&] { checked.set_value(Get("Update", "Status")); });
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
+    std::future<CString> status = checked.get_future();
+    ASSERT_EQ(status.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(status.get(), "0");
     EXPECT_TRUE(WaitForOnlineWorkers(10000));
 }

@@ -216,6 +216,37 @@ TEST_F(CLocationDownloadDlgTest, ChangeUserLoginStoresOnlyAConfirmedGoodLogin)
     }
 }
 
+TEST_F(CLocationDownloadDlgTest, WithoutASecretStoreTheTypedLoginIsUsedAndTheUserIsTold)
+{
+    const std::string notice = "Your login could not be kept, as this desktop offers no keyring (secret service). "
+                               "You will be asked for it again next time.";
+    m_secrets.bAnswers = false;
+    Reply("CHN-MNH");
+    const auto typeLogin = []() {
+        CDialog* pLogin = OpenLoginDialog();
+        ASSERT_NE(pLogin, nullptr);
+        pLogin->SetDlgItemText(IDC_LOGIN_USER, "Me@Example.org");
+        pLogin->SetDlgItemText(IDC_LOGIN_PASSWORD, "pw");
+        pLogin->SendMessage(WM_COMMAND, IDOK, 0);
+    };
+    Download(typeLogin);
+    EXPECT_EQ(m_status, "Update OK");
+    EXPECT_NE(m_server.LastRequest().find("user=me@example.org&"), std::string::npos);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{notice});
+
+    // Change User Login says the same.
+    m_boxes.clear();
+    CEditor dlg(nullptr);
+    dlg.FillFromSkyState(m_sky);
+    dlg.script = [&](CEditor& d) {
+        QTimer::singleShot(50, typeLogin);
+        d.Press(IDC_LOC_CHANGE_LOGIN);
+        d.SendMessage(WM_CLOSE);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(m_boxes, std::vector<std::string>{notice});
+}
+
 TEST_F(CLocationDownloadDlgTest, TheEditorKeepsDispatchingWhileTheReplyTrickles)
 {
     CSettingsStore().SaveLogin("a@b.c", "pw");

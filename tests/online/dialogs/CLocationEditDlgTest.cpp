@@ -93,6 +93,39 @@ TEST_F(CLocationEditDlgTest, OpensOnSlotZeroAndSavesEverySlotSigned)
     EXPECT_EQ(Profile().GetProfileInt("Locations", "datasaved", 0), 1);
 }
 
+TEST_F(CLocationEditDlgTest, TimeZonesKeepTheirValue)
+{
+    // Slot 0 comes from the table and is left alone; slot 1 gets the typed zone.
+    const struct {
+        const char* name;
+        double dTable;
+        const char* typed;
+        const char* shown;
+        const char* stored0;
+        const char* stored1;
+    } rows[] = {
+        {"whole hours keep one decimal", -5.0, "1", "-5.0", "-5.0", "1.0"},
+        {"quarter hours", 5.75, "12.75", "5.75", "5.75", "12.75"},
+        {"a typed sign", 9.5, "+5.45", "9.5", "9.5", "5.45"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_sky.m_dLocTimeZone[0] = row.dTable;
+        CEditor dlg(nullptr);
+        dlg.FillFromSkyState(m_sky);
+        dlg.script = [&](CEditor& d) {
+            EXPECT_EQ(d.Text(IDC_LOC_TIMEZONE), row.shown);
+            d.m_lbLocation.SetCurSel(1);
+            d.Notify(IDC_LOC_LIST, LBN_SELCHANGE);
+            d.Type(IDC_LOC_TIMEZONE, row.typed);
+            d.Press(IDC_LOC_SAVE_AND_EXIT);
+        };
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(Stored("timezone%d", 0), row.stored0);
+        EXPECT_EQ(Stored("timezone%d", 1), row.stored1);
+    }
+}
+
 TEST_F(CLocationEditDlgTest, EnterStoresTheFocusedFieldAndEscWritesNothing)
 {
     {

@@ -5,6 +5,8 @@
 #include "res/OnlineResources.h"
 #include "res/ResourceIds.h"
 
+#include <QTimer>
+
 namespace {
 
 using CSignUp = CDriven<CSignUpDlg>;
@@ -104,7 +106,7 @@ TEST_F(CSignUpDlgTest, PostsTheEncodedFormAndShowsTheAnswer)
     const Case cases[] = {
         {"registered", "xxREGISTERATIONOKxx", "Please check your e-mail to confirm and finish registration."},
         {"both markers", "REGISTERATIONOK ALREADYREGISTERED", "ad%a@x.org is already registered !"},
-        {"neither", "busy", "Please wait ..."},
+        {"neither: told as no answer", "busy", "Can't connect to server."},
         {"empty reply", "", "Can't connect to server."},
     };
     for (const Case& c : cases) {
@@ -130,4 +132,37 @@ TEST_F(CSignUpDlgTest, TheCodesAroundThePasswordAreSettings)
     Reply("REGISTERATIONOK");
     Submit("ada@x.org", "pass5", "pass5");
     EXPECT_NE(m_server.LastRequest().find("&Code=AAAAAApass5BBBB&"), std::string::npos);
+}
+
+TEST_F(CSignUpDlgTest, TheFormKeepsDispatchingWhileTheServerIsSlowAndTakesOneSubmissionAtATime)
+{
+    m_server.Script(
+        ReplyScript{{ReplyStep{"HTTP/1.1 200 OK\r\nContent-Length: 15\r\n\r\nREGISTERATIONOK", 0, 600}}, 0, true});
+    CSignUp dlg(nullptr);
+    int nWaitingTicks = 0;
+    CString status;
+    dlg.script = [&](CSignUp& d) {
+        d.Type(IDC_SIGNUP_EMAIL, "ada@x.org");
+        d.Type(IDC_SIGNUP_PASSWORD, "pass5");
+        d.Type(IDC_SIGNUP_CONFIRM, "pass5");
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (d.Text(IDC_SIGNUP_STATUS) != "Please wait ...")
+                return;
+            if (nWaitingTicks++ == 0) {
+                EXPECT_FALSE(d.IsWindowEnabled());
+                d.Press(IDC_SIGNUP_SUBMIT); // a second submission while the first waits
+            }
+        });
+        ticker.start(20);
+        d.Press(IDC_SIGNUP_SUBMIT);
+        ticker.stop();
+        EXPECT_TRUE(d.IsWindowEnabled());
+        status = d.Text(IDC_SIGNUP_STATUS);
+        d.SendMessage(WM_CLOSE);
+    };
+    dlg.DoModal();
+    EXPECT_GE(nWaitingTicks, 5);
+    EXPECT_EQ(m_server.Connections(), 1);
+    EXPECT_EQ(status, "Please check your e-mail to confirm and finish registration.");
 }

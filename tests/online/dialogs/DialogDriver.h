@@ -23,14 +23,15 @@ public:
     bool ReadSecret(const CString& n, CString& s) override
     {
         const auto it = m.find(n.Str());
-        if (it == m.end())
+        if (!bAnswers || it == m.end())
             return false;
         s = it->second;
         return true;
     }
-    bool WriteSecret(const CString& n, const CString& s) override { return m[n.Str()] = s.Str(), true; }
+    bool WriteSecret(const CString& n, const CString& s) override { return bAnswers && (m[n.Str()] = s.Str(), true); }
     bool DeleteSecret(const CString& n) override { return m.erase(n.Str()), true; }
     std::map<std::string, std::string> m;
+    bool bAnswers = true; // false: a desktop without a secret service
 };
 
 class DialogTestEnv : public OnlineTestEnv {
