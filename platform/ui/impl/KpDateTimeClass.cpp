@@ -4,13 +4,11 @@
 #include "platform/ui/CDateTimeCtrl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionComplex>
 
@@ -92,16 +90,6 @@ protected:
     }
 };
 
-QObject* CalendarFilter()
-{
-    static QPointer<KpCalendarFilter> filter;
-    if (filter.isNull()) {
-        filter = new KpCalendarFilter;
-        filter->setParent(qApp);
-    }
-    return filter.data();
-}
-
 // Pickers give their text the room the Windows control gives it: a one-pixel frame and narrow
 // buttons beside the text, where the toolkit style's thick frame and wide buttons would cut the
 // text of a picker in a compact pane.
@@ -144,16 +132,6 @@ public:
     }
 };
 
-QStyle* DateTimeStyle()
-{
-    static QPointer<KpDateTimeStyle> style;
-    if (style.isNull()) {
-        style = new KpDateTimeStyle;
-        style->setParent(qApp); // goes with the application
-    }
-    return style.data();
-}
-
 class KpDateTimeClassImpl : public KpWindowClass {
 public:
     CWnd* NewWrapper() const override { return new CDateTimeCtrl; }
@@ -163,7 +141,7 @@ public:
     QWidget* CreateWidget(DWORD dwStyle, const CString&, QWidget* pParent) override
     {
         auto* e = new QDateTimeEdit(pParent);
-        e->setStyle(DateTimeStyle());
+        e->setStyle(KpSharedObject<KpDateTimeStyle>());
         // The text starts a pixel inside the frame and may run up to the buttons, not the line
         // editor's usual two pixels off each side.
         if (auto* text = e->findChild<QLineEdit*>())
@@ -176,7 +154,7 @@ public:
         e->setCalendarPopup(!time && !(dwStyle & DTS_UPDOWN));
         if (QCalendarWidget* cal = e->calendarPopup() ? e->calendarWidget() : nullptr) {
             FollowProgramLocale(cal);
-            cal->installEventFilter(CalendarFilter());
+            cal->installEventFilter(KpSharedObject<KpCalendarFilter>());
         }
         e->setButtonSymbols(time || (dwStyle & DTS_UPDOWN) ? QAbstractSpinBox::UpDownArrows
                                                            : QAbstractSpinBox::NoButtons);
