@@ -104,26 +104,24 @@ public:
     {
         if (cc != CC_SpinBox && cc != CC_ComboBox)
             return QProxyStyle::subControlRect(cc, opt, sc, widget);
-        const QRect r = opt->rect;
-        const bool spin = cc == CC_SpinBox;
         const auto* box = qstyleoption_cast<const QStyleOptionSpinBox*>(opt);
-        const int buttons = !spin                                                                 ? kDropWidth
-                            : box != nullptr && box->buttonSymbols == QAbstractSpinBox::NoButtons ? 0
-                                                                                                  : kUpDownWidth;
-        const QRect inside = r.adjusted(kFrame, kFrame, -kFrame, -kFrame);
+        int buttons = kUpDownWidth;
+        if (cc == CC_ComboBox)
+            buttons = kDropWidth; // a date picker's calendar button
+        else if (box != nullptr && box->buttonSymbols == QAbstractSpinBox::NoButtons)
+            buttons = 0;
+        const QRect inside = opt->rect.adjusted(kFrame, kFrame, -kFrame, -kFrame);
         const QRect field = inside.adjusted(0, 0, -buttons, 0);
         const QRect column(field.right() + 1, inside.top(), buttons, inside.height());
         const int upHeight = inside.height() / 2;
-        if (!spin) {
+        if (cc == CC_ComboBox) {
             switch (sc) {
-            case SC_ComboBoxFrame: return r;
             case SC_ComboBoxEditField: return field;
             case SC_ComboBoxArrow: return column;
             default: return QProxyStyle::subControlRect(cc, opt, sc, widget);
             }
         }
         switch (sc) {
-        case SC_SpinBoxFrame: return r;
         case SC_SpinBoxEditField: return field;
         case SC_SpinBoxUp: return buttons == 0 ? QRect() : column.adjusted(0, 0, 0, upHeight - column.height());
         case SC_SpinBoxDown: return buttons == 0 ? QRect() : column.adjusted(0, upHeight, 0, 0);
