@@ -4,7 +4,9 @@
 
 #include "platform/ui/impl/CWndImpl.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPointer>
 
 KpWindowClass* KpButtonClass();
 KpWindowClass* KpEditClass();
@@ -16,6 +18,19 @@ KpWindowClass* KpListViewClass();
 KpWindowClass* KpToolTipClass();
 KpWindowClass* KpStatusBarClass();
 KpWindowClass* KpToolBarClass();
+
+/// The one instance of an object the controls of a class share (a style, an event filter), made on
+/// first use and deleted with the application.
+template <typename Object>
+Object* KpSharedObject()
+{
+    static QPointer<Object> object;
+    if (object.isNull()) {
+        object = new Object;
+        object->setParent(qApp);
+    }
+    return object.data();
+}
 
 /// The widget under the mouse that SetCursor shapes.
 QWidget* KpCursorWidget();

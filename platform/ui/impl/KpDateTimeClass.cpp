@@ -4,12 +4,13 @@
 #include "platform/ui/CDateTimeCtrl.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 
 namespace {
 
@@ -89,15 +90,45 @@ protected:
     }
 };
 
-QObject* CalendarFilter()
-{
-    static QPointer<KpCalendarFilter> filter;
-    if (filter.isNull()) {
-        filter = new KpCalendarFilter;
-        filter->setParent(qApp);
+// Pickers give their text the room the Windows control gives it: a one-pixel frame and narrow
+// buttons beside the text, where the toolkit style's thick frame and wide buttons would cut the
+// text of a picker in a compact pane.
+constexpr int kFrame = 1;
+constexpr int kUpDownWidth = 8;
+constexpr int kDropWidth = 10;
+
+class KpDateTimeStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* widget) const override
+    {
+        if (cc != CC_SpinBox && cc != CC_ComboBox)
+            return QProxyStyle::subControlRect(cc, opt, sc, widget);
+        const auto* box = qstyleoption_cast<const QStyleOptionSpinBox*>(opt);
+        int buttons = kUpDownWidth;
+        if (cc == CC_ComboBox)
+            buttons = kDropWidth; // a date picker's calendar button
+        else if (box != nullptr && box->buttonSymbols == QAbstractSpinBox::NoButtons)
+            buttons = 0;
+        const QRect inside = opt->rect.adjusted(kFrame, kFrame, -kFrame, -kFrame);
+        const QRect field = inside.adjusted(0, 0, -buttons, 0);
+        const QRect column(field.right() + 1, inside.top(), buttons, inside.height());
+        const int upHeight = inside.height() / 2;
+        if (cc == CC_ComboBox) {
+            switch (sc) {
+            case SC_ComboBoxEditField: return field;
+            case SC_ComboBoxArrow: return column;
+            default: return QProxyStyle::subControlRect(cc, opt, sc, widget);
+            }
+        }
+        switch (sc) {
+        case SC_SpinBoxEditField: return field;
+        case SC_SpinBoxUp: return buttons == 0 ? QRect() : column.adjusted(0, 0, 0, upHeight - column.height());
+        case SC_SpinBoxDown: return buttons == 0 ? QRect() : column.adjusted(0, upHeight, 0, 0);
+        default: return QProxyStyle::subControlRect(cc, opt, sc, widget);
+        }
     }
-    return filter.data();
-}
+};
 
 class KpDateTimeClassImpl : public KpWindowClass {
 public:
@@ -108,6 +139,11 @@ public:
     QWidget* CreateWidget(DWORD dwStyle, const CString&, QWidget* pParent) override
     {
         auto* e = new QDateTimeEdit(pParent);
+        e->setStyle(KpSharedObject<KpDateTimeStyle>());
+        // The text starts a pixel inside the frame and may run up to the buttons, not the line
+        // editor's usual two pixels off each side.
+        if (auto* text = e->findChild<QLineEdit*>())
+            text->setTextMargins(-1, 0, -2, 0);
         e->setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0)),
                             QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
         e->setDisplayFormat(DefaultFormat(dwStyle));
@@ -116,7 +152,7 @@ public:
         e->setCalendarPopup(!time && !(dwStyle & DTS_UPDOWN));
         if (QCalendarWidget* cal = e->calendarPopup() ? e->calendarWidget() : nullptr) {
             FollowProgramLocale(cal);
-            cal->installEventFilter(CalendarFilter());
+            cal->installEventFilter(KpSharedObject<KpCalendarFilter>());
         }
         e->setButtonSymbols(time || (dwStyle & DTS_UPDOWN) ? QAbstractSpinBox::UpDownArrows
                                                            : QAbstractSpinBox::NoButtons);

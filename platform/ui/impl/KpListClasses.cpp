@@ -4,13 +4,11 @@
 #include "platform/ui/CListBox.h"
 #include "platform/ui/impl/KpControlClasses.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
 
 namespace {
@@ -52,19 +50,9 @@ public:
     }
 };
 
-QStyle* ComboStyle()
-{
-    static QPointer<KpComboStyle> style;
-    if (style.isNull()) {
-        style = new KpComboStyle;
-        style->setParent(qApp); // goes with the application
-    }
-    return style.data();
-}
-
 class KpComboBox : public QComboBox {
 public:
-    explicit KpComboBox(QWidget* pParent) : QComboBox(pParent) { setStyle(ComboStyle()); }
+    explicit KpComboBox(QWidget* pParent) : QComboBox(pParent) { setStyle(KpSharedObject<KpComboStyle>()); }
     void showPopup() override
     {
         if (CWndImpl* p = KpImplOf(this))

@@ -1,6 +1,8 @@
 // One look for controls: a combo box's list opens below its field; the date control's calendar
-// follows the program's locale and its first day of week.
+// follows the program's locale and its first day of week; a date or time picker of a compact pane
+// shows its whole text.
 
+#include "platform/gdi/CFont.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDateTimeCtrl.h"
@@ -13,8 +15,10 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 
 namespace {
@@ -81,6 +85,65 @@ TEST(ControlsLookTest, TheCalendarFollowsTheProgramsLocaleAndFirstDayOfWeek)
         d.DestroyWindow();
     }
     QLocale::setDefault(saved);
+    host.DestroyWindow();
+}
+
+// The dark pixels of a picker's text field: fewer when the field cuts the text off.
+int TextInk(QDateTimeEdit* e)
+{
+    const QImage image = e->findChild<QLineEdit*>()->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return ink;
+}
+
+TEST(ControlsLookTest, APickerOfACompactPaneShowsItsWholeText)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 600, 100), nullptr, 0));
+    host.ShowWindow(SW_SHOW);
+    CFont font; // a 10-point dialog's font, 7 x 16 base units
+    ASSERT_TRUE(font.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif"));
+    struct Case {
+        const char* name;
+        DWORD style;
+        int width; // of the compact geocentric pane's pickers
+        QDateTime shown;
+    };
+    const Case cases[] = {
+        {"time", DTS_TIMEFORMAT | DTS_UPDOWN, 82, QDateTime(QDate(2000, 9, 27), QTime(12, 0, 0))},
+        {"long date", DTS_LONGDATEFORMAT, 203, QDateTime(QDate(2000, 9, 27), QTime(0, 0))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDateTimeCtrl narrow;
+        CDateTimeCtrl wide;
+        ASSERT_TRUE(narrow.Create(WS_CHILD | WS_VISIBLE | c.style, CRect(0, 0, c.width, 22), &host, 40));
+        ASSERT_TRUE(wide.Create(WS_CHILD | WS_VISIBLE | c.style, CRect(0, 40, 600, 62), &host, 41));
+        for (CDateTimeCtrl* d : {&narrow, &wide}) {
+            d->SetFont(&font);
+            static_cast<QDateTimeEdit*>(AfxGetWidget(d))->setDateTime(c.shown);
+        }
+        auto* e = static_cast<QDateTimeEdit*>(AfxGetWidget(&narrow));
+        EXPECT_EQ(TextInk(e), TextInk(static_cast<QDateTimeEdit*>(AfxGetWidget(&wide)))) << e->text().toStdString();
+        // The text field keeps clear of the picker's buttons.
+        QStyleOptionSpinBox option;
+        option.initFrom(e);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxEditField;
+        option.buttonSymbols = e->buttonSymbols();
+        option.frame = e->hasFrame();
+        const QRect field = e->findChild<QLineEdit*>()->geometry();
+        EXPECT_TRUE(e->rect().contains(field));
+        if (e->buttonSymbols() != QAbstractSpinBox::NoButtons) {
+            EXPECT_LT(field.right(),
+                      e->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, e).left());
+        }
+        narrow.DestroyWindow();
+        wide.DestroyWindow();
+    }
     host.DestroyWindow();
 }
 
