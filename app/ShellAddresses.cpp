@@ -2,8 +2,6 @@
 
 #include "online/OnlineSettings.h"
 #include "platform/l10n/LaRuntime.h"
-#include "platform/sys/ShellOpen.h"
-#include "platform/ui/MessageBox.h"
 
 #include <string>
 
@@ -67,14 +65,4 @@ CString InviteFriendAddress()
         strSubject = strPrefix.Mid(nSubject + 8, nBody - nSubject - 8);
     return CString("mailto:?subject=") + PercentEncode(WithLineBreaks(strSubject)) +
            "&body=" + PercentEncode(WithLineBreaks(strBody));
-}
-
-BOOL OpenAddressOrSay(CWnd* pOwner, const CString& strAddress)
-{
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, strAddress, nullptr, nullptr, 0));
-    if (result > 32)
-        return TRUE;
-    AfxShowMessageBox(pOwner, LaGetStr("No web browser or mail program could open this address:") + "\n" + strAddress,
-                      nullptr, MB_ICONWARNING | MB_OK);
-    return FALSE;
 }

@@ -2,11 +2,10 @@
 
 /// The web and mail addresses the shell opens: pages of the maker's site on the configured server
 /// host, and the invitation mail with its texts percent-encoded; and their opening, which tells the
-/// user when nothing could open an address.
+/// user when nothing could open an address (platform/ui/OpenAddress.h).
 
 #include "platform/core/CString.h"
-
-class CWnd;
+#include "platform/ui/OpenAddress.h"
 
 /// "http://" + the configured server host + lpszPath (a path from "/", or "" for the site root).
 CString MakerAddress(LPCTSTR lpszPath);
@@ -22,6 +21,3 @@ CString PercentEncode(const CString& strText);
 /// The "Invite a friend .." mail: subject and body translated, line breaks and all other
 /// reserved characters percent-encoded.
 CString InviteFriendAddress();
-/// Opens the address through the shell; when nothing could open it (no browser or mail program, a
-/// refused address) a message box owned by pOwner names the address. TRUE when it opened.
-BOOL OpenAddressOrSay(CWnd* pOwner, const CString& strAddress);

@@ -6,7 +6,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/sys/ServerHost.h"
-#include "platform/sys/ShellOpen.h"
+#include "platform/ui/OpenAddress.h"
 #include "platform/sys/WinThreads.h"
 
 #include <algorithm>
@@ -196,6 +196,6 @@ void CCreditsStatic::OnLButtonDown(UINT nFlags, CPoint point)
 {
     const CString address = CreditsAddress();
     if (!address.IsEmpty())
-        ::ShellExecute(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+        OpenAddressOrSay(this, address);
     CStatic::OnLButtonDown(nFlags, point);
 }

@@ -10,7 +10,7 @@
 #include "online/OnlineSettings.h"
 #include "online/dialogs/CLoginDlg.h"
 #include "platform/l10n/LaRuntime.h"
-#include "platform/sys/ShellOpen.h"
+#include "platform/ui/OpenAddress.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WorkerWait.h"
 #include "res/ResourceIds.h"
@@ -140,10 +140,7 @@ void CLocationEditDlg::OnChangeLogin()
 
 CString CLocationEditDlg::WebAddress(const char* pszPath) { return "http://" + GetServerHost() + pszPath; }
 
-void CLocationEditDlg::OpenPage(const char* pszPath)
-{
-    ShellExecuteA(nullptr, nullptr, WebAddress(pszPath), nullptr, nullptr, SW_HIDE);
-}
+void CLocationEditDlg::OpenPage(const char* pszPath) { OpenAddressOrSay(this, WebAddress(pszPath)); }
 
 void CLocationEditDlg::OnLocationManual() { OpenPage("/EN/manual_location.php"); }
 void CLocationEditDlg::OnSignUp() { OpenPage("/html/registration.php"); }

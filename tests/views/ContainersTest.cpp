@@ -1,7 +1,10 @@
 #include "ViewTestSupport.h"
 
 #include "platform/l10n/LaRuntime.h"
+#include "platform/sys/CProfileStore.h"
+#include "platform/sys/ServerHost.h"
 #include "platform/sys/ShellOpen.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/CWinApp.h"
 #include "res/ViewsResources.h"
 #include "tests/common/TestEnvironment.h"
@@ -20,6 +23,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -207,6 +213,21 @@ TEST_F(ContainersTest, DemoButtonReachesTheNavigationPaneAndTheManualFlagNeedsAn
     SetShellOpenHook({});
     LaInit(KpTestSourcePath("res/lang/kovraplanetarium.la").c_str(), "", 0x0409);
     EXPECT_EQ(opened, "http://www.kovrasoftware.com/DE/manual_control.php");
+
+    // A manual that nothing could open is said with its address, and the flag stays as it was.
+    std::vector<std::string> said;
+    AfxSetMessageBoxHook([&](CWnd*, const CString& text, const CString&, UINT) {
+        said.emplace_back(text);
+        return IDOK;
+    });
+    g_ProgramState.m_bWebPageOpened = 0;
+    AfxGetProfileStore().WriteProfileString(kSetupSection, kServerHostEntry, "bad\x01host");
+    info->OnOnlineManual();
+    AfxGetProfileStore().WriteProfileString(kSetupSection, kServerHostEntry, kDefaultServerHost);
+    AfxSetMessageBoxHook(nullptr);
+    EXPECT_EQ(said, std::vector<std::string>{"No web browser or mail program could open this address:\n"
+                                             "http://bad\x01host/EN/manual_control.php"});
+    EXPECT_EQ(g_ProgramState.m_bWebPageOpened, 0);
 }
 
 } // namespace

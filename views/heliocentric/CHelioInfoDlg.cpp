@@ -5,7 +5,7 @@
 #include "online/OnlineSettings.h"
 #include "platform/gdi/CDC.h"
 #include "platform/l10n/LaRuntime.h"
-#include "platform/sys/ShellOpen.h"
+#include "platform/ui/OpenAddress.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CWinApp.h"
 #include "views/common/ViewMessages.h"
@@ -88,11 +88,8 @@ CString CHelioInfoDlg::ManualAddress() { return "http://" + GetServerHost() + La
 
 void CHelioInfoDlg::OnOnlineManual()
 {
-    // The address is built from the configured server, never from a language file; the flag
-    // records only a page that really opened.
-    const INT_PTR result = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(nullptr, nullptr, ManualAddress(), nullptr, nullptr, SW_HIDE));
-    if (result > 32)
+    // The flag records only a page that really opened.
+    if (OpenAddressOrSay(this, ManualAddress()))
         g_ProgramState.m_bWebPageOpened = 1;
 }
 

@@ -4,7 +4,7 @@
 #include "controls/CTiledBitmap.h"
 #include "online/OnlineSettings.h"
 #include "platform/l10n/LaRuntime.h"
-#include "platform/sys/ShellOpen.h"
+#include "platform/ui/OpenAddress.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CWinApp.h"
 #include "views/common/ViewMessages.h"
@@ -135,8 +135,7 @@ CString CInfoDlg::InvitationAddress()
 
 void CInfoDlg::Open(const CString& address)
 {
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, address, nullptr, nullptr, SW_HIDE));
-    if (result > 32)
+    if (OpenAddressOrSay(this, address))
         g_ProgramState.m_bWebPageOpened = 1;
 }
 

@@ -44,6 +44,7 @@ protected:
 
 private:
     void Demo(WPARAM hour, LPARAM step);
-    /// Opens an address; the web-page flag is set only when it really opened.
-    static void Open(const CString& address);
+    /// Opens an address, telling the user when nothing could; the web-page flag is set only when it
+    /// really opened.
+    void Open(const CString& address);
 };

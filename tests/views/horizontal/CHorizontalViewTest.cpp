@@ -147,13 +147,20 @@ TEST_F(CHorizontalViewTest, WebPagesFromTheConfiguredHostAndTheFlagOnlyWhenOpene
     EXPECT_NE(opened[2].find("link:%20http://www.kovrasoftware.com%0A%0APS:"), std::string::npos);
     EXPECT_EQ(g_ProgramState.m_bWebPageOpened, 1);
 
-    SCOPED_TRACE("a page that does not open leaves the flag alone");
+    SCOPED_TRACE("a page that does not open leaves the flag alone and tells the user its address");
+    std::vector<std::string> said;
+    AfxSetMessageBoxHook([&](CWnd*, const CString& text, const CString&, UINT) {
+        said.emplace_back(text);
+        return IDOK;
+    });
     g_ProgramState.m_bWebPageOpened = 0;
     AfxGetProfileStore().WriteProfileString(kOnlineSection, kServerHostEntry, "bad\x01host");
     host.view->OnFacebookGroup();
     AfxGetProfileStore().WriteProfileString(kOnlineSection, kServerHostEntry, kDefaultServerHost);
     EXPECT_EQ(opened.size(), 3u);
     EXPECT_EQ(g_ProgramState.m_bWebPageOpened, 0);
+    EXPECT_EQ(said, std::vector<std::string>{"No web browser or mail program could open this address:\n"
+                                             "http://bad\x01host/html/facebookgroup.php"});
     SetShellOpenHook(nullptr);
 }
 
