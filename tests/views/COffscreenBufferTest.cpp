@@ -249,6 +249,9 @@ TEST_F(COffscreenBufferTest, PanesThatShrinkGiveTheirSurfacesBackBeforeTheirNext
 {
     // A chart of 4000 x 4000 pixels holds 61 MiB in its window's image and as much in a kept
     // bitmap when it paints into one; shrunk to 300 x 300, neither may stay.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in its quarantine, so resident memory does not fall";
+#endif
     CViewHost<CHoriView> host(4000, 4000);
     host.host.ShowWindow(SW_SHOW);
     host.view->UpdateWindow();
