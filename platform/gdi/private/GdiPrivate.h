@@ -62,8 +62,8 @@ struct KpFont : KpGdiObject {
     std::unique_ptr<QFontMetrics> metrics;
     // Widths of the texts measured with this font: panes measure the same labels on every paint.
     std::unordered_map<QString, int> widths;
-    // Advances of the Latin-1 characters whose widths add up (see TextWidth), -1 until measured:
-    // numbers that change on every paint are measured without the shaper.
+    // Advances of the Latin-1 characters whose widths add up (AddedWidth in GdiText.cpp), -1 until
+    // measured: numbers that change on every paint are measured without the shaper.
     std::array<int, 256> advances;
     int ascent = 0;
     int descent = 0;
