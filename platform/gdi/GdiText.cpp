@@ -198,16 +198,44 @@ void ResolveFallback(KpFont* f)
 // DT_EXPANDTABS would, and no caller asks for it); the toolkit would jump, so a tab stands as a blank.
 QString ToQ(LPCTSTR s, int n) { return QString::fromUtf8(s, n).replace(QLatin1Char('\t'), QLatin1Char(' ')); }
 
+// The characters of numbers, angles and times, which neither join nor move one another with
+// kerning off; letters are left to the shaper, as some faces join pairs of them (TM).
+bool AddsUp(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || c == 0xB0 ||
+           std::u16string_view(u" .,:;'\"+-()/%").find(c) != std::u16string_view::npos;
+}
+
+// The width of a text of such characters as the sum of their hinted (whole-pixel) advances, which
+// is what the shaper gives it; -1 for any other text, and for dots in a row, which some faces
+// join into an ellipsis.
+int AddedWidth(KpFont* f, const QString& text)
+{
+    if (!std::all_of(text.cbegin(), text.cend(), [](QChar c) { return AddsUp(c.unicode()); }) ||
+        text.contains(QLatin1String("..")))
+        return -1;
+    int width = 0;
+    for (const QChar c : text) {
+        int& advance = f->advances[c.unicode()];
+        if (advance < 0)
+            advance = f->metrics->horizontalAdvance(c);
+        width += advance;
+    }
+    return width;
+}
+
 int TextWidth(KpFont* f, const QString& text)
 {
     if (text.isEmpty())
         return 0;
     if (!f->resolved)
         return static_cast<int>(text.size()) * f->aveCharWidth;
-    if (const auto it = f->widths.find(text); it != f->widths.end())
-        return it->second;
     if (!f->metrics)
         f->metrics = std::make_unique<QFontMetrics>(f->font);
+    if (const int added = AddedWidth(f, text); added >= 0)
+        return added;
+    if (const auto it = f->widths.find(text); it != f->widths.end())
+        return it->second;
     // Bounded: a font measuring ever new texts (a ticking clock) starts its list afresh.
     constexpr size_t kKeptWidths = 256;
     if (f->widths.size() >= kKeptWidths)

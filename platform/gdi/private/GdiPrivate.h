@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,7 +54,7 @@ struct KpBrush : KpGdiObject {
 };
 
 struct KpFont : KpGdiObject {
-    KpFont() : KpGdiObject(KpObjKind::Font) {}
+    KpFont() : KpGdiObject(KpObjKind::Font) { advances.fill(-1); }
     ~KpFont() override;
     LOGFONT lf{};
     QFont font;
@@ -61,6 +62,9 @@ struct KpFont : KpGdiObject {
     std::unique_ptr<QFontMetrics> metrics;
     // Widths of the texts measured with this font: panes measure the same labels on every paint.
     std::unordered_map<QString, int> widths;
+    // Advances of the Latin-1 characters whose widths add up (AddedWidth in GdiText.cpp), -1 until
+    // measured: numbers that change on every paint are measured without the shaper.
+    std::array<int, 256> advances;
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0;

@@ -3,11 +3,16 @@
 #include "GdiTestSupport.h"
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/private/GdiPrivate.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QString>
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -71,6 +76,53 @@ TEST(CDCTextTest, ExtentsStayTheSameWhenMeasuredAgain)
     EXPECT_EQ(dc.GetTextExtent(CString("Moon phase")), first);
     EXPECT_EQ(dc.GetTextExtent(CString("Moon phases")), wider);
     EXPECT_EQ(dc.GetTextExtent(CString("Moon phase")), first);
+}
+
+// Numbers, angles and times are measured from per-character advances: every text of three of their
+// characters, in each face and a spread of sizes the program uses, must measure what the shaper
+// gives it (a ligature, a kerned pair or a fractional advance would differ).
+TEST(CDCTextTest, AddedUpWidthsAreTheShapersWidths)
+{
+    struct Face {
+        const char* name;
+        int height;
+        int weight;
+    };
+    const Face faces[] = {
+        {"Arial", 16, FW_NORMAL},         {"Arial", -11, FW_BOLD},
+        {"Arial", -24, FW_NORMAL},        {"Tahoma", -11, FW_NORMAL},
+        {"Tahoma", -13, FW_BOLD},         {"MS Sans Serif", -11, FW_NORMAL},
+        {"MS Sans Serif", 16, FW_NORMAL}, {"Small Fonts", -9, FW_NORMAL},
+        {"System", 16, FW_BOLD},          {"Times New Roman", -13, FW_NORMAL},
+        {"Courier New", -13, FW_NORMAL},
+    };
+    const QString chars = QString::fromUtf8("0123456789 .,:;'\"+-()/%\xC2\xB0");
+    for (const Face& face : faces) {
+        CTextCanvas canvas(8, 8);
+        LOGFONT lf{};
+        lf.lfHeight = face.height;
+        lf.lfWeight = face.weight;
+        std::strncpy(lf.lfFaceName, face.name, LF_FACESIZE - 1);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* pOld = canvas.DC().SelectObject(&font);
+        canvas.DC().GetTextExtent(CString("0"));
+        const QFontMetrics shaper(static_cast<KpFont*>(static_cast<HFONT>(font))->font);
+        int mismatches = 0;
+        for (const QChar a : chars)
+            for (const QChar b : chars)
+                for (const QChar c : chars) {
+                    const QString text = QString(a) + b + c;
+                    const QByteArray utf8 = text.toUtf8();
+                    const int width = canvas.DC().GetTextExtent(utf8.constData(), static_cast<int>(utf8.size())).cx;
+                    if (width != shaper.horizontalAdvance(text) && ++mismatches <= 3)
+                        ADD_FAILURE() << face.name << " " << face.height << ": [" << utf8.constData() << "]";
+                }
+        const char* angle = "-359\xC2\xB0 59' 59.9\" 12:05 (1.52)";
+        EXPECT_EQ(canvas.DC().GetTextExtent(CString(angle)).cx, shaper.horizontalAdvance(QString::fromUtf8(angle)))
+            << face.name;
+        canvas.DC().SelectObject(pOld);
+    }
 }
 
 TEST(CDCTextTest, ATabIsOneCharacterNotAJumpToATabStop)
