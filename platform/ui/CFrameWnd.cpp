@@ -9,11 +9,13 @@
 #include "platform/ui/ResourceTable.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/impl/CWndImpl.h"
+#include "platform/ui/impl/KpControlClasses.h"
 #include "platform/ui/impl/KpFrameData.h"
 #include "platform/ui/impl/KpMenu.h"
 #include "platform/ui/impl/UiGlobals.h"
 
 #include <QMenu>
+#include <QProxyStyle>
 #include <QVBoxLayout>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -48,6 +50,21 @@ QAction* KpFrameData::Action(CWnd* pFrame, UINT nID)
 
 namespace {
 
+// Menus highlight a greyed item under the pointer, as the system's menus do, so the status bar
+// shows its prompt too.
+class KpMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+void UseMenuStyle(QMenu* q) { q->setStyle(KpSharedObject<KpMenuStyle>()); }
+
 // Fills a Qt menu from a menu record after the frame ran the popup's update handlers.
 void Populate(CWnd* pWnd, QMenu* q, HMENU hMenu, UINT nIndex)
 {
@@ -66,6 +83,7 @@ void Populate(CWnd* pWnd, QMenu* q, HMENU hMenu, UINT nIndex)
             q->addSeparator();
         } else if (it.nFlags & MF_POPUP) {
             QMenu* sub = q->addMenu(text);
+            UseMenuStyle(sub);
             sub->setFont(q->font());
             sub->setPalette(q->palette());
             const HMENU hSub = it.hPopup;
@@ -125,6 +143,7 @@ void kp_ui::InstallMenuBar(CWnd* pWnd, CMenu* pMenu)
         const QString text = KpQ(it.strText);
         if (it.nFlags & MF_POPUP) {
             QMenu* q = bar->addMenu(text);
+            UseMenuStyle(q);
             q->setFont(bar->font());
             q->setPalette(bar->palette());
             const HMENU hSub = it.hPopup;

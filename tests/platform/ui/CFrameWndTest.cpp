@@ -138,6 +138,7 @@ protected:
         AfxRegisterAccelerators(kRes, accel, 1);
         AfxRegisterString(kRes, "Frame test\n\nTest");
         AfxRegisterString(ID_A, "Runs alpha\nAlpha");
+        AfxRegisterString(ID_B, "Runs beta\nBeta");
         AfxRegisterString(AFX_IDS_IDLEMESSAGE, "Ready");
         Log().clear();
         m_app.AddDocTemplate(
@@ -407,6 +408,26 @@ TEST_F(CFrameWndTest, TheHoverPromptReturnsToReadyWhenThePointerLeavesTheToolbar
     EXPECT_EQ(text, "Runs alpha");
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(alpha, &leave);
+    m_pFrame->GetMessageBar()->GetWindowText(text);
+    EXPECT_EQ(text, "Ready");
+}
+
+TEST_F(CFrameWndTest, AGreyedMenuItemUnderThePointerShowsItsPrompt)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    QMenuBar* bar = AfxGetWidget(m_pFrame)->window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* file = bar->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QAction* beta = file->actions().at(1);
+    ASSERT_FALSE(beta->isEnabled()); // its update handler greyed it
+    QTest::mouseMove(file, file->actionGeometry(beta).center());
+    CString text;
+    m_pFrame->GetMessageBar()->GetWindowText(text);
+    EXPECT_EQ(text, "Runs beta");
+    file->hide();
     m_pFrame->GetMessageBar()->GetWindowText(text);
     EXPECT_EQ(text, "Ready");
 }
