@@ -153,11 +153,15 @@ struct Resource {
     // on every paint share them until they draw on it (the image detaches then).
     QImage decoded;
     bool mono = false;
+    std::chrono::steady_clock::time_point lastLoad{};
 };
 
 // Pictures up to this many pixels (the largest intro picture) keep their decoded pixels, so a
 // picture loaded for every paint is decoded once.
 constexpr qsizetype kKeptPicturePixels = 1100 * 700;
+// A kept picture nothing loaded for this long is let go at the next load of any picture: the
+// intro's pictures (3 MB) are not needed once the charts show.
+constexpr std::chrono::seconds kKeptPictureIdle{10};
 
 std::map<UINT, Resource>& Resources()
 {
@@ -414,12 +418,27 @@ void RegisterBitmapResource(UINT nID, const void* pData, size_t nSize)
     Resources()[nID] = Resource{pData, nSize, QImage(), false};
 }
 
+namespace kpgdi {
+
+void ForgetIdlePictures(std::chrono::steady_clock::time_point now)
+{
+    for (auto& [id, res] : Resources()) {
+        if (!res.decoded.isNull() && now - res.lastLoad > kKeptPictureIdle)
+            res.decoded = QImage();
+    }
+}
+
+} // namespace kpgdi
+
 HBITMAP LoadBitmapResource(UINT nID, BOOL bDibSection)
 {
+    const auto now = std::chrono::steady_clock::now();
+    kpgdi::ForgetIdlePictures(now);
     const auto it = Resources().find(nID);
     if (it == Resources().end() || !it->second.data)
         return nullptr;
     Resource& res = it->second;
+    res.lastLoad = now;
     if (!bDibSection && !res.decoded.isNull()) {
         auto* kept = new KpBitmap();
         kept->image = res.decoded;

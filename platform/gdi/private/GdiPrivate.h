@@ -16,6 +16,7 @@
 #include <QPrinter>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -263,6 +264,9 @@ void ResolveFont(KpFont* f);
 
 // Bitmaps (GdiBitmaps.cpp).
 KpBitmap* MakeBitmap(int w, int h, bool mono);
+/// Lets go of the decoded pixels of resource pictures not loaded for a while before now (every
+/// load calls it).
+void ForgetIdlePictures(std::chrono::steady_clock::time_point now);
 
 // Icons (GdiIcons.cpp): the icon behind a handle, null when it is no live icon.
 HICON__* IconFromHandle(HICON hIcon);

@@ -3,9 +3,11 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/private/GdiPrivate.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -299,6 +301,39 @@ TEST(CBitmapTest, ResourcePicturesStayAsRegisteredWhateverIsDrawnOnACopy)
     RegisterBitmapResource(9003, second.data(), second.size()); // the new bytes count from now on
     EXPECT_EQ(loadedPixel(0), RGB(255, 255, 255));
     RegisterBitmapResource(9003, nullptr, 0);
+}
+
+TEST(CBitmapTest, KeptPicturesGoOnceNothingLoadsThemForAWhile)
+{
+    // A 1 x 1 24-bit picture.
+    std::vector<BYTE> file(14 + 40 + 4, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    const DWORD offset = 14 + 40;
+    std::memcpy(&file[10], &offset, 4);
+    const BITMAPINFOHEADER h{40, 1, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::memcpy(&file[14], &h, sizeof h);
+    file[offset + 2] = 255; // red
+    RegisterBitmapResource(9004, file.data(), file.size());
+    // Whether the loaded picture's pixels are still shared with the decoded ones kept for it.
+    const auto shared = [](HBITMAP hBitmap) { return !static_cast<KpBitmap*>(hBitmap)->image.isDetached(); };
+
+    HBITMAP first = LoadBitmapResource(9004, FALSE);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(shared(first));
+    kpgdi::ForgetIdlePictures(std::chrono::steady_clock::now()); // just loaded: kept
+    EXPECT_TRUE(shared(first));
+    kpgdi::ForgetIdlePictures(std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    EXPECT_FALSE(shared(first));
+    EXPECT_EQ(static_cast<KpBitmap*>(first)->image.pixel(0, 0), 0xFFFF0000u); // the copy out stays whole
+    DeleteObject(first);
+
+    HBITMAP again = LoadBitmapResource(9004, FALSE); // decoded anew, and kept again
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(shared(again));
+    EXPECT_EQ(static_cast<KpBitmap*>(again)->image.pixel(0, 0), 0xFFFF0000u);
+    DeleteObject(again);
+    RegisterBitmapResource(9004, nullptr, 0);
 }
 
 TEST(CBitmapTest, PalettesKeepTheirEntries)
