@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -422,10 +424,16 @@ namespace kpgdi {
 
 void ForgetIdlePictures(std::chrono::steady_clock::time_point now)
 {
+    bool forgot = false;
     for (auto& [id, res] : Resources()) {
-        if (!res.decoded.isNull() && now - res.lastLoad > kKeptPictureIdle)
+        if (!res.decoded.isNull() && now - res.lastLoad > kKeptPictureIdle) {
             res.decoded = QImage();
+            forgot = true;
+        }
     }
+    // Large pixels come from the middle of the heap, which keeps freed pages otherwise.
+    if (forgot)
+        ::malloc_trim(0);
 }
 
 } // namespace kpgdi

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -284,6 +286,13 @@ CWndImpl* CWndImpl::ParentImpl() const
     return nullptr;
 }
 
+void CWndImpl::FitParentImage()
+{
+    if (IsLive(this) && !m_bDestroying && m_pWidget && !m_pWidget->isWindow())
+        if (CWndImpl* pParent = KpImplOf(m_pWidget->parentWidget()); pParent != nullptr && IsLive(pParent))
+            pParent->FitImageToChildren();
+}
+
 CWnd* CWndImpl::ParentWnd() const
 {
     CWndImpl* p = ParentImpl();
@@ -400,7 +409,9 @@ LRESULT CWndImpl::NotifyParent(UINT nCode, NMHDR* pHeader)
 
 QImage* CWndImpl::GetSurfaceImage()
 {
-    const QSize size = m_pWidget ? m_pWidget->size().expandedTo(QSize(1, 1)) : QSize(1, 1);
+    QSize size(1, 1);
+    if (m_pWidget && !m_bCovered)
+        size = m_pWidget->size().expandedTo(size);
     if (m_image.size() != size) {
         QImage fresh(size, QImage::Format_RGB32);
         fresh.fill(Qt::white);
@@ -411,6 +422,47 @@ QImage* CWndImpl::GetSurfaceImage()
         m_image = fresh;
     }
     return &m_image;
+}
+
+bool CWndImpl::CoveredByChildren() const
+{
+    if (!m_pWidget || m_pWidget->isWindow())
+        return false;
+    // Children the toolkit takes as opaque: it never asks this window for the pixels under them.
+    QRegion shown(m_pWidget->rect());
+    for (QObject* o : m_pWidget->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w == nullptr || w->isWindow() || w->isHidden() || !w->mask().isEmpty() || w->graphicsEffect() != nullptr)
+            continue;
+        const bool opaque = w->testAttribute(Qt::WA_OpaquePaintEvent) ||
+                            (w->autoFillBackground() && w->palette().brush(w->backgroundRole()).isOpaque());
+        if (opaque)
+            shown -= w->geometry();
+    }
+    return shown.isEmpty();
+}
+
+void CWndImpl::FitImageToChildren()
+{
+    // Looked at once the current message is over, as a context may still be open on the image.
+    // Only ever gives the image up: a window its children no longer cover is asked for its pixels
+    // by the toolkit, and PaintWidget brings them back then.
+    if (m_bCovered || m_bFitPending)
+        return;
+    m_bFitPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bFitPending = false;
+            if (m_bCovered || m_bInPaintEvent || m_bDestroying || !CoveredByChildren())
+                return;
+            m_bCovered = true;
+            m_image = QImage();
+            GetSurfaceImage();
+            // The pixels came from the middle of the heap, which keeps freed pages otherwise.
+            ::malloc_trim(0);
+        },
+        Qt::QueuedConnection);
 }
 
 void CWndImpl::OnSurfaceDrawn(const RECT& rc)
@@ -425,6 +477,13 @@ void CWndImpl::PaintWidget(const QRect& rcExposed)
 {
     QPointer<CWndImpl> guard(this);
     const KpPaintScope scope(this);
+    if (m_bCovered) {
+        // The toolkit wants pixels its children hid until now (one was hidden, moved or made
+        // see-through): the whole window is painted again, as its image was given up.
+        m_bCovered = false;
+        m_rcInvalid = QRect(QPoint(0, 0), m_pWidget->size());
+        m_bErase = true;
+    }
     GetSurfaceImage();
     if (!m_rcInvalid.isEmpty() && m_pClass->PaintsThroughMessages(this) && m_bRedraw) {
         Send(WM_PAINT);
@@ -576,8 +635,15 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         Send(WM_KILLFOCUS, 0, 0);
         return false;
     }
-    case QEvent::Resize: ReportSize(); return false;
-    case QEvent::Move: Send(WM_MOVE, 0, MAKELONG(w->x(), w->y())); return false;
+    case QEvent::Resize:
+        ReportSize();
+        FitParentImage();
+        return false;
+    case QEvent::Move:
+        Send(WM_MOVE, 0, MAKELONG(w->x(), w->y()));
+        FitParentImage();
+        return false;
+    case QEvent::Show: FitParentImage(); return false;
     case QEvent::Close:
         if (w->isWindow()) {
             Send(WM_CLOSE);

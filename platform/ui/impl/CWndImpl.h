@@ -100,6 +100,12 @@ struct CWndImpl : public QObject, public CDrawSurface {
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     /// Paints the window's invalid part into its image, then shows the exposed part of the image.
     void PaintWidget(const QRect& rcExposed);
+    /// TRUE when shown children the toolkit takes as opaque cover the whole client area.
+    bool CoveredByChildren() const;
+    /// Gives up the image of a window its children now cover: nothing of it can show.
+    void FitImageToChildren();
+    /// Lets the parent window give up its image when this child now covers the rest of it.
+    void FitParentImage();
 
     KpWindowClass* m_pClass;
     QPointer<QWidget> m_pWidget;
@@ -112,7 +118,9 @@ struct CWndImpl : public QObject, public CDrawSurface {
     HFONT m_hFont = nullptr;
     HICON m_hIcon[2] = {nullptr, nullptr}; // ICON_SMALL, ICON_BIG
     CMenu* m_pMenu = nullptr;
-    QImage m_image; // the backing image of the client area
+    QImage m_image; // the backing image of the client area (1 x 1 while m_bCovered)
+    bool m_bCovered = false; // children cover the client area: its pixels never show
+    bool m_bFitPending = false;
     QRect m_rcInvalid;
     bool m_bErase = false;
     bool m_bRedraw = true;

@@ -2,6 +2,7 @@
 #include "platform/gdi/CPaintDC.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/impl/CWndImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,39 @@ TEST(CWndPaintTest, ClientContextDrawsOutsideAPaint)
     const QImage shown = AfxGetWidget(&wnd)->grab().toImage();
     EXPECT_EQ(At(shown, 45, 45), 0x00FF00u);
     wnd.DestroyWindow();
+}
+
+TEST(CWndPaintTest, AWindowItsChildrenCoverKeepsNoImageUntilItShowsAgain)
+{
+    CPaintWnd parent, child;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 80), &parent, 1));
+    parent.ShowWindow(SW_SHOW);
+    parent.UpdateWindow();
+    QTest::qWait(20);
+    const auto imageSize = [](CWnd& wnd) { return CWndImpl::FromHandle(wnd.m_hWnd)->m_image.size(); };
+    EXPECT_EQ(imageSize(parent), QSize(1, 1));
+    EXPECT_EQ(imageSize(child), QSize(100, 80));
+
+    // Uncovered, the parent is painted whole again: its erase and its square show.
+    child.ShowWindow(SW_HIDE);
+    parent.log.clear();
+    QTest::qWait(20);
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"erase", "paint"}));
+    EXPECT_EQ(imageSize(parent), QSize(100, 80));
+    QImage shown = AfxGetWidget(&parent)->grab().toImage();
+    EXPECT_EQ(At(shown, 15, 15), 0xFF0000u);
+    EXPECT_EQ(At(shown, 50, 50), 0x0000FFu);
+
+    // A child that leaves a strip open keeps the parent's image; covering it whole gives it up.
+    child.MoveWindow(0, 0, 100, 70);
+    child.ShowWindow(SW_SHOW);
+    QTest::qWait(20);
+    EXPECT_EQ(imageSize(parent), QSize(100, 80));
+    child.MoveWindow(0, 0, 100, 80);
+    QTest::qWait(20);
+    EXPECT_EQ(imageSize(parent), QSize(1, 1));
+    parent.DestroyWindow();
 }
 
 TEST(CWndPaintTest, TimersTickWithTheirIdsAndStopWhenKilled)
