@@ -5,6 +5,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+#include <QPoint>
+
 class QImage;
 class CWnd;
 
@@ -14,6 +16,9 @@ public:
     /// The pixels: an image of format RGB32 that stays at its address, and is not resized, while a
     /// context is open on it.
     virtual QImage* GetSurfaceImage() = 0;
+    /// The device pixel of the image's top-left pixel, asked right after GetSurfaceImage: a window
+    /// may keep pixels for only a part of its client area.
+    virtual QPoint GetSurfaceOrigin() { return QPoint(0, 0); }
     /// A context on this surface closed; rcDevice bounds the pixels it changed (empty when none).
     virtual void OnSurfaceDrawn(const RECT& rcDevice) { (void)rcDevice; }
 };

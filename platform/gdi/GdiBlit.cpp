@@ -29,6 +29,7 @@ bool UsesPattern(DWORD rop)
 // colours, the way Windows converts between them.
 struct SourceView {
     const QImage* image = nullptr;
+    QPoint origin; // the device pixel of the image's top-left pixel
     std::uint32_t monoBlack = 0, monoWhite = 0; // mono to colour
     bool toColour = false;
     bool toMono = false;
@@ -37,7 +38,8 @@ struct SourceView {
 
     std::uint32_t At(int x, int y) const
     {
-        const std::uint32_t px = reinterpret_cast<const std::uint32_t*>(image->constScanLine(y))[x];
+        const std::uint32_t px =
+            reinterpret_cast<const std::uint32_t*>(image->constScanLine(y - origin.y()))[x - origin.x()];
         if (toColour)
             return (px & 0xFFFFFF) ? monoWhite : monoBlack;
         if (toMono)
@@ -53,6 +55,7 @@ bool MakeSource(HDC dst, HDC src, SourceView& v)
     if (src->bitmap && src->bitmap->dib)
         src->bitmap->drawn ? src->bitmap->SyncToRaw() : src->bitmap->SyncFromRaw();
     v.image = src->target;
+    v.origin = src->origin;
     if (src->target == dst->target) {
         v.copy = src->target->copy();
         v.image = &v.copy;
@@ -140,15 +143,16 @@ BOOL StretchBlt(HDC dst, int xDest, int yDest, int wDest, int hDest, HDC src, in
     const int mode = dst->st.stretchMode;
     const bool combine = needSrc && (mode == BLACKONWHITE || mode == WHITEONBLACK) &&
                          (s.width() > d.width() || s.height() > d.height());
-    const QRect srcBounds = needSrc ? view.image->rect() : QRect();
+    const QRect srcBounds = needSrc ? view.image->rect().translated(view.origin) : QRect();
 
     // Equal sizes without mirroring or conversion: whole rows at a time.
     if (needSrc && !flipX && !flipY && s.size() == d.size() && !view.toColour && !view.toMono) {
         const int ox = s.left() - d.left(), oy = s.top() - d.top();
         const QRect part = clip & srcBounds.translated(-ox, -oy);
         for (int y = part.top(); y <= part.bottom(); ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(dst->target->scanLine(y));
-            const auto* srow = reinterpret_cast<const std::uint32_t*>(view.image->constScanLine(y + oy)) + ox;
+            std::uint32_t* row = kpgdi::Row(dst, y);
+            const auto* srow = reinterpret_cast<const std::uint32_t*>(view.image->constScanLine(y + oy - view.origin.y())) +
+                               (ox - view.origin.x());
             if (rop == SRCCOPY && !mono) {
                 std::memcpy(row + part.left(), srow + part.left(), static_cast<size_t>(part.width()) * 4);
                 continue;
@@ -185,7 +189,7 @@ BOOL StretchBlt(HDC dst, int xDest, int yDest, int wDest, int hDest, HDC src, in
     }
 
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(dst->target->scanLine(y));
+        std::uint32_t* row = kpgdi::Row(dst, y);
         const int iy = flipY ? d.bottom() - y : y - d.top();
         for (int x = clip.left(); x <= clip.right(); ++x) {
             std::uint32_t sp = 0;
@@ -270,7 +274,7 @@ BOOL CDC::DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH)
     const bool dstMono = m_hDC->IsMono();
     auto put = [&](int x, int y, std::uint32_t px) {
         if (clip.contains(x, y))
-            reinterpret_cast<std::uint32_t*>(m_hDC->target->scanLine(y))[x] = dstMono ? kpgdi::ToMono(px) : px;
+            kpgdi::Row(m_hDC, y)[x] = dstMono ? kpgdi::ToMono(px) : px;
     };
     const int cw = std::min(w, bm->Width()), ch = std::min(h, bm->Height());
     auto srcAt = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(bm->image.constScanLine(y))[x]; };

@@ -151,12 +151,18 @@ int ScaleY(const KpDeviceContext* dc, int n)
                : static_cast<int>(RoundDiv(static_cast<long long>(n) * s.viewportExt.cy, s.windowExt.cy));
 }
 
-void SetTarget(KpDeviceContext* dc, QImage* image)
+void SetTarget(KpDeviceContext* dc, QImage* image, QPoint origin)
 {
     dc->target = image && !image->isNull() ? image : nullptr;
-    dc->baseClip = dc->target ? image->rect() : QRect();
-    dc->bits = dc->target ? reinterpret_cast<std::uint32_t*>(image->bits()) : nullptr;
+    dc->origin = dc->target ? origin : QPoint();
+    dc->baseClip = dc->target ? image->rect().translated(dc->origin) : QRect();
     dc->stride = dc->target ? image->bytesPerLine() / 4 : 0;
+    // Rows and columns count in device pixels: the first row's address is where device pixel
+    // (0, 0) would lie, outside the image when the origin is not (0, 0); only pixels inside the
+    // clip, and so inside the image, are ever reached through it.
+    const auto first = dc->target ? reinterpret_cast<std::uintptr_t>(image->bits()) : 0;
+    const auto before = static_cast<std::intptr_t>(dc->origin.y() * dc->stride + dc->origin.x()) * 4;
+    dc->bits = dc->target ? reinterpret_cast<std::uint32_t*>(first - before) : nullptr;
 }
 
 } // namespace kpgdi
@@ -186,7 +192,7 @@ HDC CreateSurfaceDC(CDrawSurface* pSurface, const RECT* prcClip)
     auto* dc = new KpDeviceContext();
     dc->kind = KpDcKind::Window;
     dc->surface = pSurface;
-    kpgdi::SetTarget(dc, pImage);
+    kpgdi::SetTarget(dc, pImage, pSurface->GetSurfaceOrigin());
     if (prcClip)
         dc->baseClip &= QRect(QPoint(prcClip->left, prcClip->top), QPoint(prcClip->right - 1, prcClip->bottom - 1));
     return dc;

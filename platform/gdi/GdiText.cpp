@@ -276,6 +276,7 @@ void DrawLine(KpDeviceContext* dc, KpFont* f, int x, int y, const QString& text,
         return;
     const std::uint32_t px = kpgdi::DevicePixel(dc, dc->st.textColor);
     QPainter p(dc->target);
+    p.translate(-dc->origin); // device pixels from here on
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setClipRect(clip);

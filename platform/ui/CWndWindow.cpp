@@ -486,7 +486,7 @@ void UpdateTree(CWndImpl* p)
         } else {
             // WM_PAINT goes straight to the window, as UpdateWindow sends it; the image shows on
             // the next toolkit paint.
-            p->Send(WM_PAINT);
+            p->SendPaint();
             if (guard.isNull() || !CWndImpl::IsLive(p))
                 return;
             p->m_rcInvalid = QRect();

@@ -184,7 +184,8 @@ struct KpDeviceContext {
     KpBitmap* bitmap = nullptr; // memory contexts: the selected bitmap
     CDrawSurface* surface = nullptr;
     QImage* target = nullptr;      // pixels drawn on; null draws nothing
-    std::uint32_t* bits = nullptr; // the target's first row, taken once per target
+    QPoint origin;                 // the device pixel of the target's top-left pixel
+    std::uint32_t* bits = nullptr; // device row 0 of the target (see SetTarget), taken once per target
     qsizetype stride = 0;          // pixels per row
     QRect baseClip;                // device pixels the context may touch, within the target
     int logPixelsX = 96;
@@ -240,7 +241,10 @@ POINT ToDevice(const KpDeviceContext* dc, int x, int y);
 POINT ToLogical(const KpDeviceContext* dc, int x, int y);
 int ScaleX(const KpDeviceContext* dc, int n); // logical width to device width
 int ScaleY(const KpDeviceContext* dc, int n);
-void SetTarget(KpDeviceContext* dc, QImage* image);
+/// Draws on image, whose top-left pixel is the device pixel origin.
+void SetTarget(KpDeviceContext* dc, QImage* image, QPoint origin = QPoint());
+/// The first pixel of device row y of the target.
+inline std::uint32_t* Row(const KpDeviceContext* dc, int y) { return dc->bits + y * dc->stride; }
 
 // Spans and primitives in device pixels, clipped (GdiRaster.cpp). A Raster is taken once per
 // primitive: the target's pixels and the clip.

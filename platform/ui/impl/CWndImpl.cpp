@@ -36,6 +36,11 @@ MSG g_currentMessage{};
 constexpr int kPaintBandPixels = 8 * 1024;
 constexpr int kPaintBandRows = 16;
 
+// A window whose children leave at most this many strips open, and a quarter of its area at
+// most, keeps pixels for the strips only.
+constexpr int kMaxImageParts = 16;
+constexpr qsizetype kSparseFactor = 4;
+
 // The widget of a generic window: everything is drawn from the backing image.
 class KpWindowWidget : public QWidget {
 public:
@@ -52,7 +57,7 @@ protected:
     void paintEvent(QPaintEvent* e) override
     {
         if (CWndImpl* pImpl = KpImplOf(this))
-            pImpl->PaintWidget(e->rect());
+            pImpl->PaintWidget(e->region());
     }
 };
 
@@ -409,6 +414,11 @@ LRESULT CWndImpl::NotifyParent(UINT nCode, NMHDR* pHeader)
 
 QImage* CWndImpl::GetSurfaceImage()
 {
+    if (!m_parts.empty()) {
+        if (m_pPart != nullptr)
+            return &m_pPart->image;
+        JoinParts(); // a context outside a part's paint draws anywhere: the whole image again
+    }
     QSize size(1, 1);
     if (m_pWidget && !m_bCovered)
         size = m_pWidget->size().expandedTo(size);
@@ -424,10 +434,12 @@ QImage* CWndImpl::GetSurfaceImage()
     return &m_image;
 }
 
-bool CWndImpl::CoveredByChildren() const
+QPoint CWndImpl::GetSurfaceOrigin() { return m_pPart != nullptr ? m_pPart->rect.topLeft() : QPoint(0, 0); }
+
+QRegion CWndImpl::UncoveredRegion() const
 {
-    if (!m_pWidget || m_pWidget->isWindow())
-        return false;
+    if (!m_pWidget)
+        return QRegion();
     // Children the toolkit takes as opaque: it never asks this window for the pixels under them.
     QRegion shown(m_pWidget->rect());
     for (QObject* o : m_pWidget->children()) {
@@ -439,30 +451,109 @@ bool CWndImpl::CoveredByChildren() const
         if (opaque)
             shown -= w->geometry();
     }
-    return shown.isEmpty();
+    return shown;
+}
+
+QRegion CWndImpl::PartsRegion() const
+{
+    QRegion held;
+    for (const ImagePart& part : m_parts)
+        held += part.rect;
+    return held;
+}
+
+void CWndImpl::SplitIntoParts(const QRegion& shown)
+{
+    GetSurfaceImage();
+    for (const QRect& r : shown)
+        m_parts.push_back(ImagePart{r, m_image.copy(r)});
+    m_image = QImage();
+}
+
+void CWndImpl::JoinParts()
+{
+    QImage whole(m_pWidget ? m_pWidget->size().expandedTo(QSize(1, 1)) : QSize(1, 1), QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        QPainter p(&whole);
+        for (const ImagePart& part : m_parts)
+            p.drawImage(part.rect.topLeft(), part.image);
+    }
+    m_parts.clear();
+    m_image = whole;
+    // Nothing was kept of the rest: it is painted anew.
+    m_rcInvalid = whole.rect();
+    m_bErase = true;
+    if (m_pWidget && !m_bInPaintEvent)
+        m_pWidget->update();
 }
 
 void CWndImpl::FitImageToChildren()
 {
     // Looked at once the current message is over, as a context may still be open on the image.
-    // Only ever gives the image up: a window its children no longer cover is asked for its pixels
-    // by the toolkit, and PaintWidget brings them back then.
-    if (m_bCovered || m_bFitPending)
+    if (m_bFitPending)
         return;
     m_bFitPending = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             m_bFitPending = false;
-            if (m_bCovered || m_bInPaintEvent || m_bDestroying || !CoveredByChildren())
+            if (m_bCovered || m_bInPaintEvent || m_bDestroying || !m_pWidget || m_pWidget->isWindow())
                 return;
-            m_bCovered = true;
-            m_image = QImage();
-            GetSurfaceImage();
+            const QRegion shown = UncoveredRegion();
+            if (shown.isEmpty()) {
+                // Nothing of the window shows. The toolkit asks for its pixels again once a child
+                // no longer covers them, and PaintWidget brings the image back then.
+                m_bCovered = true;
+                m_parts.clear();
+                m_image = QImage();
+                GetSurfaceImage();
+            } else {
+                if (!m_parts.empty() && PartsRegion() == shown)
+                    return;
+                // Children leave only a few strips open (the bars and edges around a splitter's
+                // panes): only those strips keep pixels.
+                qsizetype area = 0;
+                for (const QRect& r : shown)
+                    area += static_cast<qsizetype>(r.width()) * r.height();
+                const qsizetype whole = static_cast<qsizetype>(m_pWidget->width()) * m_pWidget->height();
+                const bool sparse = shown.rectCount() <= kMaxImageParts && area * kSparseFactor <= whole &&
+                                    m_pClass->PaintsThroughMessages(this);
+                if (!m_parts.empty())
+                    JoinParts();
+                else if (!sparse)
+                    return;
+                if (sparse)
+                    SplitIntoParts(shown);
+            }
             // The pixels came from the middle of the heap, which keeps freed pages otherwise.
             ::malloc_trim(0);
         },
         Qt::QueuedConnection);
+}
+
+void CWndImpl::SendPaint()
+{
+    if (m_parts.empty()) {
+        Send(WM_PAINT);
+        return;
+    }
+    // One paint per kept part, clipped to it: what the handler draws elsewhere would not show.
+    QPointer<CWndImpl> guard(this);
+    const QRect invalid = m_rcInvalid;
+    const bool erase = m_bErase;
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const QRect part = invalid & m_parts[i].rect;
+        if (part.isEmpty())
+            continue;
+        m_pPart = &m_parts[i];
+        m_rcInvalid = part;
+        m_bErase = erase;
+        Send(WM_PAINT);
+        if (guard.isNull())
+            return;
+        m_pPart = nullptr;
+    }
 }
 
 void CWndImpl::OnSurfaceDrawn(const RECT& rc)
@@ -473,7 +564,7 @@ void CWndImpl::OnSurfaceDrawn(const RECT& rc)
         m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
 }
 
-void CWndImpl::PaintWidget(const QRect& rcExposed)
+void CWndImpl::PaintWidget(const QRegion& exposed)
 {
     QPointer<CWndImpl> guard(this);
     const KpPaintScope scope(this);
@@ -484,9 +575,12 @@ void CWndImpl::PaintWidget(const QRect& rcExposed)
         m_rcInvalid = QRect(QPoint(0, 0), m_pWidget->size());
         m_bErase = true;
     }
-    GetSurfaceImage();
+    if (!m_parts.empty() && !(exposed - PartsRegion()).isEmpty())
+        JoinParts(); // pixels wanted beyond the kept strips
+    if (m_parts.empty())
+        GetSurfaceImage();
     if (!m_rcInvalid.isEmpty() && m_pClass->PaintsThroughMessages(this) && m_bRedraw) {
-        Send(WM_PAINT);
+        SendPaint();
         if (guard.isNull() || !m_pWidget)
             return;
         m_rcInvalid = QRect(); // a handler that painted nothing still validates, as a loop would spin
@@ -494,15 +588,26 @@ void CWndImpl::PaintWidget(const QRect& rcExposed)
     }
     if (guard.isNull() || !m_pWidget)
         return;
-    // Only the exposed part, in bands that keep the toolkit's draw on this thread.
-    const QRect shown = rcExposed & m_image.rect();
+    QPainter painter(m_pWidget);
+    const QRect asked = exposed.boundingRect();
+    if (m_parts.empty()) {
+        ShowImage(painter, m_image, QPoint(0, 0), asked);
+        return;
+    }
+    for (const ImagePart& part : m_parts)
+        ShowImage(painter, part.image, part.rect.topLeft(), asked);
+}
+
+void CWndImpl::ShowImage(QPainter& painter, const QImage& image, QPoint origin, const QRect& asked)
+{
+    // Only the asked part, in bands that keep the toolkit's draw on this thread.
+    const QRect shown = asked & image.rect().translated(origin);
     if (shown.isEmpty())
         return;
     const int rows = std::clamp(kPaintBandPixels / shown.width(), 1, kPaintBandRows);
-    QPainter painter(m_pWidget);
     for (int top = shown.top(); top <= shown.bottom(); top += rows) {
         const QRect band(shown.left(), top, shown.width(), std::min(rows, shown.bottom() + 1 - top));
-        painter.drawImage(band.topLeft(), m_image, band);
+        painter.drawImage(band.topLeft(), image, band.translated(-origin));
     }
 }
 

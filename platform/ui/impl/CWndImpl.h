@@ -12,15 +12,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QMenuBar>
 #include <QWidget>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 struct CWndImpl;
 class QTimer;
 class QMenuBar;
+class QPainter;
 
 /// The outer widget of a top-level window: the menu bar (when there is one) above the client area.
 class KpTopWidget : public QWidget {
@@ -95,17 +98,31 @@ struct CWndImpl : public QObject, public CDrawSurface {
     LRESULT NotifyParent(UINT nCode, NMHDR* pHeader = nullptr);
 
     QImage* GetSurfaceImage() override;
+    QPoint GetSurfaceOrigin() override;
     void OnSurfaceDrawn(const RECT& rcDevice) override;
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     /// Paints the window's invalid part into its image, then shows the exposed part of the image.
-    void PaintWidget(const QRect& rcExposed);
-    /// TRUE when shown children the toolkit takes as opaque cover the whole client area.
-    bool CoveredByChildren() const;
-    /// Gives up the image of a window its children now cover: nothing of it can show.
+    void PaintWidget(const QRegion& exposed);
+    /// Sends WM_PAINT for the invalid area: once, or once for each kept part of the image.
+    void SendPaint();
+    /// The client area less the shown children the toolkit takes as opaque.
+    QRegion UncoveredRegion() const;
+    /// Once the current message is over, keeps pixels only where the children leave the window
+    /// open: none when they cover it, a few strips when they leave only those.
     void FitImageToChildren();
-    /// Lets the parent window give up its image when this child now covers the rest of it.
+    /// Lets the parent window fit its image to what this child now leaves open of it.
     void FitParentImage();
+
+private:
+    QRegion PartsRegion() const;
+    /// Keeps the pixels of the strips of shown only.
+    void SplitIntoParts(const QRegion& shown);
+    /// Makes the whole image again from the parts, the rest to be painted anew.
+    void JoinParts();
+    static void ShowImage(QPainter& painter, const QImage& image, QPoint origin, const QRect& asked);
+
+public:
 
     KpWindowClass* m_pClass;
     QPointer<QWidget> m_pWidget;
@@ -118,7 +135,14 @@ struct CWndImpl : public QObject, public CDrawSurface {
     HFONT m_hFont = nullptr;
     HICON m_hIcon[2] = {nullptr, nullptr}; // ICON_SMALL, ICON_BIG
     CMenu* m_pMenu = nullptr;
-    QImage m_image; // the backing image of the client area (1 x 1 while m_bCovered)
+    QImage m_image; // the backing image of the client area (1 x 1 while m_bCovered, null with parts)
+    /// A part of the client area with its pixels, kept instead of m_image.
+    struct ImagePart {
+        QRect rect;
+        QImage image;
+    };
+    std::vector<ImagePart> m_parts;
+    ImagePart* m_pPart = nullptr; // the part being painted
     bool m_bCovered = false; // children cover the client area: its pixels never show
     bool m_bFitPending = false;
     QRect m_rcInvalid;

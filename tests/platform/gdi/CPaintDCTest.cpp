@@ -3,6 +3,9 @@
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/CDrawSurface.h"
 #include "platform/gdi/CPaintDC.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CPen.h"
+#include "platform/gdi/GdiApi.h"
 
 #include <QImage>
 
@@ -143,4 +146,73 @@ TEST_F(CPaintDCTest, ASurfaceBeyondTheBoundIsNotPaintedOn)
     m_provider.m_surface.m_image = QImage();
     CClientDC none(nullptr);
     EXPECT_EQ(none.GetSafeHdc(), nullptr);
+}
+
+namespace {
+
+// A surface that keeps the pixels of one part of the client area only.
+class CPartSurface : public CDrawSurface {
+public:
+    CPartSurface(const QRect& part) : m_part(part), m_image(part.size(), QImage::Format_RGB32)
+    {
+        m_image.fill(0xFF000000u);
+    }
+    QImage* GetSurfaceImage() override { return &m_image; }
+    QPoint GetSurfaceOrigin() override { return m_part.topLeft(); }
+
+    QRect m_part;
+    QImage m_image;
+};
+
+// Fills, lines, text, a copy from a memory bitmap, a copy within the surface and a pixel read back.
+COLORREF DrawScene(CDC& dc)
+{
+    dc.FillSolidRect(0, 0, 50, 40, RGB(0, 0, 128));
+    CPen pen(PS_SOLID, 1, RGB(255, 255, 0));
+    CPen* pOldPen = dc.SelectObject(&pen);
+    dc.MoveTo(0, 0);
+    dc.LineTo(49, 39);
+    dc.SelectObject(pOldPen);
+    dc.Ellipse(12, 4, 44, 30);
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(14, 12, CString("Kp"));
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 6, 6);
+    CBitmap* pOldBitmap = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(0, 0, 6, 6, RGB(0, 255, 0));
+    mem.SetPixel(2, 2, RGB(255, 0, 0));
+    dc.BitBlt(22, 18, 6, 6, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(pOldBitmap);
+    dc.BitBlt(30, 20, 5, 5, &dc, 22, 18, SRCCOPY);
+    dc.SetPixel(26, 26, RGB(1, 2, 3));
+    return dc.GetPixel(24, 20);
+}
+
+} // namespace
+
+TEST(CPartSurfaceTest, APartDrawsAsTheWholeDoesWithinIt)
+{
+    CTestSurface whole;
+    CPartSurface part(QRect(20, 10, 20, 20));
+    COLORREF wholeRead = 0, partRead = 0;
+    {
+        HDC h = CreateSurfaceDC(&whole, nullptr);
+        wholeRead = DrawScene(*CDC::FromHandle(h));
+        ::DeleteDC(h);
+    }
+    {
+        HDC h = CreateSurfaceDC(&part, nullptr);
+        CRect clip;
+        CDC::FromHandle(h)->GetClipBox(&clip);
+        EXPECT_EQ(clip, CRect(20, 10, 40, 30));
+        partRead = DrawScene(*CDC::FromHandle(h));
+        ::DeleteDC(h);
+    }
+    EXPECT_EQ(partRead, wholeRead);
+    EXPECT_EQ(part.m_image, whole.m_image.copy(part.m_part));
+    // The scene reaches every kind of pixel in the part: the copies and the text are there.
+    EXPECT_NE(part.m_image.pixel(4, 10), part.m_image.pixel(0, 19));
 }

@@ -121,7 +121,7 @@ TEST(CWndPaintTest, ClientContextDrawsOutsideAPaint)
     wnd.DestroyWindow();
 }
 
-TEST(CWndPaintTest, AWindowItsChildrenCoverKeepsNoImageUntilItShowsAgain)
+TEST(CWndPaintTest, AWindowKeepsPixelsOnlyWhereItsChildrenLeaveItOpen)
 {
     CPaintWnd parent, child;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
@@ -143,11 +143,34 @@ TEST(CWndPaintTest, AWindowItsChildrenCoverKeepsNoImageUntilItShowsAgain)
     EXPECT_EQ(At(shown, 15, 15), 0xFF0000u);
     EXPECT_EQ(At(shown, 50, 50), 0x0000FFu);
 
-    // A child that leaves a strip open keeps the parent's image; covering it whole gives it up.
+    // A child that leaves only a strip open: the parent keeps the strip's pixels, paints only
+    // there, and its paint shows there.
     child.MoveWindow(0, 0, 100, 70);
     child.ShowWindow(SW_SHOW);
     QTest::qWait(20);
+    CWndImpl* pImpl = CWndImpl::FromHandle(parent.m_hWnd);
+    ASSERT_EQ(pImpl->m_parts.size(), 1u);
+    EXPECT_EQ(pImpl->m_parts[0].rect, QRect(0, 70, 100, 10));
+    EXPECT_TRUE(pImpl->m_image.isNull());
+    parent.log.clear();
+    parent.Invalidate(TRUE);
+    parent.UpdateWindow();
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"erase", "paint"}));
+    EXPECT_EQ(parent.lastPaint, CRect(0, 70, 100, 80));
+    QTest::qWait(20);
+    shown = AfxGetWidget(&parent)->grab().toImage();
+    EXPECT_EQ(At(shown, 50, 75), 0x0000FFu);
+
+    // Moved away, the child uncovers what the parent kept nothing of: the parent is painted whole.
+    child.MoveWindow(0, 40, 100, 40);
+    parent.log.clear();
+    QTest::qWait(20);
+    EXPECT_TRUE(pImpl->m_parts.empty());
     EXPECT_EQ(imageSize(parent), QSize(100, 80));
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"erase", "paint"}));
+    shown = AfxGetWidget(&parent)->grab().toImage();
+    EXPECT_EQ(At(shown, 15, 15), 0xFF0000u);
+
     child.MoveWindow(0, 0, 100, 80);
     QTest::qWait(20);
     EXPECT_EQ(imageSize(parent), QSize(1, 1));
