@@ -19,6 +19,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -27,6 +28,22 @@ std::unordered_set<const CWndImpl*>& LiveWindows()
 {
     static std::unordered_set<const CWndImpl*> live;
     return live;
+}
+
+// The live window of each widget that is one: asked for every paint and message, so kept where
+// finding it costs no lookup by name.
+std::unordered_map<const QWidget*, CWndImpl*>& WindowsByWidget()
+{
+    static std::unordered_map<const QWidget*, CWndImpl*> windows;
+    return windows;
+}
+
+void Forget(const CWndImpl* pImpl, const QWidget* pWidget)
+{
+    LiveWindows().erase(pImpl);
+    const auto it = WindowsByWidget().find(pWidget);
+    if (it != WindowsByWidget().end() && it->second == pImpl)
+        WindowsByWidget().erase(it);
 }
 
 MSG g_currentMessage{};
@@ -174,8 +191,8 @@ CWndImpl* KpImplOf(const QWidget* pWidget)
 {
     if (pWidget == nullptr)
         return nullptr;
-    auto* p = static_cast<CWndImpl*>(pWidget->property("kpWindow").value<void*>());
-    return CWndImpl::IsLive(p) ? p : nullptr;
+    const auto it = WindowsByWidget().find(pWidget);
+    return it != WindowsByWidget().end() ? it->second : nullptr;
 }
 
 std::vector<CWndImpl*> KpDescendantImpls(const QWidget* pWidget)
@@ -214,17 +231,18 @@ void KpTopWidget::resizeEvent(QResizeEvent* e)
 
 QWidget* KpWindowClass::CreateWidget(DWORD, const CString&, QWidget* pParent) { return new KpWindowWidget(pParent); }
 
-CWndImpl::CWndImpl(KpWindowClass* pClass, QWidget* pWidget) : m_pClass(pClass), m_pWidget(pWidget)
+CWndImpl::CWndImpl(KpWindowClass* pClass, QWidget* pWidget)
+    : m_pClass(pClass), m_pWidget(pWidget), m_pKeyWidget(pWidget)
 {
     setParent(pWidget);
-    pWidget->setProperty("kpWindow", QVariant::fromValue<void*>(this));
     pWidget->installEventFilter(this);
     LiveWindows().insert(this);
+    WindowsByWidget()[pWidget] = this;
 }
 
 CWndImpl::~CWndImpl()
 {
-    LiveWindows().erase(this);
+    Forget(this, m_pKeyWidget);
     for (auto& [id, pTimer] : m_timers)
         delete pTimer;
     if (m_pWnd != nullptr && m_pWnd->m_hWnd == Handle())
@@ -379,7 +397,7 @@ void CWndImpl::ReportSize()
 
 void CWndImpl::DestroyFromFramework()
 {
-    LiveWindows().erase(this);
+    Forget(this, m_pKeyWidget);
     m_bDestroying = true;
     for (auto& [id, pTimer] : m_timers)
         delete pTimer;

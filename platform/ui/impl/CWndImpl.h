@@ -126,6 +126,7 @@ public:
 
     KpWindowClass* m_pClass;
     QPointer<QWidget> m_pWidget;
+    const QWidget* m_pKeyWidget; // the widget this record was made for, even once it is gone
     CWnd* m_pWnd = nullptr;        // the attached object
     std::unique_ptr<CWnd> m_pTemp; // wrapper for a window without an object
     DWORD m_dwStyle = 0;
