@@ -478,6 +478,12 @@ void UpdateTree(CWndImpl* p)
     if (!p->m_bRedraw || !p->m_pWidget)
         return;
     QPointer<CWndImpl> guard(p);
+    if (!p->m_rcInvalid.isEmpty() && p->m_bPaintsDirect && p->m_pWidget->isVisible()) {
+        // Painted straight into what shows, through the toolkit's paint, now.
+        p->m_pWidget->repaint(p->m_rcInvalid);
+        if (guard.isNull() || !CWndImpl::IsLive(p) || !p->m_pWidget)
+            return;
+    }
     if (!p->m_rcInvalid.isEmpty()) {
         if (!p->m_pClass->PaintsThroughMessages(p)) {
             p->m_rcInvalid = QRect();

@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiApi.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -73,8 +75,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override
     {
+        // Where the toolkit paints this widget to: its window's backing store, or a grab's picture.
+        QPoint offset;
         if (CWndImpl* pImpl = KpImplOf(this))
-            pImpl->PaintWidget(e->region());
+            pImpl->PaintWidget(e->region(), redirected(&offset));
     }
 };
 
@@ -432,6 +436,14 @@ LRESULT CWndImpl::NotifyParent(UINT nCode, NMHDR* pHeader)
 
 QImage* CWndImpl::GetSurfaceImage()
 {
+    if (m_pDirect != nullptr)
+        return m_pDirect;
+    if (m_bPaintsDirect && !m_bInPaintEvent) {
+        // Drawn on outside a paint: the window keeps an image again, starting from what shows.
+        m_bPaintsDirect = false;
+        if (!CopyShownPixels())
+            Invalidate(QRect(), true);
+    }
     if (!m_parts.empty()) {
         if (m_pPart != nullptr)
             return &m_pPart->image;
@@ -582,7 +594,7 @@ void CWndImpl::OnSurfaceDrawn(const RECT& rc)
         m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
 }
 
-void CWndImpl::PaintWidget(const QRegion& exposed)
+void CWndImpl::PaintWidget(const QRegion& exposed, const QPaintDevice* pDevice)
 {
     QPointer<CWndImpl> guard(this);
     const KpPaintScope scope(this);
@@ -592,6 +604,21 @@ void CWndImpl::PaintWidget(const QRegion& exposed)
         m_bCovered = false;
         m_rcInvalid = QRect(QPoint(0, 0), m_pWidget->size());
         m_bErase = true;
+    }
+    if (m_bPaintsDirect) {
+        // Windows over it (a form's controls) show its pixels: those are kept.
+        if (!m_pWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+            m_bPaintsDirect = false;
+        else if (PaintDirect(exposed, pDevice))
+            return;
+        if (m_image.isNull()) {
+            // Nothing kept to show from (a grab into a picture of its own): painted for it.
+            if (!m_rcInvalid.contains(exposed.boundingRect()))
+                m_bErase = true;
+            m_rcInvalid |= exposed.boundingRect();
+            m_image = QImage(m_pWidget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+            m_image.fill(Qt::white);
+        }
     }
     if (!m_parts.empty() && !(exposed - PartsRegion()).isEmpty())
         JoinParts(); // pixels wanted beyond the kept strips
@@ -610,10 +637,72 @@ void CWndImpl::PaintWidget(const QRegion& exposed)
     const QRect asked = exposed.boundingRect();
     if (m_parts.empty()) {
         ShowImage(painter, m_image, QPoint(0, 0), asked);
+        if (m_bPaintsDirect)
+            m_image = QImage(); // painted for a grab only
         return;
     }
     for (const ImagePart& part : m_parts)
         ShowImage(painter, part.image, part.rect.topLeft(), asked);
+}
+
+std::optional<QImage> CWndImpl::ShownPixels() const
+{
+    // The toolkit's own pixels of the whole window: its backing store, where they are 32-bit
+    // pixels at one device pixel per pixel and the window lies wholly in view.
+    if (!m_pWidget || m_pWidget->isWindow() || m_pWidget->visibleRegion() != QRegion(m_pWidget->rect()))
+        return std::nullopt;
+    QBackingStore* store = m_pWidget->backingStore();
+    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return std::nullopt;
+    auto* pixels = static_cast<QImage*>(device);
+    const QPoint at = m_pWidget->mapTo(m_pWidget->window(), QPoint(0, 0));
+    const QRect area(at, m_pWidget->size());
+    // Opaque premultiplied pixels are laid out as 32-bit ones: what is drawn here is opaque.
+    const bool plain = pixels->format() == QImage::Format_RGB32 ||
+                       pixels->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!plain || pixels->devicePixelRatio() != 1.0 || !pixels->rect().contains(area))
+        return std::nullopt;
+    const qsizetype line = pixels->bytesPerLine();
+    return QImage(pixels->bits() + at.y() * line + at.x() * 4, area.width(), area.height(), line,
+                  QImage::Format_RGB32);
+}
+
+bool CWndImpl::PaintDirect(const QRegion& exposed, const QPaintDevice* pDevice)
+{
+    // Only a paint of the toolkit's own window pixels goes there; a grab into a picture of its own
+    // takes the kept-image way.
+    QBackingStore* store = m_pWidget->backingStore();
+    if (store == nullptr || pDevice == nullptr || pDevice != store->paintDevice() ||
+        !m_pClass->PaintsThroughMessages(this) || !m_bRedraw)
+        return false;
+    std::optional<QImage> shown = ShownPixels();
+    if (!shown)
+        return false;
+    // What the toolkit asks for is painted again, as an exposed area is on the screen.
+    const QRect asked = exposed.boundingRect();
+    if (!m_rcInvalid.contains(asked))
+        m_bErase = true;
+    m_rcInvalid |= asked;
+    m_image = QImage();
+    QPointer<CWndImpl> guard(this);
+    m_pDirect = &*shown;
+    Send(WM_PAINT);
+    if (guard.isNull())
+        return true;
+    m_pDirect = nullptr;
+    m_rcInvalid = QRect();
+    m_bErase = false;
+    return true;
+}
+
+bool CWndImpl::CopyShownPixels()
+{
+    std::optional<QImage> shown = ShownPixels();
+    if (!shown)
+        return false;
+    m_image = shown->copy();
+    return true;
 }
 
 void CWndImpl::ShowImage(QPainter& painter, const QImage& image, QPoint origin, const QRect& asked)

@@ -18,12 +18,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct CWndImpl;
 class QTimer;
 class QMenuBar;
 class QPainter;
+class QPaintDevice;
 
 /// The outer widget of a top-level window: the menu bar (when there is one) above the client area.
 class KpTopWidget : public QWidget {
@@ -103,7 +105,8 @@ struct CWndImpl : public QObject, public CDrawSurface {
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     /// Paints the window's invalid part into its image, then shows the exposed part of the image.
-    void PaintWidget(const QRegion& exposed);
+    /// pDevice: where the toolkit paints the widget to (null: not known).
+    void PaintWidget(const QRegion& exposed, const QPaintDevice* pDevice = nullptr);
     /// Sends WM_PAINT for the invalid area: once, or once for each kept part of the image.
     void SendPaint();
     /// The client area less the shown children the toolkit takes as opaque.
@@ -121,6 +124,12 @@ private:
     /// Makes the whole image again from the parts, the rest to be painted anew.
     void JoinParts();
     static void ShowImage(QPainter& painter, const QImage& image, QPoint origin, const QRect& asked);
+    /// The toolkit's pixels of this window as an image sharing them, where they can be drawn on.
+    std::optional<QImage> ShownPixels() const;
+    /// Paints the exposed area straight into the toolkit's pixels; FALSE where it cannot.
+    bool PaintDirect(const QRegion& exposed, const QPaintDevice* pDevice);
+    /// Makes the kept image a copy of what shows; FALSE where that is not known.
+    bool CopyShownPixels();
 
 public:
 
@@ -144,6 +153,10 @@ public:
     };
     std::vector<ImagePart> m_parts;
     ImagePart* m_pPart = nullptr; // the part being painted
+    /// Paints straight into the toolkit's pixels, keeping no image of its own (views: all they
+    /// show comes from their paints).
+    bool m_bPaintsDirect = false;
+    QImage* m_pDirect = nullptr; // the toolkit's pixels during such a paint
     bool m_bCovered = false; // children cover the client area: its pixels never show
     bool m_bFitPending = false;
     QRect m_rcInvalid;

@@ -1,5 +1,6 @@
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/CPaintDC.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/impl/CWndImpl.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
@@ -175,6 +177,58 @@ TEST(CWndPaintTest, AWindowKeepsPixelsOnlyWhereItsChildrenLeaveItOpen)
     QTest::qWait(20);
     EXPECT_EQ(imageSize(parent), QSize(1, 1));
     parent.DestroyWindow();
+}
+
+// A view that fills itself red with a blue square, and counts its paints.
+class CSquareView : public CView {
+public:
+    int draws = 0;
+    void OnDraw(CDC* pDC) override
+    {
+        ++draws;
+        pDC->FillSolidRect(0, 0, 100, 70, RGB(255, 0, 0));
+        pDC->FillSolidRect(10, 10, 20, 20, RGB(0, 0, 255));
+    }
+};
+
+TEST(CWndPaintTest, AViewPaintsStraightIntoWhatShowsUntilSomethingDrawsOnItOutsideAPaint)
+{
+    CPaintWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 120, 90), nullptr, 0));
+    auto* view = new CSquareView; // a view deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 80), &host, 1, nullptr));
+    host.ShowWindow(SW_SHOW);
+    QTest::qWait(20);
+    QWidget* widget = AfxGetWidget(view);
+    const auto shownPixel = [&](int x, int y) {
+        const auto* store = static_cast<const QImage*>(widget->backingStore()->paintDevice());
+        return store->pixel(widget->mapTo(widget->window(), QPoint(x, y))) & 0xFFFFFFu;
+    };
+    CWndImpl* pImpl = CWndImpl::FromHandle(view->m_hWnd);
+    EXPECT_TRUE(pImpl->m_image.isNull()); // it keeps nothing of its own
+    EXPECT_GE(view->draws, 1);
+    EXPECT_EQ(shownPixel(15, 15), 0x0000FFu);
+    EXPECT_EQ(shownPixel(50, 50), 0xFF0000u);
+
+    // A grab paints for the picture.
+    QImage grabbed = widget->grab().toImage();
+    EXPECT_EQ(At(grabbed, 15, 15), 0x0000FFu);
+    EXPECT_EQ(At(grabbed, 50, 50), 0xFF0000u);
+
+    // Drawn on with a client context, it keeps an image again, made from what shows.
+    QTest::qWait(20);
+    const int draws = view->draws;
+    {
+        CClientDC dc(view);
+        dc.FillSolidRect(60, 30, 10, 10, RGB(0, 255, 0));
+    }
+    QTest::qWait(20);
+    EXPECT_FALSE(pImpl->m_image.isNull());
+    EXPECT_EQ(view->draws, draws); // not painted again: the drawing stays
+    EXPECT_EQ(shownPixel(65, 35), 0x00FF00u);
+    EXPECT_EQ(shownPixel(15, 15), 0x0000FFu);
+    EXPECT_EQ(shownPixel(50, 50), 0xFF0000u);
+    host.DestroyWindow();
 }
 
 TEST(CWndPaintTest, TimersTickWithTheirIdsAndStopWhenKilled)
