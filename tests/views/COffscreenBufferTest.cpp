@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <fstream>
@@ -167,26 +169,39 @@ void FillBusySky(ScratchCatalogue& cat)
     g_SkyState.m_nDst = 1;
 }
 
-// Paints a pane of type TView through its window, as the screen shows it, and into a bitmap;
-// ADD_FAILURE at the first pixel where they differ.
+// Paints a pane of type TView through its window, as the screen shows it and as a grab takes it,
+// and into a bitmap; ADD_FAILURE at the first pixel where they differ.
 template <typename TView>
 void ExpectWindowShowsTheBitmapPaint(int w, int h)
 {
     CViewHost<TView> shown(w, h);
     shown.host.ShowWindow(SW_SHOW);
+    QTest::qWait(20); // the window is on the screen
     shown.view->Invalidate(FALSE);
     shown.view->UpdateWindow();
-    const QImage image = AfxGetWidget(shown.view)->grab().toImage();
+    QWidget* widget = AfxGetWidget(shown.view);
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    const QImage screen =
+        static_cast<const QImage*>(widget->backingStore()->paintDevice())->copy(QRect(at, QSize(w, h)));
+    const QImage grabbed = widget->grab().toImage();
     CViewHost<TView> painted(w, h);
     CCanvas expected(w, h);
     painted.Paint(expected);
-    ASSERT_EQ(image.width(), w);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (const QRgb p = image.pixel(x, y); RGB(qRed(p), qGreen(p), qBlue(p)) != expected.At(x, y)) {
-                ADD_FAILURE() << "first difference at " << x << ", " << y;
-                return;
-            }
+    const auto expectSame = [&](const QImage& image) {
+        ASSERT_EQ(image.width(), w);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (const QRgb p = image.pixel(x, y); RGB(qRed(p), qGreen(p), qBlue(p)) != expected.At(x, y)) {
+                    ADD_FAILURE() << "first difference at " << x << ", " << y;
+                    return;
+                }
+    };
+    {
+        SCOPED_TRACE("shown");
+        expectSame(screen);
+    }
+    SCOPED_TRACE("grabbed");
+    expectSame(grabbed);
 }
 
 TEST_F(COffscreenBufferTest, PanesShowOnTheirWindowsExactlyWhatTheyPaintIntoABitmap)
