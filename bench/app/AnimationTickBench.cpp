@@ -79,10 +79,13 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // One timer tick as the event loop delivers it, then the paints it asked for.
+    // One timer tick as the event loop delivers it, then the paints it asked for. The program
+    // paints at most once a screen refresh, so several ticks may share one paint; here every tick
+    // is painted at once, the most a tick can cost.
     void Tick()
     {
         m_pNav->SendMessage(WM_TIMER, CHoriNavigation::kAnimationTimer, 0);
+        m_pFrame->UpdateWindow();
         QCoreApplication::sendPostedEvents();
     }
 

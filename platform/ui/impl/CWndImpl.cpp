@@ -14,15 +14,18 @@
 #include <QPaintEvent>
 #include <QStyleHints>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -58,6 +61,10 @@ constexpr int kPaintBandRows = 16;
 // A window whose children leave at most this many strips open, and a quarter of its area at
 // most, keeps pixels for the strips only.
 constexpr int kMaxImageParts = 16;
+
+// The refresh rates the screen's own figure is held to, for the pace of paints.
+constexpr double kMinFrameRate = 30.0;
+constexpr double kMaxFrameRate = 240.0;
 constexpr qsizetype kSparseFactor = 4;
 
 // The widget of a generic window: everything is drawn from the backing image.
@@ -366,7 +373,7 @@ void CWndImpl::Invalidate(const QRect& rc, bool bErase)
     m_rcInvalid |= r;
     m_bErase = m_bErase || bErase;
     if (m_bRedraw)
-        m_pWidget->update(r);
+        RequestPaint(r);
     if (m_dwStyle & WS_CLIPCHILDREN)
         return;
     // Without WS_CLIPCHILDREN the children share the window's pixels: the part of each visible
@@ -379,6 +386,30 @@ void CWndImpl::Invalidate(const QRect& rc, bool bErase)
         if (!part.isEmpty())
             c->Invalidate(part, bErase);
     }
+}
+
+void CWndImpl::RequestPaint(const QRect& rc)
+{
+    // The screen shows one picture a refresh: a window painted less than a refresh ago is painted
+    // again at the next one, with all that became invalid meanwhile, not once for every change.
+    const QScreen* pScreen = m_pWidget->screen();
+    const double rate = pScreen != nullptr ? std::clamp(pScreen->refreshRate(), kMinFrameRate, kMaxFrameRate) : 60.0;
+    const auto period = std::chrono::nanoseconds(static_cast<qint64>(1e9 / rate));
+    const auto since = std::chrono::nanoseconds(m_lastPaint.isValid() ? m_lastPaint.nsecsElapsed() : period.count());
+    if (since >= period && !m_bPaintHeld) {
+        m_pWidget->update(rc);
+        return;
+    }
+    m_rcHeld |= rc;
+    if (m_bPaintHeld)
+        return;
+    m_bPaintHeld = true;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(period - since);
+    QTimer::singleShot(wait, Qt::PreciseTimer, this, [this] {
+        m_bPaintHeld = false;
+        if (m_pWidget)
+            m_pWidget->update(std::exchange(m_rcHeld, QRect()));
+    });
 }
 
 void CWndImpl::ReportSize()
@@ -598,6 +629,7 @@ void CWndImpl::PaintWidget(const QRegion& exposed, const QPaintDevice* pDevice)
 {
     QPointer<CWndImpl> guard(this);
     const KpPaintScope scope(this);
+    m_lastPaint.start();
     if (m_bCovered) {
         // The toolkit wants pixels its children hid until now (one was hidden, moved or made
         // see-through): the whole window is painted again, as its image was given up.

@@ -7,6 +7,7 @@
 #include "platform/gdi/CDrawSurface.h"
 #include "platform/ui/CWnd.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPalette>
 #include <QObject>
@@ -90,6 +91,8 @@ struct CWndImpl : public QObject, public CDrawSurface {
     std::vector<CWndImpl*> Children() const;
 
     void Invalidate(const QRect& rc, bool bErase);
+    /// Asks the toolkit to paint rc: now, or at the screen's next refresh after the last paint.
+    void RequestPaint(const QRect& rc);
     void DestroyFromFramework();
     /// The widget moved, shown or titled as the whole window.
     QWidget* Outer() const { return m_pTop ? m_pTop.data() : m_pWidget.data(); }
@@ -157,6 +160,9 @@ public:
     /// show comes from their paints).
     bool m_bPaintsDirect = false;
     QImage* m_pDirect = nullptr; // the toolkit's pixels during such a paint
+    QElapsedTimer m_lastPaint;   // since the last toolkit paint
+    QRect m_rcHeld;              // asked to be painted at the next refresh
+    bool m_bPaintHeld = false;
     bool m_bCovered = false; // children cover the client area: its pixels never show
     bool m_bFitPending = false;
     QRect m_rcInvalid;

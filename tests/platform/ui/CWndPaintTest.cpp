@@ -231,6 +231,40 @@ TEST(CWndPaintTest, AViewPaintsStraightIntoWhatShowsUntilSomethingDrawsOnItOutsi
     host.DestroyWindow();
 }
 
+TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
+{
+    CPaintWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    wnd.ShowWindow(SW_SHOW);
+    QTest::qWait(50); // shown and painted, and a refresh has gone by since
+    wnd.log.clear();
+    CRect first(5, 5, 15, 15);
+    wnd.InvalidateRect(&first, FALSE);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"})); // at once: nothing was painted lately
+    EXPECT_EQ(wnd.lastPaint, first);
+
+    wnd.log.clear();
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    CRect second(20, 20, 30, 30), third(40, 10, 50, 20);
+    wnd.InvalidateRect(&second, FALSE);
+    wnd.InvalidateRect(&third, FALSE);
+    QCoreApplication::sendPostedEvents();
+    if (sinceFirst.elapsed() < 8) // else a loaded machine let a refresh go by already
+        EXPECT_TRUE(wnd.log.empty()); // painted a moment ago: waits for the next refresh
+    QTest::qWait(50);
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"}));
+    EXPECT_EQ(wnd.lastPaint, CRect(20, 10, 50, 30));
+
+    // UpdateWindow paints at once all the same.
+    wnd.log.clear();
+    wnd.InvalidateRect(&first, FALSE);
+    wnd.UpdateWindow();
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"}));
+    wnd.DestroyWindow();
+}
+
 TEST(CWndPaintTest, TimersTickWithTheirIdsAndStopWhenKilled)
 {
     CTimerWnd wnd;
