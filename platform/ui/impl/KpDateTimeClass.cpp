@@ -130,6 +130,26 @@ public:
     }
 };
 
+// The editor, with what the control holds beside what it shows: a time picker's date, which the
+// toolkit fixes in a time-only editor, and a date picker's time of day.
+class KpDateTimeEdit : public QDateTimeEdit {
+public:
+    using QDateTimeEdit::QDateTimeEdit;
+
+    QDate m_keptDate; // a time picker's (null until set)
+    QTime m_keptTime; // a date picker's (null until set)
+};
+
+bool IsTimePicker(DWORD style) { return (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT; }
+
+// The date and time the control holds.
+QDateTime HeldDateTime(const KpDateTimeEdit* e, DWORD style)
+{
+    if (IsTimePicker(style))
+        return e->m_keptDate.isValid() ? QDateTime(e->m_keptDate, e->time()) : e->dateTime();
+    return e->m_keptTime.isValid() ? QDateTime(e->date(), e->m_keptTime) : e->dateTime();
+}
+
 class KpDateTimeClassImpl : public KpWindowClass {
 public:
     CWnd* NewWrapper() const override { return new CDateTimeCtrl; }
@@ -138,7 +158,7 @@ public:
 
     QWidget* CreateWidget(DWORD dwStyle, const CString&, QWidget* pParent) override
     {
-        auto* e = new QDateTimeEdit(pParent);
+        auto* e = new KpDateTimeEdit(pParent);
         e->setStyle(KpSharedObject<KpDateTimeStyle>());
         // The text starts a pixel inside the frame and may run up to the buttons, not the line
         // editor's usual two pixels off each side.
@@ -164,15 +184,18 @@ public:
 
     void Connect(CWndImpl* p) override
     {
-        auto* e = static_cast<QDateTimeEdit*>(p->m_pWidget.data());
+        auto* e = static_cast<KpDateTimeEdit*>(p->m_pWidget.data());
         const HWND h = p->Handle();
-        QObject::connect(e, &QDateTimeEdit::dateTimeChanged, e, [h](const QDateTime& dt) {
+        QObject::connect(e, &QDateTimeEdit::dateTimeChanged, e, [h, e](const QDateTime& dt) {
             CWndImpl* q = CWndImpl::FromHandle(h);
             if (q == nullptr)
                 return;
             NMDATETIMECHANGE n{};
             n.dwFlags = GDT_VALID;
-            n.st = ToSystemTime(dt);
+            // A new date keeps the time of day the date picker holds.
+            n.st = ToSystemTime(IsTimePicker(q->m_dwStyle) || !e->m_keptTime.isValid()
+                                    ? dt
+                                    : QDateTime(dt.date(), e->m_keptTime));
             q->NotifyParent(DTN_DATETIMECHANGE, &n.nmhdr);
         });
     }
@@ -192,41 +215,46 @@ public:
 
     LRESULT Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        auto* e = static_cast<QDateTimeEdit*>(p->m_pWidget.data());
+        auto* e = static_cast<KpDateTimeEdit*>(p->m_pWidget.data());
         switch (message) {
         case DTM_GETSYSTEMTIME:
-            if (lParam != 0) {
-                // A time picker shows only the time; the date it was given is kept beside it.
-                const QDate kept = e->property("kpDate").toDate();
-                const bool time = (p->m_dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
-                *reinterpret_cast<SYSTEMTIME*>(lParam) = ToSystemTime(
-                    time && kept.isValid() ? QDateTime(kept, e->time()) : e->dateTime());
-            }
+            if (lParam != 0)
+                *reinterpret_cast<SYSTEMTIME*>(lParam) = ToSystemTime(HeldDateTime(e, p->m_dwStyle));
             return GDT_VALID;
         case DTM_SETSYSTEMTIME: {
             if (wParam != GDT_VALID || lParam == 0)
                 return FALSE;
             const auto* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
             const QDateTime dt(QDate(st->wYear, st->wMonth, st->wDay), QTime(st->wHour, st->wMinute, st->wSecond));
-            if ((p->m_dwStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT) {
+            if (IsTimePicker(p->m_dwStyle)) {
                 // Qt fixes the date of a time-only editor, so only the time goes into it.
                 if (!dt.isValid())
                     return FALSE;
                 const QSignalBlocker block(e);
-                e->setProperty("kpDate", dt.date());
+                e->m_keptDate = dt.date();
                 e->setTime(dt.time());
                 return TRUE;
             }
             if (!dt.isValid() || dt < e->minimumDateTime() || dt > e->maximumDateTime())
                 return FALSE;
+            e->m_keptTime = dt.time();
+            // A new time of day on the shown date changes nothing a picker without time fields
+            // shows: the editor (which would draw itself again) is left as it is.
+            if (dt.date() == e->date() && !(e->displayedSections() & QDateTimeEdit::TimeSections_Mask))
+                return TRUE;
             const QSignalBlocker block(e);
             e->setDateTime(dt);
             return TRUE;
         }
-        case DTM_SETFORMATA:
+        case DTM_SETFORMATA: {
             e->setDisplayFormat(lParam != 0 ? QtFormat(QString::fromUtf8(reinterpret_cast<LPCTSTR>(lParam)))
                                             : DefaultFormat(p->m_dwStyle));
+            // A format with time fields shows the time of day the date picker holds.
+            const QSignalBlocker block(e);
+            if (!IsTimePicker(p->m_dwStyle) && e->m_keptTime.isValid())
+                e->setTime(e->m_keptTime);
             return TRUE;
+        }
         case WM_SETFOCUS: p->NotifyParent(NM_SETFOCUS); return 0;
         case WM_KILLFOCUS: p->NotifyParent(NM_KILLFOCUS); return 0;
         case WM_GETTEXT: return KpCopyText(e->text(), lParam, wParam);

@@ -55,7 +55,8 @@ public:
     afx_msg void OnDateChange(NMHDR* p, LRESULT*)
     {
         const auto* n = reinterpret_cast<NMDATETIMECHANGE*>(p);
-        log.push_back("date " + std::to_string(n->st.wYear));
+        log.push_back("date " + std::to_string(n->st.wYear) + " " + std::to_string(n->st.wHour) + ":" +
+                      std::to_string(n->st.wMinute));
     }
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
     {
@@ -198,7 +199,45 @@ TEST_F(ControlsTest, DateTimePickerHoldsTheTimeAndNotifiesUserChanges)
     EXPECT_EQ(e->text(), "Saturday, April 11, 2009");
     e->setCurrentSection(QDateTimeEdit::YearSection);
     QTest::keyClick(e, Qt::Key_Up);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"date 2010"}));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"date 2010 20:15"}));
+}
+
+TEST_F(ControlsTest, DatePickerHoldsTheTimeOfDayItDoesNotShow)
+{
+    // The picker shows the date only; the time of day set with it comes back, also after the date
+    // was changed by the user or the time alone was set, and shows once the format has time fields.
+    CDateTimeCtrl d;
+    ASSERT_TRUE(d.Create(WS_CHILD | WS_VISIBLE, CRect(10, 140, 250, 162), &host, 30));
+    auto* e = static_cast<QDateTimeEdit*>(AfxGetWidget(&d));
+    struct Step {
+        const char* name;
+        COleDateTime set;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"first", COleDateTime(2009, 4, 11, 20, 15, 30), "4/11/2009"},
+        {"time of day alone", COleDateTime(2009, 4, 11, 21, 16, 31), "4/11/2009"},
+        {"next day", COleDateTime(2009, 4, 12, 0, 0, 5), "4/12/2009"},
+        {"time of day alone again", COleDateTime(2009, 4, 12, 8, 30, 0), "4/12/2009"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_TRUE(d.SetTime(s.set));
+        COleDateTime back;
+        EXPECT_TRUE(d.GetTime(back));
+        EXPECT_EQ(back, s.set);
+        EXPECT_EQ(e->text(), s.shown);
+    }
+    e->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(e, Qt::Key_Up);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"date 2009 8:30"}));
+    COleDateTime back;
+    EXPECT_TRUE(d.GetTime(back));
+    EXPECT_EQ(back, COleDateTime(2009, 4, 13, 8, 30, 0));
+    EXPECT_TRUE(d.SetFormat("M/d/yyyy HH:mm"));
+    EXPECT_EQ(e->text(), "4/13/2009 08:30");
+    EXPECT_TRUE(d.SetTime(COleDateTime(2009, 4, 13, 9, 45, 0)));
+    EXPECT_EQ(e->text(), "4/13/2009 09:45");
 }
 
 TEST_F(ControlsTest, ReportListHoldsColumnsItemsAndSubItems)
