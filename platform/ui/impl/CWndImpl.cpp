@@ -61,11 +61,11 @@ constexpr int kPaintBandRows = 16;
 // A window whose children leave at most this many strips open, and a quarter of its area at
 // most, keeps pixels for the strips only.
 constexpr int kMaxImageParts = 16;
+constexpr qsizetype kSparseFactor = 4;
 
 // The refresh rates the screen's own figure is held to, for the pace of paints.
 constexpr double kMinFrameRate = 30.0;
 constexpr double kMaxFrameRate = 240.0;
-constexpr qsizetype kSparseFactor = 4;
 
 // The widget of a generic window: everything is drawn from the backing image.
 class KpWindowWidget : public QWidget {
