@@ -10,11 +10,39 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <charconv>
+#include <string>
+
 namespace {
+
+// A mail address as the user reads it: its %XX escapes decoded, apart from control characters
+// other than line breaks, which stay as written. Any other address is shown as it is opened.
+CString Readable(const CString& strAddress)
+{
+    if (strAddress.Left(7).CompareNoCase("mailto:") != 0)
+        return strAddress;
+    const std::string& s = strAddress.Str();
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned int byte = 0;
+        const char* pHex = s.data() + i + 1;
+        const bool bEscape = s[i] == '%' && i + 2 < s.size() &&
+                             std::from_chars(pHex, pHex + 2, byte, 16).ptr == pHex + 2 &&
+                             ((byte >= 0x20 && byte != 0x7F) || byte == '\n');
+        if (!bEscape) {
+            out += s[i];
+            continue;
+        }
+        out += static_cast<char>(byte);
+        i += 2;
+    }
+    return CString(out.c_str());
+}
 
 void Say(CWnd* pOwner, const CString& strAddress)
 {
-    AfxShowMessageBox(pOwner, LaGetStr("No web browser or mail program could open this address:") + "\n" + strAddress,
+    AfxShowMessageBox(pOwner,
+                      LaGetStr("No web browser or mail program could open this address:") + "\n" + Readable(strAddress),
                       nullptr, MB_ICONWARNING | MB_OK);
 }
 

@@ -266,7 +266,11 @@ TEST_F(MainFrameTest, WebCommandsWithNothingToOpenTheAddressSaySo)
         {"donate", ID_DONATE_SUPPORT, "http://127.0.0.1/html/donate.php"},
         {"about the song", ID_SOUND_ABOUTSONG, "http://127.0.0.1/html/song.php"},
         {"find coordinates", ID_SEARCH_FINDCOORDINATES, "http://127.0.0.1/html/editlocation.php"},
-        {"invite a friend", ID_WEBSITE_INVITEFRIEND, std::string(InviteFriendAddress())},
+        // The mail as the user reads it, its escapes decoded.
+        {"invite a friend", ID_WEBSITE_INVITEFRIEND,
+         "mailto:?subject=Kovra Razarevuzov astronomy software suggestion&body=Dear <NAME>\n\nI found this nice "
+         "astronomy program and thought you may like it too.\n\nHere is the download link: http://127.0.0.1\n\nPS: "
+         "Please feel free to forward this email also to your best friend !"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
