@@ -272,8 +272,6 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     }
     if (nIDEvent == kLoaderTimer) {
         KillTimer(kLoaderTimer);
-        m_bFirstRunPlaces = AfxGetApp()->GetProfileInt("Locations", "datasaved", 0) == 0;
-        m_nLoaderTick = GetTickCount64();
         CStartupLoader loader;
         loader.Run();
         // Without an intro screen the sky comes up once it is computed.
@@ -316,11 +314,10 @@ void CMainFrame::OnDestroy()
 
 LRESULT CMainFrame::OnUpdateChecked(WPARAM, LPARAM)
 {
-    // The server's country chooses the first-run places only while nobody has seen them yet.
-    const bool bRedo = m_bFirstRunPlaces && m_nMode == 7 && GetTickCount64() - m_nLoaderTick <= kCountryWaitMs;
-    m_bFirstRunPlaces = false;
+    // New places show in the panes at once.
     CStartupLoader loader;
-    loader.FinishAfterUpdateCheck(bRedo);
+    if (loader.FinishAfterUpdateCheck())
+        RefreshNavigationPanes();
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CMenu.h"
 #include "platform/gdi/GdiQtBridge.h"
@@ -219,6 +220,60 @@ TEST_F(MainFrameTest, MagLimitCommandsStoreTheLevelAndApplyItsLimit)
         const int nShown = g_ProgramState.m_nStarsShown;
         EXPECT_EQ(g_ProgramState.m_Catalogue.ApplyMagLimit(row.dLimit), nShown);
     }
+}
+
+// The horizontal navigation pane's location list, when the pane exists.
+CComboBox* LocationList(CWnd* pFrame)
+{
+    CComboBox* pFound = nullptr;
+    EnumChildWindows(
+        pFrame->m_hWnd,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pList = dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(hWnd));
+            if (pList == nullptr || pList->GetDlgCtrlID() != 1002)
+                return TRUE;
+            *reinterpret_cast<CComboBox**>(lParam) = pList;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&pFound));
+    return pFound;
+}
+
+TEST_F(MainFrameTest, ACountryReportedAfterTheIntroStillGivesItsPlacesWhileTheyAreUntouched)
+{
+    StartUp();
+    ASSERT_EQ(3, m_pFrame->m_nMode);
+    // The start's own report (no server, no country) has come and gone.
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    QCoreApplication::processEvents();
+    ASSERT_STREQ("Thousand Oaks, California, USA", g_SkyState.m_strLocationName);
+
+    // A report naming a country while the user had renamed a place: the places stay.
+    SetString("Installed", "Country", "US");
+    SetString("Locations", "location1", "Home");
+    m_pFrame->SendMessage(CMainFrame::kUpdateCheckedMessage, 0, 0);
+    EXPECT_STREQ("Thousand Oaks, California, USA", GetString("Locations", "location0"));
+    EXPECT_STREQ("Home", GetString("Locations", "location1"));
+    EXPECT_STREQ("Thousand Oaks, California, USA", g_SkyState.m_strLocationName);
+
+    // The same while the places are untouched: the country's places, shown at once.
+    SetString("Locations", "location1", "Zurich, Switzerland");
+    m_pFrame->SendMessage(CMainFrame::kUpdateCheckedMessage, 0, 0);
+    EXPECT_STREQ("Thousand Oaks, CA, USA", GetString("Locations", "location0"));
+    EXPECT_STREQ("Las Vegas, NV, USA", GetString("Locations", "location1"));
+    EXPECT_STREQ("Thousand Oaks, CA, USA", g_SkyState.m_strLocationName);
+    CComboBox* pList = LocationList(m_pFrame);
+    ASSERT_NE(nullptr, pList);
+    std::vector<std::string> listed;
+    for (int i = 0; i < pList->GetCount(); ++i) {
+        CString text;
+        pList->GetLBText(i, text);
+        listed.emplace_back(text);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Thousand Oaks, CA, USA", "Las Vegas, NV, USA", "Boulder, CO, USA",
+                                        "New York, NY, USA"}),
+              listed);
+    EXPECT_EQ(0, pList->GetCurSel());
 }
 
 TEST_F(MainFrameTest, WebCommandsOpenTheConfiguredHostAndMarkTheFlag)
