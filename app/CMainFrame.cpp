@@ -274,14 +274,15 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         KillTimer(kLoaderTimer);
         CStartupLoader loader;
         loader.Run();
+        // The reminder waits for the check's answer (it reports back through the message loop, so
+        // never before this).
+        m_bReminderPending = CStartupLoader::ReminderPossible(ps.m_UsageRecord.m_nStartCount);
         // Without an intro screen the sky comes up once it is computed.
         if (m_nMode == 0)
             SwitchMode(FirstSkyMode());
     }
-    if (nIDEvent == kSaveTimer) {
-        ps.m_UsageCodec.Encode(ps.m_UsageRecord);
-        AfxGetApp()->WriteProfileString("Installed", "Data", ps.m_UsageRecord.m_strText);
-    }
+    if (nIDEvent == kSaveTimer)
+        SaveUsageRecord();
     if (nIDEvent == kSecondsTimer) {
         switch (ps.m_nViewMode) {
         case 1: ++ps.m_UsageRecord.m_nHelioSeconds; break;
@@ -297,8 +298,7 @@ void CMainFrame::OnDestroy()
 {
     CProgramState& ps = g_ProgramState;
     StopAllAnimations();
-    ps.m_UsageCodec.Encode(ps.m_UsageRecord);
-    AfxGetApp()->WriteProfileString("Installed", "Data", ps.m_UsageRecord.m_strText);
+    SaveUsageRecord();
     {
         // The report runs on while the window goes; the application gives it a bounded time, then
         // stops and joins every worker before the program state goes (ExitInstance).
@@ -312,12 +312,29 @@ void CMainFrame::OnDestroy()
     CFrameWnd::OnDestroy();
 }
 
+void CMainFrame::SaveUsageRecord()
+{
+    CProgramState& ps = g_ProgramState;
+    ps.m_UsageCodec.Encode(ps.m_UsageRecord);
+    CString strText = ps.m_UsageRecord.m_strText;
+    if (m_bReminderPending) {
+        // This start stays uncounted in the settings until its reminder is decided: a run that ends
+        // before the check answers leaves the next start with the same count, due again.
+        CUsageRecord uncounted = ps.m_UsageRecord;
+        --uncounted.m_nStartCount;
+        ps.m_UsageCodec.Encode(uncounted);
+        strText = uncounted.m_strText;
+    }
+    AfxGetApp()->WriteProfileString("Installed", "Data", strText);
+}
+
 LRESULT CMainFrame::OnUpdateChecked(WPARAM, LPARAM)
 {
-    // New places show in the panes at once.
+    // New places show in the panes at once; the reminder is decided once.
     CStartupLoader loader;
-    if (loader.FinishAfterUpdateCheck())
+    if (loader.FinishAfterUpdateCheck(m_bReminderPending))
         RefreshNavigationPanes();
+    m_bReminderPending = false;
     return 0;
 }
 

@@ -119,6 +119,8 @@ public:
     BYTE m_bHoriActive = 0;
     BYTE m_bGeoActive = 0;
     BYTE m_bHelioActive = 0;
+    /// The home-page reminder of this start may be due and waits for the update check's answer.
+    bool m_bReminderPending = false;
     CStatusBar m_wndStatusBar;
     CTrueColorToolBar m_wndToolBar;
 
@@ -138,4 +140,7 @@ protected:
 
 private:
     void SendToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    /// Encodes the usage record and writes it as "Installed"/"Data"; while the reminder is pending
+    /// the text written counts this start not yet.
+    void SaveUsageRecord();
 };

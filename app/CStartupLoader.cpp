@@ -187,6 +187,11 @@ bool CStartupLoader::ReminderDue(int nStartCount, int bUpToDate)
     return nStartCount % 25 == 0;
 }
 
+bool CStartupLoader::ReminderPossible(int nStartCount)
+{
+    return ReminderDue(nStartCount, 0) || ReminderDue(nStartCount, 1);
+}
+
 DWORD WINAPI WebsiteReminderThread(LPVOID)
 {
     const auto result = reinterpret_cast<INT_PTR>(
@@ -247,14 +252,14 @@ void CStartupLoader::MakeStoredLocationCurrent()
     engine.ComputeAll(sky);
 }
 
-bool CStartupLoader::FinishAfterUpdateCheck()
+bool CStartupLoader::FinishAfterUpdateCheck(bool bReminder)
 {
     CProgramState& ps = g_ProgramState;
     const bool bPlaces = GiveCountryPlaces();
     if (bPlaces)
         MakeStoredLocationCurrent();
     // The reminder runs as an online worker, so the exit joins it like the others.
-    if (ReminderDue(ps.m_UsageRecord.m_nStartCount, std::atomic_ref<int>(ps.m_bUpToDate).load()))
+    if (bReminder && ReminderDue(ps.m_UsageRecord.m_nStartCount, std::atomic_ref<int>(ps.m_bUpToDate).load()))
         StartOnlineWorker(WebsiteReminderThread, nullptr);
     return bPlaces;
 }

@@ -23,9 +23,9 @@ public:
     /// A new usage record (new install id, counters 0, current data version), encoded and stored.
     void ResetUsageRecord();
     /// The steps that depend on the update check's results: the places of the server's country
-    /// (GiveCountryPlaces, then the current one computed) and the home-page reminder by the start
-    /// count and the check's up-to-date flag. TRUE when the places changed.
-    bool FinishAfterUpdateCheck();
+    /// (GiveCountryPlaces, then the current one computed) and, with bReminder, the home-page
+    /// reminder by the start count and the check's up-to-date flag. TRUE when the places changed.
+    bool FinishAfterUpdateCheck(bool bReminder);
     /// Fills location slots 0 to 3 and the date format for a two-letter country code (exact match;
     /// anything else gives the fallback set).
     void SetDefaultLocations(CString strCountry);
@@ -38,6 +38,8 @@ public:
 
     /// Whether the maker's home page is due for a start count and update state.
     static bool ReminderDue(int nStartCount, int bUpToDate);
+    /// Whether it may be due at the start count, whatever the update check answers.
+    static bool ReminderPossible(int nStartCount);
 
 private:
     /// The defaults for the country, all slots, the date format and "datasaved" into the settings.

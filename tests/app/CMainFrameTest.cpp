@@ -2,6 +2,7 @@
 
 #include "app/CKovraPlanetariumApp.h"
 #include "app/CKovraPlanetariumView.h"
+#include "app/CStartupLoader.h"
 #include "app/ShellAddresses.h"
 #include "music/WMp3.h"
 #include "online/OnlineWorkers.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -95,6 +97,36 @@ protected:
         Timer(CMainFrame::kStartTimer);
         Timer(CMainFrame::kLoaderTimer);
         m_pFrame->SwitchMode(CMainFrame::FirstSkyMode());
+    }
+
+    // Settings of an installation whose record counts nStarts starts so far, with the update
+    // status stored by its last check ("1": a newer version exists).
+    void SetInstallation(int nStarts, const char* pszStatus)
+    {
+        CUsageRecord record;
+        record.m_strInstallId = "AbCdEf";
+        record.m_nDataVersion = 270;
+        record.m_nStartCount = nStarts;
+        g_ProgramState.m_UsageCodec.Encode(record);
+        SetString("Installed", "Data", record.m_strText);
+        SetString("Update", "Status", pszStatus);
+        SetInt("Locations", "datasaved", 1);
+        SetInt("Preferences", "CHECK", 1);
+    }
+
+    // The start count of the stored usage record.
+    static int StoredStartCount()
+    {
+        CUsageRecord record;
+        g_ProgramState.m_UsageCodec.Decode(GetString("Installed", "Data"), record);
+        return record.m_nStartCount;
+    }
+
+    // How often the maker's home page was opened.
+    int HomePagesOpened()
+    {
+        const std::vector<std::string> opened = Opened();
+        return static_cast<int>(std::count(opened.begin(), opened.end(), "http://127.0.0.1"));
     }
 
     CKovraPlanetariumApp m_app;
@@ -274,6 +306,59 @@ TEST_F(MainFrameTest, ACountryReportedAfterTheIntroStillGivesItsPlacesWhileTheyA
                                         "New York, NY, USA"}),
               listed);
     EXPECT_EQ(0, pList->GetCurSel());
+}
+
+TEST_F(MainFrameTest, TheCheckReportingBackStartsTheReminderByTheSchedule)
+{
+    const struct {
+        int nStart;
+        const char* status;
+        bool bReminder;
+    } rows[] = {{5, "", true},    {9, "1", true},   {9, "0", false}, {25, "0", true},
+                {25, "1", false}, {10, "1", false}, {18, "1", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "start " << row.nStart << ", status " << row.status);
+        SetInstallation(row.nStart - 1, row.status);
+        const int nOpened = HomePagesOpened();
+        StartUp();
+        ASSERT_EQ(row.nStart, g_ProgramState.m_UsageRecord.m_nStartCount);
+        // Until the check has answered, a start that may have its reminder is stored uncounted.
+        Timer(CMainFrame::kSaveTimer);
+        EXPECT_EQ(CStartupLoader::ReminderPossible(row.nStart) ? row.nStart - 1 : row.nStart, StoredStartCount());
+
+        ASSERT_TRUE(WaitForOnlineWorkers(10000));
+        QCoreApplication::processEvents(); // the check's report
+        ASSERT_TRUE(WaitForOnlineWorkers(10000));
+        EXPECT_EQ(row.bReminder ? nOpened + 1 : nOpened, HomePagesOpened());
+        Timer(CMainFrame::kSaveTimer);
+        EXPECT_EQ(row.nStart, StoredStartCount());
+        // A second report changes nothing.
+        m_pFrame->SendMessage(CMainFrame::kUpdateCheckedMessage, 0, 0);
+        ASSERT_TRUE(WaitForOnlineWorkers(10000));
+        EXPECT_EQ(row.bReminder ? nOpened + 1 : nOpened, HomePagesOpened());
+    }
+}
+
+TEST_F(MainFrameTest, AReminderDueAtAStartThatEndsBeforeTheCheckAnswersComesAtTheNextStart)
+{
+    SetInstallation(8, "1"); // this is the ninth start, and a newer version exists
+    StartUp();
+    // The window closes before the check's report is handled.
+    Close();
+    m_app.ExitInstance();
+    QCoreApplication::processEvents(); // the report, for a window that is gone
+    EXPECT_EQ(0, HomePagesOpened());
+    EXPECT_EQ(8, StoredStartCount());
+
+    Open();
+    StartUp();
+    EXPECT_EQ(9, g_ProgramState.m_UsageRecord.m_nStartCount);
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    EXPECT_EQ(1, HomePagesOpened());
+    Close();
+    EXPECT_EQ(9, StoredStartCount());
 }
 
 TEST_F(MainFrameTest, WebCommandsOpenTheConfiguredHostAndMarkTheFlag)

@@ -262,7 +262,7 @@ TEST_F(StartupLoaderServerTest, FirstStartDownloadsDedicationsChecksAndWritesThe
 
     // Once the check reports, the server's country chooses the places.
     EXPECT_STREQ("US", GetString("Installed", "Country"));
-    EXPECT_TRUE(m_loader.FinishAfterUpdateCheck());
+    EXPECT_TRUE(m_loader.FinishAfterUpdateCheck(true));
     EXPECT_STREQ("Thousand Oaks, CA, USA", g_SkyState.m_strLocationName);
     EXPECT_STREQ("Thousand Oaks, CA, USA", GetString("Locations", "location0"));
     EXPECT_EQ(0, GetInt("Locations", "DateFormat"));
