@@ -7,6 +7,7 @@
 #include "music/WMp3.h"
 #include "online/OnlineWorkers.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/common/MessageBoxRecorder.h"
 #include "tests/online/TestHttpServer.h"
 #include "platform/gdi/GdiIcons.h"
 #include "platform/l10n/LaRuntime.h"
@@ -68,17 +69,6 @@ protected:
         context.m_pNewViewClass = RUNTIME_CLASS(CKovraPlanetariumView);
         ASSERT_TRUE(m_pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW, nullptr, &context));
         m_app.m_pMainWnd = m_pFrame;
-    }
-
-    // The texts of the message boxes shown from now on (answered OK at once).
-    std::shared_ptr<std::vector<std::string>> RecordMessageBoxes()
-    {
-        auto texts = std::make_shared<std::vector<std::string>>();
-        AfxSetMessageBoxHook([texts](CWnd*, const CString& text, const CString&, UINT) {
-            texts->emplace_back(text);
-            return IDOK;
-        });
-        return texts;
     }
 
     // Closing destroys the frame object with its window.

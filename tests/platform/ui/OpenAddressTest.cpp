@@ -5,6 +5,7 @@
 #include "platform/ui/OpenAddress.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/common/FakeXdgOpen.h"
+#include "tests/common/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -57,17 +58,6 @@ private:
 class OpenAddressTest : public ::testing::Test {
 protected:
     void TearDown() override { AfxSetMessageBoxHook({}); }
-
-    // The texts of the message boxes shown from now on (answered OK at once).
-    std::shared_ptr<std::vector<std::string>> RecordMessageBoxes()
-    {
-        auto texts = std::make_shared<std::vector<std::string>>();
-        AfxSetMessageBoxHook([texts](CWnd*, const CString& text, const CString&, UINT) {
-            texts->emplace_back(text);
-            return IDOK;
-        });
-        return texts;
-    }
 };
 
 } // namespace
