@@ -7,7 +7,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -139,6 +142,51 @@ TEST_F(StartupLoaderTest, DefaultLocationsFollowTheCountry)
     }
 }
 
+TEST_F(StartupLoaderTest, UntouchedFallbackPlacesGiveWayToACountryNamedLater)
+{
+    // The first start met no country; a later start finds one stored (its exit report, or a check
+    // that answered after the window went).
+    struct Row {
+        const char* name;
+        const char* country;
+        std::vector<std::pair<const char*, const char*>> edits; // "Locations" values changed meanwhile
+        int nCitySel;
+        const char* first; // place of slot 0 afterwards, in the settings and current
+        int nDateFormat;
+    };
+    const Row rows[] = {
+        {"untouched, United States", "US", {}, 0, "Thousand Oaks, CA, USA", 0},
+        {"a country without places of its own", "FR", {}, 0, "Thousand Oaks, California, USA", 1},
+        {"a place renamed", "US", {{"location2", "Home"}}, 0, "Thousand Oaks, California, USA", 1},
+        {"a place moved", "US", {{"latitude1", "47.3300"}}, 0, "Thousand Oaks, California, USA", 1},
+        {"a fifth place added", "US", {{"location4", "Cabin"}}, 0, "Thousand Oaks, California, USA", 1},
+        {"another place chosen", "US", {}, 1, "Thousand Oaks, California, USA", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A first start, in a program that has loaded no places yet.
+        std::destroy_at(&g_SkyState);
+        std::construct_at(&g_SkyState);
+        SetInt("Locations", "datasaved", 0);
+        SetString("Installed", "Country", "");
+        SetInt("Preferences", "CITYSEL", 0);
+        m_loader.Run();
+        ASSERT_STREQ("Thousand Oaks, California, USA", GetString("Locations", "location0"));
+        for (const auto& [entry, value] : row.edits)
+            SetString("Locations", entry, value);
+        SetInt("Preferences", "CITYSEL", row.nCitySel);
+        SetString("Installed", "Country", row.country);
+
+        m_loader.Run();
+        EXPECT_STREQ(row.first, GetString("Locations", "location0"));
+        EXPECT_EQ(row.nDateFormat, GetInt("Locations", "DateFormat"));
+        EXPECT_EQ(row.nDateFormat, g_SkyState.m_nDateFormat);
+        EXPECT_STREQ(row.nCitySel == 0 ? row.first : "Zurich, Switzerland", g_SkyState.m_strLocationName);
+        for (const auto& [entry, value] : row.edits)
+            EXPECT_STREQ(value, GetString("Locations", entry));
+    }
+}
+
 TEST_F(StartupLoaderTest, ReminderSchedule)
 {
     struct Row {
@@ -214,7 +262,7 @@ TEST_F(StartupLoaderServerTest, FirstStartDownloadsDedicationsChecksAndWritesThe
 
     // Once the check reports, the server's country chooses the places.
     EXPECT_STREQ("US", GetString("Installed", "Country"));
-    m_loader.FinishAfterUpdateCheck(true);
+    EXPECT_TRUE(m_loader.FinishAfterUpdateCheck(true));
     EXPECT_STREQ("Thousand Oaks, CA, USA", g_SkyState.m_strLocationName);
     EXPECT_STREQ("Thousand Oaks, CA, USA", GetString("Locations", "location0"));
     EXPECT_EQ(0, GetInt("Locations", "DateFormat"));

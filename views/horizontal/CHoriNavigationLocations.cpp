@@ -75,6 +75,8 @@ LRESULT CHoriNavigation::OnRefresh(WPARAM, LPARAM)
     m_dtDate = g_ProgramState.m_dtCurrent;
     m_dtTime = m_dtDate;
     UpdateData(FALSE);
+    // The table may hold other places by now (the server's country replaced the first-run ones).
+    FillLocationList();
     for (int i = 0; i < m_cbLocation.GetCount(); ++i)
         if (static_cast<int>(m_cbLocation.GetItemData(i)) == g_SkyState.m_nCitySel) {
             m_cbLocation.SetCurSel(i);
