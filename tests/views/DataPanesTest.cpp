@@ -1,10 +1,15 @@
 #include "ViewTestSupport.h"
 
+#include "platform/gdi/CFont.h"
+#include "platform/l10n/LaRuntime.h"
+#include "views/common/ChartCredits.h"
 #include "views/common/ViewTexts.h"
 #include "views/geocentric/CGeoDaten.h"
 #include "views/heliocentric/CHelioDaten.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -149,6 +154,54 @@ TEST_F(DataPanesTest, GeocentricFooterRisesOnlyWhereThePaneIsTooLow)
         // Capitals reach the top few rows of the cell.
         EXPECT_EQ(PixelsOf(canvas, CRect(credit.left, credit.top, credit.right, 141), white) > 0, c.risen);
         EXPECT_GT(PixelsOf(canvas, credit, white), 20);
+    }
+}
+
+// The footer's two texts never overlap: beside each other where the pane is wide, the notice on
+// the line below where the pane is narrow but high enough, and left out where it is neither; the
+// credit stays whole on the footer line in each case.
+TEST_F(DataPanesTest, GeocentricFooterTextsNeverOverlap)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        bool noticeBeside, noticeBelow;
+    };
+    const Case cases[] = {
+        {"compact pane of a 1024 screen", 767, 221, true, false},
+        {"narrow pane, high enough", 300, 221, false, true},
+        {"pane of a 500 x 400 window", 243, 153, false, false},
+    };
+    g_ProgramState.m_bCompact = 1;
+    const COLORREF white = RGB(255, 255, 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProgramState.m_nGeoDataWidth = c.width;
+        CViewHost<CGeoDaten> host(c.width, c.height);
+        CCanvas canvas(c.width, c.height);
+        host.Paint(canvas);
+        const int footerY = std::max(20 + 9 * 13, std::min(142, c.height - 13));
+        // The credit alone, as the pane's font draws it.
+        CCanvas alone(c.width, c.height);
+        LOGFONT lf{};
+        lf.lfHeight = 13;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        alone.dc.SelectObject(&font);
+        alone.dc.SetTextColor(white);
+        alone.dc.SetBkColor(RGB(0, 0, 0));
+        const CString credit = LaGetStr(kTranslationCredit);
+        alone.dc.TextOut(5, footerY, credit);
+        const int creditEnd = 5 + static_cast<int>(alone.dc.GetTextExtent(credit).cx);
+        int differing = 0;
+        for (int y = footerY; y < footerY + 13; ++y)
+            for (int x = 0; x < creditEnd + kCreditGap - 4 && x < c.width; ++x)
+                differing += canvas.At(x, y) != alone.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "the credit's line is not the credit alone";
+        const int beside = PixelsOf(canvas, CRect(creditEnd, footerY, c.width, footerY + 13), white);
+        EXPECT_EQ(beside > 0, c.noticeBeside);
+        const int below = PixelsOf(canvas, CRect(0, footerY + 14, c.width, c.height), white);
+        EXPECT_EQ(below > 0, c.noticeBelow);
     }
 }
 

@@ -4,9 +4,11 @@
 #include "astro/CSkyState.h"
 #include "platform/l10n/LaRuntime.h"
 #include "views/common/COffscreenDC.h"
+#include "views/common/ChartCredits.h"
 #include "views/common/ViewTexts.h"
 
 #include <algorithm>
+#include <optional>
 
 IMPLEMENT_DYNCREATE(CGeoDaten, CView)
 
@@ -130,16 +132,19 @@ void CGeoDaten::OnDraw(CDC* pDC)
     }
 
     surface.SetTextColor(kWhite);
-    const CString notice(kMakerNotice);
+    const CSize notice = surface.GetTextExtent(kMakerNotice);
     // The pane row comes out lower than its stored height by the frame's bars; on a low screen
     // the footer rises to stay whole, but never onto the last row.
     CRect client;
     GetClientRect(&client);
+    const int lineHeight = static_cast<int>(notice.cy);
     const int lastRowBottom = kFirstRowY + static_cast<int>(std::size(kRows)) * lay.rowHeight;
-    const int footerY = std::max(lastRowBottom,
-                                 std::min(lay.footerY,
-                                          client.Height() - static_cast<int>(surface.GetTextExtent(notice).cy)));
-    surface.TextOut(g_ProgramState.m_nGeoDataWidth - 10 - surface.GetTextExtent(notice).cx, footerY, notice);
-    surface.TextOut(5, footerY, LaGetStr(kTranslationCredit));
+    const int footerY = std::max(lastRowBottom, std::min(lay.footerY, client.Height() - lineHeight));
+    // In a narrow pane the notice takes the line below the credit where the pane has one.
+    const int belowY = footerY + lineHeight + kCreditLeading;
+    std::optional<int> spareLine;
+    if (belowY + lineHeight <= client.Height())
+        spareLine = belowY;
+    DrawCreditLines(surface, footerY, g_ProgramState.m_nGeoDataWidth - 10 - static_cast<int>(notice.cx), spareLine);
     surface.SelectObject(pOldFont);
 }
