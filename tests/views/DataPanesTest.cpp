@@ -205,6 +205,38 @@ TEST_F(DataPanesTest, GeocentricFooterTextsNeverOverlap)
     }
 }
 
+// In a narrow pane a column shows whole or not at all: nothing runs into the pane's right edge,
+// and the columns that fit stay.
+TEST_F(DataPanesTest, GeocentricColumnsFitThePaneWholeOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        bool declination, zodiac;
+    };
+    const Case cases[] = {
+        {"compact pane of a 1024 screen", 767, 221, true, true},
+        {"pane of a 640 x 480 window", 383, 233, true, false},
+        {"pane of a 500 x 400 window", 243, 153, false, false},
+    };
+    g_ProgramState.m_bCompact = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProgramState.m_nGeoDataWidth = c.width;
+        CViewHost<CGeoDaten> host(c.width, c.height);
+        CCanvas canvas(c.width, c.height);
+        host.Paint(canvas);
+        const CRect table(0, 0, c.width, 20 + 9 * 13);
+        EXPECT_EQ(PixelsOf(canvas, CRect(c.width - 2, 0, c.width, table.bottom), RGB(0, 0, 0)), 2 * table.bottom)
+            << "a text runs into the pane's edge";
+        // The right ascensions always show; the declinations from 165 on, the signs from 320 on.
+        EXPECT_GT(PixelsOf(canvas, CRect(80, 20, 160, table.bottom), RGB(255, 255, 255)), 50);
+        EXPECT_EQ(PixelsOf(canvas, CRect(165, 20, 240, table.bottom), RGB(255, 255, 255)) > 50, c.declination);
+        EXPECT_EQ(PixelsOf(canvas, CRect(320, 0, std::min(c.width, 380), table.bottom), RGB(255, 255, 255)) > 50,
+                  c.zodiac);
+    }
+}
+
 TEST_F(DataPanesTest, HeliocentricTableLeavesOutDistancesWhenCompact)
 {
     for (const BYTE compact : {BYTE(0), BYTE(1)}) {
