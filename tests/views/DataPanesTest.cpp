@@ -41,6 +41,14 @@ protected:
         }
         g_SkyState.m_dDistance[BODY_MOON] = 384400.0;
     }
+    // The compact geocentric data pane of the given size, painted into the canvas.
+    static void PaintCompactGeoPane(CCanvas& canvas, int width, int height)
+    {
+        g_ProgramState.m_bCompact = 1;
+        g_ProgramState.m_nGeoDataWidth = width;
+        CViewHost<CGeoDaten> host(width, height);
+        host.Paint(canvas);
+    }
     CAstroEngine m_Engine;
 };
 
@@ -172,14 +180,11 @@ TEST_F(DataPanesTest, GeocentricFooterTextsNeverOverlap)
         {"narrow pane, high enough", 300, 221, false, true},
         {"pane of a 500 x 400 window", 243, 153, false, false},
     };
-    g_ProgramState.m_bCompact = 1;
     const COLORREF white = RGB(255, 255, 255);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_ProgramState.m_nGeoDataWidth = c.width;
-        CViewHost<CGeoDaten> host(c.width, c.height);
         CCanvas canvas(c.width, c.height);
-        host.Paint(canvas);
+        PaintCompactGeoPane(canvas, c.width, c.height);
         const int footerY = std::max(20 + 9 * 13, std::min(142, c.height - 13));
         // The credit alone, as the pane's font draws it.
         CCanvas alone(c.width, c.height);
@@ -219,13 +224,10 @@ TEST_F(DataPanesTest, GeocentricColumnsFitThePaneWholeOrNotAtAll)
         {"pane of a 640 x 480 window", 383, 233, true, false},
         {"pane of a 500 x 400 window", 243, 153, false, false},
     };
-    g_ProgramState.m_bCompact = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_ProgramState.m_nGeoDataWidth = c.width;
-        CViewHost<CGeoDaten> host(c.width, c.height);
         CCanvas canvas(c.width, c.height);
-        host.Paint(canvas);
+        PaintCompactGeoPane(canvas, c.width, c.height);
         const CRect table(0, 0, c.width, 20 + 9 * 13);
         EXPECT_EQ(PixelsOf(canvas, CRect(c.width - 2, 0, c.width, table.bottom), RGB(0, 0, 0)), 2 * table.bottom)
             << "a text runs into the pane's edge";

@@ -39,7 +39,7 @@ void Star(QPainter& p, double x, double y, double r, QColor c)
 
 // How far from the picture's border its haze and stars have faded out: the intro draws the picture
 // on black, where anything the border cuts shows as a hard edge.
-constexpr double kHazeFade = 90.0; // design pixels over which the haze fades to nothing
+constexpr double kHazeFade = 90.0;  // design pixels over which the haze fades to nothing
 constexpr double kStarMargin = 8.0; // pixels kept dark between a star's glow and the border
 
 // Scales every pixel of a layer by how far it lies inside the border: nothing at the border,

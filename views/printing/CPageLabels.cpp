@@ -18,8 +18,7 @@ constexpr int kRings = 12;
 CPageLabels::CPageLabels(CDC* pDC, int gap)
     : m_rcArea(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES)), m_rcBodyArea(m_rcArea), m_nGap(gap),
       m_pDC(pDC)
-{
-}
+{}
 
 void CPageLabels::SetBodyArea(const CRect& area) { m_rcBodyArea.IntersectRect(&m_rcArea, &area); }
 

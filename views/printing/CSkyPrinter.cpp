@@ -117,8 +117,8 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
     for (int body : kHoriBodies) {
         if (state.m_dAltitude[body] <= 0)
             continue;
-        m_engine.ProjectHorizontal(cx, cy, R, state.m_dAzimuth[body], state.m_dAltitude[body], &at[body].x,
-                                   &at[body].y, g_ProgramState.m_nEastWestSign);
+        m_engine.ProjectHorizontal(cx, cy, R, state.m_dAzimuth[body], state.m_dAltitude[body], &at[body].x, &at[body].y,
+                                   g_ProgramState.m_nEastWestSign);
         labels.AddDisc(at[body], static_cast<int>((body == 0 ? 6 : 4) * s));
     }
     int rowOffset = static_cast<int>(14.4 * s);

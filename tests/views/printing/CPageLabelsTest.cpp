@@ -26,7 +26,7 @@ TEST(CPageLabelsTest, ALabelMovesOnlyWhereItsPlaceIsTakenOrOffThePage)
     struct Case {
         const char* name;
         CPoint body;
-        CRect earlier; // a label already there (empty: none)
+        CRect earlier;    // a label already there (empty: none)
         CPoint otherDisc; // another body's disc (negative: none)
         bool moves;
     };

@@ -342,7 +342,8 @@ int Count(const CPdfPage& page, const CRect& box, COLORREF colour)
 {
     int n = 0;
     for (int y = std::max(0, static_cast<int>(box.top)); y < std::min(page.Height(), static_cast<int>(box.bottom)); ++y)
-        for (int x = std::max(0, static_cast<int>(box.left)); x < std::min(page.Width(), static_cast<int>(box.right)); ++x)
+        for (int x = std::max(0, static_cast<int>(box.left)); x < std::min(page.Width(), static_cast<int>(box.right));
+             ++x)
             n += page.At(x, y) == colour ? 1 : 0;
     return n;
 }
@@ -395,9 +396,9 @@ TEST_F(CSkyPrinterTest, GeocentricNamesStayWholeAndApart)
         int body;
         double ra, dec;
     };
-    const Place places[] = {{0, 17.525, -23.27}, {1, 16.84, -22.64}, {2, 14.46, -11.55}, {4, 10.627, 11.62},
-                            {5, 9.968, 13.32},   {6, 0.5597, 0.84},  {7, 4.064, 20.59},  {8, 0.1355, -0.63},
-                            {10, 22.3, -9.44}};
+    const Place places[] = {{0, 17.525, -23.27}, {1, 16.84, -22.64}, {2, 14.46, -11.55},
+                            {4, 10.627, 11.62},  {5, 9.968, 13.32},  {6, 0.5597, 0.84},
+                            {7, 4.064, 20.59},   {8, 0.1355, -0.63}, {10, 22.3, -9.44}};
     for (const Place& p : places) {
         g_SkyState.m_dRA[p.body] = p.ra;
         g_SkyState.m_dDec[p.body] = p.dec;
