@@ -10,6 +10,7 @@
 #include "online/CUpdateCheck.h"
 #include "online/OnlineWorkers.h"
 #include "platform/core/CTime.h"
+#include "platform/sys/CProfileBatch.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/sys/WinThreads.h"
 #include "platform/ui/CWinApp.h"
@@ -133,6 +134,7 @@ void CStartupLoader::SetDefaultLocations(CString strCountry)
 
 void CStartupLoader::WriteDefaultLocations(CString strCountry)
 {
+    const CProfileBatch batch;
     CWinApp* app = AfxGetApp();
     CSkyState& sky = g_SkyState;
     SetDefaultLocations(strCountry);
@@ -191,6 +193,8 @@ void CStartupLoader::FinishAfterUpdateCheck(bool bRedoDefaultLocations)
 
 void CStartupLoader::Run()
 {
+    // The first start's many writes go to the settings file together when the loader ends.
+    const CProfileBatch batch;
     CWinApp* app = AfxGetApp();
     CProgramState& ps = g_ProgramState;
     CSkyState& sky = g_SkyState;
