@@ -78,6 +78,18 @@ exit_program() {
   exit_clicked=$(now_ms)
   xdotool key alt+f x
 }
+# After exit_program: the process ends with exit code 0 within the bound.
+expect_ended() {
+  local took status
+  wait_until 15000 ended || fail "the program did not end after Exit"
+  took=$(($(now_ms) - exit_clicked))
+  wait "$program_pid"
+  status=$?
+  program_pid=""
+  echo "ended $took ms after Exit"
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ "$took" -le 10000 ] || fail "the process ended $took ms after Exit"
+}
 settings_untouched() { printf '%s' "$setup" | cmp -s - "$settings"; }
 
 start_xvfb
@@ -103,14 +115,7 @@ settings_untouched || fail "the settings file was written while another program 
 exit_program
 wait_until 15000 box_shown || fail "no message at exit that the settings could not be saved"
 answer_box
-wait_until 15000 ended || fail "the program did not end after Exit"
-exit_ms=$(($(now_ms) - exit_clicked))
-wait "$program_pid"
-status=$?
-program_pid=""
-echo "ended $exit_ms ms after Exit"
-[ "$status" -eq 0 ] || fail "exit code $status"
-[ "$exit_ms" -le 10000 ] || fail "the process ended $exit_ms ms after Exit"
+expect_ended
 grep -q 'changes of this run are lost' "$scratch/program.log" || fail "the loss was not said on stderr"
 settings_untouched || fail "the settings file was written while another program held its lock"
 [ ! -e "$settings.damaged" ] || fail "a .damaged copy was made"
@@ -141,14 +146,7 @@ release_lock
 wait_until 10000 has_line 'CHECK=1' || fail "the preferences were not written once the lock was free"
 has_line 'Kept=7' || fail "the other program's value was lost"
 exit_program
-wait_until 15000 ended || fail "the program did not end after Exit"
-exit_ms=$(($(now_ms) - exit_clicked))
-wait "$program_pid"
-status=$?
-program_pid=""
-echo "ended $exit_ms ms after Exit"
-[ "$status" -eq 0 ] || fail "exit code $status"
-[ "$exit_ms" -le 10000 ] || fail "the process ended $exit_ms ms after Exit"
+expect_ended
 has_line 'CHECK=1' && has_line 'Kept=7' || fail "the settings file lost a value at exit"
 grep -q 'Sanitizer' "$scratch/program.log" && fail "sanitizer report"
 echo "with the settings file locked the program never waited for it, told the user and lost nothing it could save"
