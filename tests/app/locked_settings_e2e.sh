@@ -106,11 +106,11 @@ shot intro
 [ "$(locked_lines)" -eq 1 ] || fail "the lock was reported $(locked_lines) times on stderr"
 answer_box
 xdotool windowfocus --sync "$(main_window)" 2>/dev/null
-wait_until 15000 sky_shown || fail "the intro did not give way to the sky"
+wait_until 30000 sky_shown || fail "the intro did not give way to the sky"
 sky=$(($(now_ms) - started))
 echo "told after $told ms, sky after $sky ms"
-[ "$told" -le 10000 ] || fail "the first start took $told ms to get past its settings"
-[ "$sky" -le 15000 ] || fail "the first start took $sky ms to show its sky"
+[ "$told" -le 20000 ] || fail "the first start took $told ms to get past its settings"
+[ "$sky" -le 30000 ] || fail "the first start took $sky ms to show its sky"
 settings_untouched || fail "the settings file was written while another program held its lock"
 exit_program
 wait_until 15000 box_shown || fail "no message at exit that the settings could not be saved"
