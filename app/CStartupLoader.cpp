@@ -10,6 +10,7 @@
 #include "online/CUpdateCheck.h"
 #include "online/OnlineWorkers.h"
 #include "platform/core/CTime.h"
+#include "platform/sys/CProfileBatch.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/sys/WinThreads.h"
 #include "platform/ui/CWinApp.h"
@@ -141,6 +142,7 @@ StoredSlot ReadSlot(CWinApp* app, int i)
 // The whole table in the order a first start writes it, then the date format and "datasaved".
 void WriteLocationTable(CWinApp* app, const CSkyState& sky)
 {
+    const CProfileBatch batch;
     for (int i = 0; i <= sky.m_nLastLocation; ++i) {
         const StoredSlot slot = StoredForm(sky, i);
         app->WriteProfileString("Locations", Entry("location%d", i), slot.strName);
@@ -266,6 +268,8 @@ bool CStartupLoader::FinishAfterUpdateCheck(bool bReminder)
 
 void CStartupLoader::Run()
 {
+    // The first start's many writes go to the settings file together when the loader ends.
+    const CProfileBatch batch;
     CWinApp* app = AfxGetApp();
     CProgramState& ps = g_ProgramState;
     CSkyState& sky = g_SkyState;

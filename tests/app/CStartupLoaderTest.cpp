@@ -3,7 +3,12 @@
 #include "app/CStartupLoader.h"
 #include "online/OnlineWorkers.h"
 #include "platform/ui/CWinApp.h"
+#include "tests/common/SettingsLockHolder.h"
+#include "tests/common/SettingsReplacements.h"
 #include "tests/online/TestHttpServer.h"
+
+#include <chrono>
+#include <filesystem>
 
 #include <fstream>
 #include <iterator>
@@ -201,6 +206,49 @@ TEST_F(StartupLoaderTest, ReminderSchedule)
         EXPECT_EQ(row.bStale, CStartupLoader::ReminderDue(row.nCount, 0));
         EXPECT_EQ(row.bCurrent, CStartupLoader::ReminderDue(row.nCount, 1));
     }
+}
+
+TEST_F(StartupLoaderTest, AFirstStartWritesItsDefaultsTogetherAndNeverWaitsForAnotherProgramsLock)
+{
+    const std::string strFile = m_strFolder + "/KovraPlanetarium.ini";
+    {
+        // The update check's results are a change of their own.
+        CSettingsReplacements replaced(strFile);
+        m_loader.Run();
+        ASSERT_TRUE(WaitForOnlineWorkers(10000));
+        EXPECT_LE(replaced.Count(), 2);
+        EXPECT_EQ(1, GetInt("Locations", "datasaved"));
+    }
+    std::filesystem::remove(strFile);
+    // Another program holds the settings file's lock through a whole first start: the loader
+    // ends without waiting for it, and the places are this run's current ones.
+    CSettingsLockHolder other(strFile);
+    ASSERT_TRUE(other.IsHeld());
+    testing::internal::CaptureStderr();
+    const auto started = std::chrono::steady_clock::now();
+    m_loader.Run();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    testing::internal::GetCapturedStderr();
+    const CString strFirst = g_SkyState.m_strLocName[0];
+    EXPECT_FALSE(strFirst.IsEmpty());
+    EXPECT_STREQ(strFirst, GetString("Locations", "location0"));
+    EXPECT_STREQ(strFirst, g_SkyState.m_strLocationName);
+    EXPECT_FALSE(std::filesystem::exists(strFile));
+    // Once the other program lets go, all of it is written in one change.
+    other.Release();
+    CSettingsReplacements replaced(strFile);
+    EXPECT_TRUE(AfxGetProfileStore().WritePending(std::chrono::milliseconds(0)));
+    EXPECT_EQ(1, replaced.Count());
+    CProfileStore check(strFile);
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_STREQ(g_SkyState.m_strLocName[i], check.GetProfileString("Locations", ("location" + n).c_str()));
+        EXPECT_NE("", check.GetProfileString("Locations", ("longitude" + n).c_str()));
+    }
+    EXPECT_EQ(1u, check.GetProfileInt("Locations", "datasaved", 0));
+    EXPECT_EQ(1u, check.GetProfileInt("Preferences", "CHECK", 0));
+    EXPECT_EQ(22, check.GetProfileString("Installed", "Data").GetLength());
 }
 
 // The start-up loader against a server of the test's own on the loopback interface.
