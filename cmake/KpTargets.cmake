@@ -20,7 +20,8 @@ function(kp_library name)
 endfunction()
 
 # kp_test(<name> [LABELS ...] [DEPS ...] [GUI]): one test program from every .cpp of the calling
-# folder, its cases registered with CTest when the tests run (not at build time).
+# folder, its cases registered with CTest when the tests run (not at build time), and the whole
+# program as one more test.
 function(kp_test name)
   cmake_parse_arguments(ARG "GUI" "" "LABELS;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -40,6 +41,12 @@ function(kp_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ${props})
+  # The whole program once more in one process, in a sealed home: no test may lean on what an
+  # earlier one left, nor touch the user's files or leave any behind.
+  add_test(NAME ${name}.WholeInASealedHome
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/whole-program-test.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}.WholeInASealedHome PROPERTIES
+                       LABELS "whole;${ARG_LABELS}" TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # kp_fuzz_target(<name> SOURCES ... [UNTRACED ...] [DEPS ...] [DEFINITIONS ...] [SANITIZE <list>]):

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,13 @@ TEST_F(CListCtrlExTest, HeaderClicksCycleTheSortColumnAndTheParentSeesTheLogical
 TEST_F(CListCtrlExTest, LayoutRoundTripsThroughTheProfileAndADamagedOneChangesNothing)
 {
     QTemporaryDir dir;
+    const std::string oldConfig = std::getenv("KP_CONFIG_HOME") ? std::getenv("KP_CONFIG_HOME") : "";
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> restore(&oldConfig, [](const std::string* p) {
+        if (p->empty())
+            unsetenv("KP_CONFIG_HOME");
+        else
+            setenv("KP_CONFIG_HOME", p->c_str(), 1);
+    });
     setenv("KP_CONFIG_HOME", dir.path().toUtf8().constData(), 1);
     CWinApp app("listex");
     Fill(0, 1);
@@ -292,7 +300,6 @@ TEST_F(CListCtrlExTest, LayoutRoundTripsThroughTheProfileAndADamagedOneChangesNo
     other.GetColumnOrderArray(got.data(), 4);
     EXPECT_EQ(got, (std::vector<int>{2, 0, 1, 3}));
     EXPECT_EQ(other.GetHeaderCtrl()->OrderToIndex(0), 2);
-    unsetenv("KP_CONFIG_HOME");
 }
 
 TEST_F(CListCtrlExTest, DraggedColumnsKeepTheirLogicalOrderAcrossHiddenOnes)
