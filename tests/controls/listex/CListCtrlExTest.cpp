@@ -17,7 +17,6 @@
 #include <QWidget>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,14 +248,13 @@ TEST_F(CListCtrlExTest, HeaderClicksCycleTheSortColumnAndTheParentSeesTheLogical
 TEST_F(CListCtrlExTest, LayoutRoundTripsThroughTheProfileAndADamagedOneChangesNothing)
 {
     QTemporaryDir dir;
-    const std::string oldConfig = std::getenv("KP_CONFIG_HOME") ? std::getenv("KP_CONFIG_HOME") : "";
-    const std::unique_ptr<const std::string, void (*)(const std::string*)> restore(&oldConfig, [](const std::string* p) {
-        if (p->empty())
-            unsetenv("KP_CONFIG_HOME");
-        else
-            setenv("KP_CONFIG_HOME", p->c_str(), 1);
-    });
-    setenv("KP_CONFIG_HOME", dir.path().toUtf8().constData(), 1);
+    // The layout goes to this test's own settings file; the program's comes back at the end.
+    struct ConfigHome {
+        const bool bHad = std::getenv("KP_CONFIG_HOME") != nullptr;
+        const std::string strOld = bHad ? std::getenv("KP_CONFIG_HOME") : "";
+        explicit ConfigHome(const QString& path) { setenv("KP_CONFIG_HOME", path.toUtf8().constData(), 1); }
+        ~ConfigHome() { bHad ? setenv("KP_CONFIG_HOME", strOld.c_str(), 1) : unsetenv("KP_CONFIG_HOME"); }
+    } configHome(dir.path());
     CWinApp app("listex");
     Fill(0, 1);
     list.SetColumnHideable(3, true);
