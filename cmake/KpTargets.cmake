@@ -19,6 +19,18 @@ function(kp_library name)
   kp_warnings(${name})
 endfunction()
 
+# kp_build_tool(<name> SOURCES ... [DEPS ...]): a generator that the build runs to make files. It is
+# built without the sanitizers whatever the build's options: it only makes files, and under the
+# thread sanitizer it would report the races inside the uninstrumented toolkit and fail the build.
+function(kp_build_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  target_link_options(${name} PRIVATE -fno-sanitize=all)
+  kp_warnings(${name})
+endfunction()
+
 # kp_test(<name> [LABELS ...] [DEPS ...] [GUI]): one test program from every .cpp of the calling
 # folder, its cases registered with CTest when the tests run (not at build time), and the whole
 # program as one more test.
