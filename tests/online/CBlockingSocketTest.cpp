@@ -1,4 +1,5 @@
 #include "StopWhileWaiting.h"
+#include "UnknownHostResolver.h"
 
 #include "online/CBlockingSocket.h"
 #include "online/CHttpBlockingSocket.h"
@@ -192,5 +193,6 @@ TEST(CBlockingSocket, CloseRulesAndMessages)
     const auto* port = reinterpret_cast<const unsigned char*>(&http.sin_port);
     EXPECT_EQ(port[0], 0x00);
     EXPECT_EQ(port[1], 0x50);
+    const CUnknownHostResolver unknown;
     EXPECT_EQ(Thrown([] { CBlockingSocket::GetHostByName("no-such-host.invalid", 80); }), "GetHostByName");
 }

@@ -1,6 +1,7 @@
 #include "SlowResolver.h"
 #include "StopWhileWaiting.h"
 #include "TestHttpServer.h"
+#include "UnknownHostResolver.h"
 
 #include "online/CMySocket.h"
 
@@ -45,7 +46,10 @@ TEST(CMySocket, GetHostByNameGivesPortInNetworkOrder)
     EXPECT_EQ(addr.sin_family, AF_INET);
     EXPECT_EQ(ntohl(addr.sin_addr.s_addr), 0x7F000001u);
     EXPECT_EQ(sizeof(addr), 16u);
-    EXPECT_EQ(ThrownOperation([] { CMySocket::GetHostByName("no-such-host.invalid", 80); }), "GetHostByName");
+    {
+        const CUnknownHostResolver unknown;
+        EXPECT_EQ(ThrownOperation([] { CMySocket::GetHostByName("no-such-host.invalid", 80); }), "GetHostByName");
+    }
     EXPECT_EQ(ThrownOperation([] { CMySocket::GetHostByName("", 80); }), "GetHostByName");
 }
 

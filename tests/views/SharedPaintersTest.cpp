@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -96,6 +98,7 @@ TEST_F(SharedPaintersTest, OffscreenSurfaceOnAPrinterPassesThroughAndLeavesTheHa
     EXPECT_EQ(printer.GetPixel(30, 30), RGB(0, 255, 0));
     EXPECT_GT(printer.EndPage(), 0);
     printer.EndDoc();
+    EXPECT_TRUE(std::filesystem::remove(pdf)); // the page was written, and goes
 }
 
 TEST_F(SharedPaintersTest, SymbolExtentsFollowTheMode)

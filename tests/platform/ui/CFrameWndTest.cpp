@@ -151,8 +151,12 @@ protected:
     }
     void TearDown() override
     {
-        if (m_app.m_pMainWnd != nullptr)
-            m_app.m_pMainWnd->DestroyWindow();
+        // Destroying the main window quits the application, and a quit left pending ends every
+        // later modal run at once: the frame goes as an ordinary window.
+        if (CWnd* pFrame = m_app.m_pMainWnd) {
+            m_app.m_pMainWnd = nullptr;
+            pFrame->DestroyWindow();
+        }
     }
 
     CTestApp m_app;

@@ -25,7 +25,9 @@ TEST(MessageBox, EachIconFlagShowsItsIcon)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QMessageBox::Icon shown = static_cast<QMessageBox::Icon>(-1);
-        QTimer::singleShot(0, [&] {
+        // The answer goes with this row: a box that never showed must not leave it to a later test.
+        const QObject rowScope;
+        QTimer::singleShot(0, &rowScope, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             shown = box->icon();
