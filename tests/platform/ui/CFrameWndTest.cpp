@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <fstream>
@@ -204,6 +205,15 @@ TEST_F(CFrameWndTest, TheTitleBarsCloseRequestGoesThroughTheFramesCloseHandler)
     EXPECT_EQ(m_app.m_pMainWnd, nullptr);
     // Its widgets go as the event loop would take them, before the next test shows its menus.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(CFrameWndTest, AMainWindowStillThereWhenTheLoopEndsIsDestroyedBeforeTheProgramEnds)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    m_app.Run();
+    EXPECT_EQ(Log(), std::vector<std::string>{"frame destroy"});
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
 }
 
 TEST_F(CFrameWndTest, CommandsGoToTheActiveViewFirstThenTheFrame)
