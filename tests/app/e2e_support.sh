@@ -154,6 +154,16 @@ PY
   [ -s "$scratch/port" ] || fail "the silent server did not start"
 }
 
+# Waits up to 10 s until the silent server took more connections than the count given; fails with
+# the text given otherwise.
+wait_connection_after() {
+  for _ in $(seq 100); do
+    [ "$(cat "$scratch/connections")" -gt "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2"
+}
+
 now_ms() { date +%s%3N; }
 
 # Waits until the program has ended, at most the seconds given; its exit status in $status, and in
@@ -177,8 +187,7 @@ wait_program_end() {
   gone_ms=$((gone - started))
 }
 
-# Waits until the sky is computed (the start-up loader stored the first-run places), then clicks
-# the intro away once it takes clicks.
+# Waits until the sky is computed: the start-up loader stored the first-run places.
 wait_for_sky() {
   for _ in $(seq 150); do
     grep -q '^datasaved=1' "$scratch/config/KovraPlanetarium.ini" 2>/dev/null && break
@@ -186,6 +195,17 @@ wait_for_sky() {
     sleep 0.2
   done
   grep -q '^datasaved=1' "$scratch/config/KovraPlanetarium.ini" || fail "no sky computed after 30 s"
+}
+
+# Exits with 77 (skipped) when one of the tools named is missing.
+require_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+  done
+}
+
+# The intro takes a click once its 3 seconds are over and gives way to the sky.
+leave_intro() {
   sleep 3.5
   xdotool mousemove 640 400 click 1
 }

@@ -12,11 +12,8 @@
 set -uo pipefail
 
 program=$(realpath "${1:?program path}")
-for tool in Xvfb xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-
 . "$(dirname "$0")/e2e_support.sh"
+require_tools Xvfb xdotool python3
 
 mkfifo "$scratch/sound"
 start_silent_server "$scratch/sound"
@@ -39,6 +36,7 @@ start_program "$settings"
 main=$(wait_window '^Kovra Razarevuzov V')
 [ -n "$main" ] || fail "no main window after 30 s"
 wait_for_sky
+leave_intro
 xdotool mousemove 294 236 click 1 # the location list's "..." button
 close_dialog '^Location edit$'
 xdotool mousemove 92 8 click 1    # Config
@@ -80,11 +78,7 @@ done
 connections=$(cat "$scratch/connections")
 xdotool mousemove 92 8 click 1    # Config
 xdotool mousemove 120 49 click 1  # Update Data
-for _ in $(seq 50); do
-  [ "$(cat "$scratch/connections")" -gt "$connections" ] && break
-  sleep 0.1
-done
-[ "$(cat "$scratch/connections")" -gt "$connections" ] || fail "Update Data did not ask the server"
+wait_connection_after "$connections" "Update Data did not ask the server"
 touch "$scratch/unpaced"
 close_window "$main" # sent as it returns
 started=$(now_ms)

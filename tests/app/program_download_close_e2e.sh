@@ -9,11 +9,8 @@
 set -uo pipefail
 
 program=$(realpath "${1:?program path}")
-for tool in Xvfb xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-
 . "$(dirname "$0")/e2e_support.sh"
+require_tools Xvfb xdotool python3
 
 start_silent_server
 start_xvfb
@@ -21,6 +18,7 @@ start_program "$(printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevi
 main=$(wait_window '^Kovra Razarevuzov V')
 [ -n "$main" ] || fail "no main window after 30 s"
 wait_for_sky
+leave_intro
 
 xdotool mousemove 294 236 click 1 # the location list's "..." button
 editor=$(wait_window '^Location edit$' 10)
@@ -43,11 +41,7 @@ if [ -n "$box" ]; then
   xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
   xdotool key Return
 fi
-for _ in $(seq 100); do
-  [ "$(cat "$scratch/connections")" -gt "$connections" ] && break
-  sleep 0.1
-done
-[ "$(cat "$scratch/connections")" -gt "$connections" ] || fail "the download did not ask the server"
+wait_connection_after "$connections" "the download did not ask the server"
 
 close_window "$editor"
 wait_window_gone '^Location edit$' 2
