@@ -123,8 +123,7 @@ void CLocationEditDlg::DownloadLocations()
     const auto outcome = CLocationDownload::Download(
         store, [this](CString& strUser, CString& strPassword) { return AskLogin(strUser, strPassword); },
         [this](const CString& strStatus) { ShowStatus(strStatus); },
-        [this](const std::function<void()>& fnExchange) { RunDialogExchange(this, fnExchange); },
-        SayLoginNotKept);
+        [this](const std::function<void()>& fnExchange) { RunDialogExchange(this, fnExchange); }, SayLoginNotKept);
     if (outcome == CLocationDownload::Updated && ::IsWindow(m_hWnd))
         FillOnlineList();
 }

@@ -8,10 +8,10 @@
 void RunDialogExchange(CWnd* pDialog, const std::function<void()>& fnExchange)
 {
     auto pId = std::make_shared<OnlineWorkerId>(0);
-    AfxRunWorkWhileDispatching(pDialog, fnExchange,
-                               AfxWorkThread{[pId](std::function<void()> fnBody) {
-                                                 *pId = StartOnlineWorkerWithId(std::move(fnBody));
-                                                 return *pId != 0;
-                                             },
-                                             [pId] { StopOnlineWorker(*pId); }, [pId] { JoinOnlineWorker(*pId); }});
+    const AfxWorkThread worker{[pId](std::function<void()> fnBody) {
+                                   *pId = StartOnlineWorkerWithId(std::move(fnBody));
+                                   return *pId != 0;
+                               },
+                               [pId] { StopOnlineWorker(*pId); }, [pId] { JoinOnlineWorker(*pId); }};
+    AfxRunWorkWhileDispatching(pDialog, fnExchange, worker);
 }

@@ -89,8 +89,7 @@ public:
     explicit CCloseWatch(CWnd* pWaiting)
         : m_hWnd(pWaiting != nullptr ? pWaiting->m_hWnd : nullptr),
           m_bShown(m_hWnd != nullptr && ::IsWindow(m_hWnd) && pWaiting->IsWindowVisible())
-    {
-    }
+    {}
     bool Closed() const
     {
         if (m_hWnd == nullptr)
@@ -152,7 +151,7 @@ void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnW
 void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnWork)
 {
     auto own = std::make_shared<COwnThread>();
-    AfxRunWorkWhileDispatching(pWaiting, fnWork,
-                               AfxWorkThread{[own](std::function<void()> fnBody) { return own->Start(std::move(fnBody)); },
-                                             nullptr, [own] { own->Join(); }});
+    const AfxWorkThread thread{[own](std::function<void()> fnBody) { return own->Start(std::move(fnBody)); }, nullptr,
+                               [own] { own->Join(); }};
+    AfxRunWorkWhileDispatching(pWaiting, fnWork, thread);
 }

@@ -43,7 +43,8 @@ TEST(MessageBox, ABoxEndsWithTheWindowThatOwnsIt)
     // A box open while its owner goes (the main window destroyed by a message that came meanwhile)
     // ends as its close box would end it, and stays neither on the screen nor in the program's way.
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, 200, 100), nullptr, 0));
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, 200, 100), nullptr, 0));
     owner.ShowWindow(SW_SHOW);
     bool bOpened = false;
     bool bStayed = false;

@@ -179,12 +179,12 @@ TEST_F(WorkerWaitTest, WorkOnAThreadOfTheCallersKindIsAskedToStopOnceTheWaitingW
         bool bStopped = false;
         QTimer::singleShot(50, [&] { c.close(waiting); });
         const auto t0 = std::chrono::steady_clock::now();
-        AfxRunWorkWhileDispatching(&waiting, std::function<void()>([&] {
-                                       for (int i = 0; i < 1000 && !bStop; ++i)
-                                           Sleep(10);
-                                       bStopped = bStop;
-                                   }),
-                                   kind);
+        const std::function<void()> work = [&] {
+            for (int i = 0; i < 1000 && !bStop; ++i)
+                Sleep(10);
+            bStopped = bStop;
+        };
+        AfxRunWorkWhileDispatching(&waiting, work, kind);
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
         EXPECT_TRUE(bStopped);
         EXPECT_EQ(nStops, 1);
