@@ -121,6 +121,10 @@ int CWinApp::Run()
         retry.start(kKeptSettingsRetryMs);
         QApplication::exec();
     }
+    // However the loop ended, the main window goes before the program does: its destruction is
+    // where the program saves its state and stops what it started (music, exchanges).
+    if (m_pMainWnd != nullptr && ::IsWindow(m_pMainWnd->m_hWnd))
+        m_pMainWnd->DestroyWindow();
     return ExitInstance();
 }
 
