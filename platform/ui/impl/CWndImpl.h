@@ -107,6 +107,8 @@ struct CWndImpl : public QObject, public CDrawSurface {
     void OnSurfaceDrawn(const RECT& rcDevice) override;
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    /// Sends a mouse or key event on as its messages; TRUE when the window consumed it.
+    bool TranslateInput(QEvent* pEvent);
     /// Paints the window's invalid part into its image, then shows the exposed part of the image.
     /// pDevice: where the toolkit paints the widget to (null: not known).
     void PaintWidget(const QRegion& exposed, const QPaintDevice* pDevice = nullptr);
