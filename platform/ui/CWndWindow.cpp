@@ -480,7 +480,9 @@ void UpdateTree(CWndImpl* p)
     QPointer<CWndImpl> guard(p);
     if (!p->m_rcInvalid.isEmpty() && p->m_bPaintsDirect && p->m_pWidget->isVisible()) {
         // Painted straight into what shows, through the toolkit's paint, now.
-        p->m_pWidget->repaint(p->m_rcInvalid);
+        p->m_pWidget->update(p->m_rcInvalid);
+        if (KpTopWidget* top = KpTopOf(p->m_pWidget))
+            top->PaintNow();
         if (guard.isNull() || !CWndImpl::IsLive(p) || !p->m_pWidget)
             return;
     }
@@ -488,7 +490,9 @@ void UpdateTree(CWndImpl* p)
         if (!p->m_pClass->PaintsThroughMessages(p)) {
             p->m_rcInvalid = QRect();
             p->m_bErase = false;
-            p->m_pWidget->repaint();
+            p->m_pWidget->update();
+            if (KpTopWidget* top = KpTopOf(p->m_pWidget))
+                top->PaintNow();
         } else {
             // WM_PAINT goes straight to the window, as UpdateWindow sends it; the image shows on
             // the next toolkit paint.

@@ -10,13 +10,11 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,10 +55,6 @@ constexpr int kPaintBandRows = 16;
 // most, keeps pixels for the strips only.
 constexpr int kMaxImageParts = 16;
 constexpr qsizetype kSparseFactor = 4;
-
-// The refresh rates the screen's own figure is held to, for the pace of paints.
-constexpr double kMinFrameRate = 30.0;
-constexpr double kMaxFrameRate = 240.0;
 
 // The widget of a generic window: everything is drawn from the backing image.
 class KpWindowWidget : public QWidget {
@@ -156,29 +150,6 @@ std::vector<CWndImpl*> KpDescendantImpls(const QWidget* pWidget)
         if (CWndImpl* p = KpImplOf(w))
             out.push_back(p);
     return out;
-}
-
-KpTopWidget::KpTopWidget(QWidget* pOwner) : QWidget(pOwner, pOwner != nullptr ? Qt::Dialog : Qt::Window) {}
-
-void KpTopWidget::SetMenuBar(QMenuBar* pBar)
-{
-    m_pMenuBar = pBar;
-    Place();
-}
-
-void KpTopWidget::Place()
-{
-    const int mbh = m_pMenuBar && !m_pMenuBar->isHidden() ? m_pMenuBar->sizeHint().height() : 0;
-    if (m_pMenuBar)
-        m_pMenuBar->setGeometry(0, 0, width(), mbh);
-    if (m_pClient)
-        m_pClient->setGeometry(0, mbh, width(), std::max(0, height() - mbh));
-}
-
-void KpTopWidget::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    Place();
 }
 
 QWidget* KpWindowClass::CreateWidget(DWORD, const CString&, QWidget* pParent) { return new KpWindowWidget(pParent); }
@@ -314,7 +285,7 @@ void CWndImpl::Invalidate(const QRect& rc, bool bErase)
     m_rcInvalid |= r;
     m_bErase = m_bErase || bErase;
     if (m_bRedraw)
-        RequestPaint(r);
+        m_pWidget->update(r);
     if (m_dwStyle & WS_CLIPCHILDREN)
         return;
     // Without WS_CLIPCHILDREN the children share the window's pixels: the part of each visible
@@ -327,30 +298,6 @@ void CWndImpl::Invalidate(const QRect& rc, bool bErase)
         if (!part.isEmpty())
             c->Invalidate(part, bErase);
     }
-}
-
-void CWndImpl::RequestPaint(const QRect& rc)
-{
-    // The screen shows one picture a refresh: a window painted less than a refresh ago is painted
-    // again at the next one, with all that became invalid meanwhile, not once for every change.
-    const QScreen* pScreen = m_pWidget->screen();
-    const double rate = pScreen != nullptr ? std::clamp(pScreen->refreshRate(), kMinFrameRate, kMaxFrameRate) : 60.0;
-    const auto period = std::chrono::nanoseconds(static_cast<qint64>(1e9 / rate));
-    const auto since = std::chrono::nanoseconds(m_lastPaint.isValid() ? m_lastPaint.nsecsElapsed() : period.count());
-    if (since >= period && !m_bPaintHeld) {
-        m_pWidget->update(rc);
-        return;
-    }
-    m_rcHeld |= rc;
-    if (m_bPaintHeld)
-        return;
-    m_bPaintHeld = true;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(period - since);
-    QTimer::singleShot(wait, Qt::PreciseTimer, this, [this] {
-        m_bPaintHeld = false;
-        if (m_pWidget)
-            m_pWidget->update(std::exchange(m_rcHeld, QRect()));
-    });
 }
 
 void CWndImpl::ReportSize()
@@ -570,7 +517,6 @@ void CWndImpl::PaintWidget(const QRegion& exposed, const QPaintDevice* pDevice)
 {
     QPointer<CWndImpl> guard(this);
     const KpPaintScope scope(this);
-    m_lastPaint.start();
     if (m_bCovered) {
         // The toolkit wants pixels its children hid until now (one was hidden, moved or made
         // see-through): the whole window is painted again, as its image was given up.
@@ -715,7 +661,12 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         Send(WM_MOVE, 0, MAKELONG(w->x(), w->y()));
         FitParentImage();
         return false;
-    case QEvent::Show: FitParentImage(); return false;
+    case QEvent::Show:
+        FitParentImage();
+        // What shows anew is painted at once, not held for the next refresh.
+        if (KpTopWidget* top = KpTopOf(w))
+            top->PaintSoon();
+        return false;
     case QEvent::Close:
         if (w->isWindow()) {
             Send(WM_CLOSE);

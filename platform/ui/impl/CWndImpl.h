@@ -6,8 +6,8 @@
 
 #include "platform/gdi/CDrawSurface.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/impl/KpTopWidget.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPalette>
 #include <QObject>
@@ -27,23 +27,6 @@ class QTimer;
 class QMenuBar;
 class QPainter;
 class QPaintDevice;
-
-/// The outer widget of a top-level window: the menu bar (when there is one) above the client area.
-class KpTopWidget : public QWidget {
-public:
-    explicit KpTopWidget(QWidget* pOwner);
-    void SetMenuBar(QMenuBar* pBar);
-    QMenuBar* MenuBar() const { return m_pMenuBar; }
-    /// Places the menu bar and the client area over the whole widget.
-    void Place();
-    QPointer<QWidget> m_pClient;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    QPointer<QMenuBar> m_pMenuBar;
-};
 
 /// The default window procedure and widget of a window class (generic window, button, edit ...).
 class KpWindowClass {
@@ -91,8 +74,6 @@ struct CWndImpl : public QObject, public CDrawSurface {
     std::vector<CWndImpl*> Children() const;
 
     void Invalidate(const QRect& rc, bool bErase);
-    /// Asks the toolkit to paint rc: now, or at the screen's next refresh after the last paint.
-    void RequestPaint(const QRect& rc);
     void DestroyFromFramework();
     /// The widget moved, shown or titled as the whole window.
     QWidget* Outer() const { return m_pTop ? m_pTop.data() : m_pWidget.data(); }
@@ -162,9 +143,6 @@ public:
     /// show comes from their paints).
     bool m_bPaintsDirect = false;
     QImage* m_pDirect = nullptr; // the toolkit's pixels during such a paint
-    QElapsedTimer m_lastPaint;   // since the last toolkit paint
-    QRect m_rcHeld;              // asked to be painted at the next refresh
-    bool m_bPaintHeld = false;
     bool m_bCovered = false; // children cover the client area: its pixels never show
     bool m_bFitPending = false;
     QRect m_rcInvalid;

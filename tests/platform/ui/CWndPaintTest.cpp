@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class CPaintWnd : public CWnd {
 public:
     std::vector<std::string> log;
     CRect lastPaint;
+    QElapsedTimer sincePaint; // since the last paint
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC)
     {
@@ -38,6 +40,7 @@ public:
         CPaintDC dc(this);
         log.push_back("paint");
         lastPaint = dc.m_ps.rcPaint;
+        sincePaint.start();
         CRect square(10, 10, 20, 20);
         dc.FillSolidRect(&square, RGB(255, 0, 0));
     }
@@ -231,12 +234,23 @@ TEST(CWndPaintTest, AViewPaintsStraightIntoWhatShowsUntilSomethingDrawsOnItOutsi
     host.DestroyWindow();
 }
 
+// Runs the event loop until cond holds, five seconds at most; FALSE when it never did.
+bool RunUntil(const std::function<bool()>& cond)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!cond() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    return cond();
+}
+
 TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
 {
     CPaintWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
     wnd.ShowWindow(SW_SHOW);
-    QTest::qWait(50); // shown and painted, and a refresh has gone by since
+    ASSERT_TRUE(RunUntil([&] { return !wnd.log.empty(); })); // shown and painted
+    QTest::qWait(50); // a refresh has gone by since
     wnd.log.clear();
     CRect first(5, 5, 15, 15);
     wnd.InvalidateRect(&first, FALSE);
@@ -245,15 +259,14 @@ TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
     EXPECT_EQ(wnd.lastPaint, first);
 
     wnd.log.clear();
-    QElapsedTimer sinceFirst;
-    sinceFirst.start();
     CRect second(20, 20, 30, 30), third(40, 10, 50, 20);
     wnd.InvalidateRect(&second, FALSE);
     wnd.InvalidateRect(&third, FALSE);
     QCoreApplication::sendPostedEvents();
-    if (sinceFirst.elapsed() < 8) // else a loaded machine let a refresh go by already
-        EXPECT_TRUE(wnd.log.empty()); // painted a moment ago: waits for the next refresh
-    QTest::qWait(50);
+    if (wnd.sincePaint.elapsed() < 8) { // else a loaded machine let a refresh go by already
+        EXPECT_TRUE(wnd.log.empty());   // painted a moment ago: waits for the next refresh
+    }
+    ASSERT_TRUE(RunUntil([&] { return !wnd.log.empty(); }));
     EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"}));
     EXPECT_EQ(wnd.lastPaint, CRect(20, 10, 50, 30));
 
