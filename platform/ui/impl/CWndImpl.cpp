@@ -46,17 +46,7 @@ void Forget(const CWndImpl* pImpl, const QWidget* pWidget)
 
 MSG g_currentMessage{};
 
-// The pixels of one image draw onto a widget, and its rows: fewer than the toolkit splits over its
-// thread pool, whose hand-overs cost more than they save for a plain copy.
-constexpr int kPaintBandPixels = 8 * 1024;
-constexpr int kPaintBandRows = 16;
-
-// A window whose children leave at most this many strips open, and a quarter of its area at
-// most, keeps pixels for the strips only.
-constexpr int kMaxImageParts = 16;
-constexpr qsizetype kSparseFactor = 4;
-
-// The widget of a generic window: everything is drawn from the backing image.
+// The widget of a generic window: painted through its messages.
 class KpWindowWidget : public QWidget {
 public:
     explicit KpWindowWidget(QWidget* pParent) : QWidget(pParent)
@@ -232,13 +222,6 @@ CWndImpl* CWndImpl::ParentImpl() const
     return nullptr;
 }
 
-void CWndImpl::FitParentImage()
-{
-    if (IsLive(this) && !m_bDestroying && m_pWidget && !m_pWidget->isWindow())
-        if (CWndImpl* pParent = KpImplOf(m_pWidget->parentWidget()); pParent != nullptr && IsLive(pParent))
-            pParent->FitImageToChildren();
-}
-
 CWnd* CWndImpl::ParentWnd() const
 {
     CWndImpl* p = ParentImpl();
@@ -274,32 +257,6 @@ std::vector<CWndImpl*> CWndImpl::Children() const
     return out;
 }
 
-void CWndImpl::Invalidate(const QRect& rc, bool bErase)
-{
-    if (!m_pWidget)
-        return;
-    const QRect client(QPoint(0, 0), m_pWidget->size());
-    const QRect r = rc.isNull() ? client : (rc & client);
-    if (r.isEmpty())
-        return;
-    m_rcInvalid |= r;
-    m_bErase = m_bErase || bErase;
-    if (m_bRedraw)
-        m_pWidget->update(r);
-    if (m_dwStyle & WS_CLIPCHILDREN)
-        return;
-    // Without WS_CLIPCHILDREN the children share the window's pixels: the part of each visible
-    // child under the rectangle is invalid too, in the child's own coordinates, as on Windows.
-    for (CWndImpl* c : Children()) {
-        if (!c->m_pWidget || c->m_pWidget->isHidden())
-            continue;
-        const QRect inChild = r.translated(-c->m_pWidget->mapTo(m_pWidget.data(), QPoint(0, 0)));
-        const QRect part = inChild & QRect(QPoint(0, 0), c->m_pWidget->size());
-        if (!part.isEmpty())
-            c->Invalidate(part, bErase);
-    }
-}
-
 void CWndImpl::ReportSize()
 {
     if (!m_pWidget || m_bDestroying)
@@ -308,12 +265,11 @@ void CWndImpl::ReportSize()
     if (s == m_lastSize)
         return;
     m_lastSize = s;
-    // A window that shrank gives the memory of its image back now: one wholly covered by its
-    // children never paints again to do it.
-    if (!m_image.isNull() && (m_image.width() > s.width() || m_image.height() > s.height()))
-        GetSurfaceImage();
-    if (m_pClass->PaintsThroughMessages(this))
+    if (m_pClass->PaintsThroughMessages(this)) {
+        if (m_pPaint == nullptr)
+            m_image = QImage(); // painted whole anew, at its new size
         Invalidate(QRect(), true);
+    }
     const bool maximized = Outer()->isMaximized();
     Send(WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELONG(s.width(), s.height()));
 }
@@ -353,290 +309,6 @@ LRESULT CWndImpl::NotifyParent(UINT nCode, NMHDR* pHeader)
     return 0;
 }
 
-QImage* CWndImpl::GetSurfaceImage()
-{
-    if (m_pDirect != nullptr)
-        return m_pDirect;
-    if (m_bPaintsDirect && !m_bInPaintEvent) {
-        // Drawn on outside a paint: the window keeps an image again, starting from what shows.
-        m_bPaintsDirect = false;
-        if (!CopyShownPixels())
-            Invalidate(QRect(), true);
-    }
-    if (!m_parts.empty()) {
-        if (m_pPart != nullptr)
-            return &m_pPart->image;
-        JoinParts(); // a context outside a part's paint draws anywhere: the whole image again
-    }
-    QSize size(1, 1);
-    if (m_pWidget && !m_bCovered)
-        size = m_pWidget->size().expandedTo(size);
-    if (m_image.size() != size) {
-        QImage fresh(size, QImage::Format_RGB32);
-        fresh.fill(Qt::white);
-        if (!m_image.isNull()) {
-            QPainter p(&fresh);
-            p.drawImage(0, 0, m_image);
-        }
-        m_image = fresh;
-    }
-    return &m_image;
-}
-
-QPoint CWndImpl::GetSurfaceOrigin() { return m_pPart != nullptr ? m_pPart->rect.topLeft() : QPoint(0, 0); }
-
-QRegion CWndImpl::UncoveredRegion() const
-{
-    if (!m_pWidget)
-        return QRegion();
-    // Children the toolkit takes as opaque: it never asks this window for the pixels under them.
-    QRegion shown(m_pWidget->rect());
-    for (QObject* o : m_pWidget->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w == nullptr || w->isWindow() || w->isHidden() || !w->mask().isEmpty() || w->graphicsEffect() != nullptr)
-            continue;
-        const bool opaque = w->testAttribute(Qt::WA_OpaquePaintEvent) ||
-                            (w->autoFillBackground() && w->palette().brush(w->backgroundRole()).isOpaque());
-        if (opaque)
-            shown -= w->geometry();
-    }
-    return shown;
-}
-
-QRegion CWndImpl::PartsRegion() const
-{
-    QRegion held;
-    for (const ImagePart& part : m_parts)
-        held += part.rect;
-    return held;
-}
-
-void CWndImpl::SplitIntoParts(const QRegion& shown)
-{
-    GetSurfaceImage();
-    for (const QRect& r : shown)
-        m_parts.push_back(ImagePart{r, m_image.copy(r)});
-    m_image = QImage();
-}
-
-void CWndImpl::JoinParts()
-{
-    QImage whole(m_pWidget ? m_pWidget->size().expandedTo(QSize(1, 1)) : QSize(1, 1), QImage::Format_RGB32);
-    whole.fill(Qt::white);
-    {
-        QPainter p(&whole);
-        for (const ImagePart& part : m_parts)
-            p.drawImage(part.rect.topLeft(), part.image);
-    }
-    m_parts.clear();
-    m_image = whole;
-    // Nothing was kept of the rest: it is painted anew.
-    m_rcInvalid = whole.rect();
-    m_bErase = true;
-    if (m_pWidget && !m_bInPaintEvent)
-        m_pWidget->update();
-}
-
-void CWndImpl::FitImageToChildren()
-{
-    // Looked at once the current message is over, as a context may still be open on the image.
-    if (m_bFitPending)
-        return;
-    m_bFitPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_bFitPending = false;
-            if (m_bCovered || m_bInPaintEvent || m_bDestroying || !m_pWidget || m_pWidget->isWindow())
-                return;
-            const QRegion shown = UncoveredRegion();
-            if (shown.isEmpty()) {
-                // Nothing of the window shows. The toolkit asks for its pixels again once a child
-                // no longer covers them, and PaintWidget brings the image back then.
-                m_bCovered = true;
-                m_parts.clear();
-                m_image = QImage();
-                GetSurfaceImage();
-            } else {
-                if (!m_parts.empty() && PartsRegion() == shown)
-                    return;
-                // Children leave only a few strips open (the bars and edges around a splitter's
-                // panes): only those strips keep pixels.
-                qsizetype area = 0;
-                for (const QRect& r : shown)
-                    area += static_cast<qsizetype>(r.width()) * r.height();
-                const qsizetype whole = static_cast<qsizetype>(m_pWidget->width()) * m_pWidget->height();
-                const bool sparse = shown.rectCount() <= kMaxImageParts && area * kSparseFactor <= whole &&
-                                    m_pClass->PaintsThroughMessages(this);
-                if (!m_parts.empty())
-                    JoinParts();
-                else if (!sparse)
-                    return;
-                if (sparse)
-                    SplitIntoParts(shown);
-            }
-            // The pixels came from the middle of the heap, which keeps freed pages otherwise.
-            ::malloc_trim(0);
-        },
-        Qt::QueuedConnection);
-}
-
-void CWndImpl::SendPaint()
-{
-    if (m_parts.empty()) {
-        Send(WM_PAINT);
-        return;
-    }
-    // One paint per kept part, clipped to it: what the handler draws elsewhere would not show.
-    QPointer<CWndImpl> guard(this);
-    const QRect invalid = m_rcInvalid;
-    const bool erase = m_bErase;
-    for (size_t i = 0; i < m_parts.size(); ++i) {
-        const QRect part = invalid & m_parts[i].rect;
-        if (part.isEmpty())
-            continue;
-        m_pPart = &m_parts[i];
-        m_rcInvalid = part;
-        m_bErase = erase;
-        Send(WM_PAINT);
-        if (guard.isNull())
-            return;
-        m_pPart = nullptr;
-    }
-}
-
-void CWndImpl::OnSurfaceDrawn(const RECT& rc)
-{
-    // Drawing outside a paint (a client context) shows at once, as it does on the screen; drawing
-    // during a paint shows with that paint and must not ask for another.
-    if (m_pWidget && !m_bInPaintEvent && rc.right > rc.left && rc.bottom > rc.top)
-        m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
-}
-
-void CWndImpl::PaintWidget(const QRegion& exposed, const QPaintDevice* pDevice)
-{
-    QPointer<CWndImpl> guard(this);
-    const KpPaintScope scope(this);
-    if (m_bCovered) {
-        // The toolkit wants pixels its children hid until now (one was hidden, moved or made
-        // see-through): the whole window is painted again, as its image was given up.
-        m_bCovered = false;
-        m_rcInvalid = QRect(QPoint(0, 0), m_pWidget->size());
-        m_bErase = true;
-    }
-    if (m_bPaintsDirect) {
-        // Windows over it (a form's controls) show its pixels: those are kept.
-        if (!m_pWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
-            m_bPaintsDirect = false;
-        else if (PaintDirect(exposed, pDevice))
-            return;
-        if (m_image.isNull()) {
-            // Nothing kept to show from (a grab into a picture of its own): painted for it.
-            if (!m_rcInvalid.contains(exposed.boundingRect()))
-                m_bErase = true;
-            m_rcInvalid |= exposed.boundingRect();
-            m_image = QImage(m_pWidget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            m_image.fill(Qt::white);
-        }
-    }
-    if (!m_parts.empty() && !(exposed - PartsRegion()).isEmpty())
-        JoinParts(); // pixels wanted beyond the kept strips
-    if (m_parts.empty())
-        GetSurfaceImage();
-    if (!m_rcInvalid.isEmpty() && m_pClass->PaintsThroughMessages(this) && m_bRedraw) {
-        SendPaint();
-        if (guard.isNull() || !m_pWidget)
-            return;
-        m_rcInvalid = QRect(); // a handler that painted nothing still validates, as a loop would spin
-        m_bErase = false;
-    }
-    if (guard.isNull() || !m_pWidget)
-        return;
-    QPainter painter(m_pWidget);
-    const QRect asked = exposed.boundingRect();
-    if (m_parts.empty()) {
-        ShowImage(painter, m_image, QPoint(0, 0), asked);
-        if (m_bPaintsDirect)
-            m_image = QImage(); // painted for a grab only
-        return;
-    }
-    for (const ImagePart& part : m_parts)
-        ShowImage(painter, part.image, part.rect.topLeft(), asked);
-}
-
-std::optional<QImage> CWndImpl::ShownPixels() const
-{
-    // The toolkit's own pixels of the whole window: its backing store, where they are 32-bit
-    // pixels at one device pixel per pixel and the window lies wholly in view.
-    if (!m_pWidget || m_pWidget->isWindow() || m_pWidget->visibleRegion() != QRegion(m_pWidget->rect()))
-        return std::nullopt;
-    QBackingStore* store = m_pWidget->backingStore();
-    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
-    if (device == nullptr || device->devType() != QInternal::Image)
-        return std::nullopt;
-    auto* pixels = static_cast<QImage*>(device);
-    const QPoint at = m_pWidget->mapTo(m_pWidget->window(), QPoint(0, 0));
-    const QRect area(at, m_pWidget->size());
-    // Opaque premultiplied pixels are laid out as 32-bit ones: what is drawn here is opaque.
-    const bool plain = pixels->format() == QImage::Format_RGB32 ||
-                       pixels->format() == QImage::Format_ARGB32_Premultiplied;
-    if (!plain || pixels->devicePixelRatio() != 1.0 || !pixels->rect().contains(area))
-        return std::nullopt;
-    const qsizetype line = pixels->bytesPerLine();
-    return QImage(pixels->bits() + at.y() * line + at.x() * 4, area.width(), area.height(), line,
-                  QImage::Format_RGB32);
-}
-
-bool CWndImpl::PaintDirect(const QRegion& exposed, const QPaintDevice* pDevice)
-{
-    // Only a paint of the toolkit's own window pixels goes there; a grab into a picture of its own
-    // takes the kept-image way.
-    QBackingStore* store = m_pWidget->backingStore();
-    if (store == nullptr || pDevice == nullptr || pDevice != store->paintDevice() ||
-        !m_pClass->PaintsThroughMessages(this) || !m_bRedraw)
-        return false;
-    std::optional<QImage> shown = ShownPixels();
-    if (!shown)
-        return false;
-    // What the toolkit asks for is painted again, as an exposed area is on the screen.
-    const QRect asked = exposed.boundingRect();
-    if (!m_rcInvalid.contains(asked))
-        m_bErase = true;
-    m_rcInvalid |= asked;
-    m_image = QImage();
-    QPointer<CWndImpl> guard(this);
-    m_pDirect = &*shown;
-    Send(WM_PAINT);
-    if (guard.isNull())
-        return true;
-    m_pDirect = nullptr;
-    m_rcInvalid = QRect();
-    m_bErase = false;
-    return true;
-}
-
-bool CWndImpl::CopyShownPixels()
-{
-    std::optional<QImage> shown = ShownPixels();
-    if (!shown)
-        return false;
-    m_image = shown->copy();
-    return true;
-}
-
-void CWndImpl::ShowImage(QPainter& painter, const QImage& image, QPoint origin, const QRect& asked)
-{
-    // Only the asked part, in bands that keep the toolkit's draw on this thread.
-    const QRect shown = asked & image.rect().translated(origin);
-    if (shown.isEmpty())
-        return;
-    const int rows = std::clamp(kPaintBandPixels / shown.width(), 1, kPaintBandRows);
-    for (int top = shown.top(); top <= shown.bottom(); top += rows) {
-        const QRect band(shown.left(), top, shown.width(), std::min(rows, shown.bottom() + 1 - top));
-        painter.drawImage(band.topLeft(), image, band.translated(-origin));
-    }
-}
-
 bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
 {
     if (pWatched != m_pWidget || m_bDestroying || !IsLive(this))
@@ -653,16 +325,9 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         Send(WM_KILLFOCUS, 0, 0);
         return false;
     }
-    case QEvent::Resize:
-        ReportSize();
-        FitParentImage();
-        return false;
-    case QEvent::Move:
-        Send(WM_MOVE, 0, MAKELONG(w->x(), w->y()));
-        FitParentImage();
-        return false;
+    case QEvent::Resize: ReportSize(); return false;
+    case QEvent::Move: Send(WM_MOVE, 0, MAKELONG(w->x(), w->y())); return false;
     case QEvent::Show:
-        FitParentImage();
         // What shows anew is painted at once, not held for the next refresh.
         if (KpTopWidget* top = KpTopOf(w))
             top->PaintSoon();

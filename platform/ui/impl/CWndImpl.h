@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,7 +74,6 @@ struct CWndImpl : public QObject, public CDrawSurface {
     /// The child windows, in creation (z) order.
     std::vector<CWndImpl*> Children() const;
 
-    void Invalidate(const QRect& rc, bool bErase);
     void DestroyFromFramework();
     /// The widget moved, shown or titled as the whole window.
     QWidget* Outer() const { return m_pTop ? m_pTop.data() : m_pWidget.data(); }
@@ -83,41 +83,63 @@ struct CWndImpl : public QObject, public CDrawSurface {
     void NotifyParentCommand(UINT nCode);
     LRESULT NotifyParent(UINT nCode, NMHDR* pHeader = nullptr);
 
-    QImage* GetSurfaceImage() override;
-    QPoint GetSurfaceOrigin() override;
-    void OnSurfaceDrawn(const RECT& rcDevice) override;
-
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     /// Sends a mouse or key event on as its messages; TRUE when the window consumed it.
     bool TranslateInput(QEvent* pEvent);
-    /// Paints the window's invalid part into its image, then shows the exposed part of the image.
-    /// pDevice: where the toolkit paints the widget to (null: not known).
-    void PaintWidget(const QRegion& exposed, const QPaintDevice* pDevice = nullptr);
-    /// Sends WM_PAINT for the invalid area: once, or once for each kept part of the image.
-    void SendPaint();
-    /// The client area less the shown children the toolkit takes as opaque.
-    QRegion UncoveredRegion() const;
-    /// Once the current message is over, keeps pixels only where the children leave the window
-    /// open: none when they cover it, a few strips when they leave only those.
-    void FitImageToChildren();
-    /// Lets the parent window fit its image to what this child now leaves open of it.
-    void FitParentImage();
+
+    // ---- The window's pixels (CWndImplPaint.cpp) ----
+    // A window keeps no pixels of its own. The toolkit asks it to paint a region onto the
+    // window's pixels (its backing store), parents before their children and never under opaque
+    // children; the window paints there, one rectangle of the region at a time, with the
+    // rectangle as its context's clip.
+    // Where those pixels take no drawing (a device ratio other than 1, or not 32 bits a pixel),
+    // the window keeps an image of its client area (m_image), paints what is invalid into it and
+    // shows it; a paint onto pixels that take drawing gives the image back.
+    // Drawing outside a paint goes onto the pixels that show and shows at once; while none show,
+    // into the kept image, till the next paint onto the toolkit's pixels. A picture of its own (a
+    // grab) gets a fresh paint.
+
+    /// Adds rc (null: the client area) to the invalid area and asks the toolkit for a paint.
+    void Invalidate(const QRect& rc, bool bErase);
+    /// The toolkit's paint of asked onto pDevice (null: not known) through WM_PAINT.
+    void PaintWidget(const QRegion& asked, const QPaintDevice* pDevice);
+    /// The same through paint, called once for each rectangle or once in all, returning FALSE
+    /// when it drew nothing; bKeep: the window may keep an image where the toolkit's pixels take
+    /// no drawing. TRUE when paint drew.
+    bool PaintWidget(const QRegion& asked, const QPaintDevice* pDevice, const std::function<bool()>& paint,
+                     bool bKeep);
+    /// UpdateWindow: this window and its children paint what is invalid now.
+    void PaintNow();
+    QImage* GetSurfaceImage() override;
+    QPoint GetSurfaceOrigin() override { return m_surfaceOrigin; }
+    void OnSurfaceDrawn(const RECT& rcDevice) override;
+
+    /// One paint: what its contexts draw on and what BeginPaint reports.
+    struct Paint {
+        QImage* pPixels = nullptr;
+        QPoint origin; // the client pixel of the pixels' top-left pixel
+        QRect rcPaint;
+        bool bErase = false;
+    };
+    Paint* m_pPaint = nullptr; // the paint under way
+    QRect m_rcInvalid;
+    bool m_bErase = false;
 
 private:
-    QRegion PartsRegion() const;
-    /// Keeps the pixels of the strips of shown only.
-    void SplitIntoParts(const QRegion& shown);
-    /// Makes the whole image again from the parts, the rest to be painted anew.
-    void JoinParts();
-    static void ShowImage(QPainter& painter, const QImage& image, QPoint origin, const QRect& asked);
-    /// The toolkit's pixels of this window as an image sharing them, where they can be drawn on.
-    std::optional<QImage> ShownPixels() const;
-    /// Paints the exposed area straight into the toolkit's pixels; FALSE where it cannot.
-    bool PaintDirect(const QRegion& exposed, const QPaintDevice* pDevice);
-    /// Makes the kept image a copy of what shows; FALSE where that is not known.
-    bool CopyShownPixels();
+    /// The toolkit's pixels of rc (client pixels) as an image sharing them, where they take drawing.
+    std::optional<QImage> StorePixels(const QRect& rc) const;
+    /// The part of the client area inside the window's parents (empty while hidden).
+    QRect ShownRect() const;
+    /// The kept image, the size of the client area.
+    QImage& KeptImage();
+    /// Sends WM_PAINT to this window and its shown children where the toolkit did not paint.
+    void SendPaintsLeft();
+
+    QImage m_shown;         // outside a paint: the pixels that show
+    QPoint m_surfaceOrigin; // of the image GetSurfaceImage gave last
 
 public:
+    QImage m_image; // the kept image (null: none)
 
     KpWindowClass* m_pClass;
     QPointer<QWidget> m_pWidget;
@@ -131,22 +153,6 @@ public:
     HFONT m_hFont = nullptr;
     HICON m_hIcon[2] = {nullptr, nullptr}; // ICON_SMALL, ICON_BIG
     CMenu* m_pMenu = nullptr;
-    QImage m_image; // the backing image of the client area (1 x 1 while m_bCovered, null with parts)
-    /// A part of the client area with its pixels, kept instead of m_image.
-    struct ImagePart {
-        QRect rect;
-        QImage image;
-    };
-    std::vector<ImagePart> m_parts;
-    ImagePart* m_pPart = nullptr; // the part being painted
-    /// Paints straight into the toolkit's pixels, keeping no image of its own (views: all they
-    /// show comes from their paints).
-    bool m_bPaintsDirect = false;
-    QImage* m_pDirect = nullptr; // the toolkit's pixels during such a paint
-    bool m_bCovered = false; // children cover the client area: its pixels never show
-    bool m_bFitPending = false;
-    QRect m_rcInvalid;
-    bool m_bErase = false;
     bool m_bRedraw = true;
     bool m_bTrackLeave = false;
     bool m_bDestroying = false;
@@ -159,30 +165,8 @@ public:
     bool m_bModalEnded = false;
     QSize m_lastSize{-1, -1};
     int m_nBackground = 5; // system colour index of the erase brush (COLOR_WINDOW); -1: none
-    bool m_bInPaintEvent = false;
     bool m_bReplayingKey = false; // a rewritten key goes to the control's own handling
     QPointer<KpTopWidget> m_pTop; // a top-level window's outer widget (menu bar above the client)
-};
-
-/// Marks a window as painting for the scope's life: what its contexts draw meanwhile shows with
-/// this paint and schedules no other (an idle window stays idle).
-class KpPaintScope {
-public:
-    explicit KpPaintScope(CWndImpl* pImpl) : m_p(pImpl), m_bSaved(pImpl->m_bInPaintEvent)
-    {
-        pImpl->m_bInPaintEvent = true;
-    }
-    ~KpPaintScope()
-    {
-        if (!m_p.isNull())
-            m_p->m_bInPaintEvent = m_bSaved;
-    }
-    KpPaintScope(const KpPaintScope&) = delete;
-    KpPaintScope& operator=(const KpPaintScope&) = delete;
-
-private:
-    QPointer<CWndImpl> m_p;
-    bool m_bSaved;
 };
 
 /// The window record of a widget (null for a widget that is no window).
@@ -219,6 +203,8 @@ QPalette KpClassicPalette(QPalette base);
 void KpApplyClassicLook(QWidget* pWidget);
 /// Gives every menu bar and menu the program's font and the classic colours (once).
 void KpInstallClassicLook();
+/// The window layer's surface provider for the drawing layer.
+CWindowSurfaceProvider* KpWindowSurfaces();
 /// Installs the window layer's surface provider for the drawing layer (once).
 void KpEnsureSurfaceProvider();
 /// Notes the widget under the mouse, which SetCursor shapes.
