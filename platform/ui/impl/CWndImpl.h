@@ -108,6 +108,8 @@ struct CWndImpl : public QObject, public CDrawSurface {
     /// no drawing. TRUE when paint drew.
     bool PaintWidget(const QRegion& asked, const QPaintDevice* pDevice, const std::function<bool()>& paint,
                      bool bKeep);
+    /// TRUE when some of the client area shows on pixels that take drawing.
+    bool ShowsPixels() const { return StorePixels(ShownRect()).has_value(); }
     /// UpdateWindow: this window and its children paint what is invalid now.
     void PaintNow();
     QImage* GetSurfaceImage() override;

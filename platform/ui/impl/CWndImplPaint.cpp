@@ -33,6 +33,17 @@ void ShowImage(QWidget* pWidget, const QImage& image, QPoint origin, const QRect
     }
 }
 
+// What a paint sent where none of the window's pixels show draws on: one pixel outside the
+// client area, so that its contexts' clip is empty.
+class KpNowhere : public CDrawSurface {
+public:
+    QImage* GetSurfaceImage() override { return &m_pixel; }
+    QPoint GetSurfaceOrigin() override { return QPoint(-1, -1); }
+
+private:
+    QImage m_pixel{1, 1, QImage::Format_RGB32};
+};
+
 class KpSurfaceProvider : public CWindowSurfaceProvider {
 public:
     CDrawSurface* GetClientSurface(CWnd* pWnd) override
@@ -48,16 +59,20 @@ public:
             *pPaint = PAINTSTRUCT{nullptr, FALSE, RECT{0, 0, 0, 0}};
             return GetScreenSurface();
         }
-        // The toolkit's paint under way, or a WM_PAINT sent outside one: what is invalid.
+        // The toolkit's paint under way, or a WM_PAINT sent outside one: what is invalid, drawn
+        // where the window shows.
         const QRect r = p->m_pPaint != nullptr ? p->m_pPaint->rcPaint : p->m_rcInvalid;
         const bool erase = p->m_pPaint != nullptr ? p->m_pPaint->bErase : p->m_bErase;
+        static KpNowhere nowhere;
+        const bool shown = p->m_pPaint != nullptr || !p->m_image.isNull() || p->ShowsPixels();
+        CDrawSurface* surface = shown ? static_cast<CDrawSurface*>(p) : &nowhere;
         p->m_rcInvalid = QRect(); // valid from here on, as BeginPaint makes it
         p->m_bErase = false;
         pPaint->hdc = nullptr;
         pPaint->rcPaint = r.isEmpty() ? RECT{0, 0, 0, 0} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
         pPaint->fErase = FALSE;
         if (erase && !r.isEmpty()) {
-            HDC hdc = CreateSurfaceDC(p, &pPaint->rcPaint);
+            HDC hdc = CreateSurfaceDC(surface, &pPaint->rcPaint);
             // The erase's default processing is not the paint's: a paint handler that lets the
             // background be erased the ordinary way still paints the window itself.
             const bool reached = p->m_bDefaultReached;
@@ -66,7 +81,7 @@ public:
             ::DeleteDC(hdc);
             pPaint->fErase = erased == 0;
         }
-        return p;
+        return surface;
     }
 
     // What the paint drew shows with the toolkit's paint, or at once when its context closed.

@@ -91,12 +91,17 @@ bool RunUntil(const std::function<bool()>& cond)
     return cond();
 }
 
-// The pixel of a window's client area as it shows: in its window's backing store.
+// The pixel of a window's client area as it shows: in its window's backing store (0 before the
+// first paint).
 QRgb Shown(CWnd& wnd, int x, int y)
 {
     const QWidget* widget = AfxGetWidget(&wnd);
-    const auto* store = static_cast<const QImage*>(widget->backingStore()->paintDevice());
-    return store->pixel(widget->mapTo(widget->window(), QPoint(x, y))) & 0xFFFFFFu;
+    const QPaintDevice* device = widget->backingStore()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return 0;
+    const auto* store = static_cast<const QImage*>(device);
+    const QPoint at = widget->mapTo(widget->window(), QPoint(x, y)) * store->devicePixelRatio();
+    return store->rect().contains(at) ? store->pixel(at) & 0xFFFFFFu : 0;
 }
 
 TEST(CWndPaintTest, EraseComesBeforePaintAndTheImageReachesTheScreen)
@@ -259,6 +264,38 @@ TEST(CWndPaintTest, AViewPaintedOutsideTheToolkitsPaintGoesBackToPaintingStraigh
     EXPECT_EQ(Shown(*view, 50, 50), 0xFF0000u);
     EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->m_image.isNull());
     host.DestroyWindow();
+}
+
+// Run at a device ratio of 2 (QT_SCALE_FACTOR=2; skipped at 1): the toolkit's pixels take no
+// drawing, and a window keeps an image of its client area instead.
+TEST(CWndPaintKeptTest, AWindowKeepsAnImageWhereTheToolkitsPixelsTakeNoDrawing)
+{
+    CPaintWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    wnd.ShowWindow(SW_SHOW);
+    if (AfxGetWidget(&wnd)->devicePixelRatio() == 1.0)
+        GTEST_SKIP() << "needs a device ratio other than 1 (QT_SCALE_FACTOR=2)";
+    const auto shown = [&](int x, int y) { return Shown(wnd, x, y); };
+    ASSERT_TRUE(RunUntil([&] { return shown(15, 15) == 0xFF0000u; }));
+    EXPECT_EQ(shown(50, 50), 0x0000FFu);
+    const QImage& kept = CWndImpl::FromHandle(wnd.m_hWnd)->m_image;
+    ASSERT_EQ(kept.size(), QSize(100, 80));
+    EXPECT_EQ(At(kept, 15, 15), 0xFF0000u);
+
+    // Drawn on outside a paint: into the image, shown without a paint.
+    wnd.log.clear();
+    {
+        CClientDC dc(&wnd);
+        dc.FillSolidRect(40, 40, 10, 10, RGB(0, 255, 0));
+    }
+    ASSERT_TRUE(RunUntil([&] { return shown(45, 45) == 0x00FF00u; }));
+    EXPECT_TRUE(wnd.log.empty());
+
+    // Resized, it is painted whole anew into an image of its new size.
+    wnd.MoveWindow(0, 0, 60, 50);
+    ASSERT_TRUE(RunUntil([&] { return wnd.log.size() >= 2 && shown(45, 45) == 0x0000FFu; }));
+    EXPECT_EQ(CWndImpl::FromHandle(wnd.m_hWnd)->m_image.size(), QSize(60, 50));
+    wnd.DestroyWindow();
 }
 
 TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
