@@ -33,15 +33,20 @@ void ShowImage(QWidget* pWidget, const QImage& image, QPoint origin, const QRect
     }
 }
 
-// What a paint sent where none of the window's pixels show draws on: one pixel outside the
-// client area, so that its contexts' clip is empty.
+// What contexts draw on where none of a window's pixels show: one pixel just outside the client
+// area, so that their clip is empty.
+constexpr QPoint kNowhereOrigin(-1, -1);
+QImage& Nowhere()
+{
+    static QImage pixel(1, 1, QImage::Format_RGB32);
+    return pixel;
+}
+
+// A paint sent where none of the window's pixels show draws nowhere.
 class KpNowhere : public CDrawSurface {
 public:
-    QImage* GetSurfaceImage() override { return &m_pixel; }
-    QPoint GetSurfaceOrigin() override { return QPoint(-1, -1); }
-
-private:
-    QImage m_pixel{1, 1, QImage::Format_RGB32};
+    QImage* GetSurfaceImage() override { return &Nowhere(); }
+    QPoint GetSurfaceOrigin() override { return kNowhereOrigin; }
 };
 
 class KpSurfaceProvider : public CWindowSurfaceProvider {
@@ -191,13 +196,13 @@ bool CWndImpl::PaintWidget(const QRegion& asked, const QPaintDevice* pDevice, co
         return true;
     }
     // A picture of its own (a grab), or pixels that take no drawing: a fresh paint of the moment.
-    // What is invalid stays so for the window's own pixels.
+    // What is invalid stays so for the window's own pixels, unless these are they.
     QImage fresh(bounds.size(), QImage::Format_RGB32);
     fresh.fill(Qt::white);
     one.rcPaint = bounds;
     one.bErase = true;
-    const QRect invalid = m_rcInvalid;
-    const bool erase = m_bErase;
+    const QRect invalid = onStore ? QRect() : m_rcInvalid;
+    const bool erase = !onStore && m_bErase;
     const bool drew = send(fresh, bounds.topLeft());
     if (guard.isNull() || !m_pWidget)
         return false;
@@ -266,9 +271,15 @@ QImage* CWndImpl::GetSurfaceImage()
             m_surfaceOrigin = shown.topLeft();
             return &m_shown;
         }
-        // None show: an image of its own, which its next paint onto the toolkit's pixels gives
-        // back. What it held before is not known: all of it is invalid.
-        Invalidate(QRect(), true);
+        // None show. The toolkit draws a control: nowhere. A window that paints through its
+        // messages gets an image of its own, which its next paint onto the toolkit's pixels gives
+        // back; what it held before is not known, so all of it is invalid.
+        if (!m_pClass->PaintsThroughMessages(this)) {
+            m_surfaceOrigin = kNowhereOrigin;
+            return &Nowhere();
+        }
+        m_rcInvalid = QRect(QPoint(0, 0), m_pWidget ? m_pWidget->size() : QSize());
+        m_bErase = true;
     }
     return &KeptImage();
 }
