@@ -64,6 +64,8 @@ SKY_CENTRE = (800, 528)
 SKY_POINTS = [(700, 400), (900, 400), (700, 650), (900, 650), (650, 480), (950, 580), (750, 300),
               (850, 760), (620, 620)]
 TOOLBAR_POINT = (400, 40)
+# The horizontal chart's pane, within its edges: x, y, width, height.
+CHART_AREA = (330, 70, 930, 920)
 
 
 def is_sky_blue(p):

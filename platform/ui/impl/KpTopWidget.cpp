@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace {
 
 // The refresh rates the screen's own figure is held to.
 constexpr double kMinFrameRate = 30.0;
 constexpr double kMaxFrameRate = 240.0;
+// The most a paint due within a millisecond is waited for, sleeping.
+constexpr qint64 kMaxWaitNs = 1'000'000;
 
 qint64 SteadyNs()
 {
@@ -25,7 +28,11 @@ KpTopWidget::KpTopWidget(QWidget* pOwner) : QWidget(pOwner, pOwner != nullptr ? 
 {
     m_clock.setSingleShot(true);
     m_clock.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_clock, &QTimer::timeout, this, [this] { Paint(); });
+    QObject::connect(&m_clock, &QTimer::timeout, this, [this] {
+        if (const qint64 early = m_nNextPaintNs - SteadyNs(); !m_bSoon && early > 0 && early < kMaxWaitNs)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(early));
+        Paint();
+    });
 }
 
 void KpTopWidget::SetMenuBar(QMenuBar* pBar)
@@ -66,7 +73,9 @@ bool KpTopWidget::HoldPaint()
         Paint();
         return true;
     }
-    m_clock.start(std::chrono::ceil<std::chrono::milliseconds>(std::chrono::nanoseconds(m_nNextPaintNs - now)));
+    // The timer counts whole milliseconds: it fires up to one early, and the rest is waited out,
+    // so that the paints keep to the refreshes' step.
+    m_clock.start(std::chrono::floor<std::chrono::milliseconds>(std::chrono::nanoseconds(m_nNextPaintNs - now)));
     return true;
 }
 
