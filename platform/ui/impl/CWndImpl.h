@@ -9,12 +9,11 @@
 #include "platform/ui/impl/KpTopWidget.h"
 
 #include <QImage>
-#include <QPalette>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
-#include <QMenuBar>
 #include <QWidget>
 
 #include <functional>
@@ -25,8 +24,6 @@
 
 struct CWndImpl;
 class QTimer;
-class QMenuBar;
-class QPainter;
 class QPaintDevice;
 
 /// The default window procedure and widget of a window class (generic window, button, edit ...).
@@ -38,7 +35,7 @@ public:
     virtual QWidget* CreateWidget(DWORD dwStyle, const CString& strText, QWidget* pParent);
     /// The class's default processing of a message.
     virtual LRESULT Proc(CWndImpl* pImpl, UINT message, WPARAM wParam, LPARAM lParam);
-    /// TRUE when the window paints through the backing image (WM_ERASEBKGND and WM_PAINT).
+    /// TRUE when the window paints through its messages (WM_ERASEBKGND and WM_PAINT).
     virtual bool PaintsThroughMessages(const CWndImpl* /*pImpl*/) const { return true; }
     /// TRUE when the class's procedure handles this input message itself, so the toolkit widget
     /// never sees the event (a button presses and clicks through messages).
@@ -87,17 +84,17 @@ struct CWndImpl : public QObject, public CDrawSurface {
     /// Sends a mouse or key event on as its messages; TRUE when the window consumed it.
     bool TranslateInput(QEvent* pEvent);
 
-    // ---- The window's pixels (CWndImplPaint.cpp) ----
-    // A window keeps no pixels of its own. The toolkit asks it to paint a region onto the
-    // window's pixels (its backing store), parents before their children and never under opaque
-    // children; the window paints there, one rectangle of the region at a time, with the
-    // rectangle as its context's clip.
-    // Where those pixels take no drawing (a device ratio other than 1, or not 32 bits a pixel),
-    // the window keeps an image of its client area (m_image), paints what is invalid into it and
-    // shows it; a paint onto pixels that take drawing gives the image back.
-    // Drawing outside a paint goes onto the pixels that show and shows at once; while none show,
-    // into the kept image, till the next paint onto the toolkit's pixels. A picture of its own (a
-    // grab) gets a fresh paint.
+    // The window's pixels (CWndImplPaint.cpp) are in one of two states:
+    // - Direct (m_image null): it keeps none. The toolkit asks it to paint a region of its
+    //   window's pixels (the backing store), parents before children and never under an opaque
+    //   child; it paints straight there, once for each rectangle of the region, clipped to it.
+    //   Drawing outside a paint goes onto the pixels that show and reaches the screen at once.
+    // - Kept (m_image set): it keeps an image of its client area, paints what is invalid into it
+    //   and shows the image.
+    // Direct -> Kept: a paint onto pixels that take no drawing (a device ratio other than 1, not
+    //   32 bits a pixel), or a context opened outside a paint while none of its pixels show.
+    // Kept -> Direct: a paint onto pixels that take drawing, or a resize (all is painted anew).
+    // A grab (a picture of its own) gets a fresh paint. KpTopWidget paces the toolkit's paints.
 
     /// Adds rc (null: the client area) to the invalid area and asks the toolkit for a paint.
     void Invalidate(const QRect& rc, bool bErase);

@@ -7,11 +7,10 @@
 // painted together and flushed to the screen once. A window just shown, and UpdateWindow, paint
 // at once.
 
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-class QMenuBar;
 
 class KpTopWidget : public QWidget {
 public:
