@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <malloc.h>
+
 #include <algorithm>
 
 namespace {
@@ -18,6 +20,10 @@ namespace {
 // splits over its thread pool, whose hand-overs cost more than they save for a plain copy.
 constexpr int kPaintBandPixels = 8 * 1024;
 constexpr int kPaintBandRows = 16;
+
+// A kept image this large goes back to the system when given back: it lay in the middle of the
+// heap, which keeps freed pages otherwise.
+constexpr qsizetype kLargeImageBytes = qsizetype{1} << 20;
 
 // Shows the part asked of image, whose top-left pixel is the client pixel origin.
 void ShowImage(QWidget* pWidget, const QImage& image, QPoint origin, const QRect& asked)
@@ -166,8 +172,14 @@ bool CWndImpl::PaintWidget(const QRegion& asked, const QPaintDevice* pDevice, co
     const bool onStore = pDevice != nullptr && store != nullptr && pDevice == store->paintDevice();
     if (onStore && StorePixels(bounds)) {
         // The toolkit asks for no pixel under an opaque child: each rectangle is painted where it
-        // lies, clipped to it, and shows with the toolkit's paint.
-        m_image = QImage();
+        // lies, clipped to it, and shows with the toolkit's paint. One beyond the drawing layer's
+        // bound on a side is refused there (CreateSurfaceDC): its paint draws nothing.
+        if (!m_image.isNull()) {
+            const bool large = m_image.sizeInBytes() >= kLargeImageBytes;
+            m_image = QImage();
+            if (large)
+                ::malloc_trim(0);
+        }
         m_rcInvalid = QRect();
         m_bErase = false;
         bool drew = true;
