@@ -58,29 +58,23 @@ void KpTopWidget::resizeEvent(QResizeEvent* e)
 
 bool KpTopWidget::event(QEvent* e)
 {
-    if (e->type() == QEvent::UpdateRequest && HoldPaint())
-        return true;
-    return QWidget::event(e);
-}
-
-bool KpTopWidget::HoldPaint()
-{
+    if (e->type() != QEvent::UpdateRequest)
+        return QWidget::event(e);
+    // The toolkit asks for its paint: now when due, else when the clock says so.
     if (m_clock.isActive())
         return true; // delivered with the one that waits
     const qint64 now = SteadyNs();
-    if (m_bSoon || now >= m_nNextPaintNs) {
-        m_clock.stop();
+    if (m_bSoon || now >= m_nNextPaintNs)
         Paint();
-        return true;
-    }
-    // The timer counts whole milliseconds: it fires up to one early, and the rest is waited out,
-    // so that the paints keep to the refreshes' step.
-    m_clock.start(std::chrono::floor<std::chrono::milliseconds>(std::chrono::nanoseconds(m_nNextPaintNs - now)));
+    else // the timer counts whole milliseconds: it fires up to one early and waits out the rest
+        m_clock.start(std::chrono::floor<std::chrono::milliseconds>(std::chrono::nanoseconds(m_nNextPaintNs - now)));
     return true;
 }
 
 void KpTopWidget::Paint()
 {
+    if (m_bPainting)
+        return; // asked for within the paint: what changed meanwhile is asked for again after it
     const QScreen* pScreen = screen();
     const double rate = pScreen != nullptr ? std::clamp(pScreen->refreshRate(), kMinFrameRate, kMaxFrameRate) : 60.0;
     const auto period = static_cast<qint64>(1e9 / rate);
@@ -90,7 +84,9 @@ void KpTopWidget::Paint()
     m_nNextPaintNs = !m_bSoon && late >= 0 && late < period ? m_nNextPaintNs + period : now + period;
     m_bSoon = false;
     QEvent request(QEvent::UpdateRequest);
+    m_bPainting = true;
     QWidget::event(&request);
+    m_bPainting = false;
 }
 
 void KpTopWidget::PaintNow()

@@ -30,8 +30,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    /// TRUE when the toolkit's request to paint waits for the clock, which delivers it then.
-    bool HoldPaint();
     /// Delivers the toolkit's request to paint, and sets when the next may come.
     void Paint();
 
@@ -39,6 +37,7 @@ private:
     QTimer m_clock;
     qint64 m_nNextPaintNs = 0; // on the steady clock: the earliest time of the next paint
     bool m_bSoon = false;
+    bool m_bPainting = false;
 };
 
 /// The top-level window's widget of a widget inside it (null: none of this layer's).
