@@ -332,6 +332,30 @@ TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
     wnd.DestroyWindow();
 }
 
+TEST(CWndPaintTest, AWindowShownIsPaintedAtOnceThoughItsTopLevelWindowPaintedAMomentAgo)
+{
+    CPaintWnd host, child;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD, CRect(10, 10, 60, 50), &host, 1));
+    host.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(RunUntil([&] { return !host.log.empty(); }));
+    QTest::qWait(50); // a refresh has gone by since
+    CRect first(5, 5, 15, 15);
+    host.InvalidateRect(&first, FALSE);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(host.lastPaint, first); // painted just now: a change would wait for the next refresh
+
+    child.ShowWindow(SW_SHOW);
+    for (int turn = 0; turn < 5 && child.log.empty(); ++turn) // a few turns of the loop, no waiting
+        QCoreApplication::processEvents();
+    if (host.sincePaint.elapsed() < 8) { // else a loaded machine let a refresh go by already
+        EXPECT_EQ(child.log, (std::vector<std::string>{"erase", "paint"}));
+    }
+    ASSERT_TRUE(RunUntil([&] { return !child.log.empty(); }));
+    EXPECT_EQ(Shown(child, 15, 15), 0xFF0000u);
+    host.DestroyWindow();
+}
+
 TEST(CWndPaintTest, TimersTickWithTheirIdsAndStopWhenKilled)
 {
     CTimerWnd wnd;
