@@ -1,24 +1,11 @@
 #include "platform/ui/impl/CWndImpl.h"
 
-#include "platform/ui/impl/KpFrameData.h"
-
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/GdiApi.h"
-
 #include <QApplication>
-#include <QBackingStore>
-#include <QMenuBar>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QTimer>
 
-#include <malloc.h>
-
-#include <algorithm>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 
 namespace {
 

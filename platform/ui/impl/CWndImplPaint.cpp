@@ -3,7 +3,6 @@
 
 #include "platform/ui/impl/CWndImpl.h"
 
-#include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
 
 #include <QBackingStore>

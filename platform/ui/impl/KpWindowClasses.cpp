@@ -1,4 +1,4 @@
-// The generic window class, the class registry and the surface provider of the drawing layer.
+// The generic window class and the class registry.
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
