@@ -75,6 +75,18 @@ int CKovraPlanetariumApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
+void CKovraPlanetariumApp::OnSettingsNotSaved(BOOL bAtExit)
+{
+    CString strText;
+    strText.Format(LaGetStr(bAtExit
+                                ? "Your latest settings could not be saved: another program kept the settings file "
+                                  "%s locked until the program ended."
+                                : "Your settings could not be saved yet: another program keeps the settings file %s "
+                                  "locked. They are kept and saved as soon as the file is free."),
+                   static_cast<LPCTSTR>(AfxGetProfileStore().GetFilePath()));
+    AfxShowMessageBox(bAtExit ? nullptr : m_pMainWnd, strText, "Kovra Razarevuzov", MB_ICONWARNING | MB_OK);
+}
+
 void CKovraPlanetariumApp::OnLanguage(UINT nID)
 {
     LaOnLangSelCmdRange(nID - ID_LANGUAGE_FIRST);

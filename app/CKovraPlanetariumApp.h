@@ -13,6 +13,9 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    /// Tells the user in a message that settings wait for another program's lock on the settings
+    /// file, or at exit that they could not be saved.
+    void OnSettingsNotSaved(BOOL bAtExit) override;
 
     afx_msg void OnLanguage(UINT nID);
     afx_msg void OnUpdateLanguage(CCmdUI* pCmdUI);

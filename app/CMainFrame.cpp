@@ -272,18 +272,17 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     }
     if (nIDEvent == kLoaderTimer) {
         KillTimer(kLoaderTimer);
-        m_bFirstRunPlaces = AfxGetApp()->GetProfileInt("Locations", "datasaved", 0) == 0;
-        m_nLoaderTick = GetTickCount64();
         CStartupLoader loader;
         loader.Run();
+        // The reminder waits for the check's answer (it reports back through the message loop, so
+        // never before this).
+        m_bReminderPending = CStartupLoader::ReminderPossible(ps.m_UsageRecord.m_nStartCount);
         // Without an intro screen the sky comes up once it is computed.
         if (m_nMode == 0)
             SwitchMode(FirstSkyMode());
     }
-    if (nIDEvent == kSaveTimer) {
-        ps.m_UsageCodec.Encode(ps.m_UsageRecord);
-        AfxGetApp()->WriteProfileString("Installed", "Data", ps.m_UsageRecord.m_strText);
-    }
+    if (nIDEvent == kSaveTimer)
+        SaveUsageRecord();
     if (nIDEvent == kSecondsTimer) {
         switch (ps.m_nViewMode) {
         case 1: ++ps.m_UsageRecord.m_nHelioSeconds; break;
@@ -299,8 +298,7 @@ void CMainFrame::OnDestroy()
 {
     CProgramState& ps = g_ProgramState;
     StopAllAnimations();
-    ps.m_UsageCodec.Encode(ps.m_UsageRecord);
-    AfxGetApp()->WriteProfileString("Installed", "Data", ps.m_UsageRecord.m_strText);
+    SaveUsageRecord();
     {
         // The report runs on while the window goes; the application gives it a bounded time, then
         // stops and joins every worker before the program state goes (ExitInstance).
@@ -314,13 +312,29 @@ void CMainFrame::OnDestroy()
     CFrameWnd::OnDestroy();
 }
 
+void CMainFrame::SaveUsageRecord()
+{
+    CProgramState& ps = g_ProgramState;
+    ps.m_UsageCodec.Encode(ps.m_UsageRecord);
+    CString strText = ps.m_UsageRecord.m_strText;
+    if (m_bReminderPending) {
+        // This start stays uncounted in the settings until its reminder is decided: a run that ends
+        // before the check answers leaves the next start with the same count, due again.
+        CUsageRecord uncounted = ps.m_UsageRecord;
+        --uncounted.m_nStartCount;
+        ps.m_UsageCodec.Encode(uncounted);
+        strText = uncounted.m_strText;
+    }
+    AfxGetApp()->WriteProfileString("Installed", "Data", strText);
+}
+
 LRESULT CMainFrame::OnUpdateChecked(WPARAM, LPARAM)
 {
-    // The server's country chooses the first-run places only while nobody has seen them yet.
-    const bool bRedo = m_bFirstRunPlaces && m_nMode == 7 && GetTickCount64() - m_nLoaderTick <= kCountryWaitMs;
-    m_bFirstRunPlaces = false;
+    // New places show in the panes at once; the reminder is decided once.
     CStartupLoader loader;
-    loader.FinishAfterUpdateCheck(bRedo);
+    if (loader.FinishAfterUpdateCheck(m_bReminderPending))
+        RefreshNavigationPanes();
+    m_bReminderPending = false;
     return 0;
 }
 

@@ -33,9 +33,6 @@ public:
     /// How long the exit report may take once the window is gone, before the exchanges still
     /// running are stopped.
     static constexpr DWORD kExitReportWaitMs = 3000;
-    /// How long after the start-up loader the server's country may still choose the first-run
-    /// places (while the intro shows).
-    static constexpr ULONGLONG kCountryWaitMs = 8000;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -69,7 +66,8 @@ public:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    /// The start's update check stored its results: the loader's remaining steps.
+    /// The start's update check stored its results: the loader's remaining steps, and the panes
+    /// refreshed when they gave new places.
     afx_msg LRESULT OnUpdateChecked(WPARAM wParam, LPARAM lParam);
     /// Update Data's download ended: its outcome in a message box.
     afx_msg LRESULT OnDedicationsDone(WPARAM wParam, LPARAM lParam);
@@ -121,9 +119,8 @@ public:
     BYTE m_bHoriActive = 0;
     BYTE m_bGeoActive = 0;
     BYTE m_bHelioActive = 0;
-    /// The start-up loader wrote the first-run places, and when it ran.
-    bool m_bFirstRunPlaces = false;
-    ULONGLONG m_nLoaderTick = 0;
+    /// The home-page reminder of this start may be due and waits for the update check's answer.
+    bool m_bReminderPending = false;
     CStatusBar m_wndStatusBar;
     CTrueColorToolBar m_wndToolBar;
 
@@ -143,4 +140,7 @@ protected:
 
 private:
     void SendToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    /// Encodes the usage record and writes it as "Installed"/"Data"; while the reminder is pending
+    /// the text written counts this start not yet.
+    void SaveUsageRecord();
 };

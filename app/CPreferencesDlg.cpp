@@ -1,6 +1,7 @@
 #include "app/CPreferencesDlg.h"
 
 #include "platform/gdi/CDC.h"
+#include "platform/sys/CProfileBatch.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/ui/CDataExchange.h"
 #include "res/ResourceIds.h"
@@ -123,8 +124,12 @@ void CPreferencesDlg::OnSave()
 {
     ReadControls();
     CProfileStore& store = AfxGetProfileStore();
-    for (const ValueRow& row : kWriteOrder)
-        store.WriteProfileInt(kSection, row.pszName, row.pMember != nullptr ? this->*row.pMember : 1);
+    {
+        // One change of the settings file for all of them, never a wait for each.
+        const CProfileBatch batch(store);
+        for (const ValueRow& row : kWriteOrder)
+            store.WriteProfileInt(kSection, row.pszName, row.pMember != nullptr ? this->*row.pMember : 1);
+    }
     CDialog::OnOK();
 }
 

@@ -10,6 +10,7 @@
 #include "online/CUpdateCheck.h"
 #include "online/OnlineWorkers.h"
 #include "platform/core/CTime.h"
+#include "platform/sys/CProfileBatch.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/sys/WinThreads.h"
 #include "platform/ui/CWinApp.h"
@@ -82,6 +83,101 @@ const PlaceSet& PlaceSetFor(const CString& strCountry)
     return kPlaceSets[std::size(kPlaceSets) - 1];
 }
 
+const PlaceSet& FallbackPlaceSet() { return kPlaceSets[std::size(kPlaceSets) - 1]; }
+
+void ApplyPlaceSet(const PlaceSet& set, CSkyState& sky)
+{
+    sky.m_nDateFormat = set.nDateFormat;
+    for (int i = 0; i < 4; ++i) {
+        const Place& p = set.places[i];
+        sky.m_dLocLongitude[i] = p.dLongitude;
+        sky.m_dLocLatitude[i] = p.dLatitude;
+        sky.m_dLocTimeZone[i] = p.dTimeZone;
+        sky.m_strLocName[i] = p.lpszName;
+        sky.m_nLocDlsId[i] = p.nDlsId;
+    }
+}
+
+CString Entry(const char* pszFormat, int nSlot)
+{
+    CString strEntry;
+    strEntry.Format(pszFormat, nSlot);
+    return strEntry;
+}
+
+// A location slot as the settings keep it: four texts and the DLS id.
+struct StoredSlot {
+    CString strName;
+    CString strLongitude;
+    CString strLatitude;
+    CString strTimeZone;
+    int nDlsId = 0;
+    bool operator==(const StoredSlot&) const = default;
+};
+
+StoredSlot StoredForm(const CSkyState& sky, int i)
+{
+    StoredSlot slot;
+    slot.strName = sky.m_strLocName[i];
+    slot.strLongitude.Format("%0.4f", sky.m_dLocLongitude[i]);
+    slot.strLatitude.Format("%0.4f", sky.m_dLocLatitude[i]);
+    slot.strTimeZone.Format("%0.1f", sky.m_dLocTimeZone[i]);
+    slot.nDlsId = sky.m_nLocDlsId[i];
+    return slot;
+}
+
+// What the settings hold for a slot; an absent value reads as the empty slot's, as the location
+// loader reads it.
+StoredSlot ReadSlot(CWinApp* app, int i)
+{
+    StoredSlot slot;
+    slot.strName = app->GetProfileString("Locations", Entry("location%d", i), "");
+    slot.strLongitude = app->GetProfileString("Locations", Entry("longitude%d", i), "0.0000");
+    slot.strLatitude = app->GetProfileString("Locations", Entry("latitude%d", i), "0.0000");
+    slot.strTimeZone = app->GetProfileString("Locations", Entry("timezone%d", i), "0.0");
+    slot.nDlsId = static_cast<int>(app->GetProfileInt("Locations", Entry("DLSID%d", i), 0));
+    return slot;
+}
+
+// The whole table in the order a first start writes it, then the date format and "datasaved".
+void WriteLocationTable(CWinApp* app, const CSkyState& sky)
+{
+    const CProfileBatch batch;
+    for (int i = 0; i <= sky.m_nLastLocation; ++i) {
+        const StoredSlot slot = StoredForm(sky, i);
+        app->WriteProfileString("Locations", Entry("location%d", i), slot.strName);
+        app->WriteProfileString("Locations", Entry("longitude%d", i), slot.strLongitude);
+        app->WriteProfileString("Locations", Entry("latitude%d", i), slot.strLatitude);
+        app->WriteProfileString("Locations", Entry("timezone%d", i), slot.strTimeZone);
+        app->WriteProfileInt("Locations", Entry("DLSID%d", i), slot.nDlsId);
+    }
+    app->WriteProfileInt("Locations", "DateFormat", sky.m_nDateFormat);
+    app->WriteProfileInt("Locations", "datasaved", 1);
+}
+
+// A fresh table, as a first start holds it, with the set's places.
+CSkyState FirstRunTable(const PlaceSet& set)
+{
+    CSkyState sky;
+    sky.m_nLastLocation = kLocationSlots - 1;
+    ApplyPlaceSet(set, sky);
+    return sky;
+}
+
+// Whether the stored places are still those a first start wrote for the set: every slot and the
+// date format as written, and the first place selected.
+bool StoredAsFirstWritten(CWinApp* app, const PlaceSet& set)
+{
+    const CSkyState written = FirstRunTable(set);
+    if (static_cast<int>(app->GetProfileInt("Locations", "DateFormat", -1)) != written.m_nDateFormat ||
+        app->GetProfileInt("Preferences", "CITYSEL", 0) != 0)
+        return false;
+    for (int i = 0; i <= written.m_nLastLocation; ++i)
+        if (ReadSlot(app, i) != StoredForm(written, i))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool CStartupLoader::ReminderDue(int nStartCount, int bUpToDate)
@@ -91,6 +187,11 @@ bool CStartupLoader::ReminderDue(int nStartCount, int bUpToDate)
     if (bUpToDate == 0)
         return nStartCount % 9 == 0;
     return nStartCount % 25 == 0;
+}
+
+bool CStartupLoader::ReminderPossible(int nStartCount)
+{
+    return ReminderDue(nStartCount, 0) || ReminderDue(nStartCount, 1);
 }
 
 DWORD WINAPI WebsiteReminderThread(LPVOID)
@@ -116,45 +217,24 @@ void CStartupLoader::ResetUsageRecord()
     AfxGetApp()->WriteProfileString("Installed", "Data", rec.m_strText);
 }
 
-void CStartupLoader::SetDefaultLocations(CString strCountry)
-{
-    const PlaceSet& set = PlaceSetFor(strCountry);
-    CSkyState& sky = g_SkyState;
-    sky.m_nDateFormat = set.nDateFormat;
-    for (int i = 0; i < 4; ++i) {
-        const Place& p = set.places[i];
-        sky.m_dLocLongitude[i] = p.dLongitude;
-        sky.m_dLocLatitude[i] = p.dLatitude;
-        sky.m_dLocTimeZone[i] = p.dTimeZone;
-        sky.m_strLocName[i] = p.lpszName;
-        sky.m_nLocDlsId[i] = p.nDlsId;
-    }
-}
+void CStartupLoader::SetDefaultLocations(CString strCountry) { ApplyPlaceSet(PlaceSetFor(strCountry), g_SkyState); }
 
 void CStartupLoader::WriteDefaultLocations(CString strCountry)
 {
-    CWinApp* app = AfxGetApp();
-    CSkyState& sky = g_SkyState;
     SetDefaultLocations(strCountry);
-    for (int i = 0; i <= sky.m_nLastLocation; ++i) {
-        CString strEntry;
-        strEntry.Format("location%d", i);
-        app->WriteProfileString("Locations", strEntry, sky.m_strLocName[i]);
-        CString strValue;
-        strEntry.Format("longitude%d", i);
-        strValue.Format("%0.4f", sky.m_dLocLongitude[i]);
-        app->WriteProfileString("Locations", strEntry, strValue);
-        strEntry.Format("latitude%d", i);
-        strValue.Format("%0.4f", sky.m_dLocLatitude[i]);
-        app->WriteProfileString("Locations", strEntry, strValue);
-        strEntry.Format("timezone%d", i);
-        strValue.Format("%0.1f", sky.m_dLocTimeZone[i]);
-        app->WriteProfileString("Locations", strEntry, strValue);
-        strEntry.Format("DLSID%d", i);
-        app->WriteProfileInt("Locations", strEntry, sky.m_nLocDlsId[i]);
-    }
-    app->WriteProfileInt("Locations", "DateFormat", sky.m_nDateFormat);
-    app->WriteProfileInt("Locations", "datasaved", 1);
+    WriteLocationTable(AfxGetApp(), g_SkyState);
+}
+
+bool CStartupLoader::GiveCountryPlaces()
+{
+    CWinApp* app = AfxGetApp();
+    const PlaceSet& set = PlaceSetFor(app->GetProfileString("Installed", "Country", ""));
+    if (&set == &FallbackPlaceSet() || !StoredAsFirstWritten(app, FallbackPlaceSet()))
+        return false;
+    WriteLocationTable(app, FirstRunTable(set));
+    // Nothing reads the stored date format back.
+    g_SkyState.m_nDateFormat = set.nDateFormat;
+    return true;
 }
 
 void CStartupLoader::MakeStoredLocationCurrent()
@@ -174,23 +254,22 @@ void CStartupLoader::MakeStoredLocationCurrent()
     engine.ComputeAll(sky);
 }
 
-void CStartupLoader::FinishAfterUpdateCheck(bool bRedoDefaultLocations)
+bool CStartupLoader::FinishAfterUpdateCheck(bool bReminder)
 {
     CProgramState& ps = g_ProgramState;
-    if (bRedoDefaultLocations) {
-        const CString strCountry = AfxGetApp()->GetProfileString("Installed", "Country", "");
-        if (&PlaceSetFor(strCountry) != &PlaceSetFor("")) {
-            WriteDefaultLocations(strCountry);
-            MakeStoredLocationCurrent();
-        }
-    }
+    const bool bPlaces = GiveCountryPlaces();
+    if (bPlaces)
+        MakeStoredLocationCurrent();
     // The reminder runs as an online worker, so the exit joins it like the others.
-    if (ReminderDue(ps.m_UsageRecord.m_nStartCount, std::atomic_ref<int>(ps.m_bUpToDate).load()))
+    if (bReminder && ReminderDue(ps.m_UsageRecord.m_nStartCount, std::atomic_ref<int>(ps.m_bUpToDate).load()))
         StartOnlineWorker(WebsiteReminderThread, nullptr);
+    return bPlaces;
 }
 
 void CStartupLoader::Run()
 {
+    // The first start's many writes go to the settings file together when the loader ends.
+    const CProfileBatch batch;
     CWinApp* app = AfxGetApp();
     CProgramState& ps = g_ProgramState;
     CSkyState& sky = g_SkyState;
@@ -250,6 +329,8 @@ void CStartupLoader::Run()
 
     if (app->GetProfileInt("Locations", "datasaved", 0) == 0)
         WriteDefaultLocations(app->GetProfileString("Installed", "Country", ""));
+    else
+        GiveCountryPlaces();
 
     if (app->GetProfileInt("Preferences", "CHECK", 0) == 0) {
         for (const DefaultRow& row : kPreferenceDefaults)

@@ -19,8 +19,21 @@ function(kp_library name)
   kp_warnings(${name})
 endfunction()
 
+# kp_build_tool(<name> SOURCES ... [DEPS ...]): a generator that the build runs to make files. It is
+# built without the sanitizers whatever the build's options: it only makes files, and under the
+# thread sanitizer it would report the races inside the uninstrumented toolkit and fail the build.
+function(kp_build_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  target_link_options(${name} PRIVATE -fno-sanitize=all)
+  kp_warnings(${name})
+endfunction()
+
 # kp_test(<name> [LABELS ...] [DEPS ...] [GUI]): one test program from every .cpp of the calling
-# folder, its cases registered with CTest when the tests run (not at build time).
+# folder, its cases registered with CTest when the tests run (not at build time), and the whole
+# program as one more test.
 function(kp_test name)
   cmake_parse_arguments(ARG "GUI" "" "LABELS;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -40,6 +53,12 @@ function(kp_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ${props})
+  # The whole program once more in one process, in a sealed home: no test may lean on what an
+  # earlier one left, nor touch the user's files or leave any behind.
+  add_test(NAME ${name}.WholeInASealedHome
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/whole-program-test.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}.WholeInASealedHome PROPERTIES
+                       LABELS "whole;${ARG_LABELS}" TIMEOUT 900 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # kp_fuzz_target(<name> SOURCES ... [UNTRACED ...] [DEPS ...] [DEFINITIONS ...] [SANITIZE <list>]):

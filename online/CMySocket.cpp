@@ -37,9 +37,10 @@ void CMySocket::Connect(const SOCKADDR* pAddress)
         WSASetLastError(WSAETIMEDOUT);
         throw new CSocketException("Connect");
     }
-    // A stop shuts the socket down, which ends the wait; the connection it leaves is not used.
-    if (ConnectWithin(m_hSocket, pAddress, sizeof(SOCKADDR_IN), static_cast<DWORD>(nWait)) == SOCKET_ERROR ||
-        FailIfStopRequested())
+    // A stop shuts the socket down, which ends the wait with an error of the socket's own (a reset)
+    // or a connection that is not used: either way the stop's error is the one reported.
+    const int nResult = ConnectWithin(m_hSocket, pAddress, sizeof(SOCKADDR_IN), static_cast<DWORD>(nWait));
+    if (FailIfStopRequested() || nResult == SOCKET_ERROR)
         throw new CSocketException("Connect");
 }
 

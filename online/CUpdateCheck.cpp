@@ -6,11 +6,13 @@
 #include "online/OnlineSettings.h"
 #include "online/OnlineWorkers.h"
 #include "platform/core/COleDateTimeSpan.h"
+#include "platform/sys/CProfileBatch.h"
 #include "platform/sys/CProfileStore.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -108,6 +110,8 @@ BOOL CUpdateCheck::Run(const CString& strVersion, const CString& strUsage, int n
     const CString installed = profile.GetProfileString("Installed", "Version", "");
     const CString nextCheck = profile.GetProfileString("Update", "NextCheck", "");
     const BOOL bDue = IsDue(nextCheck, installed, strVersion, nForce, now);
+    // An exchange's results and the version go to the settings file in one change.
+    std::optional<CProfileBatch> batch;
     if (bDue) {
         CWebRequest request;
         const CString host = GetServerHost();
@@ -115,6 +119,7 @@ BOOL CUpdateCheck::Run(const CString& strVersion, const CString& strUsage, int n
         request.Execute(host, GetServerPort());
         const CString reply = request.GetBody();
         const CUpdateReply parsed = ParseReply(reply);
+        batch.emplace(profile);
         if (parsed.m_nNewest)
             profile.WriteProfileString("Update", "Status", *parsed.m_nNewest > std::atoi(strVersion) ? "1" : "0");
         profile.WriteProfileString("Update", "NextCheck",
@@ -130,6 +135,7 @@ BOOL CUpdateCheck::Run(const CString& strVersion, const CString& strUsage, int n
     }
     const CString status = profile.GetProfileString("Update", "Status", "");
     profile.WriteProfileString("Installed", "Version", strVersion);
+    batch.reset(); // written (or kept) before the check counts as done
     SetUpToDate(status == "0" ? 1 : 0);
     if (bDue && bDedications) {
         CDedicationDownload download;

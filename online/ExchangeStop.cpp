@@ -14,12 +14,25 @@
 
 namespace {
 
+struct WatchedSocket {
+    SOCKET s;
+    std::shared_ptr<ExchangeStopToken> pToken; // null: only a stop of all reaches it
+};
+
 struct StopState {
     std::mutex mutex;
     std::condition_variable changed; // a look-up ended or a stop was requested
-    std::vector<SOCKET> sockets;
+    std::vector<WatchedSocket> sockets;
     std::atomic<bool> bStop{false};
 };
+
+// The token of the exchanges the thread runs now (CExchangeStopScope).
+thread_local std::shared_ptr<ExchangeStopToken> t_pToken;
+
+bool Stopped(const StopState& st, const ExchangeStopToken* pToken)
+{
+    return st.bStop.load() || (pToken != nullptr && pToken->bStop.load());
+}
 
 StopState& State()
 {
@@ -42,19 +55,37 @@ void RequestExchangeStop(bool bStop)
     const std::lock_guard lock(st.mutex);
     st.bStop = bStop;
     if (bStop)
-        for (const SOCKET s : st.sockets)
-            ::shutdown(s, SHUT_RDWR);
+        for (const WatchedSocket& w : st.sockets)
+            ::shutdown(w.s, SHUT_RDWR);
     st.changed.notify_all();
 }
 
-bool ExchangeStopRequested() { return State().bStop.load(); }
+void RequestExchangeStop(ExchangeStopToken& token)
+{
+    StopState& st = State();
+    const std::lock_guard lock(st.mutex);
+    token.bStop = true;
+    for (const WatchedSocket& w : st.sockets)
+        if (w.pToken.get() == &token)
+            ::shutdown(w.s, SHUT_RDWR);
+    st.changed.notify_all();
+}
+
+CExchangeStopScope::CExchangeStopScope(std::shared_ptr<ExchangeStopToken> pToken) : m_pOuter(std::move(t_pToken))
+{
+    t_pToken = std::move(pToken);
+}
+
+CExchangeStopScope::~CExchangeStopScope() { t_pToken = std::move(m_pOuter); }
+
+bool ExchangeStopRequested() { return Stopped(State(), t_pToken.get()); }
 
 void WatchExchangeSocket(SOCKET s)
 {
     StopState& st = State();
     const std::lock_guard lock(st.mutex);
-    st.sockets.push_back(s);
-    if (st.bStop)
+    st.sockets.push_back(WatchedSocket{s, t_pToken});
+    if (Stopped(st, t_pToken.get()))
         ::shutdown(s, SHUT_RDWR);
 }
 
@@ -62,7 +93,9 @@ void UnwatchExchangeSocket(SOCKET s)
 {
     StopState& st = State();
     const std::lock_guard lock(st.mutex);
-    if (const auto it = std::find(st.sockets.begin(), st.sockets.end(), s); it != st.sockets.end())
+    if (const auto it = std::find_if(st.sockets.begin(), st.sockets.end(),
+                                     [s](const WatchedSocket& w) { return w.s == s; });
+        it != st.sockets.end())
         st.sockets.erase(it);
 }
 
@@ -106,8 +139,9 @@ bool LookUpHostAddress(const char* pszHost, const ExchangeDeadline& deadline, in
         return false;
     }
     StopState& st = State();
+    const std::shared_ptr<ExchangeStopToken> pToken = t_pToken;
     std::unique_lock lock(st.mutex);
-    st.changed.wait(lock, [&] { return job->bDone || st.bStop.load(); });
+    st.changed.wait(lock, [&] { return job->bDone || Stopped(st, pToken.get()); });
     if (!job->bDone) {
         WSASetLastError(WSAEINTR);
         return false;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <list>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -18,9 +20,11 @@ struct Worker {
 
 struct WorkerList {
     std::mutex mutex;
-    std::condition_variable idle;
+    std::condition_variable ended; // a worker ended
     std::list<Worker> workers;
-    int running = 0;
+    // The workers still running, by id, with the token their exchanges run under.
+    std::map<OnlineWorkerId, std::shared_ptr<ExchangeStopToken>> running;
+    OnlineWorkerId nLastId = 0;
 };
 
 WorkerList& Workers()
@@ -43,35 +47,61 @@ void ReapFinished(WorkerList& w)
 
 } // namespace
 
-BOOL StartOnlineWorker(LPTHREAD_START_ROUTINE pRoutine, LPVOID pParameter)
+OnlineWorkerId StartOnlineWorkerWithId(std::function<void()> fnWork)
 {
     WorkerList& w = Workers();
     const std::lock_guard lock(w.mutex);
     ReapFinished(w);
+    const OnlineWorkerId id = ++w.nLastId;
+    auto pToken = std::make_shared<ExchangeStopToken>();
     Worker& worker = w.workers.emplace_back();
     try {
         // The thread marks its own entry under the lock, which this call still holds.
-        worker.thread = std::thread([pRoutine, pParameter, pWorker = &worker] {
-            pRoutine(pParameter);
+        worker.thread = std::thread([fnWork = std::move(fnWork), pToken, id, pWorker = &worker] {
+            {
+                const CExchangeStopScope scope(pToken);
+                fnWork();
+            }
             WorkerList& list = Workers();
             const std::lock_guard done(list.mutex);
             pWorker->bFinished = true;
-            if (--list.running == 0)
-                list.idle.notify_all();
+            list.running.erase(id);
+            list.ended.notify_all();
         });
     } catch (const std::system_error&) {
         w.workers.pop_back();
-        return FALSE;
+        return 0;
     }
-    ++w.running;
-    return TRUE;
+    w.running.emplace(id, std::move(pToken));
+    return id;
+}
+
+BOOL StartOnlineWorker(LPTHREAD_START_ROUTINE pRoutine, LPVOID pParameter)
+{
+    return StartOnlineWorkerWithId([pRoutine, pParameter] { pRoutine(pParameter); }) != 0;
+}
+
+void StopOnlineWorker(OnlineWorkerId id)
+{
+    WorkerList& w = Workers();
+    const std::lock_guard lock(w.mutex);
+    if (const auto it = w.running.find(id); it != w.running.end())
+        RequestExchangeStop(*it->second);
+}
+
+void JoinOnlineWorker(OnlineWorkerId id)
+{
+    WorkerList& w = Workers();
+    std::unique_lock lock(w.mutex);
+    w.ended.wait(lock, [&] { return w.running.count(id) == 0; });
+    ReapFinished(w);
 }
 
 BOOL WaitForOnlineWorkers(DWORD dwMilliseconds)
 {
     WorkerList& w = Workers();
     std::unique_lock lock(w.mutex);
-    return w.idle.wait_for(lock, std::chrono::milliseconds(dwMilliseconds), [&] { return w.running == 0; });
+    return w.ended.wait_for(lock, std::chrono::milliseconds(dwMilliseconds), [&] { return w.running.empty(); });
 }
 
 void StopOnlineWorkers()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs every test ($KP_JOBS jobs, default every processor).
 # Under CI (CI=true), or with KP_SANITIZER_PASS=1, the tests then run once more in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, when the first pass left time for it.
+# AddressSanitizer and UndefinedBehaviorSanitizer, unless the first pass took more than 1500 s:
+# then a warning line says that the pass was skipped, and the run still ends green.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KP_BUILD_DIR:-$root/build}
@@ -12,8 +13,10 @@ build=${KP_BUILD_DIR:-$root/build}
 sanitizer_pass=${KP_SANITIZER_PASS:-${CI:+1}}
 [ "${sanitizer_pass:-0}" = 1 ] || exit 0
 # The sanitizer build takes about twice the first pass; CI allows 90 minutes in all.
-if [ "$SECONDS" -gt 1500 ]; then
-  echo "Sanitizer pass skipped: the first pass took ${SECONDS} s"
+limit=1500
+if [ "$SECONDS" -gt "$limit" ]; then
+  echo "WARNING: sanitizer pass skipped: the first pass took ${SECONDS} s, more than the ${limit} s" \
+    "rule (the sanitizer pass takes about twice as long, and CI allows 90 minutes in all)"
   exit 0
 fi
 asan=${KP_ASAN_BUILD_DIR:-$root/build-asan}

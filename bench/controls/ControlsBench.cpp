@@ -14,25 +14,12 @@
 
 namespace {
 
-// Windows need the toolkit's application object; the benchmarks run headless.
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_controls";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static QApplication app(argc, argv);
-    }
-}
-
 // A 120 x 30 shaded button on a hidden host, as the panes use it.
 struct ButtonRig {
     CWnd host;
     CShadedButton button;
     ButtonRig()
     {
-        EnsureApplication();
         host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0);
         CWnd raw;
         raw.CreateEx(0, "BUTTON", "Faster", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 120, 30), &host, 10);
@@ -71,7 +58,6 @@ BENCHMARK(BM_ShadedButtonFaceRepaint)->ArgsProduct({{1, 2, 3, 4, 5, 6, 7, 8}, {0
 
 void BM_ToolbarStripProcessing(benchmark::State& state)
 {
-    EnsureApplication();
     KpRegisterControlsResources();
     for (auto _ : state) {
         CProcessedBitmap disabled(0xFFFFFF), normal(0xFFFFFF);
@@ -84,3 +70,18 @@ void BM_ToolbarStripProcessing(benchmark::State& state)
 BENCHMARK(BM_ToolbarStripProcessing)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Windows need the toolkit's application object, made here and not in a function-local static:
+// it must go before the toolkit's own thread storage does, which a static's destructor at exit
+// would find gone. The benchmarks run headless unless the caller chose a platform.
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,7 @@
 #include "online/dialogs/DlsCountries.h"
 #include "platform/gdi/CDC.h"
 #include "platform/l10n/LaRuntime.h"
+#include "platform/sys/CProfileBatch.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -321,26 +322,30 @@ void CLocationEditDlg::OnOK()
         return;
     }
     CProfileStore& store = AfxGetProfileStore();
-    for (INT_PTR i = 0; i < m_astrLocName.GetSize(); ++i) {
-        CString strEntry;
-        const auto write = [&](const char* pszFormat, const CString& strValue) {
-            strEntry.Format(pszFormat, static_cast<int>(i));
-            store.WriteProfileString(kSection, strEntry, strValue);
-        };
-        double dLongitude = 0.0;
-        double dLatitude = 0.0;
-        double dTimeZone = 0.0;
-        ParseNumber(m_astrLongitude[i], kLongitudeRange, dLongitude);
-        ParseNumber(m_astrLatitude[i], kLatitudeRange, dLatitude);
-        ParseNumber(m_astrTimeZone[i], kTimeZoneRange, dTimeZone);
-        write("location%d", m_astrLocName[i]);
-        write("longitude%d", (m_awEastWest[i] == 0 && dLongitude != 0.0 ? "-" : "") + Format("%0.4f", dLongitude));
-        write("latitude%d", (m_awNorthSouth[i] == 1 && dLatitude != 0.0 ? "-" : "") + Format("%0.4f", dLatitude));
-        write("timezone%d", TimeZoneText(dTimeZone));
-        strEntry.Format("DLSID%d", static_cast<int>(i));
-        store.WriteProfileInt(kSection, strEntry, m_awLocDlsId[i]);
+    {
+        // One change of the settings file for every slot, never a wait for each value.
+        const CProfileBatch batch(store);
+        for (INT_PTR i = 0; i < m_astrLocName.GetSize(); ++i) {
+            CString strEntry;
+            const auto write = [&](const char* pszFormat, const CString& strValue) {
+                strEntry.Format(pszFormat, static_cast<int>(i));
+                store.WriteProfileString(kSection, strEntry, strValue);
+            };
+            double dLongitude = 0.0;
+            double dLatitude = 0.0;
+            double dTimeZone = 0.0;
+            ParseNumber(m_astrLongitude[i], kLongitudeRange, dLongitude);
+            ParseNumber(m_astrLatitude[i], kLatitudeRange, dLatitude);
+            ParseNumber(m_astrTimeZone[i], kTimeZoneRange, dTimeZone);
+            write("location%d", m_astrLocName[i]);
+            write("longitude%d", (m_awEastWest[i] == 0 && dLongitude != 0.0 ? "-" : "") + Format("%0.4f", dLongitude));
+            write("latitude%d", (m_awNorthSouth[i] == 1 && dLatitude != 0.0 ? "-" : "") + Format("%0.4f", dLatitude));
+            write("timezone%d", TimeZoneText(dTimeZone));
+            strEntry.Format("DLSID%d", static_cast<int>(i));
+            store.WriteProfileInt(kSection, strEntry, m_awLocDlsId[i]);
+        }
+        store.WriteProfileInt(kSection, "datasaved", 1);
     }
-    store.WriteProfileInt(kSection, "datasaved", 1);
     EndDialog(IDOK);
 }
 

@@ -8,11 +8,11 @@
 #include "online/CLocationDownload.h"
 #include "online/CSettingsStore.h"
 #include "online/OnlineSettings.h"
+#include "online/dialogs/DialogExchange.h"
 #include "online/dialogs/CLoginDlg.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/ui/OpenAddress.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/WorkerWait.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -123,8 +123,7 @@ void CLocationEditDlg::DownloadLocations()
     const auto outcome = CLocationDownload::Download(
         store, [this](CString& strUser, CString& strPassword) { return AskLogin(strUser, strPassword); },
         [this](const CString& strStatus) { ShowStatus(strStatus); },
-        [this](const std::function<void()>& fnExchange) { AfxRunWorkWhileDispatching(this, fnExchange); },
-        SayLoginNotKept);
+        [this](const std::function<void()>& fnExchange) { RunDialogExchange(this, fnExchange); }, SayLoginNotKept);
     if (outcome == CLocationDownload::Updated && ::IsWindow(m_hWnd))
         FillOnlineList();
 }

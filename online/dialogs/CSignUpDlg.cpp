@@ -5,9 +5,9 @@
 #include "online/FormEncoding.h"
 #include "online/OnlineSettings.h"
 #include "online/SignUpReply.h"
+#include "online/dialogs/DialogExchange.h"
 #include "platform/gdi/CDC.h"
 #include "platform/sys/CProfileStore.h"
-#include "platform/ui/WorkerWait.h"
 #include "platform/ui/CDataExchange.h"
 #include "res/ResourceIds.h"
 
@@ -125,16 +125,17 @@ void CSignUpDlg::OnSubmit()
     m_strEmail.MakeLower();
 
     // The exchange runs on a worker while the dialog keeps painting; the dialog takes no input
-    // meanwhile, and a second Submit that still reaches it is refused.
+    // meanwhile, a second Submit that still reaches it is refused, and closing it stops the exchange.
     m_bSubmitting = true;
     const CString host = GetServerHost();
     const unsigned short nPort = GetServerPort();
     const CString requestText = FormatFormPost("/PHP/registration.php", "Registration", host, BuildBody());
-    const CString reply = AfxRunWorkWhileDispatching(this, [&] {
+    CString reply;
+    RunDialogExchange(this, [&] {
         CWebRequest request;
         request.SetRequest(requestText);
         request.Execute(host, nPort);
-        return request.GetBody();
+        reply = request.GetBody();
     });
     m_bSubmitting = false;
     if (!::IsWindow(m_hWnd))

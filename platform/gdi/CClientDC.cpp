@@ -9,8 +9,7 @@ CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd)
 {
     CWindowSurfaceProvider* provider = GetWindowSurfaceProvider();
     CDrawSurface* surface = provider ? provider->GetClientSurface(pWnd) : GetScreenSurface();
-    if (surface)
-        Attach(CreateSurfaceDC(surface, nullptr));
+    Attach(CreateSurfaceDC(surface, nullptr));
 }
 
 CClientDC::~CClientDC()

@@ -44,5 +44,6 @@ CWindowSurfaceProvider* GetWindowSurfaceProvider();
 /// The screen's surface (1280 x 1024, 32 bits per pixel), owned by the drawing layer.
 CDrawSurface* GetScreenSurface();
 /// A context drawing on the surface, clipped to prcClip (device pixels; null: the whole image).
-/// DeleteDC closes it and reports what changed to the surface.
+/// DeleteDC closes it and reports what changed to the surface. A surface without pixels (none, not
+/// made, or beyond kMaxBitmapSide) gives a context that takes every call and draws nothing.
 HDC CreateSurfaceDC(CDrawSurface* pSurface, const RECT* prcClip);

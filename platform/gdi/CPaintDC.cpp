@@ -11,7 +11,7 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
     CDrawSurface* surface = provider ? provider->BeginPaint(pWnd, &m_ps) : GetScreenSurface();
     if (!provider)
         m_ps.rcPaint = RECT{0, 0, 0, 0};
-    if (surface && Attach(CreateSurfaceDC(surface, &m_ps.rcPaint)))
+    if (Attach(CreateSurfaceDC(surface, &m_ps.rcPaint)))
         m_ps.hdc = m_hDC;
 }
 

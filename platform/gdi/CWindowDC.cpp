@@ -9,8 +9,7 @@ CWindowDC::CWindowDC(CWnd* pWnd) : m_pWnd(pWnd)
 {
     CWindowSurfaceProvider* provider = GetWindowSurfaceProvider();
     CDrawSurface* surface = provider ? provider->GetWindowSurface(pWnd) : GetScreenSurface();
-    if (surface)
-        Attach(CreateSurfaceDC(surface, nullptr));
+    Attach(CreateSurfaceDC(surface, nullptr));
 }
 
 CWindowDC::~CWindowDC()

@@ -186,12 +186,13 @@ HDC CreateCompatibleDC(HDC hDC)
 HDC CreateSurfaceDC(CDrawSurface* pSurface, const RECT* prcClip)
 {
     QImage* pImage = pSurface ? pSurface->GetSurfaceImage() : nullptr;
-    // A surface that could not be made, or one beyond the bound, is not drawn on: the paint is skipped.
-    if (!pImage || pImage->isNull() || pImage->width() > kMaxBitmapSide || pImage->height() > kMaxBitmapSide)
-        return nullptr;
     auto* dc = new KpDeviceContext();
     dc->kind = KpDcKind::Window;
     dc->surface = pSurface;
+    // A surface that could not be made, or one beyond the bound, still gets a context: it takes
+    // every call and draws nothing, so no caller has to test for it.
+    if (!pImage || pImage->isNull() || pImage->width() > kMaxBitmapSide || pImage->height() > kMaxBitmapSide)
+        return dc;
     kpgdi::SetTarget(dc, pImage, pSurface->GetSurfaceOrigin());
     if (prcClip)
         dc->baseClip &= QRect(QPoint(prcClip->left, prcClip->top), QPoint(prcClip->right - 1, prcClip->bottom - 1));

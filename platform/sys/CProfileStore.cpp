@@ -2,26 +2,24 @@
 
 #include "platform/sys/CFileLock.h"
 #include "platform/sys/DataPaths.h"
+#include "platform/sys/ProfileChange.h"
 #include "platform/sys/ProfileFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <thread>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string Fold(LPCTSTR name)
-{
-    CString s(name);
-    s.MakeLower();
-    return s.Str();
-}
 
 // What identifies one version of the file on disk.
 struct FileStamp {
@@ -52,6 +50,15 @@ constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
 
 } // namespace
 
+// A change not yet in the file, and the thread whose open batch still holds it back.
+struct KeptChange {
+    ProfileChange m_change;
+    std::thread::id m_batch; // none: ready to be written
+};
+
+// What became of an attempt to write the ready changes.
+enum class FlushResult { Written, Kept, Failed, OtherThread };
+
 struct CProfileStore::Impl {
     std::string fixedPath; // empty: follow the environment
     mutable std::mutex mutex;
@@ -64,23 +71,53 @@ struct CProfileStore::Impl {
     // so that what it holds survives whatever made it unreadable.
     std::string refusedPath;
     std::string refusedWhy;
-    ProfileData data;
+    ProfileData fileData; // the file as last read
+    ProfileData data;     // what this process sees: the file with every kept change made
+    std::vector<KeptChange> kept;
+    std::map<std::thread::id, int> batchDepth;
+    bool flushing = false; // a thread is writing the file; it takes every ready change along
+    bool lockBusy = false; // another process held the lock at the last try: do not wait again
 
     std::string CurrentPath() const { return fixedPath.empty() ? CProfileStore::DefaultFilePath().Str() : fixedPath; }
 
     bool Refused(const std::string& path) const { return !refusedPath.empty() && path == refusedPath; }
 
-    // Re-reads the file when it is another file or has changed since it was read. Caller holds mutex.
+    bool HasReady() const
+    {
+        return std::any_of(kept.begin(), kept.end(),
+                           [](const KeptChange& k) { return k.m_batch == std::thread::id(); });
+    }
+
+    void Rebuild()
+    {
+        data = fileData;
+        for (const KeptChange& k : kept)
+            ApplyProfileChange(data, k.m_change);
+    }
+
+    // Re-reads the file when it is another file or has changed since it was read, and makes the
+    // kept changes on what it holds now. Changes kept for another file (the environment moved the
+    // settings elsewhere) are dropped with it. Caller holds mutex.
     void Refresh(const std::string& path)
     {
         const FileStamp stamp = Stamp(path);
         if (loaded && path == loadedPath && stamp == loadedStamp)
             return;
+        if (!loadedPath.empty() && path != loadedPath) {
+            kept.clear();
+            lockBusy = false;
+        }
         loaded = true;
         loadedPath = path;
         loadedStamp = stamp;
+        ReadFile(path, stamp);
+        Rebuild();
+    }
+
+    void ReadFile(const std::string& path, const FileStamp& stamp)
+    {
         damaged = false;
-        data.clear();
+        fileData.clear();
         if (!stamp.exists || Refused(path))
             return;
         std::string text;
@@ -103,48 +140,11 @@ struct CProfileStore::Impl {
                          path.c_str(), why.c_str());
             return;
         }
-        if (ParseProfile(text, data, errorLine))
+        if (ParseProfile(text, fileData, errorLine))
             return;
         damaged = true;
         std::fprintf(stderr, "KovraPlanetarium: settings file %s is damaged (line %d); reading it as empty\n",
                      path.c_str(), errorLine);
-    }
-
-    ProfileSection* FindSection(LPCTSTR section)
-    {
-        const std::string key = Fold(section);
-        for (ProfileSection& s : data) {
-            if (Fold(s.m_strName.c_str()) == key)
-                return &s;
-        }
-        return nullptr;
-    }
-
-    ProfileEntry* FindEntry(LPCTSTR section, LPCTSTR entry)
-    {
-        ProfileSection* s = section && entry ? FindSection(section) : nullptr;
-        if (!s)
-            return nullptr;
-        const std::string key = Fold(entry);
-        for (ProfileEntry& e : s->m_entries) {
-            if (Fold(e.m_strName.c_str()) == key)
-                return &e;
-        }
-        return nullptr;
-    }
-
-    // The names keep the case of their first write.
-    ProfileEntry& Ensure(LPCTSTR section, LPCTSTR entry)
-    {
-        ProfileSection* s = FindSection(section);
-        if (!s) {
-            data.push_back(ProfileSection{section, {}});
-            s = &data.back();
-        }
-        if (ProfileEntry* e = FindEntry(section, entry))
-            return *e;
-        s->m_entries.push_back(ProfileEntry{entry, {}, false});
-        return s->m_entries.back();
     }
 
     // Keeps the damaged file aside as "<file>.damaged" before it is replaced: a second name for
@@ -168,66 +168,102 @@ struct CProfileStore::Impl {
         failureReported = true;
     }
 
-    // Writes the whole store. Caller holds mutex.
-    BOOL Save()
+    // Replaces the file with the given values. Caller holds mutex.
+    bool Save(const ProfileData& values)
     {
         if (damaged && loadedStamp.exists)
             KeepDamaged();
-        const std::string text = SerializeProfile(data);
-        if (!WriteFileAtomically(loadedPath.c_str(), text)) {
+        if (!WriteFileAtomically(loadedPath.c_str(), SerializeProfile(values))) {
             ReportWriteFailure(std::strerror(errno));
-            return FALSE;
+            return false;
         }
         failureReported = false;
         damaged = false;
+        fileData = values;
         loadedStamp = Stamp(loadedPath);
-        return TRUE;
+        return true;
     }
 
-    // One change of the file: under the lock beside it (so that a writer in another process cannot
-    // slip in between), the file is read afresh, changed and replaced. The change returns whether it
-    // changed anything. A write that fails leaves the values as the file still has them. The lock
-    // is waited for without holding the mutex, so that reads (which need no lock: the file is
-    // replaced atomically) never wait behind another process. Caller does not hold mutex.
-    template <typename Change>
-    BOOL Modify(Change&& change)
+    void DropReady()
+    {
+        std::erase_if(kept, [](const KeptChange& k) { return k.m_batch == std::thread::id(); });
+    }
+
+    // Writes every ready change in one change of the file: under the lock beside it (so that a
+    // writer in another process cannot slip in between) the file is read afresh, changed and
+    // replaced. The lock is waited for without holding the mutex, so that reads never wait behind
+    // another process; while one thread waits and writes, the others leave their ready changes to
+    // it instead of waiting their turn. With bFollowBusy, a lock found held at the last try is
+    // only tried, not waited for. Changes that a failed write could not store are dropped, as the
+    // values stay what the file holds. Caller does not hold mutex.
+    FlushResult Flush(std::chrono::milliseconds wait, bool bFollowBusy)
     {
         const std::string path = CurrentPath();
         {
             std::lock_guard guard(mutex);
             Refresh(path);
-            if (Refused(path))
-                return FALSE;
+            if (!HasReady())
+                return FlushResult::Written;
+            if (flushing)
+                return FlushResult::OtherThread;
+            flushing = true;
+            if (bFollowBusy && lockBusy)
+                wait = std::chrono::milliseconds(0);
         }
-        const CFileLock lock(path);
+        const CFileLock lock(path, wait);
         std::lock_guard guard(mutex);
+        flushing = false;
+        if (lock.TimedOut()) {
+            if (!lockBusy)
+                std::fprintf(stderr,
+                             "KovraPlanetarium: settings file %s is locked by another program; the changes are kept "
+                             "and written once it is free\n",
+                             path.c_str());
+            lockBusy = true;
+            return FlushResult::Kept;
+        }
+        lockBusy = false;
         loaded = false;
         Refresh(path);
-        if (Refused(path))
-            return FALSE;
-        if (lock.TimedOut()) {
-            ReportWriteFailure("another program keeps it locked");
-            return FALSE;
+        if (Refused(path)) {
+            DropReady();
+            Rebuild();
+            return FlushResult::Failed;
         }
-        ProfileData before = data;
-        if (!change(data))
-            return TRUE;
-        if (Save())
-            return TRUE;
-        data = std::move(before);
-        return FALSE;
+        ProfileData next = fileData;
+        bool changed = false;
+        for (const KeptChange& k : kept)
+            if (k.m_batch == std::thread::id())
+                changed = ApplyProfileChange(next, k.m_change) || changed;
+        const bool saved = !changed || Save(next);
+        DropReady();
+        Rebuild();
+        return saved ? FlushResult::Written : FlushResult::Failed;
     }
 
-    BOOL Write(LPCTSTR section, LPCTSTR entry, std::string value, bool binary)
+    BOOL Write(ProfileChange change)
     {
-        if (!section || !entry)
-            return FALSE;
-        return Modify([&](ProfileData&) {
-            ProfileEntry& e = Ensure(section, entry);
-            e.m_strValue = std::move(value);
-            e.m_bBinary = binary;
-            return true;
-        });
+        const std::string path = CurrentPath();
+        bool inBatch = false;
+        {
+            std::lock_guard guard(mutex);
+            Refresh(path);
+            if (Refused(path))
+                return FALSE;
+            ApplyProfileChange(data, change);
+            const std::thread::id self = std::this_thread::get_id();
+            inBatch = batchDepth.contains(self);
+            kept.push_back(KeptChange{std::move(change), inBatch ? self : std::thread::id()});
+        }
+        if (inBatch)
+            return TRUE;
+        return Flush(CProfileStore::kLockWait, true) == FlushResult::Failed ? FALSE : TRUE;
+    }
+
+    const ProfileEntry* Find(LPCTSTR section, LPCTSTR entry)
+    {
+        Refresh(CurrentPath());
+        return FindProfileEntry(data, section, entry);
     }
 };
 
@@ -263,8 +299,7 @@ CString CProfileStore::DefaultFilePath()
 UINT CProfileStore::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault)
 {
     std::lock_guard lock(m_pImpl->mutex);
-    m_pImpl->Refresh(m_pImpl->CurrentPath());
-    const ProfileEntry* e = m_pImpl->FindEntry(lpszSection, lpszEntry);
+    const ProfileEntry* e = m_pImpl->Find(lpszSection, lpszEntry);
     if (!e || e->m_bBinary)
         return static_cast<UINT>(nDefault);
     CString text(e->m_strValue);
@@ -283,8 +318,7 @@ UINT CProfileStore::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nD
 CString CProfileStore::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault)
 {
     std::lock_guard lock(m_pImpl->mutex);
-    m_pImpl->Refresh(m_pImpl->CurrentPath());
-    const ProfileEntry* e = m_pImpl->FindEntry(lpszSection, lpszEntry);
+    const ProfileEntry* e = m_pImpl->Find(lpszSection, lpszEntry);
     if (!e || e->m_bBinary)
         return CString(lpszDefault);
     return CString(e->m_strValue);
@@ -292,39 +326,26 @@ CString CProfileStore::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, 
 
 BOOL CProfileStore::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)
 {
-    return m_pImpl->Write(lpszSection, lpszEntry, std::to_string(nValue), false);
+    if (!lpszSection || !lpszEntry)
+        return FALSE;
+    return m_pImpl->Write({ProfileChange::Kind::Set, lpszSection, lpszEntry, std::to_string(nValue), false});
 }
 
 BOOL CProfileStore::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
 {
     if (!lpszSection)
         return FALSE;
-    if (lpszEntry && lpszValue)
-        return m_pImpl->Write(lpszSection, lpszEntry, lpszValue, false);
-
-    const std::string key = Fold(lpszSection);
-    return m_pImpl->Modify([&](ProfileData& data) {
-        for (auto it = data.begin(); it != data.end(); ++it) {
-            if (Fold(it->m_strName.c_str()) != key)
-                continue;
-            if (!lpszEntry) {
-                data.erase(it);
-            } else {
-                const std::string entryKey = Fold(lpszEntry);
-                std::erase_if(it->m_entries,
-                              [&](const ProfileEntry& e) { return Fold(e.m_strName.c_str()) == entryKey; });
-            }
-            return true;
-        }
-        return false; // nothing to remove
-    });
+    if (!lpszEntry)
+        return m_pImpl->Write({ProfileChange::Kind::RemoveSection, lpszSection, {}, {}, false});
+    if (!lpszValue)
+        return m_pImpl->Write({ProfileChange::Kind::RemoveEntry, lpszSection, lpszEntry, {}, false});
+    return m_pImpl->Write({ProfileChange::Kind::Set, lpszSection, lpszEntry, lpszValue, false});
 }
 
 BOOL CProfileStore::GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, std::vector<BYTE>& data)
 {
     std::lock_guard lock(m_pImpl->mutex);
-    m_pImpl->Refresh(m_pImpl->CurrentPath());
-    const ProfileEntry* e = m_pImpl->FindEntry(lpszSection, lpszEntry);
+    const ProfileEntry* e = m_pImpl->Find(lpszSection, lpszEntry);
     if (!e || !e->m_bBinary)
         return FALSE;
     data.assign(e->m_strValue.begin(), e->m_strValue.end());
@@ -350,8 +371,43 @@ BOOL CProfileStore::WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, c
 {
     if (!pData && nBytes > 0)
         return FALSE;
+    if (!lpszSection || !lpszEntry)
+        return FALSE;
     std::string bytes = nBytes > 0 ? std::string(reinterpret_cast<const char*>(pData), nBytes) : std::string();
-    return m_pImpl->Write(lpszSection, lpszEntry, std::move(bytes), true);
+    return m_pImpl->Write({ProfileChange::Kind::Set, lpszSection, lpszEntry, std::move(bytes), true});
+}
+
+BOOL CProfileStore::HasPendingWrites() const
+{
+    std::lock_guard lock(m_pImpl->mutex);
+    return m_pImpl->HasReady() ? TRUE : FALSE;
+}
+
+BOOL CProfileStore::WritePending(std::chrono::milliseconds wait)
+{
+    return m_pImpl->Flush(wait, false) == FlushResult::Kept ? FALSE : TRUE;
+}
+
+void CProfileStore::BeginBatch()
+{
+    std::lock_guard lock(m_pImpl->mutex);
+    ++m_pImpl->batchDepth[std::this_thread::get_id()];
+}
+
+void CProfileStore::EndBatch()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    {
+        std::lock_guard lock(m_pImpl->mutex);
+        const auto it = m_pImpl->batchDepth.find(self);
+        if (it == m_pImpl->batchDepth.end() || --it->second > 0)
+            return;
+        m_pImpl->batchDepth.erase(it);
+        for (KeptChange& k : m_pImpl->kept)
+            if (k.m_batch == self)
+                k.m_batch = std::thread::id();
+    }
+    m_pImpl->Flush(kLockWait, true);
 }
 
 CString CProfileStore::GetFilePath() const

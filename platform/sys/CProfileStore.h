@@ -4,25 +4,37 @@
 /// functions. One INI-style file: $KP_CONFIG_HOME/KovraPlanetarium.ini when KP_CONFIG_HOME is set
 /// (tests), else $XDG_CONFIG_HOME/KovraSoftware/KovraPlanetarium.ini, else
 /// ~/.config/KovraSoftware/KovraPlanetarium.ini. Section and value names compare without regard to
-/// case; any text, and any binary value, reads back exactly as written. Every write holds the
-/// advisory lock "<file>.lock" (CFileLock), re-reads the file, changes it and replaces it
-/// atomically, so that writers in several processes lose no update; another process's lock is
-/// waited for at most about 2 s, and never by a reader. A write that fails (FALSE) leaves the values
-/// as they were and says why on stderr, once until a write succeeds again. A damaged file, or one
-/// above 16 MiB (not read at all), reads as empty and stays untouched until the next write, which
-/// first keeps it aside as "<file>.damaged". A file that exists but cannot be read (no permission, a
-/// read error, not a regular file: it is never waited on) is said once on stderr; the store then
-/// runs on defaults and never writes that file during the run. All functions are thread-safe.
+/// case; any text, and any binary value, reads back exactly as written.
+///
+/// A write is seen by every read of this process at once. It reaches the file under the advisory
+/// lock "<file>.lock" (CFileLock): the file is re-read, changed and replaced atomically, so that
+/// writers in several processes lose no update. The writes a thread makes inside a CProfileBatch
+/// go to the file together, in one such locked change, when the batch ends; any other write is a
+/// batch of one. Threads of this process never time each other out. Another process's lock is
+/// waited for about a quarter of a second (kLockWait), and not at all again until a write got
+/// through; never by a reader. While it is held the values are kept in memory, still seen by
+/// reads, and written by the next write or WritePending, merged with whatever the other process
+/// wrote meanwhile; stderr says so once each time it happens. A write that fails for another
+/// reason (FALSE) leaves the values as the file has them and says why on stderr, once until a
+/// write succeeds again. A damaged file, or one above 16 MiB (not read at all), reads as empty and
+/// stays untouched until the next write, which first keeps it aside as "<file>.damaged". A file
+/// that exists but cannot be read (no permission, a read error, not a regular file: it is never
+/// waited on) is said once on stderr; the store then runs on defaults and never writes that file
+/// during the run. All functions are thread-safe.
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CProfileStore {
 public:
+    /// How long a write waits for another process's lock before keeping its values in memory.
+    static constexpr std::chrono::milliseconds kLockWait{250};
+
     /// The store of the default file, whose location follows the environment at each call.
     CProfileStore();
     /// The store of one given file.
@@ -45,6 +57,14 @@ public:
     BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, std::vector<BYTE>& data);
     BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, const BYTE* pData, UINT nBytes);
 
+    /// TRUE while values are kept in memory because another process held the lock when they
+    /// were to be written.
+    BOOL HasPendingWrites() const;
+    /// Writes the values kept in memory, waiting at most the given time for another process's
+    /// lock (zero: one try). FALSE when they are still kept because the lock is held; TRUE when
+    /// none are kept (or a write of another thread is under way and takes them along).
+    BOOL WritePending(std::chrono::milliseconds wait);
+
     /// The file in use now.
     CString GetFilePath() const;
     /// TRUE while the file on disk is damaged (read as empty and not yet replaced).
@@ -56,6 +76,10 @@ public:
     static CString DefaultFilePath();
 
 private:
+    friend class CProfileBatch;
+    void BeginBatch();
+    void EndBatch();
+
     struct Impl;
     std::unique_ptr<Impl> m_pImpl;
 };

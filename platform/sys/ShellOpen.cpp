@@ -7,6 +7,7 @@
 #include <iterator>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include <spawn.h>
@@ -29,8 +30,9 @@ bool StartsWithNoCase(const std::string& s, const char* prefix)
     return true;
 }
 
-// Starts xdg-open with the address as its only argument and reaps it in the background.
-bool Launch(const std::string& address)
+// Starts xdg-open with the address as its only argument; a thread of its own reaps it and tells
+// fnEnded how it ended. Nobody waits for that thread: xdg-open may last as long as the browser.
+bool Launch(const std::string& address, std::function<void(BOOL)> fnEnded)
 {
     char program[] = "xdg-open";
     std::string argument = address;
@@ -38,11 +40,21 @@ bool Launch(const std::string& address)
     pid_t pid = 0;
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    try {
+        std::thread([pid, fnEnded = std::move(fnEnded)] {
+            int status = 0;
+            pid_t reaped = 0;
+            while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+            }
+            // xdg-open exits 3 when no program handles the address and 4 when the one it started
+            // failed. An end that could not be learnt (reaped elsewhere) counts as opened.
+            const bool bFailed = reaped == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            if (fnEnded)
+                fnEnded(bFailed ? FALSE : TRUE);
+        }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread the opener stays unreaped until the program ends, and its end goes untold.
+    }
     return true;
 }
 
@@ -111,6 +123,11 @@ bool IsOpenableAddress(const std::string& address)
 
 HINSTANCE ShellExecute(HWND__*, LPCTSTR, LPCTSTR lpFile, LPCTSTR, LPCTSTR, INT)
 {
+    return ShellOpenAndWatch(lpFile, nullptr);
+}
+
+HINSTANCE ShellOpenAndWatch(LPCTSTR lpFile, std::function<void(BOOL bOpened)> fnEnded)
+{
     std::string address = lpFile ? lpFile : "";
     if (!IsOpenableAddress(address)) {
         std::fprintf(stderr,
@@ -127,7 +144,7 @@ HINSTANCE ShellExecute(HWND__*, LPCTSTR, LPCTSTR lpFile, LPCTSTR, LPCTSTR, INT)
     }
     if (hook) {
         hook(address);
-    } else if (!Launch(address)) {
+    } else if (!Launch(address, std::move(fnEnded))) {
         std::fprintf(stderr, "KovraPlanetarium: could not start xdg-open for \"%s\"\n", Printable(address).c_str());
         return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC);
     }

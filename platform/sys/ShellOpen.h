@@ -31,6 +31,14 @@ inline HINSTANCE ShellExecuteA(HWND__* hwnd, LPCSTR lpOperation, LPCSTR lpFile, 
     return ShellExecute(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
 }
 
+/// ShellExecute for one address, told afterwards whether the desktop's opener opened it: once
+/// xdg-open has ended, fnEnded runs with FALSE when it exited with another status than 0 (3: no
+/// program handles the address, 4: the program failed) or was killed, else TRUE. It runs on a thread of its own,
+/// never the caller's, and the call does not wait for it: xdg-open may last as long as the browser
+/// it started. fnEnded is not called when the result tells the failure already (a refused address,
+/// an opener that could not start), nor while a test hook takes the addresses.
+HINSTANCE ShellOpenAndWatch(LPCTSTR lpFile, std::function<void(BOOL bOpened)> fnEnded);
+
 /// ShellExecuteEx's record; hInstApp receives ShellExecute's result. cbSize may be this record's
 /// size or 60, the size of the 32-bit record callers fill in by number.
 struct SHELLEXECUTEINFO {

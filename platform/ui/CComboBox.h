@@ -49,6 +49,12 @@ public:
     void ShowDropDown(BOOL bShowIt = TRUE) { SendMessage(CB_SHOWDROPDOWN, bShowIt); }
     BOOL GetDroppedState() const { return Msg(CB_GETDROPPEDSTATE, 0, 0); }
     BOOL LimitText(int nMaxChars) { return Msg(CB_LIMITTEXT, static_cast<WPARAM>(nMaxChars), 0); }
+    /// The text field (rcItem) and the drop-down button (rcButton) in client coordinates; only
+    /// these two rectangles and hwndCombo are filled.
+    BOOL GetComboBoxInfo(PCOMBOBOXINFO pcbi) const
+    {
+        return Msg(CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(pcbi));
+    }
 
 private:
     static WPARAM Idx(int n) { return static_cast<WPARAM>(static_cast<INT_PTR>(n)); }

@@ -84,6 +84,8 @@ INT_PTR CDialog::DoModal()
 {
     const DIALOGTEMPLATE* t = AfxFindDialogTemplate(m_nIDTemplate);
     CWnd* pOwner = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
+    // The owner may go while the dialog runs (its object with it): afterwards only its handle is asked.
+    const HWND hOwner = pOwner != nullptr ? pOwner->m_hWnd : nullptr;
     m_bModal = true;
     CWndImpl* pOwnerImpl = pOwner != nullptr ? pOwner->Impl() : nullptr;
     KpCancelModes();
@@ -113,8 +115,8 @@ INT_PTR CDialog::DoModal()
     m_bModal = false;
     if (m_hWnd != nullptr)
         DestroyWindow();
-    if (pOwner != nullptr && ::IsWindow(pOwner->m_hWnd))
-        pOwner->SetActiveWindow();
+    if (hOwner != nullptr && ::IsWindow(hOwner))
+        CWnd::FromHandle(hOwner)->SetActiveWindow();
     return result;
 }
 

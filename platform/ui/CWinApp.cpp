@@ -13,7 +13,9 @@
 #include "platform/ui/impl/CWndImpl.h"
 
 #include <QApplication>
+#include <QTimer>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -84,13 +86,45 @@ CWinApp::~CWinApp()
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
-int CWinApp::ExitInstance() { return 0; }
+
+int CWinApp::ExitInstance()
+{
+    CProfileStore& store = AfxGetProfileStore();
+    if (!store.WritePending(std::chrono::milliseconds(kKeptSettingsExitWaitMs))) {
+        std::fprintf(stderr,
+                     "KovraPlanetarium: cannot write settings file %s: another program keeps it locked; the "
+                     "changes of this run are lost\n",
+                     static_cast<LPCTSTR>(store.GetFilePath()));
+        OnSettingsNotSaved(TRUE);
+    }
+    return 0;
+}
+
+void CWinApp::OnSettingsNotSaved(BOOL) {}
+
+void CWinApp::WriteKeptSettings()
+{
+    if (AfxGetProfileStore().WritePending(std::chrono::milliseconds(0)) || m_bSettingsNoticeGiven)
+        return;
+    m_bSettingsNoticeGiven = true;
+    OnSettingsNotSaved(FALSE);
+}
 
 int CWinApp::Run()
 {
     if (m_pMainWnd == nullptr)
         return ExitInstance();
-    QApplication::exec();
+    {
+        // Stopped before the exit, which gives the kept settings their last try itself.
+        QTimer retry;
+        QObject::connect(&retry, &QTimer::timeout, [this] { WriteKeptSettings(); });
+        retry.start(kKeptSettingsRetryMs);
+        QApplication::exec();
+    }
+    // However the loop ended, the main window goes before the program does: its destruction is
+    // where the program saves its state and stops what it started (music, exchanges).
+    if (m_pMainWnd != nullptr && ::IsWindow(m_pMainWnd->m_hWnd))
+        m_pMainWnd->DestroyWindow();
     return ExitInstance();
 }
 

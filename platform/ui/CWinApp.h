@@ -2,8 +2,10 @@
 
 /// The framework's application object: one global instance; AfxWinMain creates the toolkit's
 /// application, calls InitInstance, runs the message loop while the main window lives, then
-/// ExitInstance. Profile functions forward to the settings store of platform/sys. Command lines of
-/// the standard kind (no arguments: new document; a file name: open it) are parsed.
+/// ExitInstance. Profile functions forward to the settings store of platform/sys; settings that
+/// wait in memory while another program holds the settings file's lock are written by a timer of
+/// the message loop once it is free, and at exit after a bounded wait. Command lines of the
+/// standard kind (no arguments: new document; a file name: open it) are parsed.
 /// Recent-file lists, help and DDE are left out.
 
 #include "platform/core/CString.h"
@@ -48,6 +50,8 @@ public:
     int m_nCmdShow = SW_SHOWNORMAL;
 
     virtual BOOL InitInstance();
+    /// Writes the settings still kept in memory, waiting at most kKeptSettingsExitWaitMs for
+    /// another program's lock, and tells OnSettingsNotSaved(TRUE) when they could not be written.
     virtual int ExitInstance();
     /// The message loop: until the main window is gone or the loop is told to quit.
     virtual int Run();
@@ -55,6 +59,17 @@ public:
     virtual BOOL OnIdle(LONG lCount);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+
+    /// Called on the user interface thread when settings wait in memory because another program
+    /// holds the settings file's lock: once a run while the program runs (bAtExit FALSE), and at
+    /// exit when they could not be written at all (TRUE). The framework itself says nothing.
+    virtual void OnSettingsNotSaved(BOOL bAtExit);
+    /// Writes the settings kept in memory if the lock is free now, without waiting for it; the
+    /// first time in a run that they must wait on, tells OnSettingsNotSaved(FALSE). The message
+    /// loop calls it every kKeptSettingsRetryMs.
+    void WriteKeptSettings();
+    static constexpr int kKeptSettingsRetryMs = 1000;
+    static constexpr int kKeptSettingsExitWaitMs = 1000;
 
     void Enable3dControls() {}
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
@@ -101,6 +116,7 @@ private:
     std::vector<CDocTemplate*> m_templates;
     CString m_strAppName;
     CString m_strRegistryKey;
+    bool m_bSettingsNoticeGiven = false;
 };
 
 CWinApp* AfxGetApp();

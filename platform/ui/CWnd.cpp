@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QScreen>
 #include <QThread>
@@ -110,6 +111,16 @@ void NcDestroy(CWndImpl* pImpl)
         pWnd->m_hWnd = nullptr;
         pWnd->PostNcDestroy();
     }
+}
+
+// The toolkit's dialogs a top-level window owns (message boxes) end their runs with it, as owned
+// windows go with their owner: none stays on the screen, or keeps the program waiting, after it.
+void EndOwnedDialogs(CWndImpl* pImpl)
+{
+    if (!pImpl->m_pTop)
+        return;
+    for (QDialog* pDialog : pImpl->m_pTop->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        pDialog->reject();
 }
 
 } // namespace
@@ -304,6 +315,7 @@ BOOL CWnd::DestroyWindow()
     for (CWndImpl* c : all)
         if (CWndImpl::IsLive(c))
             c->DestroyFromFramework();
+    EndOwnedDialogs(p);
     p->DestroyFromFramework();
     return TRUE;
 }

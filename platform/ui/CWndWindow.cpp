@@ -6,6 +6,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/impl/CWndImpl.h"
+#include "platform/ui/impl/KpCloseRequest.h"
 #include "platform/ui/impl/KpWorkArea.h"
 #include "platform/ui/impl/UiGlobals.h"
 #include "platform/ui/QtBridge.h"
@@ -102,6 +103,7 @@ bool kp_ui::CreateWindowFor(CWnd* pWnd, CREATESTRUCT& cs)
         pTop->setGeometry(cs.x, cs.y, std::max(cs.cx, 1), std::max(cs.cy, 1));
         pTop->Place(); // the client area gets its size before the window shows
         KpApplyFrameHints(pImpl);
+        KpRouteCloseRequests(pImpl);
     }
     pClass->Connect(pImpl);
     pWnd->PreSubclassWindow();

@@ -7,6 +7,7 @@
 #include "platform/ui/impl/UiGlobals.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -46,26 +47,30 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     };
     const UINT kind = (nType & MB_TYPEMASK) < kinds.size() ? (nType & MB_TYPEMASK) : 0;
     QWidget* owner = pOwner != nullptr ? kp_ui::WidgetOf(pOwner) : nullptr;
-    QMessageBox box(owner != nullptr ? owner->window() : nullptr);
-    box.setWindowTitle(KpQ(caption));
-    box.setText(KpQ(text));
+    // A child of its owner's window, so it never outlives it: the owner's destruction ends its run
+    // (CWnd::DestroyWindow) and takes the box with the owner's widgets.
+    const QPointer<QMessageBox> box = new QMessageBox(owner != nullptr ? owner->window() : nullptr);
+    box->setWindowTitle(KpQ(caption));
+    box->setText(KpQ(text));
     switch (nType & MB_ICONMASK) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    case MB_ICONERROR: box->setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box->setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box->setIcon(QMessageBox::Information); break;
     default: break;
     }
     QMessageBox::StandardButtons buttons;
     for (const ButtonSpec& b : kinds[kind])
         buttons |= b.button;
-    box.setStandardButtons(buttons);
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
+    box->setStandardButtons(buttons);
+    box->exec();
+    const auto clicked = box.isNull() ? QMessageBox::NoButton : box->standardButton(box->clickedButton());
+    delete box.data();
     for (const ButtonSpec& b : kinds[kind])
         if (b.button == clicked)
             return b.id;
-    // The close box answers Cancel where there is one, else the only button.
+    // The close box answers Cancel where there is one, else the only button; so does a box whose
+    // owner went.
     return kind == 0 ? IDOK : (kind == 4 ? IDNO : IDCANCEL);
 }
 

@@ -6,6 +6,10 @@
 
 class CWnd;
 
-/// Opens the address through the shell; when nothing could open it (no browser or mail program, a
-/// refused address) a message box owned by pOwner names the address. TRUE when it opened.
+/// Opens the address through the shell; when nothing could open it (a refused address, no opener,
+/// or an opener that found no browser or mail program) a message box owned by pOwner names the
+/// address, a mail address with its escapes decoded so that it reads as text (the opener still
+/// gets it encoded). The window does not wait for the opener: TRUE when the address went to it,
+/// and its failure is told later, from the message loop (to the main window when pOwner is gone
+/// by then, to nobody once that is gone too).
 BOOL OpenAddressOrSay(CWnd* pOwner, const CString& strAddress);

@@ -16,28 +16,32 @@
 
 namespace {
 
-struct WorkerJob {
-    const std::function<void()>* pWork = nullptr;
-    std::exception_ptr error;
-    std::atomic<bool> bDone{false};
-    QObject* pWaker = nullptr;
-};
-
-UINT RunJob(LPVOID pParam)
+UINT RunBody(LPVOID pParam)
 {
-    auto* job = static_cast<WorkerJob*>(pParam);
-    try {
-        (*job->pWork)();
-    } catch (...) {
-        job->error = std::current_exception();
-    }
-    job->bDone = true;
-    // Wakes the waiting thread's dispatcher; the waker outlives this call, as the waiting side
-    // joins the thread before the waker goes.
-    QMetaObject::invokeMethod(
-        job->pWaker, [] {}, Qt::QueuedConnection);
+    (*static_cast<const std::function<void()>*>(pParam))();
     return 0;
 }
+
+// The window layer's own thread, which nothing outside stops.
+class COwnThread {
+public:
+    bool Start(std::function<void()> fnBody)
+    {
+        m_body = std::move(fnBody);
+        CWinThread* pThread = AfxBeginThread(&RunBody, &m_body, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        if (pThread == nullptr)
+            return false;
+        pThread->m_bAutoDelete = FALSE;
+        m_thread.reset(pThread);
+        m_thread->ResumeThread();
+        return m_thread->m_hThread != nullptr;
+    }
+    void Join() { ::WaitForSingleObject(m_thread->m_hThread, INFINITE); }
+
+private:
+    std::function<void()> m_body;
+    std::unique_ptr<CWinThread> m_thread;
+};
 
 // Disables the waiting window and, unless a modal state holds it off already, its owner; enables
 // again only those it disabled and only while they still exist.
@@ -79,36 +83,75 @@ private:
     std::vector<HWND> m_held;
 };
 
+// Whether the waiting window has closed since the wait began: destroyed, or hidden once shown.
+class CCloseWatch {
+public:
+    explicit CCloseWatch(CWnd* pWaiting)
+        : m_hWnd(pWaiting != nullptr ? pWaiting->m_hWnd : nullptr),
+          m_bShown(m_hWnd != nullptr && ::IsWindow(m_hWnd) && pWaiting->IsWindowVisible())
+    {}
+    bool Closed() const
+    {
+        if (m_hWnd == nullptr)
+            return false;
+        if (!::IsWindow(m_hWnd))
+            return true;
+        return m_bShown && !CWnd::FromHandle(m_hWnd)->IsWindowVisible();
+    }
+
+private:
+    HWND m_hWnd;
+    bool m_bShown;
+};
+
 } // namespace
 
-void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnWork)
+void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnWork, const AfxWorkThread& thread)
 {
     if (!fnWork)
         return;
     QObject waker;
-    WorkerJob job;
-    job.pWork = &fnWork;
-    job.pWaker = &waker;
-    CWinThread* pThread = AfxBeginThread(&RunJob, &job, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    if (pThread == nullptr) {
-        fnWork();
-        return;
-    }
-    pThread->m_bAutoDelete = FALSE;
-    std::unique_ptr<CWinThread> thread(pThread);
-    thread->ResumeThread();
-    if (thread->m_hThread == nullptr) {
+    std::atomic<bool> bDone{false};
+    std::exception_ptr error;
+    // The body wakes the waiting thread's dispatcher when it is done; the waker outlives it, as the
+    // waiting side joins the thread before the waker goes.
+    const auto body = [&] {
+        try {
+            fnWork();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        bDone = true;
+        QMetaObject::invokeMethod(
+            &waker, [] {}, Qt::QueuedConnection);
+    };
+    if (!thread.fnStart || !thread.fnStart(body)) {
         fnWork();
         return;
     }
     {
         CInputHold hold(pWaiting);
+        const CCloseWatch watch(pWaiting);
+        bool bStopAsked = false;
         // Not a nested event loop's exec: that returns at once after the application was told to
         // quit, which would spin here without dispatching anything.
-        while (!job.bDone)
+        while (!bDone) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        ::WaitForSingleObject(thread->m_hThread, INFINITE);
+            if (!bStopAsked && thread.fnStop && watch.Closed()) {
+                bStopAsked = true;
+                thread.fnStop();
+            }
+        }
+        thread.fnJoin();
     }
-    if (job.error)
-        std::rethrow_exception(job.error);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnWork)
+{
+    auto own = std::make_shared<COwnThread>();
+    const AfxWorkThread thread{[own](std::function<void()> fnBody) { return own->Start(std::move(fnBody)); }, nullptr,
+                               [own] { own->Join(); }};
+    AfxRunWorkWhileDispatching(pWaiting, fnWork, thread);
 }

@@ -17,10 +17,26 @@
 
 class CWnd;
 
+/// The thread that runs the work, for work that must run on a thread of the caller's kind (one
+/// that a stop at the program's exit reaches).
+struct AfxWorkThread {
+    /// Starts the body on a new thread; FALSE when no thread could be started.
+    std::function<bool(std::function<void()> fnBody)> fnStart;
+    /// Asks the work to end early; may be empty (the work then always runs to its end).
+    std::function<void()> fnStop;
+    /// Returns once the thread has ended.
+    std::function<void()> fnJoin;
+};
+
 /// Runs fnWork on a worker thread and returns when it is done; an exception it throws is thrown
 /// again here. When no thread can be started the work runs on the calling thread. pWaiting may
 /// be nullptr (nothing is disabled).
 void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnWork);
+
+/// The same on a thread that thread starts. Once the waiting window closes while the work runs
+/// (it is destroyed, or hidden as a dialog is that ends), the work is asked to stop, and still
+/// waited for.
+void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnWork, const AfxWorkThread& thread);
 
 /// The same for work with a result, which is returned.
 template <class TWork>

@@ -2,15 +2,18 @@
 
 #include "app/CKovraPlanetariumApp.h"
 #include "app/CKovraPlanetariumView.h"
+#include "app/CStartupLoader.h"
 #include "app/ShellAddresses.h"
 #include "music/WMp3.h"
 #include "online/OnlineWorkers.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/common/MessageBoxRecorder.h"
 #include "tests/online/TestHttpServer.h"
 #include "platform/gdi/GdiIcons.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CMenu.h"
 #include "platform/gdi/GdiQtBridge.h"
@@ -27,6 +30,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -67,17 +71,6 @@ protected:
         m_app.m_pMainWnd = m_pFrame;
     }
 
-    // The texts of the message boxes shown from now on (answered OK at once).
-    std::shared_ptr<std::vector<std::string>> RecordMessageBoxes()
-    {
-        auto texts = std::make_shared<std::vector<std::string>>();
-        AfxSetMessageBoxHook([texts](CWnd*, const CString& text, const CString&, UINT) {
-            texts->emplace_back(text);
-            return IDOK;
-        });
-        return texts;
-    }
-
     // Closing destroys the frame object with its window.
     void Close()
     {
@@ -94,6 +87,36 @@ protected:
         Timer(CMainFrame::kStartTimer);
         Timer(CMainFrame::kLoaderTimer);
         m_pFrame->SwitchMode(CMainFrame::FirstSkyMode());
+    }
+
+    // Settings of an installation whose record counts nStarts starts so far, with the update
+    // status stored by its last check ("1": a newer version exists).
+    void SetInstallation(int nStarts, const char* pszStatus)
+    {
+        CUsageRecord record;
+        record.m_strInstallId = "AbCdEf";
+        record.m_nDataVersion = 270;
+        record.m_nStartCount = nStarts;
+        g_ProgramState.m_UsageCodec.Encode(record);
+        SetString("Installed", "Data", record.m_strText);
+        SetString("Update", "Status", pszStatus);
+        SetInt("Locations", "datasaved", 1);
+        SetInt("Preferences", "CHECK", 1);
+    }
+
+    // The start count of the stored usage record.
+    static int StoredStartCount()
+    {
+        CUsageRecord record;
+        g_ProgramState.m_UsageCodec.Decode(GetString("Installed", "Data"), record);
+        return record.m_nStartCount;
+    }
+
+    // How often the maker's home page was opened.
+    int HomePagesOpened()
+    {
+        const std::vector<std::string> opened = Opened();
+        return static_cast<int>(std::count(opened.begin(), opened.end(), "http://127.0.0.1"));
     }
 
     CKovraPlanetariumApp m_app;
@@ -221,6 +244,113 @@ TEST_F(MainFrameTest, MagLimitCommandsStoreTheLevelAndApplyItsLimit)
     }
 }
 
+// The horizontal navigation pane's location list, when the pane exists.
+CComboBox* LocationList(CWnd* pFrame)
+{
+    CComboBox* pFound = nullptr;
+    EnumChildWindows(
+        pFrame->m_hWnd,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pList = dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(hWnd));
+            if (pList == nullptr || pList->GetDlgCtrlID() != 1002)
+                return TRUE;
+            *reinterpret_cast<CComboBox**>(lParam) = pList;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&pFound));
+    return pFound;
+}
+
+TEST_F(MainFrameTest, ACountryReportedAfterTheIntroStillGivesItsPlacesWhileTheyAreUntouched)
+{
+    StartUp();
+    ASSERT_EQ(3, m_pFrame->m_nMode);
+    // The start's own report (no server, no country) has come and gone.
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    QCoreApplication::processEvents();
+    ASSERT_STREQ("Thousand Oaks, California, USA", g_SkyState.m_strLocationName);
+
+    // A report naming a country while the user had renamed a place: the places stay.
+    SetString("Installed", "Country", "US");
+    SetString("Locations", "location1", "Home");
+    m_pFrame->SendMessage(CMainFrame::kUpdateCheckedMessage, 0, 0);
+    EXPECT_STREQ("Thousand Oaks, California, USA", GetString("Locations", "location0"));
+    EXPECT_STREQ("Home", GetString("Locations", "location1"));
+    EXPECT_STREQ("Thousand Oaks, California, USA", g_SkyState.m_strLocationName);
+
+    // The same while the places are untouched: the country's places, shown at once.
+    SetString("Locations", "location1", "Zurich, Switzerland");
+    m_pFrame->SendMessage(CMainFrame::kUpdateCheckedMessage, 0, 0);
+    EXPECT_STREQ("Thousand Oaks, CA, USA", GetString("Locations", "location0"));
+    EXPECT_STREQ("Las Vegas, NV, USA", GetString("Locations", "location1"));
+    EXPECT_STREQ("Thousand Oaks, CA, USA", g_SkyState.m_strLocationName);
+    CComboBox* pList = LocationList(m_pFrame);
+    ASSERT_NE(nullptr, pList);
+    std::vector<std::string> listed;
+    for (int i = 0; i < pList->GetCount(); ++i) {
+        CString text;
+        pList->GetLBText(i, text);
+        listed.emplace_back(text);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Thousand Oaks, CA, USA", "Las Vegas, NV, USA", "Boulder, CO, USA",
+                                        "New York, NY, USA"}),
+              listed);
+    EXPECT_EQ(0, pList->GetCurSel());
+}
+
+TEST_F(MainFrameTest, TheCheckReportingBackStartsTheReminderByTheSchedule)
+{
+    const struct {
+        int nStart;
+        const char* status;
+        bool bReminder;
+    } rows[] = {{5, "", true},    {9, "1", true},   {9, "0", false}, {25, "0", true},
+                {25, "1", false}, {10, "1", false}, {18, "1", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "start " << row.nStart << ", status " << row.status);
+        SetInstallation(row.nStart - 1, row.status);
+        const int nOpened = HomePagesOpened();
+        StartUp();
+        ASSERT_EQ(row.nStart, g_ProgramState.m_UsageRecord.m_nStartCount);
+        // Until the check has answered, a start that may have its reminder is stored uncounted.
+        Timer(CMainFrame::kSaveTimer);
+        EXPECT_EQ(CStartupLoader::ReminderPossible(row.nStart) ? row.nStart - 1 : row.nStart, StoredStartCount());
+
+        ASSERT_TRUE(WaitForOnlineWorkers(10000));
+        QCoreApplication::processEvents(); // the check's report
+        ASSERT_TRUE(WaitForOnlineWorkers(10000));
+        EXPECT_EQ(row.bReminder ? nOpened + 1 : nOpened, HomePagesOpened());
+        Timer(CMainFrame::kSaveTimer);
+        EXPECT_EQ(row.nStart, StoredStartCount());
+        // A second report changes nothing.
+        m_pFrame->SendMessage(CMainFrame::kUpdateCheckedMessage, 0, 0);
+        ASSERT_TRUE(WaitForOnlineWorkers(10000));
+        EXPECT_EQ(row.bReminder ? nOpened + 1 : nOpened, HomePagesOpened());
+    }
+}
+
+TEST_F(MainFrameTest, AReminderDueAtAStartThatEndsBeforeTheCheckAnswersComesAtTheNextStart)
+{
+    SetInstallation(8, "1"); // this is the ninth start, and a newer version exists
+    StartUp();
+    // The window closes before the check's report is handled.
+    Close();
+    m_app.ExitInstance();
+    QCoreApplication::processEvents(); // the report, for a window that is gone
+    EXPECT_EQ(0, HomePagesOpened());
+    EXPECT_EQ(8, StoredStartCount());
+
+    Open();
+    StartUp();
+    EXPECT_EQ(9, g_ProgramState.m_UsageRecord.m_nStartCount);
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    EXPECT_EQ(1, HomePagesOpened());
+    Close();
+    EXPECT_EQ(9, StoredStartCount());
+}
+
 TEST_F(MainFrameTest, WebCommandsOpenTheConfiguredHostAndMarkTheFlag)
 {
     StartUp();
@@ -266,7 +396,11 @@ TEST_F(MainFrameTest, WebCommandsWithNothingToOpenTheAddressSaySo)
         {"donate", ID_DONATE_SUPPORT, "http://127.0.0.1/html/donate.php"},
         {"about the song", ID_SOUND_ABOUTSONG, "http://127.0.0.1/html/song.php"},
         {"find coordinates", ID_SEARCH_FINDCOORDINATES, "http://127.0.0.1/html/editlocation.php"},
-        {"invite a friend", ID_WEBSITE_INVITEFRIEND, std::string(InviteFriendAddress())},
+        // The mail as the user reads it, its escapes decoded.
+        {"invite a friend", ID_WEBSITE_INVITEFRIEND,
+         "mailto:?subject=Kovra Razarevuzov astronomy software suggestion&body=Dear <NAME>\n\nI found this nice "
+         "astronomy program and thought you may like it too.\n\nHere is the download link: http://127.0.0.1\n\nPS: "
+         "Please feel free to forward this email also to your best friend !"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -7,7 +7,10 @@
 #include "app/CPreferencesDlg.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
+#include "tests/common/SettingsLockHolder.h"
+#include "tests/common/SettingsReplacements.h"
 
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -156,4 +159,40 @@ TEST_F(CPreferencesDlgTest, AGroupWithoutAChoiceKeepsItsStoredValue)
     EXPECT_EQ(5, GetInt("Preferences", "PLANETMODE"));
     EXPECT_EQ(1, GetInt("Preferences", "EW"));
     EXPECT_EQ(1, GetInt("Preferences", "ECLIPTIC"));
+}
+
+TEST_F(CPreferencesDlgTest, OkIsOneChangeOfTheFileAndNeverWaitsForAnotherProgramsLock)
+{
+    const std::string strFile = m_strFolder + "/KovraPlanetarium.ini";
+    Store({{"CHECK", 0}, {"PLAYMUSIC", 0}});
+    {
+        CSettingsReplacements replaced(strFile);
+        Run([](CDriven<CPreferencesDlg>& d) { d.Click(IDC_PREF_SAVE); });
+        EXPECT_EQ(1, replaced.Count());
+    }
+    SetInt("Preferences", "CHECK", 0);
+    // Another program holds the settings file's lock: OK closes the dialog at once, and the
+    // values are this run's current ones while the file waits for them.
+    CSettingsLockHolder other(strFile);
+    ASSERT_TRUE(other.IsHeld());
+    testing::internal::CaptureStderr();
+    const auto started = std::chrono::steady_clock::now();
+    const INT_PTR result = Run([](CDriven<CPreferencesDlg>& d) {
+        d.Click(IDC_PREF_NO_MUSIC);
+        d.Click(IDC_PREF_SAVE);
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, CProfileStore::kLockWait + std::chrono::seconds(2));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(1, GetInt("Preferences", "CHECK"));
+    EXPECT_EQ(1, GetInt("Preferences", "PLAYMUSIC"));
+    EXPECT_EQ(0u, CProfileStore(strFile).GetProfileInt("Preferences", "CHECK", -1));
+    // Once the other program lets go, they are written beside what it wrote meanwhile.
+    other.AppendToSettings("[Other]\nKept=7\n");
+    other.Release();
+    EXPECT_TRUE(AfxGetProfileStore().WritePending(std::chrono::milliseconds(0)));
+    CProfileStore check(strFile);
+    EXPECT_EQ(1u, check.GetProfileInt("Preferences", "CHECK", -1));
+    EXPECT_EQ(1u, check.GetProfileInt("Preferences", "PLAYMUSIC", -1));
+    EXPECT_EQ(7u, check.GetProfileInt("Other", "Kept", -1));
 }

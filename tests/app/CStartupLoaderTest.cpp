@@ -3,11 +3,19 @@
 #include "app/CStartupLoader.h"
 #include "online/OnlineWorkers.h"
 #include "platform/ui/CWinApp.h"
+#include "tests/common/SettingsLockHolder.h"
+#include "tests/common/SettingsReplacements.h"
 #include "tests/online/TestHttpServer.h"
+
+#include <chrono>
+#include <filesystem>
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -139,6 +147,51 @@ TEST_F(StartupLoaderTest, DefaultLocationsFollowTheCountry)
     }
 }
 
+TEST_F(StartupLoaderTest, UntouchedFallbackPlacesGiveWayToACountryNamedLater)
+{
+    // The first start met no country; a later start finds one stored (its exit report, or a check
+    // that answered after the window went).
+    struct Row {
+        const char* name;
+        const char* country;
+        std::vector<std::pair<const char*, const char*>> edits; // "Locations" values changed meanwhile
+        int nCitySel;
+        const char* first; // place of slot 0 afterwards, in the settings and current
+        int nDateFormat;
+    };
+    const Row rows[] = {
+        {"untouched, United States", "US", {}, 0, "Thousand Oaks, CA, USA", 0},
+        {"a country without places of its own", "FR", {}, 0, "Thousand Oaks, California, USA", 1},
+        {"a place renamed", "US", {{"location2", "Home"}}, 0, "Thousand Oaks, California, USA", 1},
+        {"a place moved", "US", {{"latitude1", "47.3300"}}, 0, "Thousand Oaks, California, USA", 1},
+        {"a fifth place added", "US", {{"location4", "Cabin"}}, 0, "Thousand Oaks, California, USA", 1},
+        {"another place chosen", "US", {}, 1, "Thousand Oaks, California, USA", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A first start, in a program that has loaded no places yet.
+        std::destroy_at(&g_SkyState);
+        std::construct_at(&g_SkyState);
+        SetInt("Locations", "datasaved", 0);
+        SetString("Installed", "Country", "");
+        SetInt("Preferences", "CITYSEL", 0);
+        m_loader.Run();
+        ASSERT_STREQ("Thousand Oaks, California, USA", GetString("Locations", "location0"));
+        for (const auto& [entry, value] : row.edits)
+            SetString("Locations", entry, value);
+        SetInt("Preferences", "CITYSEL", row.nCitySel);
+        SetString("Installed", "Country", row.country);
+
+        m_loader.Run();
+        EXPECT_STREQ(row.first, GetString("Locations", "location0"));
+        EXPECT_EQ(row.nDateFormat, GetInt("Locations", "DateFormat"));
+        EXPECT_EQ(row.nDateFormat, g_SkyState.m_nDateFormat);
+        EXPECT_STREQ(row.nCitySel == 0 ? row.first : "Zurich, Switzerland", g_SkyState.m_strLocationName);
+        for (const auto& [entry, value] : row.edits)
+            EXPECT_STREQ(value, GetString("Locations", entry));
+    }
+}
+
 TEST_F(StartupLoaderTest, ReminderSchedule)
 {
     struct Row {
@@ -153,6 +206,49 @@ TEST_F(StartupLoaderTest, ReminderSchedule)
         EXPECT_EQ(row.bStale, CStartupLoader::ReminderDue(row.nCount, 0));
         EXPECT_EQ(row.bCurrent, CStartupLoader::ReminderDue(row.nCount, 1));
     }
+}
+
+TEST_F(StartupLoaderTest, AFirstStartWritesItsDefaultsTogetherAndNeverWaitsForAnotherProgramsLock)
+{
+    const std::string strFile = m_strFolder + "/KovraPlanetarium.ini";
+    {
+        // The update check's results are a change of their own.
+        CSettingsReplacements replaced(strFile);
+        m_loader.Run();
+        ASSERT_TRUE(WaitForOnlineWorkers(10000));
+        EXPECT_LE(replaced.Count(), 2);
+        EXPECT_EQ(1, GetInt("Locations", "datasaved"));
+    }
+    std::filesystem::remove(strFile);
+    // Another program holds the settings file's lock through a whole first start: the loader
+    // ends without waiting for it, and the places are this run's current ones.
+    CSettingsLockHolder other(strFile);
+    ASSERT_TRUE(other.IsHeld());
+    testing::internal::CaptureStderr();
+    const auto started = std::chrono::steady_clock::now();
+    m_loader.Run();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    ASSERT_TRUE(WaitForOnlineWorkers(10000));
+    testing::internal::GetCapturedStderr();
+    const CString strFirst = g_SkyState.m_strLocName[0];
+    EXPECT_FALSE(strFirst.IsEmpty());
+    EXPECT_STREQ(strFirst, GetString("Locations", "location0"));
+    EXPECT_STREQ(strFirst, g_SkyState.m_strLocationName);
+    EXPECT_FALSE(std::filesystem::exists(strFile));
+    // Once the other program lets go, all of it is written in one change.
+    other.Release();
+    CSettingsReplacements replaced(strFile);
+    EXPECT_TRUE(AfxGetProfileStore().WritePending(std::chrono::milliseconds(0)));
+    EXPECT_EQ(1, replaced.Count());
+    CProfileStore check(strFile);
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_STREQ(g_SkyState.m_strLocName[i], check.GetProfileString("Locations", ("location" + n).c_str()));
+        EXPECT_NE("", check.GetProfileString("Locations", ("longitude" + n).c_str()));
+    }
+    EXPECT_EQ(1u, check.GetProfileInt("Locations", "datasaved", 0));
+    EXPECT_EQ(1u, check.GetProfileInt("Preferences", "CHECK", 0));
+    EXPECT_EQ(22, check.GetProfileString("Installed", "Data").GetLength());
 }
 
 // The start-up loader against a server of the test's own on the loopback interface.
@@ -214,7 +310,7 @@ TEST_F(StartupLoaderServerTest, FirstStartDownloadsDedicationsChecksAndWritesThe
 
     // Once the check reports, the server's country chooses the places.
     EXPECT_STREQ("US", GetString("Installed", "Country"));
-    m_loader.FinishAfterUpdateCheck(true);
+    EXPECT_TRUE(m_loader.FinishAfterUpdateCheck(true));
     EXPECT_STREQ("Thousand Oaks, CA, USA", g_SkyState.m_strLocationName);
     EXPECT_STREQ("Thousand Oaks, CA, USA", GetString("Locations", "location0"));
     EXPECT_EQ(0, GetInt("Locations", "DateFormat"));

@@ -36,3 +36,176 @@ start_program() {
     "$program" >"$scratch/program.log" 2>&1) &
   program_pid=$!
 }
+
+# Asks a window to close as a window manager's close box does: the client message WM_PROTOCOLS /
+# WM_DELETE_WINDOW sent to it (xdotool's windowclose destroys the X window instead). Needs python3.
+close_window() {
+  python3 - "$1" <<'PY' || fail "could not ask window $1 to close"
+import ctypes, ctypes.util, sys
+x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+window = int(sys.argv[1], 0)
+event = XEvent()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+event.xclient.data[1] = 0  # CurrentTime
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PY
+}
+
+# The id of the first shown window whose name matches, waiting up to the seconds given (default
+# 30); empty when none came.
+wait_window() {
+  local found=""
+  for _ in $(seq $((${2:-30} * 10))); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$found" ] && break
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
+# Waits up to the seconds given (default 5) until no shown window's name matches; fails otherwise.
+wait_window_gone() {
+  for _ in $(seq $((${2:-5} * 10))); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the window \"$1\" stayed"
+}
+
+# A maker's server on the loopback interface that accepts every connection and never answers; its
+# port goes to $scratch/port and the number of connections taken so far to $scratch/connections.
+# Once the file $scratch/hangup exists it hangs up on every connection, held or new.
+# With a FIFO given it also plays the sound card: it reads what the program plays into the FIFO at
+# the pace of 44.1 kHz 16-bit stereo sound, the bytes heard so far in $scratch/heard; once the file
+# $scratch/unpaced exists it reads at once what comes, as a card drops what it holds when the
+# program stops the sound (the FIFO would hold the program's stop back). Needs python3.
+start_silent_server() {
+  python3 - "$scratch" "${1:-}" <<'PY' &
+import os, socket, sys, threading, time
+folder, sound = sys.argv[1], sys.argv[2]
+def note(name, value):
+    with open(os.path.join(folder, name + ".new"), "w") as f:
+        f.write(str(value))
+    os.replace(os.path.join(folder, name + ".new"), os.path.join(folder, name))
+def listen():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(64)
+    s.settimeout(0.05)
+    note("connections", 0)
+    note("port", s.getsockname()[1])
+    held, taken = [], 0
+    while True:
+        try:
+            held.append(s.accept()[0])
+            taken += 1
+            note("connections", taken)
+        except socket.timeout:
+            pass
+        if os.path.exists(os.path.join(folder, "hangup")):
+            for c in held:
+                c.close()
+            held = []
+def hear():
+    fd = os.open(sound, os.O_RDONLY)  # waits for the program to open the device
+    heard, start, paced = 0, None, 0
+    while True:
+        data = os.read(fd, 8192)
+        if not data:  # no program plays: the next one starts afresh
+            start = None
+            time.sleep(0.05)
+            continue
+        if start is None:
+            start, paced = time.monotonic(), 0
+        heard += len(data)
+        paced += len(data)
+        note("heard", heard)
+        ahead = paced / 176400 - (time.monotonic() - start)
+        if ahead > 0 and not os.path.exists(os.path.join(folder, "unpaced")):
+            time.sleep(ahead)
+if sound:
+    threading.Thread(target=hear, daemon=True).start()
+listen()
+PY
+  server_pid=$!
+  for _ in $(seq 100); do [ -s "$scratch/port" ] && break; sleep 0.1; done
+  [ -s "$scratch/port" ] || fail "the silent server did not start"
+}
+
+# Waits up to 10 s until the silent server took more connections than the count given; fails with
+# the text given otherwise.
+wait_connection_after() {
+  for _ in $(seq 100); do
+    [ "$(cat "$scratch/connections")" -gt "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2"
+}
+
+now_ms() { date +%s%3N; }
+
+# Waits until the program has ended, at most the seconds given; its exit status in $status, and in
+# $ended_ms and $gone_ms the times since $1 (milliseconds, as now_ms gives) at which it ended and
+# at which no main window showed any more. Fails when it did not end.
+wait_program_end() {
+  local started=$1 gone=""
+  while [ $(($(now_ms) - started)) -lt $((${2:-15} * 1000)) ]; do
+    [ -z "$gone" ] && ! xdotool search --onlyvisible --name '^Kovra Razarevuzov V' >/dev/null 2>&1 && gone=$(now_ms)
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  local ended
+  ended=$(now_ms)
+  kill -0 "$program_pid" 2>/dev/null && fail "the program did not end within ${2:-15} s"
+  wait "$program_pid"
+  status=$?
+  program_pid=""
+  [ -n "$gone" ] || gone=$ended
+  ended_ms=$((ended - started))
+  gone_ms=$((gone - started))
+}
+
+# Waits until the sky is computed: the start-up loader stored the first-run places.
+wait_for_sky() {
+  for _ in $(seq 150); do
+    grep -q '^datasaved=1' "$scratch/config/KovraPlanetarium.ini" 2>/dev/null && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended during start-up"
+    sleep 0.2
+  done
+  grep -q '^datasaved=1' "$scratch/config/KovraPlanetarium.ini" || fail "no sky computed after 30 s"
+}
+
+# Exits with 77 (skipped) when one of the tools named is missing.
+require_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+  done
+}
+
+# The intro takes a click once its 3 seconds are over and gives way to the sky.
+leave_intro() {
+  sleep 3.5
+  xdotool mousemove 640 400 click 1
+}

@@ -17,13 +17,7 @@ start_xvfb
 # The print dialog offers a PDF file in the home folder, where the program also starts.
 start_program $'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
 
-# The sky is up once the start-up loader stored the first-run locations.
-for _ in $(seq 150); do
-  grep -q '^datasaved=1' "$scratch/config/KovraPlanetarium.ini" 2>/dev/null && break
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended during start-up"
-  sleep 0.2
-done
-grep -q '^datasaved=1' "$scratch/config/KovraPlanetarium.ini" || fail "no sky computed after 30 s"
+wait_for_sky
 # The intro takes a click once its 3 seconds are over and gives way to the sky.
 sleep 3.5
 xwd -root -silent >"$scratch/intro.xwd"

@@ -1,3 +1,4 @@
+#include "tests/common/CTestProgramFolder.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C");
     KpSetTestEnvironment();
+    const CTestProgramFolder folder;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+#include "tests/common/CTestProgramFolder.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     KpSetTestEnvironment();
+    // Made before the toolkit starts and removed after it ends: it reads and writes there too.
+    const CTestProgramFolder folder;
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);

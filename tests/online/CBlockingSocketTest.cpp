@@ -1,8 +1,12 @@
+#include "StopWhileWaiting.h"
+#include "UnknownHostResolver.h"
+
 #include "online/CBlockingSocket.h"
 #include "online/CHttpBlockingSocket.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -10,12 +14,14 @@
 namespace {
 
 template <typename F>
-std::string Thrown(F&& call)
+std::string Thrown(F&& call, int* pError = nullptr)
 {
     try {
         call();
     } catch (CBlockingSocketException* e) {
         std::string op = e->m_strOperation.Str();
+        if (pError)
+            *pError = e->m_nError;
         e->Delete();
         return op;
     }
@@ -124,6 +130,36 @@ TEST_F(CBlockingSocketTest, TheDeadlineBoundsAReadThatKeepsGettingBytes)
     EXPECT_EQ(Thrown([&] { m_client.Receive(&c, 1, 5); }), "Receive timeout");
 }
 
+TEST_F(CBlockingSocketTest, AStopWakesAPendingSendOrConnect)
+{
+    // The server side never reads: once the client's send buffer is full, a send waits.
+    const std::string chunk(1 << 16, 'x');
+    while (::send(m_client, chunk.data(), chunk.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    int error = 0;
+    EXPECT_EQ(StopWhileWaiting([&] {
+                  return Thrown([&] { m_client.Send(chunk.data(), static_cast<int>(chunk.size()), 60); }, &error);
+              }),
+              "Send");
+    EXPECT_EQ(error, WSAEINTR);
+
+    const CFullListener full;
+    const DWORD dwTimeout = GetConnectTimeout();
+    SetConnectTimeout(60000);
+    CBlockingSocket connecting;
+    connecting.Create();
+    error = 0;
+    EXPECT_EQ(StopWhileWaiting([&] {
+                  return Thrown([&] { connecting.Connect(reinterpret_cast<const SOCKADDR*>(&full.Address())); },
+                                &error);
+              }),
+              "Connect");
+    EXPECT_EQ(error, WSAEINTR);
+    SetConnectTimeout(dwTimeout);
+    connecting.Close();
+}
+
 TEST(CBlockingSocket, CloseRulesAndMessages)
 {
     CBlockingSocket none;
@@ -157,5 +193,6 @@ TEST(CBlockingSocket, CloseRulesAndMessages)
     const auto* port = reinterpret_cast<const unsigned char*>(&http.sin_port);
     EXPECT_EQ(port[0], 0x00);
     EXPECT_EQ(port[1], 0x50);
+    const CUnknownHostResolver unknown;
     EXPECT_EQ(Thrown([] { CBlockingSocket::GetHostByName("no-such-host.invalid", 80); }), "GetHostByName");
 }

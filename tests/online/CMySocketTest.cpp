@@ -1,10 +1,13 @@
 #include "SlowResolver.h"
+#include "StopWhileWaiting.h"
 #include "TestHttpServer.h"
+#include "UnknownHostResolver.h"
 
 #include "online/CMySocket.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -43,7 +46,10 @@ TEST(CMySocket, GetHostByNameGivesPortInNetworkOrder)
     EXPECT_EQ(addr.sin_family, AF_INET);
     EXPECT_EQ(ntohl(addr.sin_addr.s_addr), 0x7F000001u);
     EXPECT_EQ(sizeof(addr), 16u);
-    EXPECT_EQ(ThrownOperation([] { CMySocket::GetHostByName("no-such-host.invalid", 80); }), "GetHostByName");
+    {
+        const CUnknownHostResolver unknown;
+        EXPECT_EQ(ThrownOperation([] { CMySocket::GetHostByName("no-such-host.invalid", 80); }), "GetHostByName");
+    }
     EXPECT_EQ(ThrownOperation([] { CMySocket::GetHostByName("", 80); }), "GetHostByName");
 }
 
@@ -192,4 +198,43 @@ TEST(CMySocket, TheDeadlineCutsTheConnectAndTheLookUp)
     EXPECT_EQ(error, WSAETIMEDOUT);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(700));
     EXPECT_TRUE(CSlowResolver::WaitFinished(1));
+}
+
+// A stop request while a call waits ends the call at once, as cancelled.
+TEST(CMySocket, AStopWakesAPendingConnectOrSend)
+{
+    const CFullListener full;
+    const DWORD dwTimeout = GetConnectTimeout();
+    SetConnectTimeout(60000);
+    CMySocket connecting;
+    connecting.Create();
+    int error = 0;
+    EXPECT_EQ(StopWhileWaiting([&] {
+                  return ThrownOperation(
+                      [&] { connecting.Connect(reinterpret_cast<const SOCKADDR*>(&full.Address())); }, &error);
+              }),
+              "Connect");
+    EXPECT_EQ(error, WSAEINTR);
+    SetConnectTimeout(dwTimeout);
+    connecting.Close();
+
+    // A peer that never reads: once the send buffer is full, a send waits, here up to a minute.
+    CTestHttpServer server;
+    server.Script(ReplyScript{{}, 60000, false});
+    CMySocket sending;
+    sending.Create();
+    const SOCKADDR_IN addr = Loopback(server.Port());
+    sending.Connect(reinterpret_cast<const SOCKADDR*>(&addr));
+    const std::string chunk(1 << 16, 'x');
+    while (::send(sending.m_hSocket, chunk.data(), chunk.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    error = 0;
+    EXPECT_EQ(StopWhileWaiting([&] {
+                  return ThrownOperation([&] { sending.Send(chunk.data(), static_cast<int>(chunk.size()), 60); },
+                                         &error);
+              }),
+              "Send");
+    EXPECT_EQ(error, WSAEINTR);
+    sending.Close();
 }

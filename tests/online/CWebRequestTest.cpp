@@ -1,5 +1,6 @@
 #include "OnlineTestEnv.h"
 #include "SlowResolver.h"
+#include "UnknownHostResolver.h"
 
 #include "online/CWebRequest.h"
 
@@ -128,6 +129,7 @@ TEST_F(CWebRequestTest, NetworkFailuresGiveTheEmptyBody)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const CUnknownHostResolver unknown;
         CWebRequest request;
         std::strcpy(request.m_szRequest, kRequest);
         request.Execute(c.host, c.port);

@@ -52,7 +52,7 @@ TEST_F(ExchangeStopTest, StopWakesEveryWaitAndTheExchangeFailsAtOnce)
         std::optional<CSlowResolver> resolver;
         if (c.lookupDelay > 0ms)
             resolver.emplace(c.lookupDelay);
-        std::future<std::string> body = StartExchange("localhost");
+        std::future<std::string> body = StartExchange("127.0.0.1");
         std::this_thread::sleep_for(300ms);
         ASSERT_EQ(body.wait_for(0ms), std::future_status::timeout) << "the exchange ended before the stop";
         const auto stopped = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 #include "TestHttpServer.h"
 
 #include "online/OnlineSettings.h"
+#include "online/OnlineWorkers.h"
 #include "platform/sys/CProfileStore.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@ protected:
 
     void TearDown() override
     {
+        // Every worker a test started is joined before its server and folders go.
+        StopOnlineWorkers();
         Restore("KP_CONFIG_HOME", m_savedConfig);
         Restore("KP_DATA_HOME", m_savedData);
         std::error_code ec;

@@ -65,3 +65,41 @@ TEST_F(OnlineWorkersTest, StopCancelsStalledExchangesAndJoinsEveryWorker)
     EXPECT_TRUE(later.bDone);
     EXPECT_EQ(answering.Requests().size(), 1u);
 }
+
+TEST_F(OnlineWorkersTest, AWorkerWithAnIdIsStoppedAndJoinedAloneAndStillStoppedAtExit)
+{
+    m_server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+    CTestHttpServer other;
+    other.Script(ReplyScript{{}, 60000, true});
+    Exchange mine, others;
+    mine.nPort = m_server.Port();
+    others.nPort = other.Port();
+    const OnlineWorkerId id = StartOnlineWorkerWithId([&mine] { ExchangeWorker(&mine); });
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(StartOnlineWorker(ExchangeWorker, &others));
+    while (m_server.Requests().empty() || other.Requests().empty())
+        std::this_thread::sleep_for(10ms);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    StopOnlineWorker(id);
+    JoinOnlineWorker(id);
+    EXPECT_TRUE(mine.bDone);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 3s);
+    EXPECT_FALSE(others.bDone) << "the other worker's exchange was stopped too";
+    JoinOnlineWorker(id); // a worker that has ended: at once
+
+    // The exit's stop reaches a worker with an id as it reaches every other.
+    CTestHttpServer third; // each test server answers one connection at a time
+    third.Script(ReplyScript{{}, 60000, true});
+    Exchange later;
+    later.nPort = third.Port();
+    const OnlineWorkerId laterId = StartOnlineWorkerWithId([&later] { ExchangeWorker(&later); });
+    ASSERT_NE(laterId, 0u);
+    EXPECT_NE(laterId, id);
+    while (third.Requests().empty())
+        std::this_thread::sleep_for(10ms);
+    StopOnlineWorkers();
+    EXPECT_TRUE(later.bDone);
+    EXPECT_TRUE(others.bDone);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
+}

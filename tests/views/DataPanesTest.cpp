@@ -1,10 +1,15 @@
 #include "ViewTestSupport.h"
 
+#include "platform/gdi/CFont.h"
+#include "platform/l10n/LaRuntime.h"
+#include "views/common/ChartCredits.h"
 #include "views/common/ViewTexts.h"
 #include "views/geocentric/CGeoDaten.h"
 #include "views/heliocentric/CHelioDaten.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +40,14 @@ protected:
             g_SkyState.m_dRadius[b] = 0.4 + b;
         }
         g_SkyState.m_dDistance[BODY_MOON] = 384400.0;
+    }
+    // The compact geocentric data pane of the given size, painted into the canvas.
+    static void PaintCompactGeoPane(CCanvas& canvas, int width, int height)
+    {
+        g_ProgramState.m_bCompact = 1;
+        g_ProgramState.m_nGeoDataWidth = width;
+        CViewHost<CGeoDaten> host(width, height);
+        host.Paint(canvas);
     }
     CAstroEngine m_Engine;
 };
@@ -149,6 +162,80 @@ TEST_F(DataPanesTest, GeocentricFooterRisesOnlyWhereThePaneIsTooLow)
         // Capitals reach the top few rows of the cell.
         EXPECT_EQ(PixelsOf(canvas, CRect(credit.left, credit.top, credit.right, 141), white) > 0, c.risen);
         EXPECT_GT(PixelsOf(canvas, credit, white), 20);
+    }
+}
+
+// The footer's two texts never overlap: beside each other where the pane is wide, the notice on
+// the line below where the pane is narrow but high enough, and left out where it is neither; the
+// credit stays whole on the footer line in each case.
+TEST_F(DataPanesTest, GeocentricFooterTextsNeverOverlap)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        bool noticeBeside, noticeBelow;
+    };
+    const Case cases[] = {
+        {"compact pane of a 1024 screen", 767, 221, true, false},
+        {"narrow pane, high enough", 300, 221, false, true},
+        {"pane of a 500 x 400 window", 243, 153, false, false},
+    };
+    const COLORREF white = RGB(255, 255, 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCanvas canvas(c.width, c.height);
+        PaintCompactGeoPane(canvas, c.width, c.height);
+        const int footerY = std::max(20 + 9 * 13, std::min(142, c.height - 13));
+        // The credit alone, as the pane's font draws it.
+        CCanvas alone(c.width, c.height);
+        LOGFONT lf{};
+        lf.lfHeight = 13;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        alone.dc.SelectObject(&font);
+        alone.dc.SetTextColor(white);
+        alone.dc.SetBkColor(RGB(0, 0, 0));
+        const CString credit = LaGetStr(kTranslationCredit);
+        alone.dc.TextOut(5, footerY, credit);
+        const int creditEnd = 5 + static_cast<int>(alone.dc.GetTextExtent(credit).cx);
+        int differing = 0;
+        for (int y = footerY; y < footerY + 13; ++y)
+            for (int x = 0; x < creditEnd + kCreditGap - 4 && x < c.width; ++x)
+                differing += canvas.At(x, y) != alone.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "the credit's line is not the credit alone";
+        const int beside = PixelsOf(canvas, CRect(creditEnd, footerY, c.width, footerY + 13), white);
+        EXPECT_EQ(beside > 0, c.noticeBeside);
+        const int below = PixelsOf(canvas, CRect(0, footerY + 14, c.width, c.height), white);
+        EXPECT_EQ(below > 0, c.noticeBelow);
+    }
+}
+
+// In a narrow pane a column shows whole or not at all: nothing runs into the pane's right edge,
+// and the columns that fit stay.
+TEST_F(DataPanesTest, GeocentricColumnsFitThePaneWholeOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        bool declination, zodiac;
+    };
+    const Case cases[] = {
+        {"compact pane of a 1024 screen", 767, 221, true, true},
+        {"pane of a 640 x 480 window", 383, 233, true, false},
+        {"pane of a 500 x 400 window", 243, 153, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCanvas canvas(c.width, c.height);
+        PaintCompactGeoPane(canvas, c.width, c.height);
+        const CRect table(0, 0, c.width, 20 + 9 * 13);
+        EXPECT_EQ(PixelsOf(canvas, CRect(c.width - 2, 0, c.width, table.bottom), RGB(0, 0, 0)), 2 * table.bottom)
+            << "a text runs into the pane's edge";
+        // The right ascensions always show; the declinations from 165 on, the signs from 320 on.
+        EXPECT_GT(PixelsOf(canvas, CRect(80, 20, 160, table.bottom), RGB(255, 255, 255)), 50);
+        EXPECT_EQ(PixelsOf(canvas, CRect(165, 20, 240, table.bottom), RGB(255, 255, 255)) > 50, c.declination);
+        EXPECT_EQ(PixelsOf(canvas, CRect(320, 0, std::min(c.width, 380), table.bottom), RGB(255, 255, 255)) > 50,
+                  c.zodiac);
     }
 }
 

@@ -1,12 +1,16 @@
 #include "ViewTestSupport.h"
 
+#include "platform/l10n/LaRuntime.h"
 #include "res/ViewsResources.h"
 #include "views/common/ChartCredits.h"
 #include "views/common/CMoonPhaseBitmap.h"
 #include "views/common/COffscreenDC.h"
 #include "views/common/CPlanetSymbolPainter.h"
+#include "views/common/ViewTexts.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -94,6 +98,7 @@ TEST_F(SharedPaintersTest, OffscreenSurfaceOnAPrinterPassesThroughAndLeavesTheHa
     EXPECT_EQ(printer.GetPixel(30, 30), RGB(0, 255, 0));
     EXPECT_GT(printer.EndPage(), 0);
     printer.EndDoc();
+    EXPECT_TRUE(std::filesystem::remove(pdf)); // the page was written, and goes
 }
 
 TEST_F(SharedPaintersTest, SymbolExtentsFollowTheMode)
@@ -247,6 +252,15 @@ TEST_F(SharedPaintersTest, MoonPanelDrawsThePictureInItsPhaseAndTheCaption)
 
 TEST_F(SharedPaintersTest, ChartCreditsStayInsideThePaneAndApart)
 {
+    constexpr int kHeight = 60;
+    // The width at which the notice, ending 4 pixels inside the chart, would start 9 pixels after
+    // the credit: close enough to read as one text running on.
+    int runOn = 0;
+    {
+        CCanvas probe(10, 10);
+        runOn = 5 + static_cast<int>(probe.dc.GetTextExtent(LaGetStr(kTranslationCredit)).cx) + 9 +
+                static_cast<int>(probe.dc.GetTextExtent(kMakerNotice).cx) + 4;
+    }
     struct Case {
         const char* name;
         int width;
@@ -255,9 +269,9 @@ TEST_F(SharedPaintersTest, ChartCreditsStayInsideThePaneAndApart)
     const Case cases[] = {
         {"wide chart", 1400, false},
         {"chart of a 1024 screen", 760, false},
+        {"notice a few pixels after the credit", runOn, true},
         {"narrow chart", 300, true},
     };
-    constexpr int kHeight = 60;
     const CRect bottomLine(0, kHeight - 16, 0, kHeight);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,18 +281,21 @@ TEST_F(SharedPaintersTest, ChartCreditsStayInsideThePaneAndApart)
         const CRect all = PaintedBox(canvas, c.width, kHeight);
         EXPECT_GE(all.left, 5);
         EXPECT_LE(all.right, c.width - 3) << "the notice is cut at the right edge";
-        const CRect right = PaintedBox(canvas, c.width, kHeight,
-                                       CRect(c.width / 2, bottomLine.top, c.width, bottomLine.bottom));
-        if (!c.stacked) {
-            // At the foot's right end: from width - 200 on, or less where it is wider than that.
-            EXPECT_GE(right.left, c.width - 300);
-            EXPECT_GE(right.right, c.width - 8);
-        }
         const CRect above = PaintedBox(canvas, c.width, kHeight, CRect(0, 0, c.width, bottomLine.top - 1));
         EXPECT_EQ(!above.IsRectEmpty() && above.right > 0, c.stacked);
         if (c.stacked) {
-            EXPECT_LE(above.bottom, bottomLine.top + 2) << "the two lines overlap";
+            const CRect below = PaintedBox(canvas, c.width, kHeight, CRect(0, bottomLine.top, c.width, kHeight));
+            EXPECT_GE(below.top - above.bottom, 3) << "the two lines touch";
+            continue;
         }
+        // At the foot's right end: from width - 200 on, or less where it is wider than that.
+        const CRect right = PaintedBox(canvas, c.width, kHeight,
+                                       CRect(c.width / 2, bottomLine.top, c.width, bottomLine.bottom));
+        EXPECT_GE(right.left, c.width - 300);
+        EXPECT_GE(right.right, c.width - 8);
+        // A clear gap between the two texts: no ink in the columns before the notice.
+        const int gapStart = right.left - 12;
+        EXPECT_TRUE(PaintedBox(canvas, c.width, kHeight, CRect(gapStart, 0, right.left, kHeight)).IsRectEmpty());
     }
 }
 

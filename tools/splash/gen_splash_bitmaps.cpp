@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -36,22 +37,55 @@ void Star(QPainter& p, double x, double y, double r, QColor c)
     p.drawEllipse(QPointF(x, y), r * 2.5, r * 2.5);
 }
 
+// How far from the picture's border its haze and stars have faded out: the intro draws the picture
+// on black, where anything the border cuts shows as a hard edge.
+constexpr double kHazeFade = 90.0;  // design pixels over which the haze fades to nothing
+constexpr double kStarMargin = 8.0; // pixels kept dark between a star's glow and the border
+
+// Scales every pixel of a layer by how far it lies inside the border: nothing at the border,
+// all of it from `fade` pixels in, with a smooth step between.
+void FadeTowardsTheBorder(QImage& layer, double fade)
+{
+    const int w = layer.width();
+    const int h = layer.height();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int inside = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+            const double t = std::min(1.0, inside / fade);
+            const double f = t * t * (3 - 2 * t);
+            const QRgb c = row[x];
+            auto scaled = [f](int v) { return static_cast<int>(v * f + 0.5); };
+            row[x] = qRgba(scaled(qRed(c)), scaled(qGreen(c)), scaled(qBlue(c)), scaled(qAlpha(c)));
+        }
+    }
+}
+
 void StarField(QPainter& p, int w, int h, double s)
 {
     std::mt19937 rng(1760);
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    // A faint band of the Milky Way from lower left to upper right.
-    for (int i = 0; i < 40; ++i) {
-        const double t = u(rng);
-        const double x = t * w;
-        const double y = h * (0.95 - 0.75 * t) + (u(rng) - 0.5) * 90 * s;
-        QRadialGradient g(QPointF(x, y), 120 * s);
-        g.setColorAt(0.0, QColor(70, 70, 110, 22));
-        g.setColorAt(1.0, QColor(0, 0, 0, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(QPointF(x, y), 120 * s, 120 * s);
+    // A faint band of the Milky Way from lower left to upper right, on a layer of its own that
+    // fades out towards the border.
+    QImage haze(w, h, QImage::Format_ARGB32_Premultiplied);
+    haze.fill(Qt::transparent);
+    {
+        QPainter hp(&haze);
+        hp.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < 40; ++i) {
+            const double t = u(rng);
+            const double x = t * w;
+            const double y = h * (0.95 - 0.75 * t) + (u(rng) - 0.5) * 90 * s;
+            QRadialGradient g(QPointF(x, y), 120 * s);
+            g.setColorAt(0.0, QColor(70, 70, 110, 22));
+            g.setColorAt(1.0, QColor(0, 0, 0, 0));
+            hp.setPen(Qt::NoPen);
+            hp.setBrush(g);
+            hp.drawEllipse(QPointF(x, y), 120 * s, 120 * s);
+        }
     }
+    FadeTowardsTheBorder(haze, kHazeFade * s);
+    p.drawImage(0, 0, haze);
     const QColor tints[] = {QColor(255, 255, 255), QColor(190, 200, 255), QColor(255, 240, 200), QColor(255, 210, 160),
                             QColor(220, 230, 255)};
     for (int i = 0; i < 2600; ++i) {
@@ -65,6 +99,10 @@ void StarField(QPainter& p, int w, int h, double s)
         const double r = (m > 0.995 ? 1.8 : m > 0.97 ? 1.1 : 0.55) * s;
         QColor c = tints[i % 5];
         c.setAlpha(static_cast<int>(90 + 165 * u(rng)));
+        // A star whose glow the border would cut is left out rather than shown in part.
+        const double reach = r * 2.5 + kStarMargin;
+        if (x < reach || y < reach || x > w - reach || y > h - reach)
+            continue;
         Star(p, x, y, r, c);
     }
 }

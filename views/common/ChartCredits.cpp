@@ -6,19 +6,29 @@
 
 #include <algorithm>
 
-void DrawChartCredits(CDC& dc, int width, int height)
+namespace {
+
+constexpr int kLeft = 5;
+
+} // namespace
+
+void DrawCreditLines(CDC& dc, int y, int noticeX, std::optional<int> otherLineY)
 {
-    constexpr int kLeft = 5;
-    constexpr int kRightMargin = 4;
-    constexpr int kGap = 8;
     const CString credit = LaGetStr(kTranslationCredit);
     const CString notice(kMakerNotice);
-    const CSize creditSize = dc.GetTextExtent(credit);
-    const CSize noticeSize = dc.GetTextExtent(notice);
-
-    const int y = height - 16;
     dc.TextOut(kLeft, y, credit);
+    // A few pixels read as one text running on; the notice stands a clear gap after the credit.
+    if (noticeX >= kLeft + static_cast<int>(dc.GetTextExtent(credit).cx) + kCreditGap)
+        dc.TextOut(noticeX, y, notice);
+    else if (otherLineY.has_value())
+        dc.TextOut(std::max(kLeft, noticeX), *otherLineY, notice);
+}
+
+void DrawChartCredits(CDC& dc, int width, int height)
+{
+    constexpr int kRightMargin = 4;
+    const CSize noticeSize = dc.GetTextExtent(kMakerNotice);
+    const int y = height - 16;
     const int x = std::min(width - 200, width - kRightMargin - static_cast<int>(noticeSize.cx));
-    const bool touches = x < kLeft + static_cast<int>(creditSize.cx) + kGap;
-    dc.TextOut(std::max(kLeft, x), touches ? y - static_cast<int>(noticeSize.cy) : y, notice);
+    DrawCreditLines(dc, y, x, y - static_cast<int>(noticeSize.cy) - kCreditLeading);
 }

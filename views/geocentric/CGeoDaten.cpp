@@ -4,9 +4,11 @@
 #include "astro/CSkyState.h"
 #include "platform/l10n/LaRuntime.h"
 #include "views/common/COffscreenDC.h"
+#include "views/common/ChartCredits.h"
 #include "views/common/ViewTexts.h"
 
 #include <algorithm>
+#include <optional>
 
 IMPLEMENT_DYNCREATE(CGeoDaten, CView)
 
@@ -26,6 +28,7 @@ constexpr Layout kNormal = {15, 90, 195, 290, 370, 450, 162};
 constexpr Layout kCompact = {13, 80, 165, 250, 320, 390, 142};
 constexpr int kFirstRowY = 20;
 constexpr int kHeadingY = 3;
+constexpr int kEdgeMargin = 2; // pixels kept free before the pane's right edge
 
 constexpr int kRows[] = {BODY_SUN,    BODY_MERCURY, BODY_VENUS,   BODY_MARS, BODY_JUPITER,
                          BODY_SATURN, BODY_URANUS,  BODY_NEPTUNE, BODY_MOON};
@@ -112,11 +115,29 @@ void CGeoDaten::OnDraw(CDC* pDC)
             widen(c, row[c], 0);
     const std::vector<int> x = ColumnStarts({lay.raX, lay.decX, lay.distanceX, lay.signX, lay.degreesX}, widths);
 
+    // A narrow pane shows the columns that fit whole, from the left: a number cut at the pane's
+    // edge would read as another number. The zodiac heading spans the sign and the degrees.
+    CRect client;
+    GetClientRect(&client);
+    const CString zodiacHeading = LaGetStr("Horoscope Data");
+    const int edge = client.right - kEdgeMargin;
+    bool shown[kColumns] = {};
+    for (int c = 0; c < kColumns; ++c) {
+        int end = x[c] + widths[c];
+        if (c == kSign)
+            end = std::max(end, x[kSign] + static_cast<int>(surface.GetTextExtent(zodiacHeading).cx));
+        shown[c] = (c == 0 || shown[c - 1]) && end <= edge;
+    }
+
     surface.SetTextColor(kWhite);
-    surface.TextOut(x[kRa], kHeadingY, headings[kRa]);
-    surface.TextOut(x[kDec], kHeadingY, headings[kDec]);
-    surface.TextOut(x[kDistance] + 2, kHeadingY, headings[kDistance]);
-    surface.TextOut(x[kSign], kHeadingY, LaGetStr("Horoscope Data"));
+    if (shown[kRa])
+        surface.TextOut(x[kRa], kHeadingY, headings[kRa]);
+    if (shown[kDec])
+        surface.TextOut(x[kDec], kHeadingY, headings[kDec]);
+    if (shown[kDistance])
+        surface.TextOut(x[kDistance] + 2, kHeadingY, headings[kDistance]);
+    if (shown[kSign])
+        surface.TextOut(x[kSign], kHeadingY, zodiacHeading);
 
     for (int r = 0; r < kRowCount; ++r) {
         const int body = kRows[r];
@@ -126,20 +147,22 @@ void CGeoDaten::OnDraw(CDC* pDC)
         surface.SetTextColor(r % 2 == 0 ? kWhite : kYellow);
         m_Painter.DrawSymbol(&surface, body, 10, y + 7, SYMBOL_SMALL);
         for (int c = 0; c < kColumns; ++c)
-            surface.TextOut(x[c], y, cells[r][c]);
+            if (shown[c])
+                surface.TextOut(x[c], y, cells[r][c]);
     }
 
     surface.SetTextColor(kWhite);
-    const CString notice(kMakerNotice);
+    const CSize notice = surface.GetTextExtent(kMakerNotice);
     // The pane row comes out lower than its stored height by the frame's bars; on a low screen
     // the footer rises to stay whole, but never onto the last row.
-    CRect client;
-    GetClientRect(&client);
+    const int lineHeight = static_cast<int>(notice.cy);
     const int lastRowBottom = kFirstRowY + static_cast<int>(std::size(kRows)) * lay.rowHeight;
-    const int footerY = std::max(lastRowBottom,
-                                 std::min(lay.footerY,
-                                          client.Height() - static_cast<int>(surface.GetTextExtent(notice).cy)));
-    surface.TextOut(g_ProgramState.m_nGeoDataWidth - 10 - surface.GetTextExtent(notice).cx, footerY, notice);
-    surface.TextOut(5, footerY, LaGetStr(kTranslationCredit));
+    const int footerY = std::max(lastRowBottom, std::min(lay.footerY, client.Height() - lineHeight));
+    // In a narrow pane the notice takes the line below the credit where the pane has one.
+    const int belowY = footerY + lineHeight + kCreditLeading;
+    std::optional<int> spareLine;
+    if (belowY + lineHeight <= client.Height())
+        spareLine = belowY;
+    DrawCreditLines(surface, footerY, g_ProgramState.m_nGeoDataWidth - 10 - static_cast<int>(notice.cx), spareLine);
     surface.SelectObject(pOldFont);
 }

@@ -109,6 +109,14 @@ void CHoriDaten::OnDraw(CDC* pDC)
         int Count() const { return int(azimuth) + int(altitude) + int(distance); }
     };
     const int right = client.right - kMargin;
+    // A distance that brings no blank of its own (the Moon's) stands two blanks after its row's
+    // altitude, as the other rows' digits do (" %6.3f"), so that the two never read as one number.
+    auto distanceX = [&](const Row& row) {
+        if (row.distance.GetLength() > 0 && row.distance[0] == ' ')
+            return kDistanceX;
+        const int altitudeEnd = kAltitudeX + static_cast<int>(surface.GetTextExtent(row.altitude).cx);
+        return std::max(kDistanceX, altitudeEnd + static_cast<int>(surface.GetTextExtent("  ").cx));
+    };
     auto measure = [&](CFont& font) {
         CFont* pOld = surface.SelectObject(&font);
         auto widest = [&](CString Row::*field) {
@@ -119,7 +127,9 @@ void CHoriDaten::OnDraw(CDC* pDC)
         };
         const int az = kAzimuthX + widest(&Row::azimuth);
         const int alt = kAltitudeX + widest(&Row::altitude);
-        const int dist = kDistanceX + widest(&Row::distance);
+        int dist = 0;
+        for (const Row& row : rows)
+            dist = std::max(dist, distanceX(row) + static_cast<int>(surface.GetTextExtent(row.distance).cx));
         surface.SelectObject(pOld);
         Fit fit;
         fit.azimuth = az <= right;
@@ -179,7 +189,7 @@ void CHoriDaten::OnDraw(CDC* pDC)
         if (showAltitude)
             surface.TextOut(kAltitudeX, y - 6, row.altitude);
         if (showDistance)
-            surface.TextOut(kDistanceX, y - 6, row.distance);
+            surface.TextOut(distanceX(row), y - 6, row.distance);
         y += 15;
     }
     surface.SelectObject(pOldFont);

@@ -5,8 +5,11 @@
 /// (filled by the one-shot timer 1506) with the location editor, and "Print". Every change goes
 /// through ApplyTime, which computes g_SkyState and repaints the chart, moon and data panes.
 
+#include "platform/gdi/CFont.h"
 #include "views/common/CFixedSplitterWnd.h"
 #include "views/common/CNavigationForm.h"
+
+#include <map>
 
 class CLocationEditDlg;
 
@@ -82,6 +85,13 @@ private:
     void RestartAnimation();
     void UpdateRepaintAreas();
     void FillLocationList();
+    /// Shows the chosen location whole in the list's field: where the form's font would cut it at
+    /// the drop-down button, the list takes the largest smaller size of that font that fits.
+    void FitLocationText();
     /// Makes slot the current location (when it is a listed slot) and applies the time.
     bool TakeSlot(int slot, bool bRemember);
+
+    /// Smaller sizes of the form's font for the location list, by cell height, kept while the
+    /// list may show them.
+    std::map<int, CFont> m_LocationFonts;
 };

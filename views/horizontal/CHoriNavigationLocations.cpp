@@ -3,14 +3,22 @@
 
 #include "astro/CProgramState.h"
 #include "astro/CSkyState.h"
+#include "platform/gdi/CClientDC.h"
 #include "platform/ui/CWinApp.h"
 #include "views/horizontal/HoriLocationEditor.h"
 #include "views/printing/CSkyPrinter.h"
 #include "views/printing/PanePrintJob.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr short kPortrait = 1;
+
+// The field's text keeps this much room beside it: the edit's own margins and its caret.
+constexpr int kFieldTextMargin = 6;
+// Smaller than this share of the form's font a name gets hard to read; it is then shown cut.
+constexpr int kSmallestFontPercent = 75;
 
 // A slot the list shows: named (not exactly "Empty") and with a latitude.
 bool IsListedSlot(const CSkyState& sky, int slot)
@@ -40,6 +48,44 @@ void CHoriNavigation::FillLocationList()
             current = index;
     }
     m_cbLocation.SetCurSel(current >= 0 ? current : 0);
+    FitLocationText();
+}
+
+void CHoriNavigation::FitLocationText()
+{
+    CFont* pFormFont = GetFont();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    const int sel = m_cbLocation.GetCurSel();
+    if (pFormFont == nullptr || sel < 0 || !m_cbLocation.GetComboBoxInfo(&info))
+        return;
+    CString text;
+    m_cbLocation.GetLBText(sel, text);
+    const int room = info.rcItem.right - info.rcItem.left - kFieldTextMargin;
+    LOGFONT lf{};
+    pFormFont->GetLogFont(&lf);
+    const int formHeight = std::abs(static_cast<int>(lf.lfHeight));
+    CClientDC dc(&m_cbLocation);
+    CFont* pChosen = pFormFont;
+    for (int height = formHeight; height * 100 >= formHeight * kSmallestFontPercent; --height) {
+        CFont* pFont = pFormFont;
+        if (height != formHeight) {
+            CFont& font = m_LocationFonts[height];
+            if (font.m_hObject == nullptr) {
+                lf.lfHeight = lf.lfHeight < 0 ? -height : height;
+                font.CreateFontIndirect(&lf);
+            }
+            pFont = &font;
+        }
+        pChosen = pFont;
+        CFont* pOld = dc.SelectObject(pFont);
+        const int width = static_cast<int>(dc.GetTextExtent(text).cx);
+        dc.SelectObject(pOld);
+        if (width <= room)
+            break;
+    }
+    if (m_cbLocation.GetFont() != pChosen)
+        m_cbLocation.SetFont(pChosen);
 }
 
 bool CHoriNavigation::TakeSlot(int slot, bool bRemember)
@@ -68,6 +114,7 @@ void CHoriNavigation::OnSelchangeLocation()
     if (sel < 0 || sel >= m_cbLocation.GetCount())
         return;
     TakeSlot(static_cast<int>(m_cbLocation.GetItemData(sel)), true);
+    FitLocationText();
 }
 
 LRESULT CHoriNavigation::OnRefresh(WPARAM, LPARAM)
@@ -75,6 +122,8 @@ LRESULT CHoriNavigation::OnRefresh(WPARAM, LPARAM)
     m_dtDate = g_ProgramState.m_dtCurrent;
     m_dtTime = m_dtDate;
     UpdateData(FALSE);
+    // The table may hold other places by now (the server's country replaced the first-run ones).
+    FillLocationList();
     for (int i = 0; i < m_cbLocation.GetCount(); ++i)
         if (static_cast<int>(m_cbLocation.GetItemData(i)) == g_SkyState.m_nCitySel) {
             m_cbLocation.SetCurSel(i);

@@ -67,13 +67,18 @@ void CPageTools::DrawTableBox(int T, int D)
     dc.LineTo(D, bottom);
 }
 
+CSize CPageTools::PrintedExtent(const CDC& dc, const CString& text)
+{
+    const CSize measured = dc.GetTextExtent(text);
+    return CSize(static_cast<int>(measured.cx) * 51 / 50 + 1, measured.cy);
+}
+
 void CPageTools::FooterText(int x, int y, const CString& text, int minX, int rightLine)
 {
     // Half the box's pen and a small gap, so no letter touches the line.
     const int limit = rightLine - 4 - Px(4);
     CDC& dc = *m_pDC;
-    // Printed text runs up to about 1 % wider than measured; the margin keeps it off the line.
-    auto measure = [&] { return static_cast<int>(dc.GetTextExtent(text).cx) * 51 / 50 + 1; };
+    auto measure = [&] { return static_cast<int>(PrintedExtent(dc, text).cx); };
     int width = measure();
     if (x + width <= limit) {
         dc.TextOut(x, y, text);

@@ -27,6 +27,9 @@ public:
     void SelectPen(int width, COLORREF colour);
     void SelectBrush(COLORREF colour);
     void Text(int x, int y, const CString& text) { m_pDC->TextOut(x, y, text); }
+    /// The room a text takes on paper in the context's current font: printed text runs up to
+    /// about 1 % wider than measured.
+    static CSize PrintedExtent(const CDC& dc, const CString& text);
     /// A footer line at (x, y) that stays inside its cell: where the text would reach the box's
     /// right line at rightLine (8 pixels wide) it moves left, no further than minX; a text wider
     /// than the room between is set at minX in a smaller size of the current font.

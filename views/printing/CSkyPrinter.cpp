@@ -4,6 +4,7 @@
 
 #include "astro/CProgramState.h"
 #include "platform/l10n/LaRuntime.h"
+#include "views/printing/CPageLabels.h"
 #include "views/printing/CPageTools.h"
 
 #include <vector>
@@ -110,6 +111,16 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
 
     // Bodies and their rows. The row offset follows the resolution so that the nine rows fit
     // the box at every resolution (90 device pixels at 600 dpi).
+    // Every disc is known before the first name, so that no name covers one.
+    CPageLabels labels(pDC, page.Px(2));
+    CPoint at[kBodyCount];
+    for (int body : kHoriBodies) {
+        if (state.m_dAltitude[body] <= 0)
+            continue;
+        m_engine.ProjectHorizontal(cx, cy, R, state.m_dAzimuth[body], state.m_dAltitude[body], &at[body].x, &at[body].y,
+                                   g_ProgramState.m_nEastWestSign);
+        labels.AddDisc(at[body], static_cast<int>((body == 0 ? 6 : 4) * s));
+    }
     int rowOffset = static_cast<int>(14.4 * s);
     const bool sunUp = state.m_dAltitude[0] > 0;
     for (int body : kHoriBodies) {
@@ -117,14 +128,14 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
         page.SelectPen(1, RGB(0, 0, 0));
         const double alt = state.m_dAltitude[body];
         if (alt > 0) {
-            int px = 0, py = 0;
-            m_engine.ProjectHorizontal(cx, cy, R, state.m_dAzimuth[body], alt, &px, &py,
-                                       g_ProgramState.m_nEastWestSign);
+            const int px = at[body].x, py = at[body].y;
             const double q = (body == 0 ? 6 : 4) * s;
             dc.Ellipse(static_cast<int>(px - q), static_cast<int>(py - q), static_cast<int>(px + q),
                        static_cast<int>(py + q));
             dc.SetTextColor(RGB(32, 32, 32));
-            page.Text(static_cast<int>(px + 9 * s), static_cast<int>(py - 9 * s), state.m_strBodyName[body]);
+            labels.BodyLabel(state.m_strBodyName[body],
+                             CPoint(static_cast<int>(px + 9 * s), static_cast<int>(py - 9 * s)), at[body],
+                             static_cast<int>(q));
         }
         COLORREF colour = alt > 0 ? RGB(0, 0, 0) : RGB(128, 128, 128);
         if (sunUp)

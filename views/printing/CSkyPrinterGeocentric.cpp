@@ -5,6 +5,7 @@
 #include "astro/CProgramState.h"
 #include "platform/l10n/LaRuntime.h"
 #include "views/common/ViewTexts.h"
+#include "views/printing/CPageLabels.h"
 #include "views/printing/CPageTools.h"
 
 #include <algorithm>
@@ -37,6 +38,8 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
     CFont* pText = page.MakeFont("SansSerif", 16, 700);
     CFont* pHeading = page.MakeFont("Times New Roman", 28, 600);
 
+    CPageLabels labels(pDC, page.Px(2));
+
     // Grid.
     page.SelectPen(1, RGB(128, 128, 128));
     dc.SelectObject(pText);
@@ -51,7 +54,7 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         if (d != -45 && d != 45) {
             CString label;
             label.Format("%3d", d);
-            page.Text(X0 - page.Px(22), Y0 + y - page.Px(6), label);
+            labels.GridLabel(label, CPoint(X0 - page.Px(22), Y0 + y - page.Px(6)));
         }
         if (i == 0)
             yB = y;
@@ -64,7 +67,8 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         dc.LineTo(X0 + x, Y0 + yB);
         CString label;
         label.Format(hour < 10 ? "0%dh" : "%dh", hour);
-        page.Text(X0 + x + labelDx, static_cast<int>(Y0 - 18 * s), label);
+        // Hour 0's label starts at the right edge of the chart, close to the page's.
+        labels.GridLabel(label, CPoint(X0 + x + labelDx, static_cast<int>(Y0 - 18 * s)));
     }
     page.SelectPen(6, RGB(0, 0, 0));
     dc.MoveTo(X0, Y0);
@@ -105,17 +109,25 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         dc.Ellipse(x - r, y - r, x + r, y + r);
     }
 
-    // Bodies.
+    // Bodies: every disc is known before the first name, so that no name covers one; the names
+    // stay inside the chart's frame.
+    labels.SetBodyArea(CRect(X0 + 3, Y0 + 3, X0 + Wc - 3, Y0 + yB - 3));
+    CPoint at[kBodyCount];
     for (int b : kDrawOrder) {
-        int x = 0, y = 0;
-        project(state.m_dRA[b], state.m_dDec[b], x, y);
+        project(state.m_dRA[b], state.m_dDec[b], at[b].x, at[b].y);
+        labels.AddDisc(CPoint(X0 + at[b].x, Y0 + at[b].y), static_cast<int>((b == 0 ? 6 : 4) * s));
+    }
+    for (int b : kDrawOrder) {
+        const int x = at[b].x, y = at[b].y;
         page.SelectBrush(m_engine.GetBodyColor(static_cast<unsigned>(b)));
         page.SelectPen(1, RGB(0, 0, 0));
         const double R = (b == 0 ? 6 : 4) * s;
         dc.Ellipse(static_cast<int>(x - R) + X0, static_cast<int>(y - R) + Y0, static_cast<int>(x + R) + X0,
                    static_cast<int>(y + R) + Y0);
         dc.SetTextColor(RGB(32, 32, 32));
-        page.Text(static_cast<int>(x + 9 * s) + X0, static_cast<int>(y - 9 * s) + Y0, state.m_strBodyName[b]);
+        labels.BodyLabel(state.m_strBodyName[b],
+                         CPoint(static_cast<int>(x + 9 * s) + X0, static_cast<int>(y - 9 * s) + Y0),
+                         CPoint(X0 + x, Y0 + y), static_cast<int>(R));
     }
 
     // Table.

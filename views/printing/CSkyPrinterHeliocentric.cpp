@@ -3,6 +3,7 @@
 #include "views/printing/CSkyPrinter.h"
 
 #include "platform/l10n/LaRuntime.h"
+#include "views/printing/CPageLabels.h"
 #include "views/printing/CPageTools.h"
 
 void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int zoom)
@@ -34,22 +35,35 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
                    static_cast<int>(Y0 + C + rho));
     }
 
+    // Every disc is known before the first name, so that no name covers the Sun or a planet.
     const bool large = z >= 250;
+    const double k = (large ? 9 : 4) * s;
+    const CPoint sun(X0 + C, Y0 + C);
+    CPageLabels labels(pDC, page.Px(2));
+    labels.AddDisc(sun, static_cast<int>(k));
+    CPoint at[kBodyCount];
+    for (int i = 1; i <= 8; ++i) {
+        if (!fits(i))
+            continue;
+        m_engine.ProjectHeliocentric(state.m_dEclLon[i], state.m_dRadius[i], z, &at[i].x, &at[i].y);
+        labels.AddDisc(sun + at[i], static_cast<int>(4 * s));
+    }
+
     dc.SelectObject(pText);
     page.SelectBrush(m_engine.GetBodyColor(0));
     page.SelectPen(1, RGB(0, 0, 0));
-    const double k = (large ? 9 : 4) * s;
     dc.Ellipse(static_cast<int>(X0 + C - k), static_cast<int>(Y0 + C - k), static_cast<int>(X0 + C + k),
                static_cast<int>(Y0 + C + k));
     dc.SetTextColor(RGB(32, 32, 32));
     if (large)
-        page.Text(static_cast<int>(X0 + C + 12 * s), static_cast<int>(Y0 + C - 9 * s), state.m_strBodyName[0]);
+        labels.BodyLabel(state.m_strBodyName[0],
+                         CPoint(static_cast<int>(X0 + C + 12 * s), static_cast<int>(Y0 + C - 9 * s)), sun,
+                         static_cast<int>(k));
 
     for (int i = 1; i <= 8; ++i) {
         if (!fits(i))
             continue;
-        int x = 0, y = 0;
-        m_engine.ProjectHeliocentric(state.m_dEclLon[i], state.m_dRadius[i], z, &x, &y);
+        const int x = at[i].x, y = at[i].y;
         page.SelectBrush(m_engine.GetBodyColor(static_cast<unsigned>(i)));
         page.SelectPen(1, RGB(0, 0, 0));
         const double r = 4 * s;
@@ -58,7 +72,9 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
         if (!large && i <= 4)
             continue;
         dc.SetTextColor(RGB(32, 32, 32));
-        page.Text(static_cast<int>(X0 + C + x + 12 * s), static_cast<int>(Y0 + C + y - 9 * s), state.m_strBodyName[i]);
+        labels.BodyLabel(state.m_strBodyName[i],
+                         CPoint(static_cast<int>(X0 + C + x + 12 * s), static_cast<int>(Y0 + C + y - 9 * s)),
+                         sun + at[i], static_cast<int>(r));
     }
 
     // Table: all eight planets, whether drawn or not.

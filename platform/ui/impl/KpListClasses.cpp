@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -66,6 +67,13 @@ public:
         m_bDropped = false;
         if (CWndImpl* p = KpImplOf(this))
             p->NotifyParentCommand(CBN_CLOSEUP);
+    }
+    // The field and the arrow as the style lays them out in the box's current size.
+    QRect SubControl(QStyle::SubControl part) const
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ComboBox, &option, part, this);
     }
     bool m_bDropped = false;
 };
@@ -196,6 +204,17 @@ public:
             if (c->lineEdit() != nullptr)
                 c->lineEdit()->setMaxLength(wParam == 0 ? 30000 : static_cast<int>(wParam));
             return TRUE;
+        case CB_GETCOMBOBOXINFO: {
+            auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
+            if (info == nullptr)
+                return FALSE;
+            auto toRect = [](const QRect& r) { return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; };
+            // The style's field, where an editable box also puts its line edit (even before it is shown).
+            info->rcItem = toRect(c->SubControl(QStyle::SC_ComboBoxEditField));
+            info->rcButton = toRect(c->SubControl(QStyle::SC_ComboBoxArrow));
+            info->hwndCombo = p->Handle();
+            return TRUE;
+        }
         case CB_GETEDITSEL:
         case CB_SETEDITSEL: return 0;
         case WM_SETTEXT:

@@ -248,7 +248,13 @@ TEST_F(CListCtrlExTest, HeaderClicksCycleTheSortColumnAndTheParentSeesTheLogical
 TEST_F(CListCtrlExTest, LayoutRoundTripsThroughTheProfileAndADamagedOneChangesNothing)
 {
     QTemporaryDir dir;
-    setenv("KP_CONFIG_HOME", dir.path().toUtf8().constData(), 1);
+    // The layout goes to this test's own settings file; the program's comes back at the end.
+    struct ConfigHome {
+        const bool bHad = std::getenv("KP_CONFIG_HOME") != nullptr;
+        const std::string strOld = bHad ? std::getenv("KP_CONFIG_HOME") : "";
+        explicit ConfigHome(const QString& path) { setenv("KP_CONFIG_HOME", path.toUtf8().constData(), 1); }
+        ~ConfigHome() { bHad ? setenv("KP_CONFIG_HOME", strOld.c_str(), 1) : unsetenv("KP_CONFIG_HOME"); }
+    } configHome(dir.path());
     CWinApp app("listex");
     Fill(0, 1);
     list.SetColumnHideable(3, true);
@@ -292,7 +298,6 @@ TEST_F(CListCtrlExTest, LayoutRoundTripsThroughTheProfileAndADamagedOneChangesNo
     other.GetColumnOrderArray(got.data(), 4);
     EXPECT_EQ(got, (std::vector<int>{2, 0, 1, 3}));
     EXPECT_EQ(other.GetHeaderCtrl()->OrderToIndex(0), 2);
-    unsetenv("KP_CONFIG_HOME");
 }
 
 TEST_F(CListCtrlExTest, DraggedColumnsKeepTheirLogicalOrderAcrossHiddenOnes)

@@ -3,13 +3,17 @@
 #include "astro/CSkyState.h"
 #include "online/CLocationDownload.h"
 #include "online/CSettingsStore.h"
+#include "online/OnlineWorkers.h"
 #include "online/dialogs/CLocationEditDlg.h"
 #include "online/dialogs/CLoginDlg.h"
 #include "res/OnlineResources.h"
 #include "platform/gdi/CPaintDC.h"
 #include "res/ResourceIds.h"
+#include "platform/ui/QtBridge.h"
 
 #include <QTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -299,4 +303,49 @@ TEST_F(CLocationDownloadDlgTest, TheEditorKeepsDispatchingWhileTheReplyTrickles)
     EXPECT_EQ(status, "Update OK");
     EXPECT_EQ(rows, (std::vector<CString>{"*Wien, AT", "Quito, EC", "*Lima, PE"}));
     EXPECT_EQ(ReadFile(DataFile("locdata.dat")).size(), 2048u);
+}
+
+TEST_F(CLocationDownloadDlgTest, AStalledDownloadEndsAtOnceWhenTheEditorClosesOrTheProgramStops)
+{
+    CSettingsStore().SaveLogin("a@b.c", "pw");
+    m_server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+    struct Case {
+        const char* name;
+        std::function<void(CEditor&)> leave;
+        const char* status; // the status line once the download ended
+    };
+    const Case cases[] = {
+        // What the window manager's close box asks of the toolkit.
+        {"the editor's close box", [](CEditor& d) { AfxGetTopWidget(&d)->close(); }, "Can't connect to server."},
+        // What the program does at exit.
+        {"the stop of every online worker", [](CEditor&) { StopOnlineWorkers(); }, "Can't connect to server."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditor dlg(nullptr);
+        dlg.FillFromSkyState(m_sky);
+        std::chrono::steady_clock::duration took{};
+        CString status;
+        dlg.script = [&](CEditor& d) {
+            QTimer poll;
+            std::chrono::steady_clock::time_point left;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (left == std::chrono::steady_clock::time_point() && d.Text(IDC_LOC_STATUS) == "Downloading ...") {
+                    left = std::chrono::steady_clock::now();
+                    c.leave(d);
+                }
+            });
+            poll.start(20);
+            d.Press(IDC_LOC_DOWNLOAD);
+            poll.stop();
+            took = std::chrono::steady_clock::now() - left;
+            status = d.Text(IDC_LOC_STATUS);
+            d.SendMessage(WM_CLOSE);
+        };
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        // The exchange would wait 10 s for the reply; the stop ends it at once, and its worker is gone.
+        EXPECT_LT(took, std::chrono::seconds(3));
+        EXPECT_EQ(status, c.status);
+        EXPECT_TRUE(WaitForOnlineWorkers(0));
+    }
 }

@@ -6,6 +6,10 @@
 #include "online/dialogs/CLocationEditDlg.h"
 #include "res/OnlineResources.h"
 #include "res/ResourceIds.h"
+#include "tests/common/SettingsLockHolder.h"
+#include "tests/common/SettingsReplacements.h"
+
+#include <chrono>
 
 namespace {
 
@@ -219,4 +223,39 @@ TEST_F(CLocationEditDlgTest, WebPagesGoToTheConfiguredServer)
                                                   "http://127.0.0.1/html/registration.php",
                                                   "http://127.0.0.1/html/editlocation.php",
                                                   "http://127.0.0.1/html/locsearchmanual.php"}));
+}
+
+TEST_F(CLocationEditDlgTest, SaveAndExitIsOneChangeOfTheFileAndNeverWaitsForAnotherProgramsLock)
+{
+    const std::string strFile = (m_root / "config" / "KovraPlanetarium.ini").string();
+    const auto saveAndExit = [this](const char* pszName) {
+        CEditor dlg(nullptr);
+        dlg.FillFromSkyState(m_sky);
+        dlg.script = [pszName](CEditor& d) {
+            d.Type(IDC_LOC_NAME, pszName);
+            d.Press(IDC_LOC_SAVE_AND_EXIT);
+        };
+        return dlg.DoModal();
+    };
+    {
+        CSettingsReplacements replaced(strFile);
+        EXPECT_EQ(saveAndExit("Home"), IDOK);
+        EXPECT_EQ(replaced.Count(), 1);
+    }
+    // Another program holds the settings file's lock: the dialog closes at once, and the places
+    // are this run's current ones while the file waits for them.
+    CSettingsLockHolder other(strFile);
+    ASSERT_TRUE(other.IsHeld());
+    testing::internal::CaptureStderr();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(saveAndExit("Away"), IDOK);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, CProfileStore::kLockWait + std::chrono::seconds(2));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Stored("location%d", 0), "Away");
+    EXPECT_EQ(CProfileStore(strFile).GetProfileString("Locations", "location0"), "Home");
+    other.Release();
+    EXPECT_TRUE(Profile().WritePending(std::chrono::milliseconds(0)));
+    CProfileStore check(strFile);
+    EXPECT_EQ(check.GetProfileString("Locations", "location0"), "Away");
+    EXPECT_EQ(check.GetProfileString("Locations", "location23"), "Place 23");
 }

@@ -1,11 +1,15 @@
 #include "DialogDriver.h"
 
 #include "online/CSettingsStore.h"
+#include "online/OnlineWorkers.h"
 #include "online/dialogs/CSignUpDlg.h"
 #include "res/OnlineResources.h"
 #include "res/ResourceIds.h"
+#include "platform/ui/QtBridge.h"
 
 #include <QTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -165,4 +169,32 @@ TEST_F(CSignUpDlgTest, TheFormKeepsDispatchingWhileTheServerIsSlowAndTakesOneSub
     EXPECT_GE(nWaitingTicks, 5);
     EXPECT_EQ(m_server.Connections(), 1);
     EXPECT_EQ(status, "Please check your e-mail to confirm and finish registration.");
+}
+
+TEST_F(CSignUpDlgTest, ClosingTheFormWhileTheServerStallsStopsTheExchangeAtOnce)
+{
+    m_server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+    CSignUp dlg(nullptr);
+    std::chrono::steady_clock::duration took{};
+    dlg.script = [&](CSignUp& d) {
+        d.Type(IDC_SIGNUP_EMAIL, "ada@x.org");
+        d.Type(IDC_SIGNUP_PASSWORD, "pass5");
+        d.Type(IDC_SIGNUP_CONFIRM, "pass5");
+        QTimer poll;
+        std::chrono::steady_clock::time_point closed;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (closed == std::chrono::steady_clock::time_point() && m_server.Connections() > 0) {
+                closed = std::chrono::steady_clock::now();
+                AfxGetTopWidget(&d)->close(); // what the window manager's close box asks of the toolkit
+            }
+        });
+        poll.start(20);
+        d.Press(IDC_SIGNUP_SUBMIT);
+        poll.stop();
+        took = std::chrono::steady_clock::now() - closed;
+    };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    // The exchange would wait 10 s for the reply; the stop ends it at once, and its worker is gone.
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_TRUE(WaitForOnlineWorkers(0));
 }

@@ -3,6 +3,8 @@
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/CDrawSurface.h"
 #include "platform/gdi/CPaintDC.h"
+#include "platform/gdi/CWindowDC.h"
+#include "platform/gdi/CBrush.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/GdiApi.h"
@@ -132,22 +134,6 @@ TEST_F(CPaintDCTest, OffscreenCopyOfAPartialRepaint)
     EXPECT_EQ(img.pixel(40, 30), 0xFF000000u);
 }
 
-TEST_F(CPaintDCTest, ASurfaceBeyondTheBoundIsNotPaintedOn)
-{
-    // One side a pixel too long (a thin strip keeps the test's own image small).
-    m_provider.m_surface.m_image = QImage(kMaxBitmapSide + 1, 2, QImage::Format_RGB32);
-    {
-        CPaintDC dc(nullptr);
-        EXPECT_EQ(dc.GetSafeHdc(), nullptr);
-        CClientDC client(nullptr);
-        EXPECT_EQ(client.GetSafeHdc(), nullptr);
-    }
-    EXPECT_EQ(m_provider.m_nEnded, 1); // the paint still ends, as the window layer expects
-    m_provider.m_surface.m_image = QImage();
-    CClientDC none(nullptr);
-    EXPECT_EQ(none.GetSafeHdc(), nullptr);
-}
-
 namespace {
 
 // A surface that keeps the pixels of one part of the client area only.
@@ -215,4 +201,74 @@ TEST(CPartSurfaceTest, APartDrawsAsTheWholeDoesWithinIt)
     EXPECT_EQ(part.m_image, whole.m_image.copy(part.m_part));
     // The scene reaches every kind of pixel in the part: the copies and the text are there.
     EXPECT_NE(part.m_image.pixel(4, 10), part.m_image.pixel(0, 19));
+}
+
+namespace {
+
+// Every kind of call a paint handler makes, each on the context given.
+void DrawEverything(CDC& dc)
+{
+    DrawScene(dc);
+    CRect rc(2, 2, 40, 30);
+    CBrush brush(RGB(10, 20, 30));
+    dc.FillRect(&rc, &brush);
+    dc.FrameRect(&rc, &brush);
+    dc.InvertRect(&rc);
+    dc.Draw3dRect(&rc, RGB(255, 255, 255), RGB(0, 0, 0));
+    dc.DrawFocusRect(&rc);
+    dc.PatBlt(0, 0, 20, 20, PATCOPY);
+    dc.StretchBlt(0, 0, 40, 30, &dc, 0, 0, 10, 10, SRCCOPY);
+    const POINT pts[] = {{1, 1}, {30, 5}, {10, 25}};
+    dc.Polygon(pts, 3);
+    dc.Polyline(pts, 3);
+    dc.Arc(&rc, CPoint(0, 0), CPoint(40, 30));
+    dc.Rectangle(&rc);
+    dc.DrawText(CString("two\nlines"), &rc, DT_WORDBREAK);
+    EXPECT_GT(dc.GetTextExtent(CString("Kp")).cx, 0);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int nSaved = dc.SaveDC();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(50, 50);
+    dc.IntersectClipRect(0, 0, 10, 10);
+    dc.RestoreDC(nSaved);
+    CRect clip;
+    EXPECT_EQ(dc.GetClipBox(&clip), NULLREGION);
+    EXPECT_EQ(dc.GetPixel(1, 1), CLR_INVALID);
+}
+
+} // namespace
+
+TEST_F(CPaintDCTest, ASurfaceWithoutUsablePixelsTakesEveryCallAndDrawsNothing)
+{
+    struct Case {
+        const char* name;
+        QImage image;
+    };
+    // One side a pixel beyond the bound (a thin strip keeps the test's own image small), and none.
+    const Case cases[] = {{"beyond the bound", QImage(kMaxBitmapSide + 1, 2, QImage::Format_RGB32)},
+                          {"not made", QImage()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_provider.m_surface.m_image = c.image;
+        m_provider.m_surface.m_image.fill(0xFF000000u);
+        const QImage before = m_provider.m_surface.m_image;
+        const int nEnded = m_provider.m_nEnded;
+        {
+            CPaintDC paint(nullptr);
+            ASSERT_NE(paint.GetSafeHdc(), nullptr);
+            EXPECT_EQ(paint.m_ps.hdc, paint.GetSafeHdc());
+            DrawEverything(paint);
+            CClientDC client(nullptr);
+            ASSERT_NE(client.GetSafeHdc(), nullptr);
+            DrawEverything(client);
+            CWindowDC window(nullptr);
+            ASSERT_NE(window.GetSafeHdc(), nullptr);
+            DrawEverything(window);
+        }
+        EXPECT_EQ(m_provider.m_nEnded, nEnded + 1); // the paint still ends, as the window layer expects
+        EXPECT_EQ(m_provider.m_surface.m_rcDrawn, CRect(0, 0, 0, 0));
+        EXPECT_TRUE(m_provider.m_surface.m_image == before);
+    }
 }

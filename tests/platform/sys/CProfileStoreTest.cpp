@@ -1,7 +1,10 @@
 #include "platform/sys/CProfileStore.h"
 
+#include "platform/sys/CFileLock.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/sys/ProfileFormat.h"
+#include "tests/common/SettingsLockHolder.h"
+#include "tests/platform/sys/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,37 +32,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Each test gets an empty settings folder, pointed to by KP_CONFIG_HOME, and the old value back.
-class CProfileStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kp_profile_XXXXXX";
-        m_dir = mkdtemp(pattern);
-        if (const char* old = std::getenv("KP_CONFIG_HOME"))
-            m_saved = old;
-        setenv("KP_CONFIG_HOME", m_dir.c_str(), 1);
-        m_file = m_dir + "/KovraPlanetarium.ini";
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            setenv("KP_CONFIG_HOME", m_saved->c_str(), 1);
-        else
-            unsetenv("KP_CONFIG_HOME");
-        std::filesystem::remove_all(m_dir);
-    }
-
-    std::string m_dir;
-    std::string m_file;
-    std::optional<std::string> m_saved;
-};
+class CProfileStoreTest : public SettingsFileFixture {};
 
 } // namespace
 
@@ -269,10 +242,13 @@ std::vector<std::string> TemporaryFiles(const std::string& dir)
 TEST_F(CProfileStoreTest, TwoProcessesWritingDifferentKeysKeepThemAll)
 {
     constexpr int kKeys = 60;
+    // A write that found the other writer holding the lock for long keeps its value; the end of a
+    // run writes what is kept, as the program's exit does.
     const auto writeKeys = [this](const char* section) {
         CProfileStore store(m_file);
         for (int i = 0; i < kKeys; ++i)
             store.WriteProfileInt(section, ("k" + std::to_string(i)).c_str(), i);
+        store.WritePending(CFileLock::kDefaultWait);
     };
     const pid_t child = InChild([&] { writeKeys("Child"); });
     ASSERT_GT(child, 0);
@@ -421,49 +397,101 @@ TEST_F(CProfileStoreTest, AFileThatCannotBeReadIsNeverWritten)
 
 TEST_F(CProfileStoreTest, AnotherProcessHoldingTheLockDelaysNoReadAndLosesNoValue)
 {
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
     CProfileStore store(m_file);
     ASSERT_TRUE(store.WriteProfileInt("Config", "Language", 1031));
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = InChild([&] {
-        const int fd = ::open((m_file + ".lock").c_str(), O_RDWR);
-        ::flock(fd, LOCK_EX);
-        char c = 1;
-        ::write(ready[1], &c, 1);
-        // Holds the lock until told, or for ten seconds at most so that a writer that waits
-        // without a limit shows as a failed write rather than a hang.
-        pollfd p{release[0], POLLIN, 0};
-        ::poll(&p, 1, 10000);
-    });
-    ASSERT_GT(holder, 0);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_TRUE(store.WriteProfileInt("Update", "Status", 1));
+    CSettingsLockHolder other(m_file);
+    ASSERT_TRUE(other.IsHeld());
 
     testing::internal::CaptureStderr();
-    std::atomic<bool> writeDone{false};
-    BOOL written = TRUE;
-    std::thread writer([&] {
-        written = store.WriteProfileInt("Config", "Language", 1040);
-        writeDone = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the writer is waiting by now
-    EXPECT_EQ(store.GetProfileInt("Config", "Language", 0), 1031u);
-    EXPECT_FALSE(writeDone) << "the read waited for the write";
-    writer.join();
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(WriteFileLocked((m_dir + "/KovraPlanetarium.ini").c_str(), "[A]\n"));
+    // The first write waits about a quarter of a second, the next ones not at all; each value is
+    // this process's current one at once, while the file keeps what it had.
+    auto started = Clock::now();
+    EXPECT_TRUE(store.WriteProfileInt("Config", "Language", 1040));
+    const auto firstTook = Clock::now() - started;
+    EXPECT_GE(firstTook, CProfileStore::kLockWait);
+    EXPECT_LT(firstTook, CProfileStore::kLockWait + 1s);
+    started = Clock::now();
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(store.WriteProfileInt("Locations", ("DLSID" + std::to_string(i)).c_str(), i));
+    EXPECT_TRUE(store.WriteProfileString("Update", nullptr, nullptr));
+    EXPECT_LT(Clock::now() - started, 1s);
+    EXPECT_TRUE(store.HasPendingWrites());
+    EXPECT_EQ(store.GetProfileInt("Config", "Language", 0), 1040u);
+    EXPECT_EQ(store.GetProfileInt("Update", "Status", 0), 0u);
+    EXPECT_EQ(CProfileStore(m_file).GetProfileInt("Config", "Language", 0), 1031u);
+    // Meanwhile the other program writes keys of its own: they are seen beside the kept values.
+    other.AppendToSettings("[Other]\nKept=7\n");
+    EXPECT_EQ(store.GetProfileInt("Other", "Kept", 0), 7u);
+    EXPECT_EQ(store.GetProfileInt("Locations", "DLSID39", 0), 39u);
+    EXPECT_FALSE(store.WritePending(0ms));
+    EXPECT_FALSE(WriteFileLocked(m_file.c_str(), "[A]\n"));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("locked"), std::string::npos) << said;
-    EXPECT_EQ(store.GetProfileInt("Config", "Language", 0), 1031u);
-    EXPECT_EQ(CProfileStore(m_file).GetProfileInt("Config", "Language", 0), 1031u);
+    EXPECT_NE(said.find("locked by another program"), std::string::npos) << said;
 
-    ASSERT_EQ(::write(release[1], &c, 1), 1);
-    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
-    EXPECT_TRUE(store.WriteProfileInt("Config", "Language", 1040));
-    EXPECT_EQ(CProfileStore(m_file).GetProfileInt("Config", "Language", 0), 1040u);
-    for (int fd : {ready[0], ready[1], release[0], release[1]})
-        ::close(fd);
+    other.Release();
+    EXPECT_TRUE(store.WritePending(0ms));
+    EXPECT_FALSE(store.HasPendingWrites());
+    CProfileStore check(m_file);
+    EXPECT_EQ(check.GetProfileInt("Config", "Language", 0), 1040u);
+    EXPECT_EQ(check.GetProfileInt("Locations", "DLSID39", 0), 39u);
+    EXPECT_EQ(check.GetProfileInt("Update", "Status", 0), 0u);
+    EXPECT_EQ(check.GetProfileInt("Other", "Kept", 0), 7u);
+}
+
+TEST_F(CProfileStoreTest, TheNextWriteOnceTheLockIsFreeTakesTheKeptValuesAlong)
+{
+    CProfileStore store(m_file);
+    {
+        CSettingsLockHolder other(m_file);
+        ASSERT_TRUE(other.IsHeld());
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(store.WriteProfileString("Installed", "Country", "HR"));
+        EXPECT_TRUE(store.WriteProfileInt("Installed", "ABID", 4));
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_TRUE(store.HasPendingWrites());
+    ASSERT_TRUE(store.WriteProfileInt("Config", "Language", 1050));
+    EXPECT_FALSE(store.HasPendingWrites());
+    CProfileStore check(m_file);
+    EXPECT_EQ(check.GetProfileString("Installed", "Country"), "HR");
+    EXPECT_EQ(check.GetProfileInt("Installed", "ABID", 0), 4u);
+    EXPECT_EQ(check.GetProfileInt("Config", "Language", 0), 1050u);
+}
+
+TEST_F(CProfileStoreTest, ThreadsOfTheProcessNeverTimeEachOtherOut)
+{
+    // One thread writes 300 values one by one while another, through a second store on the same
+    // file, makes single writes: none fails or is kept back as if another program held the lock.
+    CProfileStore store(m_file);
+    testing::internal::CaptureStderr();
+    std::atomic<bool> busyDone{false};
+    std::atomic<int> failed{0};
+    std::thread busy([&] {
+        for (int i = 0; i < 300; ++i)
+            failed += store.WriteProfileInt("Busy", ("k" + std::to_string(i)).c_str(), i) ? 0 : 1;
+        busyDone = true;
+    });
+    int singles = 0;
+    std::thread single([&] {
+        CProfileStore second(m_file);
+        while (!busyDone || singles < 3) {
+            failed += second.WriteProfileInt("Single", ("k" + std::to_string(singles)).c_str(), singles) ? 0 : 1;
+            ++singles;
+        }
+    });
+    busy.join();
+    single.join();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(said, "");
+    EXPECT_FALSE(store.HasPendingWrites());
+    CProfileStore check(m_file);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(check.GetProfileInt("Busy", ("k" + std::to_string(i)).c_str(), -1), static_cast<UINT>(i)) << i;
+    for (int i = 0; i < singles; ++i)
+        ASSERT_EQ(check.GetProfileInt("Single", ("k" + std::to_string(i)).c_str(), -1), static_cast<UINT>(i)) << i;
 }

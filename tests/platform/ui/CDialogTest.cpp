@@ -129,6 +129,65 @@ TEST_F(CDialogTest, EscapeAndTheCloseBoxCancelWithoutSaving)
     }
 }
 
+// Records its close and cancel handlers; with bKeepOpen its close handler keeps it open.
+class CClosingDlg : public CTestDlg {
+public:
+    std::vector<std::string> handled;
+    bool bKeepOpen = false;
+    afx_msg void OnClose()
+    {
+        handled.emplace_back("close");
+        if (!bKeepOpen)
+            CTestDlg::OnClose();
+    }
+    void OnCancel() override
+    {
+        handled.emplace_back("cancel");
+        CTestDlg::OnCancel();
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CClosingDlg, CTestDlg)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+TEST_F(CDialogTest, TheTitleBarsCloseRequestRunsTheCloseHandlerWhichCancels)
+{
+    constexpr int kStillRunning = 4711;
+    for (const bool keepOpen : {false, true}) {
+        SCOPED_TRACE(keepOpen ? "a close handler that keeps it open" : "the framework's close handling");
+        CClosingDlg dlg;
+        dlg.bKeepOpen = keepOpen;
+        bool bShownAfterClose = false;
+        dlg.onInit = [&](CTestDlg& d) {
+            QTest::keyClicks(d.Item(kName), "zz");
+            // What the window manager's close box asks of the toolkit.
+            QWidget* top = AfxGetTopWidget(&d);
+            ASSERT_NE(top, nullptr);
+            EXPECT_FALSE(top->close()) << "the toolkit closed the window itself";
+            bShownAfterClose = ::IsWindow(d.m_hWnd) && d.IsWindowVisible();
+            // A run that the close did not end is ended here, so the test ends either way.
+            if (dlg.handled.empty() || bShownAfterClose)
+                d.EndDialog(kStillRunning);
+        };
+        const INT_PTR result = dlg.DoModal();
+        EXPECT_EQ(dlg.m_strName, "abc"); // nothing saved
+        if (keepOpen) {
+            EXPECT_EQ(dlg.handled, std::vector<std::string>{"close"});
+            EXPECT_TRUE(bShownAfterClose);
+            EXPECT_EQ(result, kStillRunning);
+        } else {
+            EXPECT_EQ(dlg.handled, (std::vector<std::string>{"close", "cancel"}));
+            EXPECT_FALSE(bShownAfterClose);
+            EXPECT_EQ(result, IDCANCEL);
+        }
+        EXPECT_EQ(dlg.m_hWnd, nullptr);
+    }
+}
+
 TEST_F(CDialogTest, EnterOnAFocusedPushButtonPressesThatButton)
 {
     CTestDlg dlg;

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <fstream>
@@ -110,6 +111,16 @@ public:
     afx_msg void OnC() { Log().push_back("frame C"); }
     afx_msg void OnUpdateB(CCmdUI* p) { p->Enable(m_bBEnabled); }
     afx_msg void OnUpdateC(CCmdUI* p) { p->SetRadio(m_nRadio == 2); }
+    afx_msg void OnClose()
+    {
+        Log().push_back("frame close");
+        CFrameWnd::OnClose();
+    }
+    afx_msg void OnDestroy()
+    {
+        Log().push_back("frame destroy");
+        CFrameWnd::OnDestroy();
+    }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -117,6 +128,8 @@ protected:
 IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
     ON_COMMAND(ID_A, OnA)
     ON_COMMAND(ID_B, OnB)
     ON_COMMAND(ID_C, OnC)
@@ -151,8 +164,12 @@ protected:
     }
     void TearDown() override
     {
-        if (m_app.m_pMainWnd != nullptr)
-            m_app.m_pMainWnd->DestroyWindow();
+        // Destroying the main window quits the application, and a quit left pending ends every
+        // later modal run at once: the frame goes as an ordinary window.
+        if (CWnd* pFrame = m_app.m_pMainWnd) {
+            m_app.m_pMainWnd = nullptr;
+            pFrame->DestroyWindow();
+        }
     }
 
     CTestApp m_app;
@@ -178,6 +195,29 @@ TEST_F(CFrameWndTest, TemplateBuildsFrameDocumentAndViewWithOneInitialUpdate)
     EXPECT_GT(view.top, 0);
     EXPECT_EQ(view.bottom, bar.top);
     EXPECT_EQ(bar.bottom, client.bottom);
+}
+
+TEST_F(CFrameWndTest, TheTitleBarsCloseRequestGoesThroughTheFramesCloseHandler)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    QWidget* top = AfxGetTopWidget(m_pFrame);
+    ASSERT_NE(top, nullptr);
+    // What the window manager's close box asks of the toolkit: the frame closes itself, as its
+    // close handler says, instead of the toolkit hiding it.
+    top->close();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"frame close", "frame destroy"}));
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+    // Its widgets go as the event loop would take them, before the next test shows its menus.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(CFrameWndTest, AMainWindowStillThereWhenTheLoopEndsIsDestroyedBeforeTheProgramEnds)
+{
+    m_pFrame->ShowWindow(SW_SHOW);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    m_app.Run();
+    EXPECT_EQ(Log(), std::vector<std::string>{"frame destroy"});
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
 }
 
 TEST_F(CFrameWndTest, CommandsGoToTheActiveViewFirstThenTheFrame)

@@ -61,6 +61,35 @@ TEST(ControlsLookTest, AnEditableComboShowsTheStartOfALongEntry)
     host.DestroyWindow();
 }
 
+// The field and the drop-down button side by side inside the box, as the box's owner measures
+// what its field can show.
+TEST(ControlsLookTest, AComboTellsWhereItsFieldAndButtonLie)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(100, 100, 400, 400), nullptr, 0));
+    for (DWORD style : {DWORD(CBS_DROPDOWN), DWORD(CBS_DROPDOWNLIST)}) {
+        SCOPED_TRACE(style);
+        CComboBox c;
+        ASSERT_TRUE(c.Create(WS_CHILD | WS_VISIBLE | style, CRect(10, 10, 190, 200), &host, 20));
+        CRect client;
+        c.GetClientRect(&client);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(c.GetComboBoxInfo(&info));
+        const CRect field(info.rcItem), button(info.rcButton);
+        EXPECT_GT(field.Width(), 120);
+        EXPECT_GT(button.Width(), 5);
+        EXPECT_LE(field.right, button.left);
+        EXPECT_GE(field.left, 0);
+        EXPECT_LE(button.right, client.right);
+        EXPECT_GT(field.Height(), 5);
+        EXPECT_LE(field.bottom, client.bottom);
+        EXPECT_EQ(info.hwndCombo, c.GetSafeHwnd());
+        c.DestroyWindow();
+    }
+    host.DestroyWindow();
+}
+
 TEST(ControlsLookTest, TheCalendarFollowsTheProgramsLocaleAndFirstDayOfWeek)
 {
     const QLocale saved;

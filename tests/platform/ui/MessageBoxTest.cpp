@@ -2,6 +2,8 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/CWnd.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,7 +27,9 @@ TEST(MessageBox, EachIconFlagShowsItsIcon)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QMessageBox::Icon shown = static_cast<QMessageBox::Icon>(-1);
-        QTimer::singleShot(0, [&] {
+        // The answer goes with this row: a box that never showed must not leave it to a later test.
+        const QObject rowScope;
+        QTimer::singleShot(0, &rowScope, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             shown = box->icon();
@@ -34,4 +38,37 @@ TEST(MessageBox, EachIconFlagShowsItsIcon)
         EXPECT_EQ(IDOK, AfxMessageBox("text", MB_OK | row.nFlag));
         EXPECT_EQ(row.icon, shown);
     }
+}
+
+TEST(MessageBox, ABoxEndsWithTheWindowThatOwnsIt)
+{
+    // A box open while its owner goes (the main window destroyed by a message that came meanwhile)
+    // ends as its close box would end it, and stays neither on the screen nor in the program's way.
+    CWnd owner;
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, 200, 100), nullptr, 0));
+    owner.ShowWindow(SW_SHOW);
+    bool bOpened = false;
+    bool bStayed = false;
+    QTimer destroyOwner;
+    destroyOwner.setSingleShot(true);
+    QObject::connect(&destroyOwner, &QTimer::timeout, [&] {
+        bOpened = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        owner.DestroyWindow();
+    });
+    destroyOwner.start(0);
+    // Only when the box outlived its owner: it is closed here, so that the test ends.
+    QTimer closeLeftover;
+    closeLeftover.setSingleShot(true);
+    QObject::connect(&closeLeftover, &QTimer::timeout, [&] {
+        if (QWidget* pBox = QApplication::activeModalWidget()) {
+            bStayed = true;
+            pBox->close();
+        }
+    });
+    closeLeftover.start(3000);
+    EXPECT_EQ(AfxShowMessageBox(&owner, "text", "caption", MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_TRUE(bOpened);
+    EXPECT_FALSE(bStayed);
+    EXPECT_EQ(owner.m_hWnd, nullptr);
 }

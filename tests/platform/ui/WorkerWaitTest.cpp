@@ -148,3 +148,48 @@ TEST_F(WorkerWaitTest, TheOwnerIsHeldOffUnlessTheWindowIsModal)
         waiting.DestroyWindow();
     }
 }
+
+TEST_F(WorkerWaitTest, WorkOnAThreadOfTheCallersKindIsAskedToStopOnceTheWaitingWindowCloses)
+{
+    // The work would wait 10 s unless asked to stop; the wait asks once the window is hidden (as a
+    // dialog that ends) or destroyed, and still waits for the work's end.
+    struct Case {
+        const char* name;
+        std::function<void(CBusyWnd&)> close;
+    };
+    const Case cases[] = {{"hidden", [](CBusyWnd& w) { w.ShowWindow(SW_HIDE); }},
+                          {"destroyed", [](CBusyWnd& w) { w.DestroyWindow(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBusyWnd waiting;
+        ASSERT_TRUE(waiting.CreateEx(0, nullptr, "waiting", WS_POPUP, CRect(0, 0, 30, 20), nullptr, 0));
+        waiting.ShowWindow(SW_SHOW);
+        std::atomic<bool> bStop{false};
+        std::atomic<int> nStops{0};
+        std::thread thread;
+        const AfxWorkThread kind{[&](std::function<void()> fnBody) {
+                                     thread = std::thread(std::move(fnBody));
+                                     return true;
+                                 },
+                                 [&] {
+                                     ++nStops;
+                                     bStop = true;
+                                 },
+                                 [&] { thread.join(); }};
+        bool bStopped = false;
+        QTimer::singleShot(50, [&] { c.close(waiting); });
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::function<void()> work = [&] {
+            for (int i = 0; i < 1000 && !bStop; ++i)
+                Sleep(10);
+            bStopped = bStop;
+        };
+        AfxRunWorkWhileDispatching(&waiting, work, kind);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+        EXPECT_TRUE(bStopped);
+        EXPECT_EQ(nStops, 1);
+        EXPECT_FALSE(thread.joinable());
+        if (::IsWindow(waiting.m_hWnd))
+            waiting.DestroyWindow();
+    }
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 bool AnyPixelOf(const CCanvas& canvas, const CRect& box, COLORREF colour)
@@ -131,6 +133,58 @@ TEST_F(CHoriDatenTest, LastHeadingWholeAndColumnsApart)
     for (int x = 246; x < 250 && !gap; ++x)
         gap = !AnyPixelOf(canvas, CRect(x, 21, x + 1, 150), RGB(210, 210, 210));
     EXPECT_TRUE(gap);
+}
+
+// The Moon's distance has no leading blank of its own: in the normal column it still stands
+// apart from its altitude, as the other rows' distances do, and ends inside the pane.
+TEST_F(CHoriDatenTest, MoonDistanceStandsApartFromItsAltitude)
+{
+    struct Case {
+        const char* name;
+        double altitude;
+        double distanceKm;
+    };
+    const Case cases[] = {
+        {"wide altitude, far Moon", 46.4949, 246007 * 1.609},
+        {"below the horizon, near Moon", -55.0936, 356500.0},
+        {"the widest digits", 88.8888, 408888 * 1.609},
+    };
+    constexpr int kWidth = 309; // the normal column inside its borders
+    for (int b = 0; b < kBodyCount; ++b) {
+        g_SkyState.m_strBodyName[b] = "Moon";
+        g_SkyState.m_dDistance[b] = 1.0;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_SkyState.m_dAltitude[BODY_MOON] = c.altitude;
+        g_SkyState.m_dDistance[BODY_MOON] = c.distanceKm;
+        CViewHost<CHoriDaten> host(kWidth, 163);
+        CCanvas canvas(kWidth, 163);
+        host.Paint(canvas);
+        // The ink of the Moon's row (its text top at 147 - 6) from the altitude column on.
+        const COLORREF ink = c.altitude > 0 ? RGB(255, 255, 64) : RGB(210, 210, 210);
+        std::vector<bool> column(kWidth, false);
+        for (int x = 168; x < kWidth; ++x)
+            column[static_cast<size_t>(x)] = AnyPixelOf(canvas, CRect(x, 141, x + 1, 163), ink);
+        int last = kWidth - 1;
+        while (last > 168 && !column[static_cast<size_t>(last)])
+            --last;
+        // The distance is the row's last word: glyphs no more than 2 pixels apart.
+        int start = last;
+        for (int x = last; x > 168; --x) {
+            if (column[static_cast<size_t>(x)])
+                start = x;
+            else if (start - x > 2)
+                break;
+        }
+        int gap = 0;
+        while (start - gap - 1 > 168 && !column[static_cast<size_t>(start - gap - 1)])
+            ++gap;
+        EXPECT_GT(start, 240);
+        // As wide as the blanks before the other rows' digits, not the 3 or 4 pixels of two glyphs.
+        EXPECT_GE(gap, 6) << "altitude and distance run together at " << start;
+        EXPECT_LE(last, kWidth - 3) << "the distance reaches the pane's edge";
+    }
 }
 
 } // namespace

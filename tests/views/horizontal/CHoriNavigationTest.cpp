@@ -1,5 +1,6 @@
 #include "HoriTestSupport.h"
 
+#include "platform/ui/QtBridge.h"
 #include "res/HorizontalResources.h"
 #include "res/ViewsResources.h"
 #include "views/common/ViewMessages.h"
@@ -7,6 +8,9 @@
 #include "views/horizontal/HoriLocationEditor.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
 
 #include <functional>
 
@@ -85,6 +89,18 @@ protected:
     }
     std::unique_ptr<CViewHost<CHoriNavigationProbe>> m_pHost;
 };
+
+// The right end of the dark text ink inside the location list's field, in field pixels.
+int LocationInkEnd(CComboBox& list, const CRect& field)
+{
+    const QImage image = AfxGetWidget(&list)->grab().toImage();
+    int end = -1;
+    for (int y = field.top; y < field.bottom && y < image.height(); ++y)
+        for (int x = field.left; x < field.right && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                end = std::max(end, x + 1);
+    return end;
+}
 
 TEST_F(CHoriNavigationTest, StepListAndTickAgreeFromTheStart)
 {
@@ -241,6 +257,45 @@ TEST_F(CHoriNavigationTest, LocationListKeepsSlotNumbers)
     g_SkyState.m_nCitySel = 2;
     p.SendMessage(WM_TIMER, CHoriNavigation::kLocationListTimer, 0);
     EXPECT_EQ(p.m_cbLocation.GetCurSel(), 0);
+}
+
+// The chosen location shows whole in the field, short of the drop-down button, in both forms;
+// a name that fits keeps the form's font.
+TEST_F(CHoriNavigationTest, LocationFieldShowsTheWholeName)
+{
+    struct Case {
+        const char* name;
+        int form, width, height;
+        const char* location;
+        bool formFont;
+    };
+    const Case cases[] = {
+        {"compact form, long name", 155, 251, 188, "Thousand Oaks, California, USA", false},
+        {"compact form, short name", 155, 251, 188, "Berlin", true},
+        {"normal form, long name", 130, 313, 220, "Thousand Oaks, California, USA", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ProgramState.m_nHoriNavDialogId = c.form;
+        g_ProgramState.m_bCompact = c.form == 155 ? 1 : 0;
+        Slot(0, c.location, 118.8, 34.2);
+        g_SkyState.m_nCitySel = 0;
+        CViewHost<CHoriNavigationProbe> host(c.width, c.height, new CHoriNavigationProbe);
+        CHoriNavigationProbe& p = *host.view;
+        host.host.ShowWindow(SW_SHOW);
+        p.SendMessage(WM_TIMER, CHoriNavigation::kLocationListTimer, 0);
+        ASSERT_EQ(p.m_cbLocation.GetCurSel(), 0);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(p.m_cbLocation.GetComboBoxInfo(&info));
+        const CRect field(info.rcItem);
+        EXPECT_LE(field.right, info.rcButton.left);
+        const int end = LocationInkEnd(p.m_cbLocation, field);
+        EXPECT_GT(end, field.left + 20);
+        EXPECT_LE(end, field.right - 3) << "the name runs into the drop-down button";
+        EXPECT_EQ(p.m_cbLocation.GetFont() == p.GetFont(), c.formFont);
+        host.host.ShowWindow(SW_HIDE);
+    }
 }
 
 TEST_F(CHoriNavigationTest, LocationEditorGetsTheSlotsAndItsChangesApplyAtOnce)

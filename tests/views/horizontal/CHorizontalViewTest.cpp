@@ -106,6 +106,20 @@ TEST_F(CHorizontalViewTest, LayoutByCompactFlagAndSmallDialog)
     EXPECT_EQ(m_nMessageBoxes, 0);
 }
 
+TEST_F(CHorizontalViewTest, ADemoPaneTallerThanTheDrawingBoundPaintsNothing)
+{
+    // The demo pane of a 1280 x 20000 main window gets no pixels: the tiled background of its
+    // erase draws nothing, as does the rest of its paint, and the pane lives on.
+    g_ProgramState.m_nHoriInfoDialogId = IDD_HORI_INFO;
+    CViewHost<CInfoDlg> host(313, 20000);
+    CRect rc;
+    host.view->GetClientRect(&rc);
+    ASSERT_GT(rc.Height(), kMaxBitmapSide);
+    host.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(::IsWindow(host.view->m_hWnd));
+    EXPECT_EQ(m_nMessageBoxes, 0);
+}
+
 TEST_F(CHorizontalViewTest, DemoButtonsReachTheNavigationPane)
 {
     g_ProgramState.m_bCompact = 0;

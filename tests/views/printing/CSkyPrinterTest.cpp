@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -329,5 +331,173 @@ TEST_F(CSkyPrinterTest, GeocentricTableBoxClosesOnThePage)
             lines += run == 5 ? 1 : 0;
         }
         EXPECT_EQ(lines, 3);
+    }
+}
+
+namespace {
+
+constexpr COLORREF kLabelInk = RGB(32, 32, 32);
+
+int Count(const CPdfPage& page, const CRect& box, COLORREF colour)
+{
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(box.top)); y < std::min(page.Height(), static_cast<int>(box.bottom)); ++y)
+        for (int x = std::max(0, static_cast<int>(box.left)); x < std::min(page.Width(), static_cast<int>(box.right));
+             ++x)
+            n += page.At(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+// The body names a page prints, each measured alone: the ink a whole, uncovered name leaves.
+int InkOfNames(const QString& path, int dpi, short orientation, const char* face, std::initializer_list<int> bodies)
+{
+    CPdfPage page(path, dpi, orientation);
+    EXPECT_TRUE(page.ok);
+    CPageTools tools(&page.dc);
+    page.dc.SelectObject(tools.MakeFont(face, 16, 700));
+    page.dc.SetTextColor(kLabelInk);
+    int ink = 0;
+    for (int b : bodies) {
+        const CString& name = g_SkyState.m_strBodyName[b];
+        page.dc.TextOut(10, 10, name);
+        const CSize size = page.dc.GetTextExtent(name);
+        ink += Count(page, CRect(CPoint(10, 10), size), kLabelInk);
+        page.dc.FillSolidRect(0, 0, 20 + size.cx, 20 + size.cy, kWhite);
+    }
+    return ink;
+}
+
+// A disc that nothing covers shows its colour at its centre and half way to its rim all round.
+void ExpectDiscUncovered(const CPdfPage& page, CPoint centre, int radius, COLORREF colour, const char* name)
+{
+    SCOPED_TRACE(name);
+    const int h = radius / 2;
+    for (const CPoint& d : {CPoint(0, 0), CPoint(h, 0), CPoint(-h, 0), CPoint(0, h), CPoint(0, -h)})
+        EXPECT_EQ(page.At(centre.x + d.x, centre.y + d.y), colour) << d.x << "," << d.y;
+}
+
+void NameBodies()
+{
+    const char* names[kBodyCount] = {"Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
+                                     "Saturn", "Uranus",  "Neptune", "Pluto", "Moon"};
+    for (int b = 0; b < kBodyCount; ++b)
+        g_SkyState.m_strBodyName[b] = names[b];
+}
+
+} // namespace
+
+// The bodies of a December night, with Saturn and Neptune close to the chart's 0 h edge and
+// Mercury beside the Sun: every name prints whole and uncovered, inside the page and the chart,
+// and no name covers a body; the hour labels end inside the page.
+TEST_F(CSkyPrinterTest, GeocentricNamesStayWholeAndApart)
+{
+    NameBodies();
+    struct Place {
+        int body;
+        double ra, dec;
+    };
+    const Place places[] = {{0, 17.525, -23.27}, {1, 16.84, -22.64}, {2, 14.46, -11.55},
+                            {4, 10.627, 11.62},  {5, 9.968, 13.32},  {6, 0.5597, 0.84},
+                            {7, 4.064, 20.59},   {8, 0.1355, -0.63}, {10, 22.3, -9.44}};
+    for (const Place& p : places) {
+        g_SkyState.m_dRA[p.body] = p.ra;
+        g_SkyState.m_dDec[p.body] = p.dec;
+    }
+    for (int dpi : {100, 300}) {
+        SCOPED_TRACE(dpi);
+        CPdfPage page(Path("geonames.pdf"), dpi, DMORIENT_LANDSCAPE);
+        ASSERT_TRUE(page.ok);
+        CSkyPrinter().PrintGeocentric(&page.dc, nullptr, CSkyState(g_SkyState));
+        const double s = dpi / 96.0;
+        const CPoint topLeft = GeoPoint(page, 24, 45), bottomRight = GeoPoint(page, 0, -45);
+        const CRect chart(topLeft, bottomRight);
+        EXPECT_EQ(Count(page, CRect(0, 0, page.Width(), page.Height()), kLabelInk),
+                  InkOfNames(Path("alone.pdf"), dpi, DMORIENT_LANDSCAPE, "SansSerif", {0, 1, 2, 4, 5, 6, 7, 8, 10}))
+            << "a name is cut or covered";
+        // ... and none of it outside the chart's frame.
+        EXPECT_EQ(Count(page, CRect(chart.right + 4, 0, page.Width(), page.Height()), kLabelInk), 0);
+        CAstroEngine engine;
+        for (const Place& p : places) {
+            const int r = static_cast<int>((p.body == 0 ? 6 : 4) * s);
+            ExpectDiscUncovered(page, GeoPoint(page, p.ra, p.dec), r, engine.GetBodyColor(p.body),
+                                g_SkyState.m_strBodyName[p.body]);
+        }
+        // The hour labels above the chart end before the page's right edge.
+        EXPECT_EQ(Count(page, CRect(page.Width() - 2, 0, page.Width(), chart.top), RGB(64, 64, 64)), 0);
+        EXPECT_GT(Count(page, CRect(chart.right - static_cast<int>(30 * s), 0, page.Width(), chart.top),
+                        RGB(64, 64, 64)),
+                  0);
+    }
+}
+
+// Saturn and Neptune a degree apart, Mars beside Jupiter: each name prints whole, and none covers
+// another body.
+TEST_F(CSkyPrinterTest, HorizontalNamesStayWholeAndApart)
+{
+    NameBodies();
+    struct Place {
+        int body;
+        double az, alt;
+    };
+    const Place places[] = {{6, 100.0, 30.0}, {8, 99.0, 29.0}, {4, 300.6, 53.5}, {5, 311.5, 61.3}, {7, 95.6, 60.0}};
+    for (const Place& p : places) {
+        g_SkyState.m_dAzimuth[p.body] = p.az;
+        g_SkyState.m_dAltitude[p.body] = p.alt;
+    }
+    for (int dpi : {100, 300}) {
+        SCOPED_TRACE(dpi);
+        CPdfPage page(Path("horinames.pdf"), dpi, DMORIENT_PORTRAIT);
+        ASSERT_TRUE(page.ok);
+        CSkyPrinter().PrintHorizontal(&page.dc, nullptr, CSkyState(g_SkyState));
+        const double s = dpi / 96.0;
+        const double W = page.dc.GetDeviceCaps(HORZSIZE) / 25.4 * dpi;
+        const int cx = static_cast<int>(W / 2);
+        const int cy = static_cast<int>(W / 2 + 0.4 * dpi);
+        const int R = static_cast<int>(page.dc.GetDeviceCaps(HORZSIZE) / 25.4 * dpi / 2 - 15 * s);
+        EXPECT_EQ(Count(page, CRect(0, 0, page.Width(), cy + R), kLabelInk),
+                  InkOfNames(Path("alone.pdf"), dpi, DMORIENT_PORTRAIT, "Arial", {4, 5, 6, 7, 8}))
+            << "a name is cut or covered";
+        CAstroEngine engine;
+        for (const Place& p : places) {
+            int x = 0, y = 0;
+            engine.ProjectHorizontal(cx, cy, R, p.az, p.alt, &x, &y, 1);
+            ExpectDiscUncovered(page, CPoint(x, y), static_cast<int>(4 * s), engine.GetBodyColor(p.body),
+                                g_SkyState.m_strBodyName[p.body]);
+        }
+    }
+}
+
+// At a large zoom the Sun carries its name: Mercury just right of the Sun lies where that name
+// goes, and Venus's name would cover the Sun. Both discs and all names print whole.
+TEST_F(CSkyPrinterTest, HeliocentricNamesCoverNeitherTheSunNorAPlanet)
+{
+    NameBodies();
+    CSkyState& sky = g_SkyState;
+    sky.m_dRadius[1] = 0.4; // Mercury right of the Sun
+    sky.m_dEclLon[1] = 270;
+    sky.m_dRadius[2] = 0.2; // Venus left of it
+    sky.m_dEclLon[2] = 90;
+    sky.m_dRadius[3] = 1.0; // the Earth below it
+    sky.m_dEclLon[3] = 180;
+    constexpr int kDpi = 300;
+    constexpr int kZoom = 100; // 300 device pixels per astronomical unit: the Sun is named
+    CPdfPage page(Path("helionames.pdf"), kDpi, DMORIENT_PORTRAIT);
+    ASSERT_TRUE(page.ok);
+    CSkyPrinter().PrintHeliocentric(&page.dc, nullptr, CSkyState(sky), kZoom);
+    const double s = kDpi / 96.0;
+    const int W = static_cast<int>(page.dc.GetDeviceCaps(HORZSIZE) * kDpi / 25.4);
+    const int C = static_cast<int>(W - 60 * s) / 2;
+    const CPoint sun(static_cast<int>(40 * s) + C, static_cast<int>(80 * s) + C);
+    const int z = kDpi * kZoom * 6 / 600;
+    EXPECT_EQ(Count(page, CRect(sun.x - C, sun.y - C, sun.x + C, sun.y + C), kLabelInk),
+              InkOfNames(Path("alone.pdf"), kDpi, DMORIENT_PORTRAIT, "SansSerif", {0, 1, 2, 3}))
+        << "a name is cut or covered";
+    CAstroEngine engine;
+    ExpectDiscUncovered(page, sun, static_cast<int>(9 * s), engine.GetBodyColor(0), "Sun");
+    for (int i = 1; i <= 3; ++i) {
+        int x = 0, y = 0;
+        engine.ProjectHeliocentric(sky.m_dEclLon[i], sky.m_dRadius[i], z, &x, &y);
+        ExpectDiscUncovered(page, CPoint(sun.x + x, sun.y + y), static_cast<int>(4 * s), engine.GetBodyColor(i),
+                            sky.m_strBodyName[i]);
     }
 }

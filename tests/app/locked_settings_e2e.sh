@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# End-to-end run of the real program under Xvfb while another program (flock from util-linux)
+# holds the settings file's lock:
+# 1. held for a whole first start: within seconds the program says once that the settings could not
+#    be saved yet, its sky comes up, File > Exit says they could not be saved and ends the process
+#    within seconds, and the file stays as the other program keeps it;
+# 2. taken after a first start that saved its settings: Preferences OK closes the dialog at once,
+#    the program says once that the settings wait, and once the lock is free they reach the file
+#    beside what the other program wrote meanwhile; File > Exit then ends the process at once.
+# The bounds carry ample slack for loaded machines (a program that waited for the lock for each
+# value would take minutes). Exit code 77 (skipped) when Xvfb, xdotool, xwd or flock is missing.
+set -uo pipefail
+
+program=$(realpath "${1:?program path}")
+for tool in Xvfb xdotool xwd flock; do
+  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+
+. "$(dirname "$0")/e2e_support.sh"
+holder_pid=""
+trap '[ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null; cleanup' EXIT
+
+settings="$scratch/config/KovraPlanetarium.ini"
+setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
+now_ms() { date +%s%3N; }
+# Runs the command until it succeeds, for at most the given milliseconds.
+wait_until() {
+  local limit=$1 started
+  shift
+  started=$(now_ms)
+  until "$@"; do
+    [ $(($(now_ms) - started)) -lt "$limit" ] || return 1
+    sleep 0.05
+  done
+}
+running() { kill -0 "$program_pid" 2>/dev/null; }
+ended() { ! running; }
+message_box() { xdotool search --onlyvisible --name '^Kovra Razarevuzov$' 2>/dev/null | head -n1; }
+box_shown() { [ -n "$(message_box)" ]; }
+box_gone() { [ -z "$(message_box)" ]; }
+main_window() { xdotool search --onlyvisible --name '^Kovra Razarevuzov V' 2>/dev/null | head -n1; }
+main_shown() { [ -n "$(main_window)" ]; }
+preferences_shown() { xdotool search --onlyvisible --name '^Preferences$' >/dev/null 2>&1; }
+preferences_gone() { ! preferences_shown; }
+has_line() { grep -q "^$1\$" "$settings" 2>/dev/null; }
+answer_box() {
+  xdotool windowfocus --sync "$(message_box)" 2>/dev/null
+  xdotool key Return
+  wait_until 5000 box_gone || fail "the message box stayed after Return"
+}
+locked_lines() { grep -c 'is locked by another program' "$scratch/program.log"; }
+
+# The other program: holds the lock from a process of its own until killed.
+hold_lock() {
+  rm -f "$scratch/held"
+  (exec 9>>"$settings.lock" && flock -x 9 && : >"$scratch/held" && exec sleep 600) &
+  holder_pid=$!
+  wait_until 5000 test -e "$scratch/held" || fail "the lock could not be taken"
+}
+release_lock() {
+  kill "$holder_pid" && wait "$holder_pid" 2>/dev/null
+  holder_pid=""
+}
+
+# Whether two screenshots differ in at least the given number of bytes.
+differ_by() { [ "$(cmp -l "$1" "$2" 2>/dev/null | head -n "$3" | wc -l)" -ge "$3" ]; }
+shot() { xwd -root -silent >"$scratch/$1.xwd"; }
+# The intro takes a key once its 3 seconds are over; the sky then replaces most of the screen
+# (a tenth of the screen's 5 MB at least), which a changed line of the intro's text does not.
+sky_shown() {
+  xdotool key shift
+  shot now
+  differ_by "$scratch/intro.xwd" "$scratch/now.xwd" 500000
+}
+# File > Exit Program from the keyboard: the menu that opens takes the next key.
+exit_program() {
+  xdotool windowfocus --sync "$(main_window)" 2>/dev/null
+  exit_clicked=$(now_ms)
+  xdotool key alt+f x
+}
+# After exit_program: the process ends with exit code 0 within the bound.
+expect_ended() {
+  local took status
+  wait_until 15000 ended || fail "the program did not end after Exit"
+  took=$(($(now_ms) - exit_clicked))
+  wait "$program_pid"
+  status=$?
+  program_pid=""
+  echo "ended $took ms after Exit"
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ "$took" -le 10000 ] || fail "the process ended $took ms after Exit"
+}
+settings_untouched() { printf '%s' "$setup" | cmp -s - "$settings"; }
+
+start_xvfb
+
+# 1. The lock held through a whole first start.
+printf '%s' "$setup" >"$settings"
+hold_lock
+started=$(now_ms)
+start_program
+wait_until 30000 box_shown || fail "no message that the settings could not be saved"
+told=$(($(now_ms) - started))
+running || fail "the program ended during start-up"
+shot intro
+[ "$(locked_lines)" -eq 1 ] || fail "the lock was reported $(locked_lines) times on stderr"
+answer_box
+xdotool windowfocus --sync "$(main_window)" 2>/dev/null
+wait_until 30000 sky_shown || fail "the intro did not give way to the sky"
+sky=$(($(now_ms) - started))
+echo "told after $told ms, sky after $sky ms"
+[ "$told" -le 20000 ] || fail "the first start took $told ms to get past its settings"
+[ "$sky" -le 30000 ] || fail "the first start took $sky ms to show its sky"
+settings_untouched || fail "the settings file was written while another program held its lock"
+exit_program
+wait_until 15000 box_shown || fail "no message at exit that the settings could not be saved"
+answer_box
+expect_ended
+grep -q 'changes of this run are lost' "$scratch/program.log" || fail "the loss was not said on stderr"
+settings_untouched || fail "the settings file was written while another program held its lock"
+[ ! -e "$settings.damaged" ] || fail "a .damaged copy was made"
+release_lock
+
+# 2. A first start that saves its settings, then Preferences OK with the lock held.
+start_program
+wait_until 30000 has_line 'datasaved=1' || fail "the first start saved no places"
+wait_until 30000 has_line 'NextCheck=.*' || fail "the first start's update check stored nothing"
+wait_until 10000 main_shown || fail "no main window"
+hold_lock
+# The other program changes the file meanwhile: a value the dialog writes back, one of its own.
+sed -e 's/^CHECK=1$/CHECK=5/' "$settings" >"$scratch/edited" && printf '[Other]\nKept=7\n' >>"$scratch/edited"
+mv "$scratch/edited" "$settings"
+xdotool windowfocus --sync "$(main_window)" 2>/dev/null
+xdotool key alt+c p
+wait_until 10000 preferences_shown || fail "no Preferences dialog"
+pressed=$(now_ms)
+xdotool key Return
+wait_until 10000 preferences_gone || fail "Preferences OK did not close the dialog"
+closed=$(($(now_ms) - pressed))
+echo "Preferences closed $closed ms after OK"
+[ "$closed" -le 5000 ] || fail "Preferences OK took $closed ms with the settings file locked"
+wait_until 10000 box_shown || fail "no message that the preferences could not be saved yet"
+answer_box
+has_line 'CHECK=5' || fail "the settings file was written while another program held its lock"
+release_lock
+wait_until 10000 has_line 'CHECK=1' || fail "the preferences were not written once the lock was free"
+has_line 'Kept=7' || fail "the other program's value was lost"
+exit_program
+expect_ended
+has_line 'CHECK=1' && has_line 'Kept=7' || fail "the settings file lost a value at exit"
+grep -q 'Sanitizer' "$scratch/program.log" && fail "sanitizer report"
+echo "with the settings file locked the program never waited for it, told the user and lost nothing it could save"

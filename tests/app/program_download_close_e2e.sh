@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# End-to-end run of the real program under Xvfb against a maker's server on the loopback interface
+# that accepts every connection and never answers: the location editor's "Download / Sync.
+# locations" is waiting when the editor is closed by its close box (asked as a window manager asks,
+# WM_DELETE_WINDOW); File > Exit then removes the window within about a second and the process
+# ends within about 5 s with status 0 (both with slack for loaded machines): the download was
+# stopped with its dialog and nothing of it outlives the window.
+# Exit code 77 (skipped) when Xvfb, xdotool or python3 is missing.
+set -uo pipefail
+
+program=$(realpath "${1:?program path}")
+. "$(dirname "$0")/e2e_support.sh"
+require_tools Xvfb xdotool python3
+
+start_silent_server
+start_xvfb
+start_program "$(printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=null\n' "$(cat "$scratch/port")")"
+main=$(wait_window '^Kovra Razarevuzov V')
+[ -n "$main" ] || fail "no main window after 30 s"
+wait_for_sky
+leave_intro
+
+xdotool mousemove 294 236 click 1 # the location list's "..." button
+editor=$(wait_window '^Location edit$' 10)
+[ -n "$editor" ] || fail "no location editor"
+connections=$(cat "$scratch/connections")
+xdotool mousemove 752 357 click 1 # Download / Sync. locations
+# No login is stored: the login dialog asks (the pointer gives the keyboard to what it is over).
+login=$(wait_window '^Password required$' 10)
+[ -n "$login" ] || fail "no login dialog"
+eval "$(xdotool getwindowgeometry --shell "$login")"
+xdotool mousemove $((X + 100)) $((Y + 44)) click 1
+xdotool type --delay 10 "me@example.org"
+xdotool mousemove $((X + 100)) $((Y + 89)) click 1
+xdotool type --delay 10 "password"
+xdotool key Return
+# Without a keyring the login is not kept, and a box says so; the download goes on after it.
+box=$(wait_window '^KovraPlanetarium$' 3)
+if [ -n "$box" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
+  xdotool key Return
+fi
+wait_connection_after "$connections" "the download did not ask the server"
+
+close_window "$editor"
+wait_window_gone '^Location edit$' 2
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended when the editor closed"
+
+# File > Exit Program.
+xdotool mousemove 19 8 click 1
+sleep 0.5
+xdotool mousemove 73 30 click 1
+started=$(now_ms)
+wait_program_end "$started"
+echo "window gone after $gone_ms ms, process ended after $ended_ms ms"
+[ "$status" -eq 0 ] || fail "exit code $status"
+[ "$gone_ms" -le 2000 ] || fail "the window stayed $gone_ms ms after Exit"
+[ "$ended_ms" -le 7000 ] || fail "the process ended $ended_ms ms after Exit"
+grep -q 'Sanitizer\|terminate called' "$scratch/program.log" && fail "report"
+echo "a download stopped with its editor, and the program left at once after it"

@@ -1,0 +1,86 @@
+#pragma once
+
+// Another program holding the settings file's lock (flock on "<file>.lock"): a child process holds
+// it from construction until Release() or the end of the object, and gives up by itself after a
+// minute, so that a failed test never leaves it behind. The child only makes system calls, so it
+// may be forked from a process that runs other threads.
+
+#include "platform/sys/DataPaths.h"
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class CSettingsLockHolder {
+public:
+    explicit CSettingsLockHolder(const std::string& strSettingsFile) : m_strFile(strSettingsFile)
+    {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        if (::pipe2(m_release, O_CLOEXEC) != 0) {
+            ::close(ready[0]);
+            ::close(ready[1]);
+            return;
+        }
+        const std::string strLock = strSettingsFile + ".lock";
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int fd = ::open(strLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                ::_exit(1);
+            const char c = 1;
+            if (::write(ready[1], &c, 1) != 1)
+                ::_exit(1);
+            pollfd p{m_release[0], POLLIN, 0};
+            ::poll(&p, 1, 60000);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        m_bHeld = m_pid > 0 && ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~CSettingsLockHolder() { Release(); }
+    CSettingsLockHolder(const CSettingsLockHolder&) = delete;
+    CSettingsLockHolder& operator=(const CSettingsLockHolder&) = delete;
+
+    bool IsHeld() const { return m_bHeld; }
+
+    // What the other program does while it holds the lock: adds lines of its own to the file.
+    void AppendToSettings(const std::string& strLines) const
+    {
+        std::ifstream in(m_strFile, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!text.empty() && text.back() != '\n')
+            text += '\n';
+        WriteFileAtomically(m_strFile.c_str(), text + strLines);
+    }
+
+    void Release()
+    {
+        if (m_pid <= 0)
+            return;
+        const char c = 1;
+        if (::write(m_release[1], &c, 1) != 1)
+            ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        m_bHeld = false;
+        ::close(m_release[0]);
+        ::close(m_release[1]);
+    }
+
+private:
+    std::string m_strFile;
+    pid_t m_pid = -1;
+    bool m_bHeld = false;
+    int m_release[2] = {-1, -1};
+};

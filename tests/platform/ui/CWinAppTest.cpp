@@ -1,0 +1,133 @@
+// The application object's part in settings that wait for another program's lock on the settings
+// file: the message loop writes them once the lock is free, the user is told once a run while they
+// wait, and the exit gives them a bounded last try and tells when they are lost.
+
+#include "platform/ui/CWinApp.h"
+
+#include "platform/sys/CProfileStore.h"
+#include "platform/ui/CWnd.h"
+#include "tests/common/SettingsLockHolder.h"
+#include "tests/common/UserFolderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+class CNoticeApp : public CWinApp {
+public:
+    CNoticeApp() : CWinApp("NoticeTest") {}
+    std::vector<BOOL> m_notices;
+    void OnSettingsNotSaved(BOOL bAtExit) override { m_notices.push_back(bAtExit); }
+};
+
+class CWinAppTest : public UserFolderFixture {
+protected:
+    std::string File() const { return m_strFolder + "/KovraPlanetarium.ini"; }
+    int Stored(const char* pszEntry) const
+    {
+        return static_cast<int>(CProfileStore(File()).GetProfileInt("Config", pszEntry, -1));
+    }
+};
+
+} // namespace
+
+TEST_F(CWinAppTest, KeptSettingsAreWrittenOnceTheLockIsFreeAndToldOnceARun)
+{
+    CNoticeApp app;
+    app.WriteKeptSettings();
+    EXPECT_TRUE(app.m_notices.empty());
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            CSettingsLockHolder other(File());
+            ASSERT_TRUE(other.IsHeld());
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(app.WriteProfileInt("Config", "Round", round));
+            app.WriteKeptSettings();
+            app.WriteKeptSettings();
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(app.GetProfileInt("Config", "Round", -1), static_cast<UINT>(round));
+            EXPECT_EQ(Stored("Round"), round - 1 == 0 ? -1 : round - 1);
+        }
+        app.WriteKeptSettings();
+        EXPECT_FALSE(AfxGetProfileStore().HasPendingWrites());
+        EXPECT_EQ(Stored("Round"), round);
+        EXPECT_EQ(app.m_notices, std::vector<BOOL>{FALSE});
+    }
+}
+
+TEST_F(CWinAppTest, ExitWaitsABoundedTimeForTheLockAndTellsWhenTheSettingsAreLost)
+{
+    {
+        CNoticeApp app;
+        CSettingsLockHolder other(File());
+        ASSERT_TRUE(other.IsHeld());
+        testing::internal::CaptureStderr();
+        app.WriteProfileInt("Config", "Lost", 1);
+        const auto started = Clock::now();
+        app.ExitInstance();
+        const auto took = Clock::now() - started;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_GE(took, std::chrono::milliseconds(CWinApp::kKeptSettingsExitWaitMs));
+        EXPECT_LT(took, std::chrono::milliseconds(CWinApp::kKeptSettingsExitWaitMs) + 1s);
+        EXPECT_EQ(app.m_notices, std::vector<BOOL>{TRUE});
+        EXPECT_NE(said.find("changes of this run are lost"), std::string::npos) << said;
+        EXPECT_EQ(Stored("Lost"), -1);
+    }
+    // A lock freed during the exit's wait lets the settings through, and nothing is said.
+    CNoticeApp app;
+    CSettingsLockHolder other(File());
+    ASSERT_TRUE(other.IsHeld());
+    testing::internal::CaptureStderr();
+    app.WriteProfileInt("Config", "Saved", 1);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(100ms);
+        other.Release();
+    });
+    app.ExitInstance();
+    releaser.join();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(app.m_notices.empty());
+    EXPECT_EQ(Stored("Saved"), 1);
+}
+
+TEST_F(CWinAppTest, TheMessageLoopWritesKeptSettingsOnceTheLockIsFree)
+{
+    // A quit left pending by an earlier test would end the loop at once: take it up first.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    CNoticeApp app;
+    CWnd main; // the loop runs while the application has a main window
+    app.m_pMainWnd = &main;
+    auto other = std::make_unique<CSettingsLockHolder>(File());
+    ASSERT_TRUE(other->IsHeld());
+    testing::internal::CaptureStderr();
+    app.WriteProfileInt("Config", "Looped", 1);
+    // Once the user was told, the other program lets go; once written, the loop is left.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (other && !app.m_notices.empty())
+            other.reset();
+        if (!other && !AfxGetProfileStore().HasPendingWrites())
+            QCoreApplication::exit(0);
+    });
+    watch.start(20);
+    QTimer::singleShot(30000, &watch, [] { QCoreApplication::exit(1); });
+    app.Run();
+    testing::internal::GetCapturedStderr();
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(app.m_notices, std::vector<BOOL>{FALSE});
+    EXPECT_EQ(Stored("Looped"), 1);
+}

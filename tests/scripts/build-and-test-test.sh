@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The test command's sanitizer pass under CI: it runs when the first pass left time for it; after a
+# first pass of more than 1500 s a warning line names the rule and the run still ends green.
+# Installing, building and ctest are stand-ins that log their calls.
+# Usage: build-and-test-test.sh <source folder>
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/root/scripts" "$work/bin" "$work/build" "$work/asan"
+cp "$1/scripts/build-and-test.sh" "$work/root/scripts/"
+for name in install-deps.sh build.sh; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\n' "$name" "$work" >"$work/root/scripts/$name"
+done
+printf '#!/bin/sh\necho "ctest in $(pwd)" >>"%s/calls"\n' "$work" >"$work/bin/ctest"
+chmod +x "$work/root/scripts/"*.sh "$work/bin/ctest"
+
+fail() { echo "FAIL: $*" >&2; cat "$work/out" "$work/calls" >&2; exit 1; }
+# Runs the command as CI does, as if the first pass had already taken $1 seconds.
+run() {
+  rm -f "$work/calls"
+  env -u KP_SANITIZER_PASS CI=true SECONDS="$1" PATH="$work/bin:$PATH" KP_BUILD_DIR="$work/build" \
+    KP_ASAN_BUILD_DIR="$work/asan" bash "$work/root/scripts/build-and-test.sh" >"$work/out" 2>&1 ||
+    fail "the command failed after $1 s"
+}
+
+run 0
+grep -qx "build.sh -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF" "$work/calls" || fail "no sanitizer build"
+grep -qx "ctest in $work/asan" "$work/calls" || fail "no sanitizer tests"
+if grep -q WARNING "$work/out"; then fail "a warning without a skip"; fi
+
+run 1600
+if grep -q "KP_SANITIZE" "$work/calls"; then fail "the sanitizer pass ran after 1600 s"; fi
+grep -qE '^WARNING: sanitizer pass skipped: the first pass took 16[0-9][0-9] s, more than the 1500 s rule' \
+  "$work/out" || fail "no warning line naming the rule"
