@@ -52,7 +52,6 @@ MENUS = [17, 50, 88, 132, 183, 232, 283, 340, 389, 435, 481]
 DIALOG_BUTTONS = [(292, 36), (231, 36)]
 STATUS_BAR = 22
 XK_ESCAPE = 0xFF1B
-scratch = os.environ["KP_SCRATCH"]
 
 
 def xdotool(*args):
@@ -99,14 +98,13 @@ def check(name):
         print(f"{name:10s} every pane as a fresh paint shows it")
         return True
     xs, ys = [i % WIDTH for i in differ], [i // WIDTH for i in differ]
-    path = os.path.join(scratch, f"{name}.ppm")
-    with open(path, "wb") as f:
-        f.write(b"P6 %d %d 255\n" % (WIDTH, HEIGHT - STATUS_BAR))
-        f.write(b"".join(bytes((p[2], p[1], p[0])) for p in (shown[i:i + 4] for i in range(0, len(shown), 4))))
     os.makedirs("/tmp/fresh_paint", exist_ok=True)
-    subprocess.run(["cp", path, "/tmp/fresh_paint/"])
+    for kind, pixels in (("", shown), ("-fresh", fresh)):
+        with open(f"/tmp/fresh_paint/{name}{kind}.ppm", "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (WIDTH, HEIGHT - STATUS_BAR))
+            f.write(b"".join(bytes((p[2], p[1], p[0])) for p in (pixels[i:i + 4] for i in range(0, len(pixels), 4))))
     print(f"{name:10s} {len(differ)} pixels differ from a fresh paint, within x {min(xs)}..{max(xs)}, "
-          f"y {min(ys)}..{max(ys)} (what showed: /tmp/fresh_paint/{name}.ppm)")
+          f"y {min(ys)}..{max(ys)} (what showed: /tmp/fresh_paint/{name}.ppm, the fresh paint: {name}-fresh.ppm)")
     return False
 
 
