@@ -2,12 +2,12 @@
 # Starts the program on a virtual X display, lets it settle, and reports what it costs while
 # nothing happens: CPU time as a percentage of one core over a measuring window, and resident memory.
 # Usage: bench/idle_cpu.sh [DISPLAY] [PROGRAM]
-#   DISPLAY  default :13; an Xvfb is started there unless a server already answers on it
+#   DISPLAY  default auto: an Xvfb on a free display; else one is started there unless a server answers
 #   PROGRAM  default build/app/kovraplanetarium (or $KP_BUILD_DIR/app/kovraplanetarium)
 # KP_IDLE_SETTLE (seconds before measuring, default 5) and KP_IDLE_SECONDS (window, default 10).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-display=${1:-:13}
+display=${1:-auto}
 program=${2:-${KP_BUILD_DIR:-$root/build}/app/kovraplanetarium}
 settle=${KP_IDLE_SETTLE:-5}
 window=${KP_IDLE_SECONDS:-10}

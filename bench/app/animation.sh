@@ -5,11 +5,11 @@
 # the program's own memory (Private_Dirty of /proc/PID/smaps_rollup) and resident memory after a
 # minute of animation (target 24 MiB or less private).
 # Usage: bench/app/animation.sh [DISPLAY] [PROGRAM]
-#   DISPLAY  default :15; an Xvfb is started there unless a server already answers on it
+#   DISPLAY  default auto: an Xvfb on a free display; else one is started there unless a server answers
 #   PROGRAM  default build/app/kovraplanetarium (or $KP_BUILD_DIR/app/kovraplanetarium)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-display=${1:-:15}
+display=${1:-auto}
 program=${2:-${KP_BUILD_DIR:-$root/build}/app/kovraplanetarium}
 
 [ -x "$program" ] || { echo "No program at $program: build it first" >&2; exit 1; }

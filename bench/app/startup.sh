@@ -6,7 +6,7 @@
 # The intro is skipped by a key as soon as it takes one.
 # Usage: bench/app/startup.sh [--long] [DISPLAY] [PROGRAM]
 #   --long   animate ten minutes and report the memory growth from the first minute on
-#   DISPLAY  default :14; an Xvfb is started there unless a server already answers on it
+#   DISPLAY  default auto: an Xvfb on a free display; else one is started there unless a server answers
 #   PROGRAM  default build/app/kovraplanetarium (or $KP_BUILD_DIR/app/kovraplanetarium)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,7 +15,7 @@ if [ "${1:-}" = "--long" ]; then
   minutes=10
   shift
 fi
-display=${1:-:14}
+display=${1:-auto}
 program=${2:-${KP_BUILD_DIR:-$root/build}/app/kovraplanetarium}
 
 [ -x "$program" ] || { echo "No program at $program: build it first" >&2; exit 1; }

@@ -49,6 +49,18 @@ def free_image(img):
     ctypes.cast(img, ctypes.POINTER(XImage)).contents.f.destroy_image(img)
 
 
+def grab(x, y, w, h):
+    """The screen's pixels of a rectangle as rows of 32-bit pixels (bytes)."""
+    img = x11.XGetImage(dpy, root, x, y, w, h, ALL_PLANES, Z_PIXMAP)
+    if not img:
+        return b""
+    info = ctypes.cast(img, ctypes.POINTER(XImage)).contents
+    data = ctypes.string_at(info.data, info.bytes_per_line * h)
+    line = info.bytes_per_line
+    free_image(img)
+    return b"".join(data[r * line:r * line + 4 * w] for r in range(h))
+
+
 def pixel(x, y):
     img = x11.XGetImage(dpy, root, x, y, 1, 1, ALL_PLANES, Z_PIXMAP)
     if not img:
@@ -58,12 +70,19 @@ def pixel(x, y):
     return p & 0xFFFFFF
 
 
-# The frame fills the 1280 x 1024 screen. Points inside the horizontal chart's disc, away from its
-# centre lines: blue there means the sky is painted.
-SKY_CENTRE = (800, 528)
-SKY_POINTS = [(700, 400), (900, 400), (700, 650), (900, 650), (650, 480), (950, 580), (750, 300),
-              (850, 760), (620, 620)]
+x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+SCREEN = (x11.XDisplayWidth(dpy, 0), x11.XDisplayHeight(dpy, 0))
+
+# The frame fills the screen (1280 x 1024, or 1024 x 600). Points inside the horizontal chart's
+# disc, away from its centre lines: blue there means the sky is painted.
+SKY_CENTRE, SKY_RADIUS = {(1024, 600): ((640, 316), 250)}.get(SCREEN, ((800, 528), 470))
+SKY_POINTS = [(SKY_CENTRE[0] + dx * SKY_RADIUS // 470, SKY_CENTRE[1] + dy * SKY_RADIUS // 470)
+              for (dx, dy) in [(-100, -128), (100, -128), (-100, 122), (100, 122), (-150, -48), (150, 52),
+                               (-50, -228), (50, 232), (-180, 92)]]
 TOOLBAR_POINT = (400, 40)
+# The horizontal chart's pane at 1280 x 1024, within its edges: x, y, width, height.
+CHART_AREA = (330, 70, 930, 920)
 
 
 def is_sky_blue(p):

@@ -1,7 +1,7 @@
 #pragma once
 
-/// What a window gives the contexts that draw on it: its backing image. The window layer implements
-/// one per window (and the screen); the drawing layer never owns it.
+/// What a window gives the contexts that draw on it: its pixels. The window layer implements one per
+/// window (and the screen); the drawing layer never owns it.
 
 #include "platform/gdi/GdiTypes.h"
 
@@ -16,8 +16,8 @@ public:
     /// The pixels: an image of format RGB32 that stays at its address, and is not resized, while a
     /// context is open on it.
     virtual QImage* GetSurfaceImage() = 0;
-    /// The device pixel of the image's top-left pixel, asked right after GetSurfaceImage: a window
-    /// may keep pixels for only a part of its client area.
+    /// The device pixel of the image's top-left pixel, asked right after GetSurfaceImage: a window's
+    /// pixels may be those of only a part of its client area (the part a paint covers).
     virtual QPoint GetSurfaceOrigin() { return QPoint(0, 0); }
     /// A context on this surface closed; rcDevice bounds the pixels it changed (empty when none).
     virtual void OnSurfaceDrawn(const RECT& rcDevice) { (void)rcDevice; }

@@ -7,7 +7,6 @@
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CPrintDialog.h"
-#include "platform/ui/impl/CWndImpl.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -50,9 +49,6 @@ int CView::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CWnd::OnCreate(lpcs) == -1)
         return -1;
-    // All a view shows comes from its paints: it paints straight into what shows.
-    if (CWndImpl* p = CWndImpl::FromHandle(m_hWnd))
-        p->m_bPaintsDirect = true;
     auto* pContext = static_cast<CCreateContext*>(lpcs != nullptr ? lpcs->lpCreateParams : nullptr);
     if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr)
         pContext->m_pCurrentDoc->AddView(this);

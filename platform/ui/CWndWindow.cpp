@@ -471,52 +471,10 @@ void CWnd::ValidateRect(LPCRECT lpRect)
     }
 }
 
-namespace {
-
-// Sends WM_PAINT to a window with an invalid area, then to its children, as UpdateWindow does
-// (RDW_UPDATENOW | RDW_ALLCHILDREN).
-void UpdateTree(CWndImpl* p)
-{
-    if (!p->m_bRedraw || !p->m_pWidget)
-        return;
-    QPointer<CWndImpl> guard(p);
-    if (!p->m_rcInvalid.isEmpty() && p->m_bPaintsDirect && p->m_pWidget->isVisible()) {
-        // Painted straight into what shows, through the toolkit's paint, now.
-        p->m_pWidget->repaint(p->m_rcInvalid);
-        if (guard.isNull() || !CWndImpl::IsLive(p) || !p->m_pWidget)
-            return;
-    }
-    if (!p->m_rcInvalid.isEmpty()) {
-        if (!p->m_pClass->PaintsThroughMessages(p)) {
-            p->m_rcInvalid = QRect();
-            p->m_bErase = false;
-            p->m_pWidget->repaint();
-        } else {
-            // WM_PAINT goes straight to the window, as UpdateWindow sends it; the image shows on
-            // the next toolkit paint.
-            p->SendPaint();
-            if (guard.isNull() || !CWndImpl::IsLive(p))
-                return;
-            p->m_rcInvalid = QRect();
-            p->m_bErase = false;
-            if (p->m_pWidget)
-                p->m_pWidget->update();
-        }
-    }
-    if (guard.isNull() || !CWndImpl::IsLive(p))
-        return;
-    for (CWndImpl* c : p->Children()) {
-        if (CWndImpl::IsLive(c) && c->m_pWidget && !c->m_pWidget->isHidden())
-            UpdateTree(c);
-    }
-}
-
-} // namespace
-
 void CWnd::UpdateWindow()
 {
     if (CWndImpl* p = Imp(this))
-        UpdateTree(p);
+        p->PaintNow();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, void*, UINT flags)

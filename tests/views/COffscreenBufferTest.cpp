@@ -262,8 +262,8 @@ long ResidentKb()
 
 TEST_F(COffscreenBufferTest, PanesThatShrinkGiveTheirSurfacesBackBeforeTheirNextPaint)
 {
-    // A chart of 4000 x 4000 pixels holds 61 MiB in its window's image and as much in a kept
-    // bitmap when it paints into one; shrunk to 300 x 300, neither may stay.
+    // A chart of 4000 x 4000 pixels holds 61 MiB in a kept bitmap when it paints into one (its
+    // window keeps no image: it paints into what shows); shrunk to 300 x 300, the bitmap may not stay.
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer keeps freed memory in its quarantine, so resident memory does not fall";
 #endif
@@ -275,6 +275,6 @@ TEST_F(COffscreenBufferTest, PanesThatShrinkGiveTheirSurfacesBackBeforeTheirNext
     const long big = ResidentKb();
     host.view->MoveWindow(0, 0, 300, 300);
     host.host.MoveWindow(0, 0, 300, 300);
-    EXPECT_LT(ResidentKb(), big - 100 * 1024);
+    EXPECT_LT(ResidentKb(), big - 50 * 1024);
 }
 } // namespace

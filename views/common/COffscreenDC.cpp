@@ -19,9 +19,9 @@ COffscreenDC::COffscreenDC(CDC* pDC, const CRect* pRect, COffscreenBuffer* pBuff
     else
         pDC->GetClipBox(&m_rcArea);
 
-    // A window's paint context draws on the window's own image, which shows only once the paint
-    // is over: a bitmap between the two would only add a copy. The surface draws there with the
-    // state a new memory context has, and gives the target its own state back at the end.
+    // A window's paint context draws on the window's pixels, which reach the screen only once the
+    // paint is over: a bitmap between the two would only add a copy. The surface draws there with
+    // the state a new memory context has, and gives the target its own state back at the end.
     const bool onWindow = m_bOffscreen && pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASDISPLAY &&
                           pDC->GetCurrentBitmap() == nullptr && pDC->GetMapMode() == MM_TEXT &&
                           pDC->GetWindowOrg() == CPoint(0, 0) && pDC->GetViewportOrg() == CPoint(0, 0);

@@ -3,8 +3,9 @@
 /// A device context that stands in for the one a view paints on. On a memory bitmap it collects
 /// one paint in a bitmap of its own the size of the area (the target's clip box unless given) and
 /// copies it to the target in one block transfer when destroyed; on a window's paint context it
-/// draws straight on the window's image (shown only once the paint is over) with a new context's
-/// state, restoring the target's at the end; on a printer it passes everything straight through.
+/// draws straight on the window's pixels (which reach the screen only once the paint is over) with
+/// a new context's state, restoring the target's at the end; on a printer it passes everything
+/// straight through.
 /// Borrowed handles stay with their owner. Every way, the area starts filled with the target's
 /// background colour, which also becomes the surface's own.
 /// Given a buffer the view keeps, the bitmap is reused from paint to paint and cleared behind the

@@ -1,31 +1,11 @@
 #include "platform/ui/impl/CWndImpl.h"
 
-#include "platform/ui/impl/KpFrameData.h"
-
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/GdiApi.h"
-
 #include <QApplication>
-#include <QBackingStore>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QMenuBar>
-#include <QMouseEvent>
 #include <QPaintEvent>
-#include <QStyleHints>
-#include <QPainter>
-#include <QScreen>
 #include <QTimer>
-#include <QWheelEvent>
 
-#include <malloc.h>
-
-#include <algorithm>
-#include <chrono>
-#include <optional>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 
 namespace {
 
@@ -53,21 +33,7 @@ void Forget(const CWndImpl* pImpl, const QWidget* pWidget)
 
 MSG g_currentMessage{};
 
-// The pixels of one image draw onto a widget, and its rows: fewer than the toolkit splits over its
-// thread pool, whose hand-overs cost more than they save for a plain copy.
-constexpr int kPaintBandPixels = 8 * 1024;
-constexpr int kPaintBandRows = 16;
-
-// A window whose children leave at most this many strips open, and a quarter of its area at
-// most, keeps pixels for the strips only.
-constexpr int kMaxImageParts = 16;
-constexpr qsizetype kSparseFactor = 4;
-
-// The refresh rates the screen's own figure is held to, for the pace of paints.
-constexpr double kMinFrameRate = 30.0;
-constexpr double kMaxFrameRate = 240.0;
-
-// The widget of a generic window: everything is drawn from the backing image.
+// The widget of a generic window: painted through its messages.
 class KpWindowWidget : public QWidget {
 public:
     explicit KpWindowWidget(QWidget* pParent) : QWidget(pParent)
@@ -88,60 +54,6 @@ protected:
             pImpl->PaintWidget(e->region(), redirected(&offset));
     }
 };
-
-UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
-{
-    UINT n = 0;
-    if (buttons & Qt::LeftButton)
-        n |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        n |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        n |= MK_MBUTTON;
-    if (mods & Qt::ShiftModifier)
-        n |= MK_SHIFT;
-    if (mods & Qt::ControlModifier)
-        n |= MK_CONTROL;
-    return n;
-}
-
-LPARAM PackPoint(QPoint pt) { return MAKELONG(static_cast<SHORT>(pt.x()), static_cast<SHORT>(pt.y())); }
-
-UINT ButtonMessage(Qt::MouseButton b, QEvent::Type t)
-{
-    const int kind = t == QEvent::MouseButtonPress ? 0 : t == QEvent::MouseButtonRelease ? 1 : 2;
-    static constexpr UINT left[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
-    static constexpr UINT right[] = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
-    static constexpr UINT middle[] = {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDOWN};
-    switch (b) {
-    case Qt::LeftButton: return left[kind];
-    case Qt::RightButton: return right[kind];
-    case Qt::MiddleButton: return middle[kind];
-    default: return 0;
-    }
-}
-
-// A press is the second of a double click when the same button went down on the same window a
-// moment ago and near by (and that press was not itself a double click), as Windows counts.
-bool IsDoubleClick(QWidget* w, const QMouseEvent* me)
-{
-    static QPointer<QWidget> lastWidget;
-    static Qt::MouseButton lastButton = Qt::NoButton;
-    static quint64 lastTime = 0;
-    static QPoint lastPos;
-    const QPoint pos = me->globalPosition().toPoint();
-    const quint64 now = me->timestamp();
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const int slack = std::max(2, hints->mouseDoubleClickDistance());
-    const bool dbl = lastWidget == w && lastButton == me->button() && now >= lastTime &&
-                     now - lastTime <= static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
-                     std::abs(pos.x() - lastPos.x()) <= slack && std::abs(pos.y() - lastPos.y()) <= slack;
-    lastWidget = dbl ? nullptr : w;
-    lastButton = me->button();
-    lastTime = now;
-    lastPos = pos;
-    return dbl;
-}
 
 } // namespace
 
@@ -215,29 +127,6 @@ std::vector<CWndImpl*> KpDescendantImpls(const QWidget* pWidget)
         if (CWndImpl* p = KpImplOf(w))
             out.push_back(p);
     return out;
-}
-
-KpTopWidget::KpTopWidget(QWidget* pOwner) : QWidget(pOwner, pOwner != nullptr ? Qt::Dialog : Qt::Window) {}
-
-void KpTopWidget::SetMenuBar(QMenuBar* pBar)
-{
-    m_pMenuBar = pBar;
-    Place();
-}
-
-void KpTopWidget::Place()
-{
-    const int mbh = m_pMenuBar && !m_pMenuBar->isHidden() ? m_pMenuBar->sizeHint().height() : 0;
-    if (m_pMenuBar)
-        m_pMenuBar->setGeometry(0, 0, width(), mbh);
-    if (m_pClient)
-        m_pClient->setGeometry(0, mbh, width(), std::max(0, height() - mbh));
-}
-
-void KpTopWidget::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    Place();
 }
 
 QWidget* KpWindowClass::CreateWidget(DWORD, const CString&, QWidget* pParent) { return new KpWindowWidget(pParent); }
@@ -320,13 +209,6 @@ CWndImpl* CWndImpl::ParentImpl() const
     return nullptr;
 }
 
-void CWndImpl::FitParentImage()
-{
-    if (IsLive(this) && !m_bDestroying && m_pWidget && !m_pWidget->isWindow())
-        if (CWndImpl* pParent = KpImplOf(m_pWidget->parentWidget()); pParent != nullptr && IsLive(pParent))
-            pParent->FitImageToChildren();
-}
-
 CWnd* CWndImpl::ParentWnd() const
 {
     CWndImpl* p = ParentImpl();
@@ -362,56 +244,6 @@ std::vector<CWndImpl*> CWndImpl::Children() const
     return out;
 }
 
-void CWndImpl::Invalidate(const QRect& rc, bool bErase)
-{
-    if (!m_pWidget)
-        return;
-    const QRect client(QPoint(0, 0), m_pWidget->size());
-    const QRect r = rc.isNull() ? client : (rc & client);
-    if (r.isEmpty())
-        return;
-    m_rcInvalid |= r;
-    m_bErase = m_bErase || bErase;
-    if (m_bRedraw)
-        RequestPaint(r);
-    if (m_dwStyle & WS_CLIPCHILDREN)
-        return;
-    // Without WS_CLIPCHILDREN the children share the window's pixels: the part of each visible
-    // child under the rectangle is invalid too, in the child's own coordinates, as on Windows.
-    for (CWndImpl* c : Children()) {
-        if (!c->m_pWidget || c->m_pWidget->isHidden())
-            continue;
-        const QRect inChild = r.translated(-c->m_pWidget->mapTo(m_pWidget.data(), QPoint(0, 0)));
-        const QRect part = inChild & QRect(QPoint(0, 0), c->m_pWidget->size());
-        if (!part.isEmpty())
-            c->Invalidate(part, bErase);
-    }
-}
-
-void CWndImpl::RequestPaint(const QRect& rc)
-{
-    // The screen shows one picture a refresh: a window painted less than a refresh ago is painted
-    // again at the next one, with all that became invalid meanwhile, not once for every change.
-    const QScreen* pScreen = m_pWidget->screen();
-    const double rate = pScreen != nullptr ? std::clamp(pScreen->refreshRate(), kMinFrameRate, kMaxFrameRate) : 60.0;
-    const auto period = std::chrono::nanoseconds(static_cast<qint64>(1e9 / rate));
-    const auto since = std::chrono::nanoseconds(m_lastPaint.isValid() ? m_lastPaint.nsecsElapsed() : period.count());
-    if (since >= period && !m_bPaintHeld) {
-        m_pWidget->update(rc);
-        return;
-    }
-    m_rcHeld |= rc;
-    if (m_bPaintHeld)
-        return;
-    m_bPaintHeld = true;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(period - since);
-    QTimer::singleShot(wait, Qt::PreciseTimer, this, [this] {
-        m_bPaintHeld = false;
-        if (m_pWidget)
-            m_pWidget->update(std::exchange(m_rcHeld, QRect()));
-    });
-}
-
 void CWndImpl::ReportSize()
 {
     if (!m_pWidget || m_bDestroying)
@@ -420,12 +252,11 @@ void CWndImpl::ReportSize()
     if (s == m_lastSize)
         return;
     m_lastSize = s;
-    // A window that shrank gives the memory of its image back now: one wholly covered by its
-    // children never paints again to do it.
-    if (!m_image.isNull() && (m_image.width() > s.width() || m_image.height() > s.height()))
-        GetSurfaceImage();
-    if (m_pClass->PaintsThroughMessages(this))
+    if (m_pClass->PaintsThroughMessages(this)) {
+        if (m_pPaint == nullptr)
+            m_image = QImage(); // painted whole anew, at its new size
         Invalidate(QRect(), true);
+    }
     const bool maximized = Outer()->isMaximized();
     Send(WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELONG(s.width(), s.height()));
 }
@@ -465,291 +296,6 @@ LRESULT CWndImpl::NotifyParent(UINT nCode, NMHDR* pHeader)
     return 0;
 }
 
-QImage* CWndImpl::GetSurfaceImage()
-{
-    if (m_pDirect != nullptr)
-        return m_pDirect;
-    if (m_bPaintsDirect && !m_bInPaintEvent) {
-        // Drawn on outside a paint: the window keeps an image again, starting from what shows.
-        m_bPaintsDirect = false;
-        if (!CopyShownPixels())
-            Invalidate(QRect(), true);
-    }
-    if (!m_parts.empty()) {
-        if (m_pPart != nullptr)
-            return &m_pPart->image;
-        JoinParts(); // a context outside a part's paint draws anywhere: the whole image again
-    }
-    QSize size(1, 1);
-    if (m_pWidget && !m_bCovered)
-        size = m_pWidget->size().expandedTo(size);
-    if (m_image.size() != size) {
-        QImage fresh(size, QImage::Format_RGB32);
-        fresh.fill(Qt::white);
-        if (!m_image.isNull()) {
-            QPainter p(&fresh);
-            p.drawImage(0, 0, m_image);
-        }
-        m_image = fresh;
-    }
-    return &m_image;
-}
-
-QPoint CWndImpl::GetSurfaceOrigin() { return m_pPart != nullptr ? m_pPart->rect.topLeft() : QPoint(0, 0); }
-
-QRegion CWndImpl::UncoveredRegion() const
-{
-    if (!m_pWidget)
-        return QRegion();
-    // Children the toolkit takes as opaque: it never asks this window for the pixels under them.
-    QRegion shown(m_pWidget->rect());
-    for (QObject* o : m_pWidget->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w == nullptr || w->isWindow() || w->isHidden() || !w->mask().isEmpty() || w->graphicsEffect() != nullptr)
-            continue;
-        const bool opaque = w->testAttribute(Qt::WA_OpaquePaintEvent) ||
-                            (w->autoFillBackground() && w->palette().brush(w->backgroundRole()).isOpaque());
-        if (opaque)
-            shown -= w->geometry();
-    }
-    return shown;
-}
-
-QRegion CWndImpl::PartsRegion() const
-{
-    QRegion held;
-    for (const ImagePart& part : m_parts)
-        held += part.rect;
-    return held;
-}
-
-void CWndImpl::SplitIntoParts(const QRegion& shown)
-{
-    GetSurfaceImage();
-    for (const QRect& r : shown)
-        m_parts.push_back(ImagePart{r, m_image.copy(r)});
-    m_image = QImage();
-}
-
-void CWndImpl::JoinParts()
-{
-    QImage whole(m_pWidget ? m_pWidget->size().expandedTo(QSize(1, 1)) : QSize(1, 1), QImage::Format_RGB32);
-    whole.fill(Qt::white);
-    {
-        QPainter p(&whole);
-        for (const ImagePart& part : m_parts)
-            p.drawImage(part.rect.topLeft(), part.image);
-    }
-    m_parts.clear();
-    m_image = whole;
-    // Nothing was kept of the rest: it is painted anew.
-    m_rcInvalid = whole.rect();
-    m_bErase = true;
-    if (m_pWidget && !m_bInPaintEvent)
-        m_pWidget->update();
-}
-
-void CWndImpl::FitImageToChildren()
-{
-    // Looked at once the current message is over, as a context may still be open on the image.
-    if (m_bFitPending)
-        return;
-    m_bFitPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_bFitPending = false;
-            if (m_bCovered || m_bInPaintEvent || m_bDestroying || !m_pWidget || m_pWidget->isWindow())
-                return;
-            const QRegion shown = UncoveredRegion();
-            if (shown.isEmpty()) {
-                // Nothing of the window shows. The toolkit asks for its pixels again once a child
-                // no longer covers them, and PaintWidget brings the image back then.
-                m_bCovered = true;
-                m_parts.clear();
-                m_image = QImage();
-                GetSurfaceImage();
-            } else {
-                if (!m_parts.empty() && PartsRegion() == shown)
-                    return;
-                // Children leave only a few strips open (the bars and edges around a splitter's
-                // panes): only those strips keep pixels.
-                qsizetype area = 0;
-                for (const QRect& r : shown)
-                    area += static_cast<qsizetype>(r.width()) * r.height();
-                const qsizetype whole = static_cast<qsizetype>(m_pWidget->width()) * m_pWidget->height();
-                const bool sparse = shown.rectCount() <= kMaxImageParts && area * kSparseFactor <= whole &&
-                                    m_pClass->PaintsThroughMessages(this);
-                if (!m_parts.empty())
-                    JoinParts();
-                else if (!sparse)
-                    return;
-                if (sparse)
-                    SplitIntoParts(shown);
-            }
-            // The pixels came from the middle of the heap, which keeps freed pages otherwise.
-            ::malloc_trim(0);
-        },
-        Qt::QueuedConnection);
-}
-
-void CWndImpl::SendPaint()
-{
-    if (m_parts.empty()) {
-        Send(WM_PAINT);
-        return;
-    }
-    // One paint per kept part, clipped to it: what the handler draws elsewhere would not show.
-    QPointer<CWndImpl> guard(this);
-    const QRect invalid = m_rcInvalid;
-    const bool erase = m_bErase;
-    for (size_t i = 0; i < m_parts.size(); ++i) {
-        const QRect part = invalid & m_parts[i].rect;
-        if (part.isEmpty())
-            continue;
-        m_pPart = &m_parts[i];
-        m_rcInvalid = part;
-        m_bErase = erase;
-        Send(WM_PAINT);
-        if (guard.isNull())
-            return;
-        m_pPart = nullptr;
-    }
-}
-
-void CWndImpl::OnSurfaceDrawn(const RECT& rc)
-{
-    // Drawing outside a paint (a client context) shows at once, as it does on the screen; drawing
-    // during a paint shows with that paint and must not ask for another.
-    if (m_pWidget && !m_bInPaintEvent && rc.right > rc.left && rc.bottom > rc.top)
-        m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
-}
-
-void CWndImpl::PaintWidget(const QRegion& exposed, const QPaintDevice* pDevice)
-{
-    QPointer<CWndImpl> guard(this);
-    const KpPaintScope scope(this);
-    m_lastPaint.start();
-    if (m_bCovered) {
-        // The toolkit wants pixels its children hid until now (one was hidden, moved or made
-        // see-through): the whole window is painted again, as its image was given up.
-        m_bCovered = false;
-        m_rcInvalid = QRect(QPoint(0, 0), m_pWidget->size());
-        m_bErase = true;
-    }
-    if (m_bPaintsDirect) {
-        // Windows over it (a form's controls) show its pixels: those are kept.
-        if (!m_pWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
-            m_bPaintsDirect = false;
-        else if (PaintDirect(exposed, pDevice))
-            return;
-        if (m_image.isNull()) {
-            // Nothing kept to show from (a grab into a picture of its own): painted for it.
-            if (!m_rcInvalid.contains(exposed.boundingRect()))
-                m_bErase = true;
-            m_rcInvalid |= exposed.boundingRect();
-            m_image = QImage(m_pWidget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            m_image.fill(Qt::white);
-        }
-    }
-    if (!m_parts.empty() && !(exposed - PartsRegion()).isEmpty())
-        JoinParts(); // pixels wanted beyond the kept strips
-    if (m_parts.empty())
-        GetSurfaceImage();
-    if (!m_rcInvalid.isEmpty() && m_pClass->PaintsThroughMessages(this) && m_bRedraw) {
-        SendPaint();
-        if (guard.isNull() || !m_pWidget)
-            return;
-        m_rcInvalid = QRect(); // a handler that painted nothing still validates, as a loop would spin
-        m_bErase = false;
-    }
-    if (guard.isNull() || !m_pWidget)
-        return;
-    QPainter painter(m_pWidget);
-    const QRect asked = exposed.boundingRect();
-    if (m_parts.empty()) {
-        ShowImage(painter, m_image, QPoint(0, 0), asked);
-        if (m_bPaintsDirect)
-            m_image = QImage(); // painted for a grab only
-        return;
-    }
-    for (const ImagePart& part : m_parts)
-        ShowImage(painter, part.image, part.rect.topLeft(), asked);
-}
-
-std::optional<QImage> CWndImpl::ShownPixels() const
-{
-    // The toolkit's own pixels of the whole window: its backing store, where they are 32-bit
-    // pixels at one device pixel per pixel and the window lies wholly in view.
-    if (!m_pWidget || m_pWidget->isWindow() || m_pWidget->visibleRegion() != QRegion(m_pWidget->rect()))
-        return std::nullopt;
-    QBackingStore* store = m_pWidget->backingStore();
-    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
-    if (device == nullptr || device->devType() != QInternal::Image)
-        return std::nullopt;
-    auto* pixels = static_cast<QImage*>(device);
-    const QPoint at = m_pWidget->mapTo(m_pWidget->window(), QPoint(0, 0));
-    const QRect area(at, m_pWidget->size());
-    // Opaque premultiplied pixels are laid out as 32-bit ones: what is drawn here is opaque.
-    const bool plain = pixels->format() == QImage::Format_RGB32 ||
-                       pixels->format() == QImage::Format_ARGB32_Premultiplied;
-    if (!plain || pixels->devicePixelRatio() != 1.0 || !pixels->rect().contains(area))
-        return std::nullopt;
-    const qsizetype line = pixels->bytesPerLine();
-    return QImage(pixels->bits() + at.y() * line + at.x() * 4, area.width(), area.height(), line,
-                  QImage::Format_RGB32);
-}
-
-bool CWndImpl::PaintDirect(const QRegion& exposed, const QPaintDevice* pDevice)
-{
-    // Only a paint of the toolkit's own window pixels goes there; a grab into a picture of its own
-    // takes the kept-image way.
-    QBackingStore* store = m_pWidget->backingStore();
-    if (store == nullptr || pDevice == nullptr || pDevice != store->paintDevice() ||
-        !m_pClass->PaintsThroughMessages(this) || !m_bRedraw)
-        return false;
-    std::optional<QImage> shown = ShownPixels();
-    if (!shown)
-        return false;
-    // What the toolkit asks for is painted again, as an exposed area is on the screen.
-    const QRect asked = exposed.boundingRect();
-    if (!m_rcInvalid.contains(asked))
-        m_bErase = true;
-    m_rcInvalid |= asked;
-    m_image = QImage();
-    QPointer<CWndImpl> guard(this);
-    m_pDirect = &*shown;
-    Send(WM_PAINT);
-    if (guard.isNull())
-        return true;
-    m_pDirect = nullptr;
-    m_rcInvalid = QRect();
-    m_bErase = false;
-    return true;
-}
-
-bool CWndImpl::CopyShownPixels()
-{
-    std::optional<QImage> shown = ShownPixels();
-    if (!shown)
-        return false;
-    m_image = shown->copy();
-    return true;
-}
-
-void CWndImpl::ShowImage(QPainter& painter, const QImage& image, QPoint origin, const QRect& asked)
-{
-    // Only the asked part, in bands that keep the toolkit's draw on this thread.
-    const QRect shown = asked & image.rect().translated(origin);
-    if (shown.isEmpty())
-        return;
-    const int rows = std::clamp(kPaintBandPixels / shown.width(), 1, kPaintBandRows);
-    for (int top = shown.top(); top <= shown.bottom(); top += rows) {
-        const QRect band(shown.left(), top, shown.width(), std::min(rows, shown.bottom() + 1 - top));
-        painter.drawImage(band.topLeft(), image, band.translated(-origin));
-    }
-}
-
 bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
 {
     if (pWatched != m_pWidget || m_bDestroying || !IsLive(this))
@@ -758,119 +304,6 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         return false; // a rewritten key on its way to the control's own handling
     QWidget* w = m_pWidget;
     switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-        // A disabled window takes no mouse button input, as on Windows.
-        if (!w->isEnabled())
-            return true;
-        auto* me = static_cast<QMouseEvent*>(e);
-        // The second press of a double click became WM_xBUTTONDBLCLK already; the toolkit's extra
-        // double-click event stays with the toolkit's own controls.
-        static QPointer<QWidget> s_doubled; // the widget whose last press was a double click
-        if (e->type() == QEvent::MouseButtonDblClick && s_doubled == w) {
-            s_doubled = nullptr;
-            return m_pClass->OwnsInput(this, WM_LBUTTONDBLCLK, 0);
-        }
-        UINT msg = ButtonMessage(me->button(),
-                                 e->type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : e->type());
-        if (msg == 0)
-            return false;
-        if (e->type() == QEvent::MouseButtonDblClick ||
-            (e->type() == QEvent::MouseButtonPress && IsDoubleClick(w, me))) {
-            s_doubled = e->type() == QEvent::MouseButtonPress ? w : nullptr;
-            msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
-        }
-        if (msg == WM_MBUTTONDOWN + 2)
-            msg = WM_MBUTTONDOWN;
-        const WPARAM flags = MouseFlags(me->buttons(), me->modifiers());
-        const LPARAM pt = PackPoint(me->position().toPoint());
-        MSG m{Handle(), msg, flags, pt, 0, {0, 0}};
-        QPointer<CWndImpl> guard(this);
-        if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
-            return true;
-        const bool consumed = SendInput(m.message, m.wParam, m.lParam) ||
-                              m_pClass->OwnsInput(this, m.message, m.wParam);
-        if (!guard.isNull() && IsLive(this) && msg == WM_RBUTTONUP) {
-            SendInput(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), PackPoint(me->globalPosition().toPoint()));
-        }
-        return consumed;
-    }
-    case QEvent::MouseMove: {
-        auto* me = static_cast<QMouseEvent*>(e);
-        const WPARAM flags = MouseFlags(me->buttons(), me->modifiers());
-        const LPARAM pt = PackPoint(me->position().toPoint());
-        MSG m{Handle(), WM_MOUSEMOVE, flags, pt, 0, {0, 0}};
-        QPointer<CWndImpl> guard(this);
-        if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
-            return true;
-        KpSetCursorWidget(w);
-        Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()), MAKELONG(HTCLIENT, WM_MOUSEMOVE));
-        if (guard.isNull() || !IsLive(this))
-            return true;
-        return SendInput(m.message, m.wParam, m.lParam) || m_pClass->OwnsInput(this, m.message, m.wParam);
-    }
-    case QEvent::Wheel: {
-        auto* we = static_cast<QWheelEvent*>(e);
-        const WPARAM wp = MAKELONG(MouseFlags(we->buttons(), we->modifiers()),
-                                   static_cast<SHORT>(we->angleDelta().y()));
-        return SendInput(WM_MOUSEWHEEL, wp, PackPoint(we->globalPosition().toPoint()));
-    }
-    case QEvent::Leave:
-        if (m_bTrackLeave) {
-            m_bTrackLeave = false;
-            Send(WM_MOUSELEAVE);
-        }
-        return false;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        UINT vk = KpVirtualKey(ke->key());
-        // Plus and minus are the numeric pad's keys only there; the main keyboard's are OEM keys.
-        if (!(ke->modifiers() & Qt::KeypadModifier) && (vk == VK_ADD || vk == VK_SUBTRACT))
-            vk = vk == VK_ADD ? VK_OEM_PLUS : VK_OEM_MINUS;
-        const bool down = e->type() == QEvent::KeyPress;
-        const bool alt = ke->modifiers() & Qt::AltModifier;
-        const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-        const LPARAM lp = MAKELONG(1, (ke->isAutoRepeat() ? 0x4000 : 0) | (down ? 0 : 0xC000));
-        if (vk != 0) {
-            KpSetKeyModifiers(ke->modifiers() |
-                                  (ke->key() == Qt::Key_Shift && down ? Qt::ShiftModifier : Qt::NoModifier),
-                              true);
-            MSG m{Handle(), msg, vk, lp, 0, {0, 0}};
-            QPointer<CWndImpl> guard(this);
-            if (KpPreTranslate(this, m) || guard.isNull() || !IsLive(this))
-                return true;
-            // A pre-translation may rewrite the key (a pane sets it to 0 to swallow an arrow): the
-            // window gets the rewritten message, and so does the control's own key handling.
-            const bool rewritten = m.message != msg || m.wParam != vk || m.lParam != lp;
-            bool consumed = SendInput(m.message, m.wParam, m.lParam) || m_pClass->OwnsInput(this, m.message, m.wParam);
-            if (rewritten) {
-                if (!consumed && !guard.isNull() && IsLive(this) && m_pWidget &&
-                    (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN ||
-                     m.message == WM_SYSKEYUP)) {
-                    if (const int key = KpQtKey(static_cast<UINT>(m.wParam)); key != 0) {
-                        const bool press = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
-                        QKeyEvent replay(press ? QEvent::KeyPress : QEvent::KeyRelease, key, ke->modifiers(), QString(),
-                                         ke->isAutoRepeat());
-                        m_bReplayingKey = true;
-                        QCoreApplication::sendEvent(m_pWidget, &replay);
-                        if (!guard.isNull())
-                            m_bReplayingKey = false;
-                    }
-                }
-                return true; // no character: the loop translates the rewritten key, not the original
-            }
-            // The character follows its key, as the message loop's translation makes it.
-            if (down && !guard.isNull() && IsLive(this) && !ke->text().isEmpty() && !alt) {
-                const QChar ch = ke->text().at(0);
-                if (ch.unicode() >= 0x20 || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK)
-                    consumed = SendInput(WM_CHAR, ch.unicode(), lp) || consumed;
-            }
-            return consumed;
-        }
-        return false;
-    }
     case QEvent::FocusIn: {
         Send(WM_SETFOCUS, 0, 0);
         return false;
@@ -879,15 +312,13 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         Send(WM_KILLFOCUS, 0, 0);
         return false;
     }
-    case QEvent::Resize:
-        ReportSize();
-        FitParentImage();
+    case QEvent::Resize: ReportSize(); return false;
+    case QEvent::Move: Send(WM_MOVE, 0, MAKELONG(w->x(), w->y())); return false;
+    case QEvent::Show:
+        // What shows anew is painted at once, not held for the next refresh.
+        if (KpTopWidget* top = KpTopOf(w))
+            top->PaintSoon();
         return false;
-    case QEvent::Move:
-        Send(WM_MOVE, 0, MAKELONG(w->x(), w->y()));
-        FitParentImage();
-        return false;
-    case QEvent::Show: FitParentImage(); return false;
     case QEvent::Close:
         if (w->isWindow()) {
             Send(WM_CLOSE);
@@ -902,50 +333,6 @@ bool CWndImpl::eventFilter(QObject* pWatched, QEvent* e)
         if (w->isWindow())
             Send(WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
         return false;
-    default: return false;
+    default: return TranslateInput(e);
     }
-}
-
-UINT KpVirtualKey(int k)
-{
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return static_cast<UINT>('A' + (k - Qt::Key_A));
-    if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return static_cast<UINT>('0' + (k - Qt::Key_0));
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
-        return VK_F1 + static_cast<UINT>(k - Qt::Key_F1);
-    static const std::map<int, UINT> table = {
-        {Qt::Key_Backspace, VK_BACK},    {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
-        {Qt::Key_Return, VK_RETURN},     {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
-        {Qt::Key_Control, VK_CONTROL},   {Qt::Key_Alt, VK_MENU},      {Qt::Key_Pause, VK_PAUSE},
-        {Qt::Key_CapsLock, VK_CAPITAL},  {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
-        {Qt::Key_PageUp, VK_PRIOR},      {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
-        {Qt::Key_Home, VK_HOME},         {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
-        {Qt::Key_Right, VK_RIGHT},       {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT},
-        {Qt::Key_Delete, VK_DELETE},     {Qt::Key_Plus, VK_ADD},      {Qt::Key_Minus, VK_SUBTRACT},
-        {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Slash, VK_DIVIDE},  {Qt::Key_NumLock, VK_NUMLOCK},
-        {Qt::Key_ScrollLock, VK_SCROLL},
-    };
-    const auto it = table.find(k);
-    return it != table.end() ? it->second : 0;
-}
-
-int KpQtKey(UINT vk)
-{
-    if (vk >= 'A' && vk <= 'Z')
-        return Qt::Key_A + static_cast<int>(vk - 'A');
-    if (vk >= '0' && vk <= '9')
-        return Qt::Key_0 + static_cast<int>(vk - '0');
-    if (vk >= VK_F1 && vk <= VK_F1 + 11)
-        return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
-    static const std::map<UINT, int> table = {
-        {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},         {VK_RETURN, Qt::Key_Return},
-        {VK_SHIFT, Qt::Key_Shift},    {VK_CONTROL, Qt::Key_Control}, {VK_MENU, Qt::Key_Alt},
-        {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},     {VK_PRIOR, Qt::Key_PageUp},
-        {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},         {VK_HOME, Qt::Key_Home},
-        {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},           {VK_RIGHT, Qt::Key_Right},
-        {VK_DOWN, Qt::Key_Down},      {VK_INSERT, Qt::Key_Insert},   {VK_DELETE, Qt::Key_Delete},
-    };
-    const auto it = table.find(vk);
-    return it != table.end() ? it->second : 0;
 }

@@ -6,17 +6,17 @@
 
 #include "platform/gdi/CDrawSurface.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/impl/KpTopWidget.h"
 
-#include <QElapsedTimer>
 #include <QImage>
-#include <QPalette>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
-#include <QMenuBar>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,26 +24,7 @@
 
 struct CWndImpl;
 class QTimer;
-class QMenuBar;
-class QPainter;
 class QPaintDevice;
-
-/// The outer widget of a top-level window: the menu bar (when there is one) above the client area.
-class KpTopWidget : public QWidget {
-public:
-    explicit KpTopWidget(QWidget* pOwner);
-    void SetMenuBar(QMenuBar* pBar);
-    QMenuBar* MenuBar() const { return m_pMenuBar; }
-    /// Places the menu bar and the client area over the whole widget.
-    void Place();
-    QPointer<QWidget> m_pClient;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    QPointer<QMenuBar> m_pMenuBar;
-};
 
 /// The default window procedure and widget of a window class (generic window, button, edit ...).
 class KpWindowClass {
@@ -54,7 +35,7 @@ public:
     virtual QWidget* CreateWidget(DWORD dwStyle, const CString& strText, QWidget* pParent);
     /// The class's default processing of a message.
     virtual LRESULT Proc(CWndImpl* pImpl, UINT message, WPARAM wParam, LPARAM lParam);
-    /// TRUE when the window paints through the backing image (WM_ERASEBKGND and WM_PAINT).
+    /// TRUE when the window paints through its messages (WM_ERASEBKGND and WM_PAINT).
     virtual bool PaintsThroughMessages(const CWndImpl* /*pImpl*/) const { return true; }
     /// TRUE when the class's procedure handles this input message itself, so the toolkit widget
     /// never sees the event (a button presses and clicks through messages).
@@ -90,9 +71,6 @@ struct CWndImpl : public QObject, public CDrawSurface {
     /// The child windows, in creation (z) order.
     std::vector<CWndImpl*> Children() const;
 
-    void Invalidate(const QRect& rc, bool bErase);
-    /// Asks the toolkit to paint rc: now, or at the screen's next refresh after the last paint.
-    void RequestPaint(const QRect& rc);
     void DestroyFromFramework();
     /// The widget moved, shown or titled as the whole window.
     QWidget* Outer() const { return m_pTop ? m_pTop.data() : m_pWidget.data(); }
@@ -102,39 +80,65 @@ struct CWndImpl : public QObject, public CDrawSurface {
     void NotifyParentCommand(UINT nCode);
     LRESULT NotifyParent(UINT nCode, NMHDR* pHeader = nullptr);
 
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    /// Sends a mouse or key event on as its messages; TRUE when the window consumed it.
+    bool TranslateInput(QEvent* pEvent);
+
+    // The window's pixels (CWndImplPaint.cpp) are in one of two states:
+    // - Direct (m_image null): it keeps none. The toolkit asks it to paint a region of its
+    //   window's pixels (the backing store), parents before children and never under an opaque
+    //   child; it paints straight there, once for each rectangle of the region, clipped to it.
+    //   Drawing outside a paint goes onto the pixels that show and reaches the screen at once.
+    // - Kept (m_image set): it keeps an image of its client area, paints what is invalid into it
+    //   and shows the image.
+    // Direct -> Kept: a paint onto pixels that take no drawing (a device ratio other than 1, not
+    //   32 bits a pixel), or a context opened outside a paint while none of its pixels show.
+    // Kept -> Direct: a paint onto pixels that take drawing, or a resize (all is painted anew).
+    // A grab (a picture of its own) gets a fresh paint. KpTopWidget paces the toolkit's paints.
+
+    /// Adds rc (null: the client area) to the invalid area and asks the toolkit for a paint.
+    void Invalidate(const QRect& rc, bool bErase);
+    /// The toolkit's paint of asked onto pDevice (null: not known) through WM_PAINT.
+    void PaintWidget(const QRegion& asked, const QPaintDevice* pDevice);
+    /// The same through paint, called once for each rectangle or once in all, returning FALSE
+    /// when it drew nothing; bKeep: the window may keep an image where the toolkit's pixels take
+    /// no drawing. TRUE when paint drew.
+    bool PaintWidget(const QRegion& asked, const QPaintDevice* pDevice, const std::function<bool()>& paint,
+                     bool bKeep);
+    /// TRUE when some of the client area shows on pixels that take drawing.
+    bool ShowsPixels() const { return StorePixels(ShownRect()).has_value(); }
+    /// UpdateWindow: this window and its children paint what is invalid now.
+    void PaintNow();
     QImage* GetSurfaceImage() override;
-    QPoint GetSurfaceOrigin() override;
+    QPoint GetSurfaceOrigin() override { return m_surfaceOrigin; }
     void OnSurfaceDrawn(const RECT& rcDevice) override;
 
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-    /// Paints the window's invalid part into its image, then shows the exposed part of the image.
-    /// pDevice: where the toolkit paints the widget to (null: not known).
-    void PaintWidget(const QRegion& exposed, const QPaintDevice* pDevice = nullptr);
-    /// Sends WM_PAINT for the invalid area: once, or once for each kept part of the image.
-    void SendPaint();
-    /// The client area less the shown children the toolkit takes as opaque.
-    QRegion UncoveredRegion() const;
-    /// Once the current message is over, keeps pixels only where the children leave the window
-    /// open: none when they cover it, a few strips when they leave only those.
-    void FitImageToChildren();
-    /// Lets the parent window fit its image to what this child now leaves open of it.
-    void FitParentImage();
+    /// One paint: what its contexts draw on and what BeginPaint reports.
+    struct Paint {
+        QImage* pPixels = nullptr;
+        QPoint origin; // the client pixel of the pixels' top-left pixel
+        QRect rcPaint;
+        bool bErase = false;
+    };
+    Paint* m_pPaint = nullptr; // the paint under way
+    QRect m_rcInvalid;
+    bool m_bErase = false;
 
 private:
-    QRegion PartsRegion() const;
-    /// Keeps the pixels of the strips of shown only.
-    void SplitIntoParts(const QRegion& shown);
-    /// Makes the whole image again from the parts, the rest to be painted anew.
-    void JoinParts();
-    static void ShowImage(QPainter& painter, const QImage& image, QPoint origin, const QRect& asked);
-    /// The toolkit's pixels of this window as an image sharing them, where they can be drawn on.
-    std::optional<QImage> ShownPixels() const;
-    /// Paints the exposed area straight into the toolkit's pixels; FALSE where it cannot.
-    bool PaintDirect(const QRegion& exposed, const QPaintDevice* pDevice);
-    /// Makes the kept image a copy of what shows; FALSE where that is not known.
-    bool CopyShownPixels();
+    /// The toolkit's pixels of rc (client pixels) as an image sharing them, where they take drawing.
+    std::optional<QImage> StorePixels(const QRect& rc) const;
+    /// The part of the client area inside the window's parents (empty while hidden).
+    QRect ShownRect() const;
+    /// The kept image, the size of the client area.
+    QImage& KeptImage();
+    /// Sends WM_PAINT to this window and its shown children where the toolkit did not paint.
+    void SendPaintsLeft();
+
+    QImage m_shown;         // outside a paint: the pixels that show
+    QPoint m_surfaceOrigin; // of the image GetSurfaceImage gave last
 
 public:
+    QImage m_image; // the kept image (null: none)
 
     KpWindowClass* m_pClass;
     QPointer<QWidget> m_pWidget;
@@ -148,25 +152,6 @@ public:
     HFONT m_hFont = nullptr;
     HICON m_hIcon[2] = {nullptr, nullptr}; // ICON_SMALL, ICON_BIG
     CMenu* m_pMenu = nullptr;
-    QImage m_image; // the backing image of the client area (1 x 1 while m_bCovered, null with parts)
-    /// A part of the client area with its pixels, kept instead of m_image.
-    struct ImagePart {
-        QRect rect;
-        QImage image;
-    };
-    std::vector<ImagePart> m_parts;
-    ImagePart* m_pPart = nullptr; // the part being painted
-    /// Paints straight into the toolkit's pixels, keeping no image of its own (views: all they
-    /// show comes from their paints).
-    bool m_bPaintsDirect = false;
-    QImage* m_pDirect = nullptr; // the toolkit's pixels during such a paint
-    QElapsedTimer m_lastPaint;   // since the last toolkit paint
-    QRect m_rcHeld;              // asked to be painted at the next refresh
-    bool m_bPaintHeld = false;
-    bool m_bCovered = false; // children cover the client area: its pixels never show
-    bool m_bFitPending = false;
-    QRect m_rcInvalid;
-    bool m_bErase = false;
     bool m_bRedraw = true;
     bool m_bTrackLeave = false;
     bool m_bDestroying = false;
@@ -179,30 +164,8 @@ public:
     bool m_bModalEnded = false;
     QSize m_lastSize{-1, -1};
     int m_nBackground = 5; // system colour index of the erase brush (COLOR_WINDOW); -1: none
-    bool m_bInPaintEvent = false;
     bool m_bReplayingKey = false; // a rewritten key goes to the control's own handling
     QPointer<KpTopWidget> m_pTop; // a top-level window's outer widget (menu bar above the client)
-};
-
-/// Marks a window as painting for the scope's life: what its contexts draw meanwhile shows with
-/// this paint and schedules no other (an idle window stays idle).
-class KpPaintScope {
-public:
-    explicit KpPaintScope(CWndImpl* pImpl) : m_p(pImpl), m_bSaved(pImpl->m_bInPaintEvent)
-    {
-        pImpl->m_bInPaintEvent = true;
-    }
-    ~KpPaintScope()
-    {
-        if (!m_p.isNull())
-            m_p->m_bInPaintEvent = m_bSaved;
-    }
-    KpPaintScope(const KpPaintScope&) = delete;
-    KpPaintScope& operator=(const KpPaintScope&) = delete;
-
-private:
-    QPointer<CWndImpl> m_p;
-    bool m_bSaved;
 };
 
 /// The window record of a widget (null for a widget that is no window).
@@ -239,6 +202,8 @@ QPalette KpClassicPalette(QPalette base);
 void KpApplyClassicLook(QWidget* pWidget);
 /// Gives every menu bar and menu the program's font and the classic colours (once).
 void KpInstallClassicLook();
+/// The window layer's surface provider for the drawing layer.
+CWindowSurfaceProvider* KpWindowSurfaces();
 /// Installs the window layer's surface provider for the drawing layer (once).
 void KpEnsureSurfaceProvider();
 /// Notes the widget under the mouse, which SetCursor shapes.

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,11 +24,10 @@ bool IsCheck(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == 
 
 CWndImpl* ImplOf(QWidget* w) { return KpImplOf(w); }
 
-// Owner-drawn buttons ask their parent to draw them (WM_DRAWITEM) on the window's backing image.
-void PaintOwnerDrawn(QAbstractButton* b, CWndImpl* p)
+// Owner-drawn buttons ask their parent to draw them (WM_DRAWITEM), on the pixels the toolkit asks for.
+void PaintOwnerDrawn(QAbstractButton* b, CWndImpl* p, const QRegion& asked, const QPaintDevice* pDevice)
 {
-    QImage* image = p->GetSurfaceImage();
-    RECT rc{0, 0, b->width(), b->height()};
+    const RECT rc{0, 0, b->width(), b->height()};
     UINT state = 0;
     if (b->isDown())
         state |= ODS_SELECTED;
@@ -35,19 +35,17 @@ void PaintOwnerDrawn(QAbstractButton* b, CWndImpl* p)
         state |= ODS_FOCUS;
     if (!b->isEnabled())
         state |= ODS_DISABLED | ODS_GRAYED;
-    QPointer<QWidget> guard(b);
-    {
-        const KpPaintScope scope(p);
-        HDC hdc = CreateSurfaceDC(p, nullptr);
-        DRAWITEMSTRUCT dis{ODT_BUTTON, p->m_nID, 0, ODA_DRAWENTIRE, state, p->Handle(), hdc, rc, 0};
-        if (CWndImpl* parent = p->ParentImpl())
-            parent->Send(WM_DRAWITEM, p->m_nID, reinterpret_cast<LPARAM>(&dis));
-        ::DeleteDC(hdc); // the record outlives its destruction until the event loop runs
-    }
-    if (guard.isNull() || !CWndImpl::IsLive(p))
-        return;
-    QPainter painter(b);
-    painter.drawImage(0, 0, *image);
+    p->PaintWidget(
+        asked, pDevice,
+        [&] {
+            HDC hdc = CreateSurfaceDC(p, nullptr);
+            DRAWITEMSTRUCT dis{ODT_BUTTON, p->m_nID, 0, ODA_DRAWENTIRE, state, p->Handle(), hdc, rc, 0};
+            if (CWndImpl* parent = p->ParentImpl())
+                parent->Send(WM_DRAWITEM, p->m_nID, reinterpret_cast<LPARAM>(&dis));
+            ::DeleteDC(hdc); // the record outlives its destruction until the event loop runs
+            return true;
+        },
+        false);
 }
 
 // Every kind of button widget: drawn by the toolkit with the parent's colours, or by the owner
@@ -62,7 +60,8 @@ protected:
     {
         CWndImpl* p = ImplOf(this);
         if (p != nullptr && Type(p) == BS_OWNERDRAW) {
-            PaintOwnerDrawn(this, p);
+            QPoint offset;
+            PaintOwnerDrawn(this, p, e->region(), this->redirected(&offset));
             return;
         }
         if (p != nullptr) {
@@ -439,9 +438,8 @@ bool KpAskCtlColor(CWndImpl* p, UINT nMessage, KpCtlColors* pOut)
     CWndImpl* parent = p->ParentImpl();
     if (parent == nullptr || parent->m_pWnd == nullptr)
         return false;
-    // Asked while painting: the context only carries the answer, and schedules no paint.
-    const KpPaintScope scope(p);
-    HDC hdc = CreateSurfaceDC(p, nullptr);
+    // Asked while painting: the context only carries the answer, so it draws on nothing that shows.
+    HDC hdc = ::CreateCompatibleDC(nullptr);
     CDC* pDC = CDC::FromHandle(hdc);
     pOut->textBefore = pDC->GetTextColor();
     auto hbr = reinterpret_cast<HBRUSH>(

@@ -165,27 +165,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override
     {
+        // A paint handler of the window's object draws it; without one the toolkit draws the style.
         CWndImpl* p = ImplOf(this);
-        if (p != nullptr && p->m_pWnd != nullptr) {
-            QPointer<QWidget> guard(this);
-            bool consumed = false;
-            {
-                const KpPaintScope scope(p);
-                const QRect r = e->rect();
-                p->m_rcInvalid = r;
-                p->m_bErase = true;
-                consumed = p->SendInput(WM_PAINT, 0, 0);
-                if (guard.isNull() || !CWndImpl::IsLive(p))
-                    return;
-                p->m_rcInvalid = QRect();
-                p->m_bErase = false;
-            }
-            if (consumed) {
-                QPainter(this).drawImage(0, 0, *p->GetSurfaceImage());
-                return;
-            }
-        }
-        Base::paintEvent(e);
+        QPointer<QWidget> guard(this);
+        QPoint offset;
+        if (p != nullptr && p->m_pWnd != nullptr &&
+            p->PaintWidget(e->region(), this->redirected(&offset), [p] { return p->SendInput(WM_PAINT, 0, 0); },
+                           false))
+            return;
+        if (!guard.isNull())
+            Base::paintEvent(e);
     }
 };
 

@@ -1,4 +1,4 @@
-// The generic window class, the class registry and the surface provider of the drawing layer.
+// The generic window class and the class registry.
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
@@ -28,52 +28,6 @@ public:
 };
 
 QPointer<QWidget> g_cursorWidget;
-
-class KpSurfaceProvider : public CWindowSurfaceProvider {
-public:
-    CDrawSurface* GetClientSurface(CWnd* pWnd) override
-    {
-        CWndImpl* p = pWnd != nullptr ? CWndImpl::FromHandle(pWnd->m_hWnd) : nullptr;
-        return p != nullptr ? static_cast<CDrawSurface*>(p) : GetScreenSurface();
-    }
-
-    CDrawSurface* BeginPaint(CWnd* pWnd, PAINTSTRUCT* pPaint) override
-    {
-        CWndImpl* p = pWnd != nullptr ? CWndImpl::FromHandle(pWnd->m_hWnd) : nullptr;
-        if (p == nullptr) {
-            *pPaint = PAINTSTRUCT{nullptr, FALSE, RECT{0, 0, 0, 0}};
-            return GetScreenSurface();
-        }
-        p->GetSurfaceImage();
-        const QRect r = p->m_rcInvalid;
-        pPaint->hdc = nullptr;
-        pPaint->rcPaint = r.isEmpty() ? RECT{0, 0, 0, 0} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-        pPaint->fErase = FALSE;
-        if (p->m_bErase && !r.isEmpty()) {
-            p->m_bErase = false;
-            HDC hdc = CreateSurfaceDC(p, &pPaint->rcPaint);
-            // The erase's default processing is not the paint's: a paint handler that lets the
-            // background be erased the ordinary way still paints the window itself.
-            const bool reached = p->m_bDefaultReached;
-            const LRESULT erased = p->Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-            p->m_bDefaultReached = reached;
-            ::DeleteDC(hdc);
-            pPaint->fErase = erased == 0;
-        }
-        return p;
-    }
-
-    void EndPaint(CWnd* pWnd, const PAINTSTRUCT* pPaint) override
-    {
-        CWndImpl* p = pWnd != nullptr ? CWndImpl::FromHandle(pWnd->m_hWnd) : nullptr;
-        if (p == nullptr)
-            return;
-        p->m_rcInvalid = QRect();
-        const RECT& rc = pPaint->rcPaint;
-        if (!p->m_bInPaintEvent && p->m_pWidget && rc.right > rc.left)
-            p->m_pWidget->update(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top));
-    }
-};
 
 std::string Lower(LPCTSTR s)
 {
@@ -211,9 +165,8 @@ LRESULT KpWindowClass::Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lPa
 
 void KpEnsureSurfaceProvider()
 {
-    static KpSurfaceProvider provider;
-    if (GetWindowSurfaceProvider() != &provider)
-        SetWindowSurfaceProvider(&provider);
+    if (GetWindowSurfaceProvider() != KpWindowSurfaces())
+        SetWindowSurfaceProvider(KpWindowSurfaces());
     // The desktop's colours changing reach the windows as WM_SYSCOLORCHANGE. The application's
     // signal is the one notice that comes whether or not the event loop runs yet.
     static bool connected = false;

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class CPaintWnd : public CWnd {
 public:
     std::vector<std::string> log;
     CRect lastPaint;
+    CRect lastClip;
+    QElapsedTimer sincePaint; // since the last paint
 
     afx_msg BOOL OnEraseBkgnd(CDC* pDC)
     {
@@ -38,6 +41,8 @@ public:
         CPaintDC dc(this);
         log.push_back("paint");
         lastPaint = dc.m_ps.rcPaint;
+        dc.GetClipBox(&lastClip);
+        sincePaint.start();
         CRect square(10, 10, 20, 20);
         dc.FillSolidRect(&square, RGB(255, 0, 0));
     }
@@ -76,6 +81,29 @@ END_MESSAGE_MAP()
 
 QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
+// Runs the event loop until cond holds, five seconds at most; FALSE when it never did.
+bool RunUntil(const std::function<bool()>& cond)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!cond() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    return cond();
+}
+
+// The pixel of a window's client area as it shows: in its window's backing store (0 before the
+// first paint).
+QRgb Shown(CWnd& wnd, int x, int y)
+{
+    const QWidget* widget = AfxGetWidget(&wnd);
+    const QPaintDevice* device = widget->backingStore()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return 0;
+    const auto* store = static_cast<const QImage*>(device);
+    const QPoint at = widget->mapTo(widget->window(), QPoint(x, y)) * store->devicePixelRatio();
+    return store->rect().contains(at) ? store->pixel(at) & 0xFFFFFFu : 0;
+}
+
 TEST(CWndPaintTest, EraseComesBeforePaintAndTheImageReachesTheScreen)
 {
     CPaintWnd wnd;
@@ -106,78 +134,80 @@ TEST(CWndPaintTest, InvalidateWithoutEraseRepaintsOnlyThatArea)
     wnd.DestroyWindow();
 }
 
-TEST(CWndPaintTest, ClientContextDrawsOutsideAPaint)
+TEST(CWndPaintTest, ClientContextDrawsOutsideAPaintOnWhatShows)
 {
     CPaintWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
     wnd.ShowWindow(SW_SHOW);
     wnd.UpdateWindow();
+    ASSERT_TRUE(RunUntil([&] { return Shown(wnd, 15, 15) == 0xFF0000u; }));
+    wnd.log.clear();
     {
         CClientDC dc(&wnd);
         CRect r(40, 40, 50, 50);
         dc.FillSolidRect(&r, RGB(0, 255, 0));
         EXPECT_EQ(dc.GetPixel(45, 45), RGB(0, 255, 0));
+        EXPECT_EQ(dc.GetPixel(15, 15), RGB(255, 0, 0)); // what shows, read back
     }
-    const QImage shown = AfxGetWidget(&wnd)->grab().toImage();
-    EXPECT_EQ(At(shown, 45, 45), 0x00FF00u);
+    EXPECT_EQ(Shown(wnd, 45, 45), 0x00FF00u);
+    EXPECT_EQ(Shown(wnd, 15, 15), 0xFF0000u);
+    QTest::qWait(20);
+    EXPECT_TRUE(wnd.log.empty()); // no paint took it away
+    EXPECT_EQ(Shown(wnd, 45, 45), 0x00FF00u);
+    EXPECT_TRUE(CWndImpl::FromHandle(wnd.m_hWnd)->m_image.isNull()); // it keeps nothing of its own
+
+    // A paint of the area paints over it, as on the screen.
+    wnd.Invalidate(TRUE);
+    wnd.UpdateWindow();
+    EXPECT_EQ(Shown(wnd, 45, 45), 0x0000FFu);
     wnd.DestroyWindow();
 }
 
-TEST(CWndPaintTest, AWindowKeepsPixelsOnlyWhereItsChildrenLeaveItOpen)
+TEST(CWndPaintTest, AWindowPaintsOnlyWhereItsChildrenLeaveItOpen)
 {
     CPaintWnd parent, child;
-    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_CLIPCHILDREN, CRect(0, 0, 100, 80), nullptr, 0));
     ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 80), &parent, 1));
     parent.ShowWindow(SW_SHOW);
-    parent.UpdateWindow();
-    QTest::qWait(20);
-    const auto imageSize = [](CWnd& wnd) { return CWndImpl::FromHandle(wnd.m_hWnd)->m_image.size(); };
-    EXPECT_EQ(imageSize(parent), QSize(1, 1));
-    EXPECT_EQ(imageSize(child), QSize(100, 80));
+    ASSERT_TRUE(RunUntil([&] { return !child.log.empty(); }));
 
-    // Uncovered, the parent is painted whole again: its erase and its square show.
-    child.ShowWindow(SW_HIDE);
+    // Covered whole: the parent is never painted, and keeps nothing.
     parent.log.clear();
-    QTest::qWait(20);
-    EXPECT_EQ(parent.log, (std::vector<std::string>{"erase", "paint"}));
-    EXPECT_EQ(imageSize(parent), QSize(100, 80));
-    QImage shown = AfxGetWidget(&parent)->grab().toImage();
-    EXPECT_EQ(At(shown, 15, 15), 0xFF0000u);
-    EXPECT_EQ(At(shown, 50, 50), 0x0000FFu);
+    child.log.clear();
+    parent.Invalidate(TRUE);
+    child.Invalidate(TRUE);
+    parent.UpdateWindow();
+    EXPECT_TRUE(parent.log.empty());
+    EXPECT_EQ(child.log, (std::vector<std::string>{"erase", "paint"}));
+    EXPECT_TRUE(CWndImpl::FromHandle(parent.m_hWnd)->m_image.isNull());
 
-    // A child that leaves only a strip open: the parent keeps the strip's pixels, paints only
-    // there, and its paint shows there.
+    // Uncovered, the parent is painted whole: its erase and its square show.
+    child.ShowWindow(SW_HIDE);
+    ASSERT_TRUE(RunUntil([&] { return parent.log.size() >= 2; }));
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"erase", "paint"}));
+    EXPECT_EQ(Shown(parent, 15, 15), 0xFF0000u);
+    EXPECT_EQ(Shown(parent, 50, 50), 0x0000FFu);
+
+    // A child that leaves only a strip open: the parent paints only the strip, and its paint
+    // shows there while the child's pixels stay.
     child.MoveWindow(0, 0, 100, 70);
     child.ShowWindow(SW_SHOW);
-    QTest::qWait(20);
-    CWndImpl* pImpl = CWndImpl::FromHandle(parent.m_hWnd);
-    ASSERT_EQ(pImpl->m_parts.size(), 1u);
-    EXPECT_EQ(pImpl->m_parts[0].rect, QRect(0, 70, 100, 10));
-    EXPECT_TRUE(pImpl->m_image.isNull());
+    child.UpdateWindow();
+    {
+        CClientDC dc(&child);
+        dc.FillSolidRect(0, 0, 100, 70, RGB(0, 255, 0)); // what shows of the child, marked
+    }
     parent.log.clear();
     parent.Invalidate(TRUE);
     parent.UpdateWindow();
     EXPECT_EQ(parent.log, (std::vector<std::string>{"erase", "paint"}));
-    EXPECT_EQ(parent.lastPaint, CRect(0, 70, 100, 80));
-    QTest::qWait(20);
-    shown = AfxGetWidget(&parent)->grab().toImage();
-    EXPECT_EQ(At(shown, 50, 75), 0x0000FFu);
-
-    // Moved away, the child uncovers what the parent kept nothing of: the parent is painted whole.
-    child.MoveWindow(0, 40, 100, 40);
-    parent.log.clear();
-    QTest::qWait(20);
-    EXPECT_TRUE(pImpl->m_parts.empty());
-    EXPECT_EQ(imageSize(parent), QSize(100, 80));
-    EXPECT_EQ(parent.log, (std::vector<std::string>{"erase", "paint"}));
-    shown = AfxGetWidget(&parent)->grab().toImage();
-    EXPECT_EQ(At(shown, 15, 15), 0xFF0000u);
-
-    child.MoveWindow(0, 0, 100, 80);
-    QTest::qWait(20);
-    EXPECT_EQ(imageSize(parent), QSize(1, 1));
+    EXPECT_EQ(parent.lastClip, CRect(0, 70, 100, 80));
+    EXPECT_EQ(Shown(parent, 50, 75), 0x0000FFu);
+    EXPECT_EQ(Shown(parent, 15, 15), 0x00FF00u);
+    EXPECT_EQ(Shown(parent, 50, 69), 0x00FF00u);
     parent.DestroyWindow();
 }
+
 
 // A view that fills itself red with a blue square, and counts its paints.
 class CSquareView : public CView {
@@ -191,44 +221,81 @@ public:
     }
 };
 
-TEST(CWndPaintTest, AViewPaintsStraightIntoWhatShowsUntilSomethingDrawsOnItOutsideAPaint)
+TEST(CWndPaintTest, AViewPaintsStraightIntoWhatShowsAndAGrabGetsAPaintOfItsOwn)
 {
     CPaintWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 120, 90), nullptr, 0));
     auto* view = new CSquareView; // a view deletes itself with its window
     ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 80), &host, 1, nullptr));
     host.ShowWindow(SW_SHOW);
-    QTest::qWait(20);
-    QWidget* widget = AfxGetWidget(view);
-    const auto shownPixel = [&](int x, int y) {
-        const auto* store = static_cast<const QImage*>(widget->backingStore()->paintDevice());
-        return store->pixel(widget->mapTo(widget->window(), QPoint(x, y))) & 0xFFFFFFu;
-    };
-    CWndImpl* pImpl = CWndImpl::FromHandle(view->m_hWnd);
-    EXPECT_TRUE(pImpl->m_image.isNull()); // it keeps nothing of its own
-    EXPECT_GE(view->draws, 1);
-    EXPECT_EQ(shownPixel(15, 15), 0x0000FFu);
-    EXPECT_EQ(shownPixel(50, 50), 0xFF0000u);
+    ASSERT_TRUE(RunUntil([&] { return view->draws >= 1 && Shown(*view, 15, 15) == 0x0000FFu; }));
+    EXPECT_EQ(Shown(*view, 50, 50), 0xFF0000u);
+    EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->m_image.isNull()); // it keeps nothing of its own
 
-    // A grab paints for the picture.
-    QImage grabbed = widget->grab().toImage();
-    EXPECT_EQ(At(grabbed, 15, 15), 0x0000FFu);
-    EXPECT_EQ(At(grabbed, 50, 50), 0xFF0000u);
-
-    // Drawn on with a client context, it keeps an image again, made from what shows.
-    QTest::qWait(20);
-    const int draws = view->draws;
+    // Drawn on with a client context, the drawing shows; a grab paints the view for its picture.
     {
         CClientDC dc(view);
         dc.FillSolidRect(60, 30, 10, 10, RGB(0, 255, 0));
     }
-    QTest::qWait(20);
-    EXPECT_FALSE(pImpl->m_image.isNull());
-    EXPECT_EQ(view->draws, draws); // not painted again: the drawing stays
-    EXPECT_EQ(shownPixel(65, 35), 0x00FF00u);
-    EXPECT_EQ(shownPixel(15, 15), 0x0000FFu);
-    EXPECT_EQ(shownPixel(50, 50), 0xFF0000u);
+    const int draws = view->draws;
+    const QImage grabbed = AfxGetWidget(view)->grab().toImage();
+    EXPECT_EQ(view->draws, draws + 1);
+    EXPECT_EQ(At(grabbed, 15, 15), 0x0000FFu);
+    EXPECT_EQ(At(grabbed, 65, 35), 0xFF0000u);
+    EXPECT_EQ(Shown(*view, 65, 35), 0x00FF00u);
     host.DestroyWindow();
+}
+
+TEST(CWndPaintTest, AViewPaintedOutsideTheToolkitsPaintGoesBackToPaintingStraightIntoWhatShows)
+{
+    // UpdateWindow sends WM_PAINT to a hidden view, which shows nowhere; shown, it paints straight
+    // into what shows again and keeps nothing of its own.
+    CPaintWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 120, 90), nullptr, 0));
+    host.ShowWindow(SW_SHOW);
+    auto* view = new CSquareView;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD, CRect(10, 10, 110, 80), &host, 1, nullptr));
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    EXPECT_EQ(view->draws, 1);
+
+    view->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(RunUntil([&] { return view->draws >= 2 && Shown(*view, 15, 15) == 0x0000FFu; }));
+    EXPECT_EQ(Shown(*view, 50, 50), 0xFF0000u);
+    EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->m_image.isNull());
+    host.DestroyWindow();
+}
+
+// Run at a device ratio of 2 (QT_SCALE_FACTOR=2; skipped at 1): the toolkit's pixels take no
+// drawing, and a window keeps an image of its client area instead.
+TEST(CWndPaintKeptTest, AWindowKeepsAnImageWhereTheToolkitsPixelsTakeNoDrawing)
+{
+    CPaintWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    wnd.ShowWindow(SW_SHOW);
+    if (AfxGetWidget(&wnd)->devicePixelRatio() == 1.0)
+        GTEST_SKIP() << "needs a device ratio other than 1 (QT_SCALE_FACTOR=2)";
+    const auto shown = [&](int x, int y) { return Shown(wnd, x, y); };
+    ASSERT_TRUE(RunUntil([&] { return shown(15, 15) == 0xFF0000u; }));
+    EXPECT_EQ(shown(50, 50), 0x0000FFu);
+    const QImage& kept = CWndImpl::FromHandle(wnd.m_hWnd)->m_image;
+    ASSERT_EQ(kept.size(), QSize(100, 80));
+    EXPECT_EQ(At(kept, 15, 15), 0xFF0000u);
+
+    // Drawn on outside a paint: into the image, shown without a paint.
+    wnd.log.clear();
+    {
+        CClientDC dc(&wnd);
+        dc.FillSolidRect(40, 40, 10, 10, RGB(0, 255, 0));
+    }
+    ASSERT_TRUE(RunUntil([&] { return shown(45, 45) == 0x00FF00u; }));
+    EXPECT_TRUE(wnd.log.empty());
+
+    // Resized, it is painted whole anew into an image of its new size.
+    wnd.MoveWindow(0, 0, 60, 50);
+    ASSERT_TRUE(RunUntil([&] { return wnd.log.size() >= 2 && shown(45, 45) == 0x0000FFu; }));
+    EXPECT_EQ(CWndImpl::FromHandle(wnd.m_hWnd)->m_image.size(), QSize(60, 50));
+    wnd.DestroyWindow();
 }
 
 TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
@@ -236,7 +303,8 @@ TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
     CPaintWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
     wnd.ShowWindow(SW_SHOW);
-    QTest::qWait(50); // shown and painted, and a refresh has gone by since
+    ASSERT_TRUE(RunUntil([&] { return !wnd.log.empty(); })); // shown and painted
+    QTest::qWait(50); // a refresh has gone by since
     wnd.log.clear();
     CRect first(5, 5, 15, 15);
     wnd.InvalidateRect(&first, FALSE);
@@ -245,15 +313,14 @@ TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
     EXPECT_EQ(wnd.lastPaint, first);
 
     wnd.log.clear();
-    QElapsedTimer sinceFirst;
-    sinceFirst.start();
     CRect second(20, 20, 30, 30), third(40, 10, 50, 20);
     wnd.InvalidateRect(&second, FALSE);
     wnd.InvalidateRect(&third, FALSE);
     QCoreApplication::sendPostedEvents();
-    if (sinceFirst.elapsed() < 8) // else a loaded machine let a refresh go by already
-        EXPECT_TRUE(wnd.log.empty()); // painted a moment ago: waits for the next refresh
-    QTest::qWait(50);
+    if (wnd.sincePaint.elapsed() < 8) { // else a loaded machine let a refresh go by already
+        EXPECT_TRUE(wnd.log.empty());   // painted a moment ago: waits for the next refresh
+    }
+    ASSERT_TRUE(RunUntil([&] { return !wnd.log.empty(); }));
     EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"}));
     EXPECT_EQ(wnd.lastPaint, CRect(20, 10, 50, 30));
 
@@ -263,6 +330,30 @@ TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
     wnd.UpdateWindow();
     EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"}));
     wnd.DestroyWindow();
+}
+
+TEST(CWndPaintTest, AWindowShownIsPaintedAtOnceThoughItsTopLevelWindowPaintedAMomentAgo)
+{
+    CPaintWnd host, child;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD, CRect(10, 10, 60, 50), &host, 1));
+    host.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(RunUntil([&] { return !host.log.empty(); }));
+    QTest::qWait(50); // a refresh has gone by since
+    CRect first(5, 5, 15, 15);
+    host.InvalidateRect(&first, FALSE);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(host.lastPaint, first); // painted just now: a change would wait for the next refresh
+
+    child.ShowWindow(SW_SHOW);
+    for (int turn = 0; turn < 5 && child.log.empty(); ++turn) // a few turns of the loop, no waiting
+        QCoreApplication::processEvents();
+    if (host.sincePaint.elapsed() < 8) { // else a loaded machine let a refresh go by already
+        EXPECT_EQ(child.log, (std::vector<std::string>{"erase", "paint"}));
+    }
+    ASSERT_TRUE(RunUntil([&] { return !child.log.empty(); }));
+    EXPECT_EQ(Shown(child, 15, 15), 0xFF0000u);
+    host.DestroyWindow();
 }
 
 TEST(CWndPaintTest, TimersTickWithTheirIdsAndStopWhenKilled)
@@ -330,7 +421,9 @@ struct PatchFamily {
         EXPECT_TRUE(b.CreateEx(0, nullptr, "b", WS_CHILD | WS_VISIBLE, CRect(120, 20, 180, 60), &parent, 2));
         parent.ShowWindow(SW_SHOW);
         parent.UpdateWindow();
-        QTest::qWait(20);
+        EXPECT_TRUE(RunUntil([this] {
+            return Shown(parent, 10, 10) == 0x0000FFu && Shown(a, 30, 20) == 0x0000FFu && Shown(b, 30, 20) == 0x0000FFu;
+        }));
         parent.paints.clear();
         a.paints.clear();
         b.paints.clear();
@@ -356,21 +449,19 @@ TEST(CWndPaintTest, InvalidationReachesTheOverlappedPartOfEachChild)
     EXPECT_EQ(f.a.paints[0], CRect(0, 10, 30, 30));
     EXPECT_TRUE(f.b.paints.empty());
     // Pixels: only the overlapped part of A turned red.
-    QTest::qWait(20);
-    const QImage shown = AfxGetWidget(&f.parent)->grab().toImage();
-    EXPECT_EQ(At(shown, 20 + 5, 20 + 15), 0xFF0000u);  // inside the part
-    EXPECT_EQ(At(shown, 20 + 29, 20 + 29), 0xFF0000u); // its last pixel
-    EXPECT_EQ(At(shown, 20 + 31, 20 + 15), 0x0000FFu); // right of it
-    EXPECT_EQ(At(shown, 20 + 5, 20 + 5), 0x0000FFu);   // above it
-    EXPECT_EQ(At(shown, 20 + 5, 20 + 35), 0x0000FFu);  // below it
-    EXPECT_EQ(At(shown, 130, 30), 0x0000FFu);          // child B untouched
+    EXPECT_EQ(Shown(f.parent, 20 + 5, 20 + 15), 0xFF0000u);  // inside the part
+    EXPECT_EQ(Shown(f.parent, 20 + 29, 20 + 29), 0xFF0000u); // its last pixel
+    EXPECT_EQ(Shown(f.parent, 20 + 31, 20 + 15), 0x0000FFu); // right of it
+    EXPECT_EQ(Shown(f.parent, 20 + 5, 20 + 5), 0x0000FFu);   // above it
+    EXPECT_EQ(Shown(f.parent, 20 + 5, 20 + 35), 0x0000FFu);  // below it
+    EXPECT_EQ(Shown(f.parent, 130, 30), 0x0000FFu);          // child B untouched
 }
 
 TEST(CWndPaintTest, InvalidationReachesTheChildrenThroughTheToolkitToo)
 {
     PatchFamily f(0);
     f.parent.Invalidate(FALSE); // the whole parent: both children whole
-    QTest::qWait(50);
+    ASSERT_TRUE(RunUntil([&] { return !f.a.paints.empty() && !f.b.paints.empty(); }));
     ASSERT_EQ(f.a.paints.size(), 1u);
     EXPECT_EQ(f.a.paints[0], CRect(0, 0, 60, 40));
     ASSERT_EQ(f.b.paints.size(), 1u);

@@ -1,0 +1,344 @@
+// The window's pixels: invalid areas, the toolkit's paints, the surface the drawing layer's
+// contexts draw on, and the window layer's side of BeginPaint and EndPaint (see CWndImpl.h).
+
+#include "platform/ui/impl/CWndImpl.h"
+
+#include "platform/gdi/GdiApi.h"
+
+#include <QBackingStore>
+#include <QPainter>
+#include <QWindow>
+
+#include <malloc.h>
+
+#include <algorithm>
+
+namespace {
+
+// The pixels of one image drawn onto a widget at a time, and their rows: fewer than the toolkit
+// splits over its thread pool, whose hand-overs cost more than they save for a plain copy.
+constexpr int kPaintBandPixels = 8 * 1024;
+constexpr int kPaintBandRows = 16;
+
+// A kept image this large goes back to the system when given back: it lay in the middle of the
+// heap, which keeps freed pages otherwise.
+constexpr qsizetype kLargeImageBytes = qsizetype{1} << 20;
+
+// Shows the part asked of image, whose top-left pixel is the client pixel origin.
+void ShowImage(QWidget* pWidget, const QImage& image, QPoint origin, const QRect& asked)
+{
+    const QRect shown = asked & image.rect().translated(origin);
+    if (shown.isEmpty())
+        return;
+    QPainter painter(pWidget);
+    const int rows = std::clamp(kPaintBandPixels / shown.width(), 1, kPaintBandRows);
+    for (int top = shown.top(); top <= shown.bottom(); top += rows) {
+        const QRect band(shown.left(), top, shown.width(), std::min(rows, shown.bottom() + 1 - top));
+        painter.drawImage(band.topLeft(), image, band.translated(-origin));
+    }
+}
+
+// What contexts draw on where none of a window's pixels show: one pixel just outside the client
+// area, so that their clip is empty.
+constexpr QPoint kNowhereOrigin(-1, -1);
+QImage& Nowhere()
+{
+    static QImage pixel(1, 1, QImage::Format_RGB32);
+    return pixel;
+}
+
+// A paint sent where none of the window's pixels show draws nowhere.
+class KpNowhere : public CDrawSurface {
+public:
+    QImage* GetSurfaceImage() override { return &Nowhere(); }
+    QPoint GetSurfaceOrigin() override { return kNowhereOrigin; }
+};
+
+class KpSurfaceProvider : public CWindowSurfaceProvider {
+public:
+    CDrawSurface* GetClientSurface(CWnd* pWnd) override
+    {
+        CWndImpl* p = pWnd != nullptr ? CWndImpl::FromHandle(pWnd->m_hWnd) : nullptr;
+        return p != nullptr ? static_cast<CDrawSurface*>(p) : GetScreenSurface();
+    }
+
+    CDrawSurface* BeginPaint(CWnd* pWnd, PAINTSTRUCT* pPaint) override
+    {
+        CWndImpl* p = pWnd != nullptr ? CWndImpl::FromHandle(pWnd->m_hWnd) : nullptr;
+        if (p == nullptr) {
+            *pPaint = PAINTSTRUCT{nullptr, FALSE, RECT{0, 0, 0, 0}};
+            return GetScreenSurface();
+        }
+        // The toolkit's paint under way, or a WM_PAINT sent outside one: what is invalid, drawn
+        // where the window shows.
+        const QRect r = p->m_pPaint != nullptr ? p->m_pPaint->rcPaint : p->m_rcInvalid;
+        const bool erase = p->m_pPaint != nullptr ? p->m_pPaint->bErase : p->m_bErase;
+        static KpNowhere nowhere;
+        const bool shown = p->m_pPaint != nullptr || !p->m_image.isNull() || p->ShowsPixels();
+        CDrawSurface* surface = shown ? static_cast<CDrawSurface*>(p) : &nowhere;
+        p->m_rcInvalid = QRect(); // valid from here on, as BeginPaint makes it
+        p->m_bErase = false;
+        pPaint->hdc = nullptr;
+        pPaint->rcPaint = r.isEmpty() ? RECT{0, 0, 0, 0} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+        pPaint->fErase = FALSE;
+        if (erase && !r.isEmpty()) {
+            HDC hdc = CreateSurfaceDC(surface, &pPaint->rcPaint);
+            // The erase's default processing is not the paint's: a paint handler that lets the
+            // background be erased the ordinary way still paints the window itself.
+            const bool reached = p->m_bDefaultReached;
+            const LRESULT erased = p->Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+            p->m_bDefaultReached = reached;
+            ::DeleteDC(hdc);
+            pPaint->fErase = erased == 0;
+        }
+        return surface;
+    }
+
+    // What the paint drew shows with the toolkit's paint, or at once when its context closed.
+    void EndPaint(CWnd*, const PAINTSTRUCT*) override {}
+};
+
+} // namespace
+
+CWindowSurfaceProvider* KpWindowSurfaces()
+{
+    static KpSurfaceProvider provider;
+    return &provider;
+}
+
+void CWndImpl::Invalidate(const QRect& rc, bool bErase)
+{
+    if (!m_pWidget)
+        return;
+    const QRect client(QPoint(0, 0), m_pWidget->size());
+    const QRect r = rc.isNull() ? client : (rc & client);
+    if (r.isEmpty())
+        return;
+    m_rcInvalid |= r;
+    m_bErase = m_bErase || bErase;
+    // The toolkit is asked for the whole invalid rectangle: one paint, as BeginPaint reports it.
+    if (m_bRedraw)
+        m_pWidget->update(m_rcInvalid);
+    if (m_dwStyle & WS_CLIPCHILDREN)
+        return;
+    // Without WS_CLIPCHILDREN the children share the window's pixels: the part of each visible
+    // child under the rectangle is invalid too, in the child's own coordinates, as on Windows.
+    for (CWndImpl* c : Children()) {
+        if (!c->m_pWidget || c->m_pWidget->isHidden())
+            continue;
+        const QRect inChild = r.translated(-c->m_pWidget->mapTo(m_pWidget.data(), QPoint(0, 0)));
+        const QRect part = inChild & QRect(QPoint(0, 0), c->m_pWidget->size());
+        if (!part.isEmpty())
+            c->Invalidate(part, bErase);
+    }
+}
+
+void CWndImpl::PaintWidget(const QRegion& asked, const QPaintDevice* pDevice)
+{
+    PaintWidget(
+        asked, pDevice,
+        [this] {
+            if (m_pClass->PaintsThroughMessages(this) && m_bRedraw)
+                Send(WM_PAINT);
+            return true;
+        },
+        true);
+}
+
+bool CWndImpl::PaintWidget(const QRegion& asked, const QPaintDevice* pDevice, const std::function<bool()>& paint,
+                           bool bKeep)
+{
+    if (asked.isEmpty() || !m_pWidget)
+        return false;
+    QPointer<CWndImpl> guard(this);
+    const QRect bounds = asked.boundingRect();
+    // What BeginPaint reports: the invalid area, erased first where the toolkit asks for more (it
+    // shows pixels that were covered or never painted).
+    Paint one{nullptr, QPoint(), m_rcInvalid | bounds, m_bErase || !m_rcInvalid.contains(bounds)};
+    // Paints onto pixels, whose top-left pixel is the client pixel origin; FALSE when the paint
+    // drew nothing or its handler destroyed the window.
+    const auto send = [&](QImage& pixels, QPoint origin) {
+        one.pPixels = &pixels;
+        one.origin = origin;
+        m_pPaint = &one;
+        const bool drew = paint();
+        if (guard.isNull() || !m_pWidget)
+            return false;
+        m_pPaint = nullptr;
+        return drew;
+    };
+    QBackingStore* store = m_pWidget->backingStore();
+    const bool onStore = pDevice != nullptr && store != nullptr && pDevice == store->paintDevice();
+    if (onStore && StorePixels(bounds)) {
+        // The toolkit asks for no pixel under an opaque child: each rectangle is painted where it
+        // lies, clipped to it, and shows with the toolkit's paint. One beyond the drawing layer's
+        // bound on a side is refused there (CreateSurfaceDC): its paint draws nothing.
+        if (!m_image.isNull()) {
+            const bool large = m_image.sizeInBytes() >= kLargeImageBytes;
+            m_image = QImage();
+            if (large)
+                ::malloc_trim(0);
+        }
+        m_rcInvalid = QRect();
+        m_bErase = false;
+        bool drew = true;
+        for (const QRect& r : asked) {
+            QImage pixels = *StorePixels(r);
+            drew = send(pixels, r.topLeft()) && drew;
+            if (guard.isNull() || !m_pWidget)
+                return false;
+        }
+        return drew;
+    }
+    if (bKeep && (onStore || !m_image.isNull())) {
+        if (m_image.isNull()) {
+            m_rcInvalid = QRect(QPoint(0, 0), m_pWidget->size()); // nothing kept yet: the whole window
+            m_bErase = true;
+        }
+        KeptImage();
+        if (!m_rcInvalid.isEmpty()) {
+            one.rcPaint = std::exchange(m_rcInvalid, QRect());
+            one.bErase = std::exchange(m_bErase, false);
+            send(m_image, QPoint(0, 0));
+            if (guard.isNull() || !m_pWidget)
+                return false;
+        }
+        ShowImage(m_pWidget, m_image, QPoint(0, 0), bounds);
+        return true;
+    }
+    // A picture of its own (a grab), or pixels that take no drawing: a fresh paint of the moment.
+    // What is invalid stays so for the window's own pixels, unless these are they.
+    QImage fresh(bounds.size(), QImage::Format_RGB32);
+    fresh.fill(Qt::white);
+    one.rcPaint = bounds;
+    one.bErase = true;
+    const QRect invalid = onStore ? QRect() : m_rcInvalid;
+    const bool erase = !onStore && m_bErase;
+    const bool drew = send(fresh, bounds.topLeft());
+    if (guard.isNull() || !m_pWidget)
+        return false;
+    m_rcInvalid = invalid;
+    m_bErase = erase;
+    if (drew)
+        ShowImage(m_pWidget, fresh, bounds.topLeft(), bounds);
+    return drew;
+}
+
+std::optional<QImage> CWndImpl::StorePixels(const QRect& rc) const
+{
+    // The window's backing store, where it holds 32-bit pixels at one device pixel per pixel.
+    QBackingStore* store = m_pWidget ? m_pWidget->backingStore() : nullptr;
+    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (rc.isEmpty() || device == nullptr || device->devType() != QInternal::Image)
+        return std::nullopt;
+    auto* pixels = static_cast<QImage*>(device);
+    const QRect at = rc.translated(m_pWidget->mapTo(m_pWidget->window(), QPoint(0, 0)));
+    // Opaque premultiplied pixels are laid out as 32-bit ones: what is drawn here is opaque.
+    const bool plain = pixels->format() == QImage::Format_RGB32 ||
+                       pixels->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!plain || pixels->devicePixelRatio() != 1.0 || !pixels->rect().contains(at))
+        return std::nullopt;
+    const qsizetype line = pixels->bytesPerLine();
+    return QImage(pixels->bits() + at.y() * line + at.x() * 4, at.width(), at.height(), line,
+                  QImage::Format_RGB32);
+}
+
+QRect CWndImpl::ShownRect() const
+{
+    if (!m_pWidget || !m_pWidget->isVisible())
+        return QRect();
+    const QWidget* top = m_pWidget->window();
+    QRect shown(m_pWidget->mapTo(top, QPoint(0, 0)), m_pWidget->size());
+    for (const QWidget* w = m_pWidget->parentWidget(); w != nullptr && w != top; w = w->parentWidget())
+        shown &= QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+    return (shown & top->rect()).translated(-m_pWidget->mapTo(top, QPoint(0, 0)));
+}
+
+QImage& CWndImpl::KeptImage()
+{
+    const QSize size = m_pWidget ? m_pWidget->size().expandedTo(QSize(1, 1)) : QSize(1, 1);
+    if (m_image.size() != size) {
+        QImage fresh(size, QImage::Format_RGB32);
+        fresh.fill(Qt::white);
+        if (!m_image.isNull())
+            QPainter(&fresh).drawImage(0, 0, m_image);
+        m_image = fresh;
+    }
+    return m_image;
+}
+
+QImage* CWndImpl::GetSurfaceImage()
+{
+    if (m_pPaint != nullptr) {
+        m_surfaceOrigin = m_pPaint->origin;
+        return m_pPaint->pPixels;
+    }
+    m_surfaceOrigin = QPoint(0, 0);
+    if (m_image.isNull()) {
+        // Outside a paint: the pixels that show, as a context on the screen draws.
+        const QRect shown = ShownRect();
+        if (std::optional<QImage> pixels = StorePixels(shown)) {
+            m_shown = std::move(*pixels);
+            m_surfaceOrigin = shown.topLeft();
+            return &m_shown;
+        }
+        // None show. The toolkit draws a control: nowhere. A window that paints through its
+        // messages gets an image of its own, which its next paint onto the toolkit's pixels gives
+        // back; what it held before is not known, so all of it is invalid.
+        if (!m_pClass->PaintsThroughMessages(this)) {
+            m_surfaceOrigin = kNowhereOrigin;
+            return &Nowhere();
+        }
+        m_rcInvalid = QRect(QPoint(0, 0), m_pWidget ? m_pWidget->size() : QSize());
+        m_bErase = true;
+    }
+    return &KeptImage();
+}
+
+void CWndImpl::OnSurfaceDrawn(const RECT& rc)
+{
+    // Drawing during a paint shows with it; drawing outside one shows at once, as on the screen.
+    if (!m_pWidget || m_pPaint != nullptr || rc.right <= rc.left || rc.bottom <= rc.top)
+        return;
+    const QRect drawn(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    if (!m_image.isNull()) {
+        m_pWidget->update(drawn);
+        return;
+    }
+    const QRect shown = drawn & ShownRect();
+    QWidget* top = m_pWidget->window();
+    if (QBackingStore* store = top->backingStore(); store != nullptr && StorePixels(shown))
+        store->flush(shown.translated(m_pWidget->mapTo(top, QPoint(0, 0))), top->windowHandle());
+}
+
+void CWndImpl::PaintNow()
+{
+    // The toolkit paints what it can now: the whole window's invalid parts, parents first.
+    if (m_pWidget && m_pWidget->isVisible())
+        if (KpTopWidget* top = KpTopOf(m_pWidget))
+            top->PaintNow();
+    SendPaintsLeft();
+}
+
+void CWndImpl::SendPaintsLeft()
+{
+    if (!m_bRedraw || !m_pWidget)
+        return;
+    QPointer<CWndImpl> guard(this);
+    if (!m_rcInvalid.isEmpty()) {
+        // What shows the toolkit painted; the rest is covered, and valid as on Windows. A window
+        // hidden or not on the screen yet gets its WM_PAINT all the same, as UpdateWindow sends
+        // it: it draws where the window shows, if anywhere.
+        const QWindow* handle = m_pWidget->window()->windowHandle();
+        const bool painted = m_pWidget->isVisible() && handle != nullptr && handle->isExposed();
+        if (!painted && m_pClass->PaintsThroughMessages(this))
+            Send(WM_PAINT);
+        if (guard.isNull() || !IsLive(this))
+            return;
+        m_rcInvalid = QRect(); // a handler that painted nothing still validates, as a loop would spin
+        m_bErase = false;
+    }
+    for (CWndImpl* c : Children())
+        if (IsLive(c) && c->m_pWidget && !c->m_pWidget->isHidden())
+            c->SendPaintsLeft();
+}
