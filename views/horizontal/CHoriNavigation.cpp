@@ -97,6 +97,14 @@ void CHoriNavigation::UpdateRepaintAreas()
     if (m_pMainSplitter != nullptr) {
         m_pMainSplitter->GetClientRect(&m_rcSky);
         m_rcSky.left = W + 20;
+        // The chart begins a few pixels left of that, beside the splitter bar: all of it repaints,
+        // so that no strip at its left edge keeps the sky of an earlier paint.
+        if (CWnd* pSky = m_pMainSplitter->GetPane(0, 1); pSky != nullptr) {
+            CRect rcSky;
+            pSky->GetWindowRect(&rcSky);
+            m_pMainSplitter->ScreenToClient(&rcSky);
+            m_rcSky.left = std::min(m_rcSky.left, rcSky.left);
+        }
     }
     m_rcMoon = CRect(0, N + 8, W + 2, N + M + 8);
     m_rcData = CRect(0, N + M + 16, W + 2, N + M + 16 + D);

@@ -106,6 +106,32 @@ TEST_F(CHorizontalViewTest, LayoutByCompactFlagAndSmallDialog)
     EXPECT_EQ(m_nMessageBoxes, 0);
 }
 
+TEST_F(CHorizontalViewTest, TheNavigationPaneRepaintsTheWholeChartAndNotItself)
+{
+    // The chart begins beside the splitter bar, left of the pane column's width + 20: the
+    // animation's repaint must reach its left edge too, or a strip there keeps an older sky.
+    for (const BYTE compact : {BYTE{0}, BYTE{1}}) {
+        SCOPED_TRACE(compact != 0 ? "compact" : "normal");
+        g_ProgramState.m_bCompact = compact;
+        CViewHost<CHorizontalView> host(1200, 900);
+        host.view->MoveWindow(0, 0, 1200, 900);
+        CWnd* pChart = host.view->m_wndMainSplitter.GetPane(0, 1);
+        auto* pNav = dynamic_cast<CHoriNavigation*>(host.view->m_wndPaneSplitter.GetPane(0, 0));
+        ASSERT_NE(pChart, nullptr);
+        ASSERT_NE(pNav, nullptr);
+        pChart->ValidateRect(nullptr);
+        pNav->ValidateRect(nullptr);
+        pNav->InvalidatePanes();
+        CRect client;
+        pChart->GetClientRect(&client);
+        CRect invalid;
+        EXPECT_TRUE(pChart->GetUpdateRect(&invalid));
+        EXPECT_EQ(invalid.left, 0);
+        EXPECT_EQ(invalid, client);
+        EXPECT_FALSE(pNav->GetUpdateRect(nullptr));
+    }
+}
+
 TEST_F(CHorizontalViewTest, ADemoPaneTallerThanTheDrawingBoundPaintsNothing)
 {
     // The demo pane of a 1280 x 20000 main window gets no pixels: the tiled background of its
