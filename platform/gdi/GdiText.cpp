@@ -15,9 +15,19 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 
+// The leak checker's settings for every program of the sanitizer build that can show a picture:
+// any program that draws text links this file.
+
 // The system font library keeps what the toolkit's first font look-up makes for the whole process;
-// the leak checker sees it at exit as lost. Any program that draws text links this file.
+// the leak checker sees it at exit as lost.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
+// Not following the C library's set-up of the thread-local blocks of libraries opened at run time:
+// GCC 12's checker takes such a block that begins 16 bytes into a page (one heap layout in 128, e.g.
+// libjpeg's under the toolkit's JPEG plug-in) for an old C library's, reads its bounds from the
+// malloc header in front and dies at exit scanning from a small number. The blocks are still
+// searched: the checker counts what the dynamic linker allocated as in use.
+extern "C" const char* __lsan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 #include <algorithm>
