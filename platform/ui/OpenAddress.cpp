@@ -11,6 +11,9 @@
 #include <QObject>
 
 #include <charconv>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -59,19 +62,80 @@ QObject& UiReceiver()
     return *s_pReceiver;
 }
 
+// The addresses whose opener still runs or whose failure box still stands, each with whether it
+// failed. Never destroyed: an opener's watcher may let go of its address after the program ended.
+struct BusyAddresses {
+    std::mutex mutex;
+    std::map<std::string, bool> failed;
+};
+
+BusyAddresses& Busy()
+{
+    static BusyAddresses* s_pBusy = new BusyAddresses;
+    return *s_pBusy;
+}
+
+// Keeps an address busy from its opening until its opener has ended and its failure, if any, has
+// been answered: whoever holds the last share of it, the opener's watcher or the told failure.
+class CBusyAddress {
+public:
+    explicit CBusyAddress(std::string strAddress) : m_strAddress(std::move(strAddress)) {}
+    ~CBusyAddress()
+    {
+        BusyAddresses& busy = Busy();
+        const std::lock_guard lock(busy.mutex);
+        busy.failed.erase(m_strAddress);
+    }
+    CBusyAddress(const CBusyAddress&) = delete;
+    CBusyAddress& operator=(const CBusyAddress&) = delete;
+
+    void Failed()
+    {
+        BusyAddresses& busy = Busy();
+        const std::lock_guard lock(busy.mutex);
+        busy.failed[m_strAddress] = true;
+    }
+
+    // The address made busy, or null when it is busy already; *pbFailed then tells whether its
+    // failure is being told.
+    static std::shared_ptr<CBusyAddress> Take(const std::string& strAddress, bool* pbFailed)
+    {
+        BusyAddresses& busy = Busy();
+        const std::lock_guard lock(busy.mutex);
+        const auto [it, bNew] = busy.failed.emplace(strAddress, false);
+        if (!bNew) {
+            *pbFailed = it->second;
+            return nullptr;
+        }
+        return std::make_shared<CBusyAddress>(strAddress);
+    }
+
+private:
+    std::string m_strAddress;
+};
+
 } // namespace
 
 BOOL OpenAddressOrSay(CWnd* pOwner, const CString& strAddress)
 {
+    // One opener and one box for an address at a time: repeated clicks while an opener is slow to
+    // fail would each start another and leave a box apiece to answer.
+    bool bFailed = false;
+    const std::shared_ptr<CBusyAddress> pBusy = CBusyAddress::Take(strAddress.Str(), &bFailed);
+    if (pBusy == nullptr)
+        return bFailed ? FALSE : TRUE;
     const HWND hOwner = pOwner != nullptr ? pOwner->m_hWnd : nullptr;
     QObject* pReceiver = &UiReceiver();
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellOpenAndWatch(strAddress, [pReceiver, hOwner, strAddress](BOOL bOpened) {
+        ShellOpenAndWatch(strAddress, [pReceiver, hOwner, strAddress, pBusy](BOOL bOpened) mutable {
+            // The watcher keeps no share: the address is free once opened, or once its box is answered.
+            const std::shared_ptr<CBusyAddress> pHeld = std::move(pBusy);
             if (bOpened)
                 return;
+            pHeld->Failed();
             QMetaObject::invokeMethod(
                 pReceiver,
-                [hOwner, strAddress] {
+                [hOwner, strAddress, pHeld] {
                     // The owner may have closed meanwhile; once the main window is gone too, the
                     // program is closing and nobody is told.
                     CWnd* pMain = AfxGetMainWnd();
@@ -84,6 +148,7 @@ BOOL OpenAddressOrSay(CWnd* pOwner, const CString& strAddress)
         }));
     if (result > 32)
         return TRUE;
+    pBusy->Failed();
     Say(pOwner, strAddress);
     return FALSE;
 }

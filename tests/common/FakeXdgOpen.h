@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -87,6 +90,33 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return true;
+    }
+
+    /// How many runs given that argument are under way now (started by this process, not ended).
+    std::size_t Running(const std::string& strArgument) const
+    {
+        const std::string script = (m_folder / "xdg-open").string();
+        std::size_t n = 0;
+        for (const auto& entry :
+             std::filesystem::directory_iterator("/proc", std::filesystem::directory_options::skip_permission_denied)) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+                continue;
+            // After the name's closing bracket: the state, then the parent's id.
+            std::istringstream fields(line.substr(line.rfind(')') + 1));
+            std::string state;
+            long nParent = 0;
+            if (!(fields >> state >> nParent) || nParent != ::getpid())
+                continue;
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            std::vector<std::string> args;
+            for (std::string arg; std::getline(in, arg, '\0');)
+                args.push_back(arg);
+            // An ended run that is not yet reaped has no command line left.
+            n += std::find(args.begin(), args.end(), script) != args.end() && args.back() == strArgument;
+        }
+        return n;
     }
 
 private:

@@ -171,30 +171,48 @@ TEST_F(CSignUpDlgTest, TheFormKeepsDispatchingWhileTheServerIsSlowAndTakesOneSub
     EXPECT_EQ(status, "Please check your e-mail to confirm and finish registration.");
 }
 
-TEST_F(CSignUpDlgTest, ClosingTheFormWhileTheServerStallsStopsTheExchangeAtOnce)
+TEST_F(CSignUpDlgTest, ClosingTheFormStopsItsExchangeAtOnceWhenTheCloseComes)
 {
     m_server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
-    CSignUp dlg(nullptr);
-    std::chrono::steady_clock::duration took{};
-    dlg.script = [&](CSignUp& d) {
-        d.Type(IDC_SIGNUP_EMAIL, "ada@x.org");
-        d.Type(IDC_SIGNUP_PASSWORD, "pass5");
-        d.Type(IDC_SIGNUP_CONFIRM, "pass5");
-        QTimer poll;
-        std::chrono::steady_clock::time_point closed;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (closed == std::chrono::steady_clock::time_point() && m_server.Connections() > 0) {
+    const struct {
+        const char* name;
+        bool bBeforeSubmit; // the close box's request is dispatched just ahead of the Submit
+        int nConnections;
+    } rows[] = {
+        {"while the server stalls", false, 1},
+        {"just before the Submit is handled", true, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int nBefore = m_server.Connections();
+        CSignUp dlg(nullptr);
+        std::chrono::steady_clock::duration took{};
+        dlg.script = [&](CSignUp& d) {
+            d.Type(IDC_SIGNUP_EMAIL, "ada@x.org");
+            d.Type(IDC_SIGNUP_PASSWORD, "pass5");
+            d.Type(IDC_SIGNUP_CONFIRM, "pass5");
+            QTimer poll;
+            std::chrono::steady_clock::time_point closed;
+            const auto close = [&] {
                 closed = std::chrono::steady_clock::now();
                 AfxGetTopWidget(&d)->close(); // what the window manager's close box asks of the toolkit
-            }
-        });
-        poll.start(20);
-        d.Press(IDC_SIGNUP_SUBMIT);
-        poll.stop();
-        took = std::chrono::steady_clock::now() - closed;
-    };
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    // The exchange would wait 10 s for the reply; the stop ends it at once, and its worker is gone.
-    EXPECT_LT(took, std::chrono::seconds(3));
-    EXPECT_TRUE(WaitForOnlineWorkers(0));
+            };
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (closed == std::chrono::steady_clock::time_point() && m_server.Connections() > nBefore)
+                    close();
+            });
+            if (row.bBeforeSubmit)
+                close();
+            else
+                poll.start(20);
+            d.Press(IDC_SIGNUP_SUBMIT);
+            poll.stop();
+            took = std::chrono::steady_clock::now() - closed;
+        };
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        // The exchange would wait 10 s for the reply; the stop ends it at once, and its worker is gone.
+        EXPECT_LT(took, std::chrono::seconds(3));
+        EXPECT_EQ(m_server.Connections() - nBefore, row.nConnections);
+        EXPECT_TRUE(WaitForOnlineWorkers(0));
+    }
 }

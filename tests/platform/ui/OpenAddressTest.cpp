@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -101,6 +102,46 @@ TEST_F(OpenAddressTest, AnOpenerThatFindsNothingIsToldWithTheAddressOnceItEnds)
             EXPECT_EQ(std::vector<std::string>{row.said}, *texts);
         }
     }
+}
+
+TEST_F(OpenAddressTest, AnAddressHasOneOpenerAndOneBoxAtATime)
+{
+    CFakeXdgOpen opener;
+    opener.Hold(3); // each run finds no program, once let go
+    constexpr char kOther[] = "http://example.com/other";
+    std::vector<std::string> texts;
+    std::vector<BOOL> clickedWhileTold;
+    std::size_t nRunningWhileTold = 0;
+    AfxSetMessageBoxHook([&](CWnd*, const CString& text, const CString&, UINT) {
+        texts.emplace_back(text);
+        if (texts.back() == std::string(kSaid) + kMailRead) {
+            // Clicks while the mail's box stands start no opener and show no box.
+            for (int i = 0; i < 10; ++i)
+                clickedWhileTold.push_back(OpenAddressOrSay(nullptr, kMail));
+            nRunningWhileTold = opener.Running(kMail);
+        }
+        return IDOK;
+    });
+    // Quick clicks while the opener is slow to fail: one opener; another address has its own.
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(OpenAddressOrSay(nullptr, kMail));
+    EXPECT_TRUE(OpenAddressOrSay(nullptr, kOther));
+    EXPECT_EQ(opener.Running(kMail), 1u);
+    EXPECT_EQ(opener.Running(kOther), 1u);
+    opener.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() >= 2; }, 10000));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{std::string(kSaid) + kOther, std::string(kSaid) + kMailRead}));
+    EXPECT_EQ(clickedWhileTold, std::vector<BOOL>(10, FALSE));
+    EXPECT_EQ(nRunningWhileTold, 0u);
+    EXPECT_EQ(opener.Calls().size(), 2u);
+    // Once its box is answered, the address opens again (and is told again, which frees it for
+    // the tests that follow).
+    opener.Hold(3);
+    EXPECT_TRUE(OpenAddressOrSay(nullptr, kMail));
+    EXPECT_EQ(opener.Running(kMail), 1u);
+    opener.Release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts.size() >= 3; }, 10000));
 }
 
 TEST_F(OpenAddressTest, OnlyAMailIsDecodedForReading)
