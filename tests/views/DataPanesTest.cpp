@@ -173,24 +173,35 @@ TEST_F(DataPanesTest, GeocentricFooterRisesOnlyWhereThePaneIsTooLow)
 
 // The footer's two texts never overlap: beside each other where the pane is wide, the notice on
 // the line below where the pane is narrow but high enough, and left out where it is neither; the
-// credit stays whole on the footer line in each case.
+// credit stays whole on the footer line in each case, and nothing reaches the pane's right edge,
+// also where a window made smaller after the start narrowed the pane below its column's width.
 TEST_F(DataPanesTest, GeocentricFooterTextsNeverOverlap)
 {
     struct Case {
         const char* name;
         int width, height;
+        int columnWidth; // the layout's width of the pane, as the mode chose it at its start
         bool noticeBeside, noticeBelow;
     };
     const Case cases[] = {
-        {"compact pane of a 1024 screen", 767, 221, true, false},
-        {"narrow pane, high enough", 300, 221, false, true},
-        {"pane of a 500 x 400 window", 243, 153, false, false},
+        {"compact pane of a 1024 screen", 767, 221, 767, true, false},
+        {"narrow pane, high enough", 300, 221, 300, false, true},
+        {"pane of a 500 x 400 window", 243, 153, 243, false, false},
+        {"normal column in a window made 500 x 400", 496, 247, 530, true, false},
+        {"compact column of a 1024 screen in a window made 500 x 400", 243, 221, 767, false, true},
     };
     const COLORREF white = RGB(255, 255, 255);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CCanvas canvas(c.width, c.height);
-        PaintCompactGeoPane(canvas, c.width, c.height);
+        g_ProgramState.m_bCompact = 1;
+        g_ProgramState.m_nGeoDataWidth = c.columnWidth;
+        {
+            CViewHost<CGeoDaten> host(c.width, c.height);
+            host.Paint(canvas);
+        }
+        EXPECT_EQ(PixelsOf(canvas, CRect(c.width - 2, 0, c.width, c.height), white), 0)
+            << "a text runs into the pane's edge";
         const int footerY = std::max(20 + 9 * 13, std::min(142, c.height - 13));
         // The credit alone, as the pane's font draws it.
         CCanvas alone(c.width, c.height);

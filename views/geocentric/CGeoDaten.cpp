@@ -178,6 +178,9 @@ void CGeoDaten::OnDraw(CDC* pDC)
     std::optional<int> spareLine;
     if (belowY + lineHeight <= client.Height())
         spareLine = belowY;
-    DrawCreditLines(surface, footerY, g_ProgramState.m_nGeoDataWidth - 10 - static_cast<int>(notice.cx), spareLine);
+    // The notice ends 10 pixels inside the pane's column, or inside the pane where a window made
+    // smaller than the layout has narrowed it.
+    const int noticeEnd = std::min(g_ProgramState.m_nGeoDataWidth, static_cast<int>(client.right)) - 10;
+    DrawCreditLines(surface, footerY, noticeEnd - static_cast<int>(notice.cx), spareLine, client.right - kEdgeMargin);
     surface.SelectObject(pOldFont);
 }
