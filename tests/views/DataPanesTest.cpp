@@ -6,6 +6,7 @@
 #include "views/common/ViewTexts.h"
 #include "views/geocentric/CGeoDaten.h"
 #include "views/heliocentric/CHelioDaten.h"
+#include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -128,17 +129,22 @@ TEST_F(DataPanesTest, GeocentricColumnsMakeRoomForWiderTexts)
     struct Case {
         const char* name;
         std::vector<int> widths;
+        int edge;
         std::vector<int> starts;
     };
     const std::vector<int> compact = {80, 165, 250, 320, 390};
+    const std::vector<int> gaps = {6, 6, 6, 12};
     const Case cases[] = {
-        {"texts that fit keep the layout", {70, 75, 60, 60, 80}, {80, 165, 250, 320, 390}},
-        {"a wide right ascension pushes the columns after it", {95, 80, 60, 60, 80}, {80, 181, 267, 333, 399}},
-        {"only as far as needed", {95, 40, 60, 40, 80}, {80, 181, 250, 320, 390}},
+        {"texts that fit keep the layout", {70, 75, 60, 55, 80}, 765, {80, 165, 250, 320, 390}},
+        {"a wide right ascension pushes the columns after it", {95, 80, 60, 60, 80}, 765, {80, 181, 267, 333, 405}},
+        {"only as far as needed", {95, 40, 60, 40, 80}, 765, {80, 181, 250, 320, 390}},
+        {"a wide sign keeps its own gap before the degrees", {70, 75, 60, 75, 80}, 765, {80, 165, 250, 320, 407}},
+        {"near the edge the columns close up, nearest first", {70, 75, 60, 75, 80}, 480, {80, 165, 247, 313, 400}},
+        {"all the room given, the last column still passes the edge", {70, 75, 60, 75, 80}, 400, {80, 156, 237, 303, 390}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CGeoDaten::ColumnStarts(compact, c.widths), c.starts);
+        EXPECT_EQ(CGeoDaten::ColumnStarts(compact, c.widths, gaps, c.edge), c.starts);
     }
 }
 
@@ -167,24 +173,35 @@ TEST_F(DataPanesTest, GeocentricFooterRisesOnlyWhereThePaneIsTooLow)
 
 // The footer's two texts never overlap: beside each other where the pane is wide, the notice on
 // the line below where the pane is narrow but high enough, and left out where it is neither; the
-// credit stays whole on the footer line in each case.
+// credit stays whole on the footer line in each case, and nothing reaches the pane's right edge,
+// also where a window made smaller after the start narrowed the pane below its column's width.
 TEST_F(DataPanesTest, GeocentricFooterTextsNeverOverlap)
 {
     struct Case {
         const char* name;
         int width, height;
+        int columnWidth; // the layout's width of the pane, as the mode chose it at its start
         bool noticeBeside, noticeBelow;
     };
     const Case cases[] = {
-        {"compact pane of a 1024 screen", 767, 221, true, false},
-        {"narrow pane, high enough", 300, 221, false, true},
-        {"pane of a 500 x 400 window", 243, 153, false, false},
+        {"compact pane of a 1024 screen", 767, 221, 767, true, false},
+        {"narrow pane, high enough", 300, 221, 300, false, true},
+        {"pane of a 500 x 400 window", 243, 153, 243, false, false},
+        {"normal column in a window made 500 x 400", 496, 247, 530, true, false},
+        {"compact column of a 1024 screen in a window made 500 x 400", 243, 221, 767, false, true},
     };
     const COLORREF white = RGB(255, 255, 255);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CCanvas canvas(c.width, c.height);
-        PaintCompactGeoPane(canvas, c.width, c.height);
+        g_ProgramState.m_bCompact = 1;
+        g_ProgramState.m_nGeoDataWidth = c.columnWidth;
+        {
+            CViewHost<CGeoDaten> host(c.width, c.height);
+            host.Paint(canvas);
+        }
+        EXPECT_EQ(PixelsOf(canvas, CRect(c.width - 2, 0, c.width, c.height), white), 0)
+            << "a text runs into the pane's edge";
         const int footerY = std::max(20 + 9 * 13, std::min(142, c.height - 13));
         // The credit alone, as the pane's font draws it.
         CCanvas alone(c.width, c.height);
@@ -237,6 +254,107 @@ TEST_F(DataPanesTest, GeocentricColumnsFitThePaneWholeOrNotAtAll)
         EXPECT_EQ(PixelsOf(canvas, CRect(320, 0, std::min(c.width, 380), table.bottom), RGB(255, 255, 255)) > 50,
                   c.zodiac);
     }
+}
+
+// One text drawn alone in the pane's font: the width of its ink and the widest run of empty
+// columns inside it (the word spaces of the text).
+struct Ink {
+    int width = 0;
+    int widestSpace = 0;
+};
+Ink InkOf(const CString& text, int fontHeight)
+{
+    constexpr int kWidth = 400;
+    constexpr int kHeight = 30;
+    CCanvas alone(kWidth, kHeight);
+    LOGFONT lf{};
+    lf.lfHeight = fontHeight;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    alone.dc.SelectObject(&font);
+    alone.dc.SetTextColor(RGB(255, 255, 255));
+    alone.dc.SetBkColor(RGB(0, 0, 0));
+    alone.dc.TextOut(0, 5, text);
+    Ink ink;
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < kWidth; ++x) {
+        if (PixelsOf(alone, CRect(x, 0, x + 1, kHeight), RGB(0, 0, 0)) == kHeight)
+            continue;
+        if (last >= 0)
+            ink.widestSpace = std::max(ink.widestSpace, x - last - 1);
+        if (first < 0)
+            first = x;
+        last = x;
+    }
+    ink.width = last - first + 1;
+    return ink;
+}
+
+// Every zodiac sign stands a clear gap before its degrees, in each language and at each size of
+// both layouts where the degrees show: on its row, the empty columns between the sign's ink and
+// the degrees' (the row's last text) are at least twice the widest word space inside the degrees,
+// so that the two read as two columns, not as one text.
+TEST_F(DataPanesTest, GeocentricZodiacSignsStandApartFromTheirDegrees)
+{
+    const std::string file = KpTestSourcePath("res/lang/kovraplanetarium.la");
+    ASSERT_TRUE(LaInit(file.c_str(), "", 0x0409));
+    const int languages = LaGetLangCount();
+    ASSERT_EQ(languages, 9);
+    struct Layout {
+        const char* name;
+        BYTE compact;
+        int width, height;
+    };
+    const Layout layouts[] = {{"compact pane of a 1024 x 600 window", 1, 767, 221},
+                              {"compact pane of an 800 x 600 window", 1, 543, 221},
+                              {"normal pane", 0, 530, 247}};
+    const int rows[] = {BODY_SUN,    BODY_MERCURY, BODY_VENUS,   BODY_MARS, BODY_JUPITER,
+                        BODY_SATURN, BODY_URANUS,  BODY_NEPTUNE, BODY_MOON};
+    const double distances[] = {0.9843, 1.3987, 0.5315, 1.0488, 4.8142, 9.1228, 18.505, 29.727, 397300.0};
+    for (int r = 0; r < 9; ++r)
+        g_SkyState.m_dDistance[rows[r]] = distances[r];
+    for (int l = 0; l < languages; ++l) {
+        const WORD id = LaGetLang(l);
+        LaInit(file.c_str(), "", id);
+        g_ProgramState.m_nLanguage = static_cast<short>(id);
+        for (const Layout& layout : layouts) {
+            g_ProgramState.m_bCompact = layout.compact;
+            g_ProgramState.m_nGeoDataWidth = layout.width;
+            const int rowHeight = layout.compact == 1 ? 13 : 15;
+            // A right ascension of 2 i + 0.01 hours stands in sign i, 0.15 degrees into it: twelve
+            // signs over two paints of nine rows.
+            CString sign;
+            double degrees = 0.0;
+            m_Engine.GetZodiacSign(0.01, sign, degrees);
+            const Ink degreeInk = InkOf(MidChars(m_Engine.FormatAngle(degrees, 0), 1, 13),
+                                        CGeoDaten::FontHeight(layout.compact == 1, id));
+            for (int first : {0, 9}) {
+                SCOPED_TRACE(testing::Message() << LaGetLangName(l) << ", " << layout.name << ", signs from " << first);
+                for (int r = 0; r < 9; ++r)
+                    g_SkyState.m_dRA[rows[r]] = 2.0 * ((first + r) % 12) + 0.01;
+                CViewHost<CGeoDaten> host(layout.width, layout.height);
+                CCanvas canvas(layout.width, layout.height);
+                host.Paint(canvas);
+                for (int r = 0; r < 9; ++r) {
+                    const int top = 20 + r * rowHeight;
+                    auto inkIn = [&](int x) {
+                        return PixelsOf(canvas, CRect(x, top, x + 1, top + rowHeight), RGB(0, 0, 0)) < rowHeight;
+                    };
+                    int right = layout.width - 1;
+                    while (right > 0 && !inkIn(right))
+                        --right;
+                    const int degreesStart = right + 1 - degreeInk.width;
+                    int signEnd = degreesStart - 1;
+                    while (signEnd > 0 && !inkIn(signEnd))
+                        --signEnd;
+                    EXPECT_GE(degreesStart - signEnd - 1, 2 * degreeInk.widestSpace)
+                        << "row " << r << ": the sign runs into its degrees at x " << degreesStart;
+                }
+            }
+        }
+    }
+    LaInit(file.c_str(), "", 0x0409);
 }
 
 TEST_F(DataPanesTest, HeliocentricTableLeavesOutDistancesWhenCompact)

@@ -1,5 +1,6 @@
 #include "ViewTestSupport.h"
 
+#include "platform/gdi/CFont.h"
 #include "platform/l10n/LaRuntime.h"
 #include "res/ViewsResources.h"
 #include "views/common/ChartCredits.h"
@@ -250,44 +251,60 @@ TEST_F(SharedPaintersTest, MoonPanelDrawsThePictureInItsPhaseAndTheCaption)
     EXPECT_TRUE(secondLine);
 }
 
+// Both credit texts stay whole inside the chart at every width, as a window made smaller after the
+// start leaves it: beside each other with a clear gap, or the notice a line higher (in a smaller
+// size of the font where the chart is narrower than it), or left out where it cannot be whole.
 TEST_F(SharedPaintersTest, ChartCreditsStayInsideThePaneAndApart)
 {
     constexpr int kHeight = 60;
+    // The charts' font: a 16-pixel cell of the default face.
+    LOGFONT lf{};
+    lf.lfHeight = 16;
+    CFont font;
+    font.CreateFontIndirect(&lf);
     // The width at which the notice, ending 4 pixels inside the chart, would start 9 pixels after
     // the credit: close enough to read as one text running on.
     int runOn = 0;
+    int noticeWidth = 0;
     {
         CCanvas probe(10, 10);
-        runOn = 5 + static_cast<int>(probe.dc.GetTextExtent(LaGetStr(kTranslationCredit)).cx) + 9 +
-                static_cast<int>(probe.dc.GetTextExtent(kMakerNotice).cx) + 4;
+        probe.dc.SelectObject(&font);
+        noticeWidth = static_cast<int>(probe.dc.GetTextExtent(kMakerNotice).cx);
+        runOn = 5 + static_cast<int>(probe.dc.GetTextExtent(LaGetStr(kTranslationCredit)).cx) + 9 + noticeWidth + 4;
     }
+    enum class Notice { kBeside, kAbove, kLeftOut };
     struct Case {
         const char* name;
         int width;
-        bool stacked; // the notice had to move one line up
+        Notice notice;
     };
     const Case cases[] = {
-        {"wide chart", 1400, false},
-        {"chart of a 1024 screen", 760, false},
-        {"notice a few pixels after the credit", runOn, true},
-        {"narrow chart", 300, true},
+        {"wide chart", 1400, Notice::kBeside},
+        {"chart of a 1024 screen", 760, Notice::kBeside},
+        {"notice a few pixels after the credit", runOn, Notice::kAbove},
+        {"narrow chart", 300, Notice::kAbove},
+        {"chart a little narrower than the notice", 5 + noticeWidth * 9 / 10 + 4, Notice::kAbove},
+        // The normal layout kept in a window made 500 x 400 after the start: narrower than both.
+        {"chart of a window made 500 x 400", 176, Notice::kLeftOut},
     };
     const CRect bottomLine(0, kHeight - 16, 0, kHeight);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CCanvas canvas(c.width, kHeight);
+        canvas.dc.SelectObject(&font);
         canvas.dc.SetTextColor(RGB(240, 240, 240));
         DrawChartCredits(canvas.dc, c.width, kHeight);
         const CRect all = PaintedBox(canvas, c.width, kHeight);
         EXPECT_GE(all.left, 5);
-        EXPECT_LE(all.right, c.width - 3) << "the notice is cut at the right edge";
+        EXPECT_LE(all.right, c.width - 3) << "a credit text is cut at the right edge";
+        const CRect below = PaintedBox(canvas, c.width, kHeight, CRect(0, bottomLine.top, c.width, kHeight));
+        EXPECT_LT(below.left, 10) << "no credit at the foot's left end";
         const CRect above = PaintedBox(canvas, c.width, kHeight, CRect(0, 0, c.width, bottomLine.top - 1));
-        EXPECT_EQ(!above.IsRectEmpty() && above.right > 0, c.stacked);
-        if (c.stacked) {
-            const CRect below = PaintedBox(canvas, c.width, kHeight, CRect(0, bottomLine.top, c.width, kHeight));
+        EXPECT_EQ(!above.IsRectEmpty() && above.right > 0, c.notice == Notice::kAbove);
+        if (c.notice == Notice::kAbove)
             EXPECT_GE(below.top - above.bottom, 3) << "the two lines touch";
+        if (c.notice != Notice::kBeside)
             continue;
-        }
         // At the foot's right end: from width - 200 on, or less where it is wider than that.
         const CRect right = PaintedBox(canvas, c.width, kHeight,
                                        CRect(c.width / 2, bottomLine.top, c.width, bottomLine.bottom));

@@ -29,6 +29,7 @@ constexpr Layout kCompact = {13, 80, 165, 250, 320, 390, 142};
 constexpr int kFirstRowY = 20;
 constexpr int kHeadingY = 3;
 constexpr int kEdgeMargin = 2; // pixels kept free before the pane's right edge
+constexpr int kColumnGap = 6;  // the least gap between two columns' texts
 
 constexpr int kRows[] = {BODY_SUN,    BODY_MERCURY, BODY_VENUS,   BODY_MARS, BODY_JUPITER,
                          BODY_SATURN, BODY_URANUS,  BODY_NEPTUNE, BODY_MOON};
@@ -56,12 +57,23 @@ CString CGeoDaten::FormatDistance(int body, double distance)
     return text + LaGetStr("AU");
 }
 
-std::vector<int> CGeoDaten::ColumnStarts(const std::vector<int>& positions, const std::vector<int>& widths)
+std::vector<int> CGeoDaten::ColumnStarts(const std::vector<int>& positions, const std::vector<int>& widths,
+                                        const std::vector<int>& gaps, int edge)
 {
-    constexpr int kGap = 6;
+    const size_t n = std::min({positions.size(), widths.size(), gaps.size() + 1});
     std::vector<int> starts(positions);
-    for (size_t c = 1; c < starts.size() && c < widths.size() + 1; ++c)
-        starts[c] = std::max(positions[c], starts[c - 1] + widths[c - 1] + kGap);
+    for (size_t c = 1; c < n; ++c)
+        starts[c] = std::max(positions[c], starts[c - 1] + widths[c - 1] + gaps[c - 1]);
+    // Where the last column would pass the edge, the columns give up the room they have beyond
+    // their gaps, the nearest first, so that it may still show.
+    int over = n > 0 ? starts[n - 1] + widths[n - 1] - edge : 0;
+    for (size_t c = n - 1; c >= 1 && over > 0; --c) {
+        const int spare = starts[c] - (starts[c - 1] + widths[c - 1] + gaps[c - 1]);
+        const int shift = std::min(spare, over);
+        for (size_t k = c; k < n; ++k)
+            starts[k] -= shift;
+        over -= shift;
+    }
     return starts;
 }
 
@@ -113,14 +125,17 @@ void CGeoDaten::OnDraw(CDC* pDC)
     for (const auto& row : cells)
         for (int c = 0; c < kColumns; ++c)
             widen(c, row[c], 0);
-    const std::vector<int> x = ColumnStarts({lay.raX, lay.decX, lay.distanceX, lay.signX, lay.degreesX}, widths);
+    // The degrees follow their sign with twice the usual gap: a value with word spaces inside,
+    // after a word, reads as running on from it at a gap the size of those spaces.
+    CRect client;
+    GetClientRect(&client);
+    const int edge = client.right - kEdgeMargin;
+    const std::vector<int> x = ColumnStarts({lay.raX, lay.decX, lay.distanceX, lay.signX, lay.degreesX}, widths,
+                                            {kColumnGap, kColumnGap, kColumnGap, 2 * kColumnGap}, edge);
 
     // A narrow pane shows the columns that fit whole, from the left: a number cut at the pane's
     // edge would read as another number. The zodiac heading spans the sign and the degrees.
-    CRect client;
-    GetClientRect(&client);
     const CString zodiacHeading = LaGetStr("Horoscope Data");
-    const int edge = client.right - kEdgeMargin;
     bool shown[kColumns] = {};
     for (int c = 0; c < kColumns; ++c) {
         int end = x[c] + widths[c];
@@ -163,6 +178,9 @@ void CGeoDaten::OnDraw(CDC* pDC)
     std::optional<int> spareLine;
     if (belowY + lineHeight <= client.Height())
         spareLine = belowY;
-    DrawCreditLines(surface, footerY, g_ProgramState.m_nGeoDataWidth - 10 - static_cast<int>(notice.cx), spareLine);
+    // The notice ends 10 pixels inside the pane's column, or inside the pane where a window made
+    // smaller than the layout has narrowed it.
+    const int noticeEnd = std::min(g_ProgramState.m_nGeoDataWidth, static_cast<int>(client.right)) - 10;
+    DrawCreditLines(surface, footerY, noticeEnd - static_cast<int>(notice.cx), spareLine, client.right - kEdgeMargin);
     surface.SelectObject(pOldFont);
 }

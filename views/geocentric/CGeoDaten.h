@@ -27,8 +27,11 @@ public:
     /// Font cell height for the layout and the stored language id.
     static int FontHeight(bool bCompact, int nLanguage);
     /// Left edges of the table's columns: each at its layout position, or further right where the
-    /// widest text of the column before it (widths in pixels) would reach it, with a gap of 6.
-    static std::vector<int> ColumnStarts(const std::vector<int>& positions, const std::vector<int>& widths);
+    /// widest text of the column before it (widths in pixels) would come nearer than the gap
+    /// before it (gaps[c - 1] before column c). Where the last column would then end past the
+    /// edge, the columns move left into the room they have beyond their gaps, nearest first.
+    static std::vector<int> ColumnStarts(const std::vector<int>& positions, const std::vector<int>& widths,
+                                         const std::vector<int>& gaps, int edge);
 
     CPlanetSymbolPainter m_Painter;
     CAstroEngine m_Engine;

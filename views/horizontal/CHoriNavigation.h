@@ -86,7 +86,8 @@ private:
     void UpdateRepaintAreas();
     void FillLocationList();
     /// Shows the chosen location whole in the list's field: where the form's font would cut it at
-    /// the drop-down button, the list takes the largest smaller size of that font that fits.
+    /// the drop-down button, the list takes the largest smaller size of that font that fits, down
+    /// to three quarters of it; a name too long even then shows its start and an ellipsis.
     void FitLocationText();
     /// Makes slot the current location (when it is a listed slot) and applies the time.
     bool TakeSlot(int slot, bool bRemember);

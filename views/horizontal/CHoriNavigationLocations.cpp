@@ -5,6 +5,7 @@
 #include "astro/CSkyState.h"
 #include "platform/gdi/CClientDC.h"
 #include "platform/ui/CWinApp.h"
+#include "views/common/ViewTexts.h"
 #include "views/horizontal/HoriLocationEditor.h"
 #include "views/printing/CSkyPrinter.h"
 #include "views/printing/PanePrintJob.h"
@@ -17,8 +18,10 @@ constexpr short kPortrait = 1;
 
 // The field's text keeps this much room beside it: the edit's own margins and its caret.
 constexpr int kFieldTextMargin = 6;
-// Smaller than this share of the form's font a name gets hard to read; it is then shown cut.
+// Smaller than this share of the form's font a name gets hard to read; it is then cut short.
 constexpr int kSmallestFontPercent = 75;
+// Marks a name cut short in the field.
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
 // A slot the list shows: named (not exactly "Empty") and with a latitude.
 bool IsListedSlot(const CSkyState& sky, int slot)
@@ -67,6 +70,7 @@ void CHoriNavigation::FitLocationText()
     const int formHeight = std::abs(static_cast<int>(lf.lfHeight));
     CClientDC dc(&m_cbLocation);
     CFont* pChosen = pFormFont;
+    int width = 0;
     for (int height = formHeight; height * 100 >= formHeight * kSmallestFontPercent; --height) {
         CFont* pFont = pFormFont;
         if (height != formHeight) {
@@ -79,13 +83,28 @@ void CHoriNavigation::FitLocationText()
         }
         pChosen = pFont;
         CFont* pOld = dc.SelectObject(pFont);
-        const int width = static_cast<int>(dc.GetTextExtent(text).cx);
+        width = static_cast<int>(dc.GetTextExtent(text).cx);
         dc.SelectObject(pOld);
         if (width <= room)
             break;
     }
     if (m_cbLocation.GetFont() != pChosen)
         m_cbLocation.SetFont(pChosen);
+    if (width <= room)
+        return;
+    // Too long even at the smallest size: the field shows the name's start with an ellipsis
+    // before the button; the list keeps the whole name.
+    CFont* pOld = dc.SelectObject(pChosen);
+    for (int count = text.GetLength() - 1; count > 0; --count) {
+        CString head = MidChars(text, 0, count);
+        head.TrimRight(" ,");
+        head += kEllipsis;
+        if (static_cast<int>(dc.GetTextExtent(head).cx) <= room) {
+            m_cbLocation.SetWindowText(head);
+            break;
+        }
+    }
+    dc.SelectObject(pOld);
 }
 
 bool CHoriNavigation::TakeSlot(int slot, bool bRemember)

@@ -260,19 +260,26 @@ TEST_F(CHoriNavigationTest, LocationListKeepsSlotNumbers)
 }
 
 // The chosen location shows whole in the field, short of the drop-down button, in both forms;
-// a name that fits keeps the form's font.
+// a name that fits keeps the form's font. A name too long even at the smaller size shows its start
+// and an ellipsis, still short of the button, while the list keeps the whole name.
 TEST_F(CHoriNavigationTest, LocationFieldShowsTheWholeName)
 {
+    constexpr const char* kCampeche = "San Francisco de Campeche, Campeche, Mexico";
+    constexpr const char* kLlanfair = "Llanfairpwllgwyngyll, Isle of Anglesey, Wales, United Kingdom";
     struct Case {
         const char* name;
         int form, width, height;
         const char* location;
         bool formFont;
+        bool cut;
     };
     const Case cases[] = {
-        {"compact form, long name", 155, 251, 188, "Thousand Oaks, California, USA", false},
-        {"compact form, short name", 155, 251, 188, "Berlin", true},
-        {"normal form, long name", 130, 313, 220, "Thousand Oaks, California, USA", true},
+        {"compact form, long name", 155, 251, 188, "Thousand Oaks, California, USA", false, false},
+        {"compact form, short name", 155, 251, 188, "Berlin", true, false},
+        {"compact form, 44 characters", 155, 251, 188, kCampeche, false, true},
+        {"compact form, 61 characters", 155, 251, 188, kLlanfair, false, true},
+        {"normal form, long name", 130, 313, 220, "Thousand Oaks, California, USA", true, false},
+        {"normal form, 61 characters", 130, 313, 220, kLlanfair, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,6 +301,22 @@ TEST_F(CHoriNavigationTest, LocationFieldShowsTheWholeName)
         EXPECT_GT(end, field.left + 20);
         EXPECT_LE(end, field.right - 3) << "the name runs into the drop-down button";
         EXPECT_EQ(p.m_cbLocation.GetFont() == p.GetFont(), c.formFont);
+        CString shown;
+        p.m_cbLocation.GetWindowText(shown);
+        const CString location(c.location);
+        if (c.cut) {
+            const CString ellipsis("\xE2\x80\xA6");
+            ASSERT_EQ(shown.Right(ellipsis.GetLength()), ellipsis) << shown;
+            const CString head = shown.Left(shown.GetLength() - ellipsis.GetLength());
+            EXPECT_GT(head.GetLength(), 10);
+            EXPECT_EQ(location.Left(head.GetLength()), head) << "the field shows another name's start";
+        } else {
+            EXPECT_EQ(shown, location);
+        }
+        CString listed;
+        p.m_cbLocation.GetLBText(0, listed);
+        EXPECT_EQ(listed, location);
+        EXPECT_EQ(p.m_cbLocation.GetCurSel(), 0);
         host.host.ShowWindow(SW_HIDE);
     }
 }
