@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs the tests of a build folder once more as an unprivileged user (nobody, or $KP_TEST_USER),
+# for a run as root: tests of file modes and of other users' files must pass for a normal user as
+# they do for root. The user needs to reach the source and build folders (a clone under a private
+# home cannot be tested so: a warning line says so, and the run still ends green).
+# Usage: test-as-user.sh <source folder> <build folder> [ctest arguments ...]
+set -euo pipefail
+source=$1
+build=$2
+shift 2
+user=${KP_TEST_USER:-nobody}
+uid=$(id -u "$user")
+gid=$(id -g "$user")
+# A home and temporary folder of the user's own; the test programs make their folders inside.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+chown "$uid:$gid" "$home"
+as_user() {
+  setpriv --reuid="$uid" --regid="$gid" --clear-groups --inh-caps=-all \
+    env -u XDG_RUNTIME_DIR HOME="$home" TMPDIR="$home" "$@"
+}
+if ! as_user test -r "$build/CTestTestfile.cmake" -a -r "$source/CMakeLists.txt"; then
+  echo "WARNING: tests as $user skipped: $user cannot read $source or $build"
+  exit 0
+fi
+echo "Tests once more as $user"
+cd "$build"
+as_user ctest "$@"
