@@ -24,5 +24,10 @@ if ! as_user test -r "$build/CTestTestfile.cmake" -a -r "$source/CMakeLists.txt"
   exit 0
 fi
 echo "Tests once more as $user"
+# ctest keeps its logs in the build's Testing folder: the user's for the pass, then root's again.
+mkdir -p "$build/Testing/Temporary"
+owner=$(stat -c %u:%g "$build/Testing")
+trap 'chown -R "$owner" "$build/Testing"; rm -rf "$home"' EXIT
+chown -R "$uid:$gid" "$build/Testing"
 cd "$build"
 as_user ctest "$@"
