@@ -30,4 +30,25 @@ owner=$(stat -c %u:%g "$build/Testing")
 trap 'chown -R "$owner" "$build/Testing"; rm -rf "$home"' EXIT
 chown -R "$uid:$gid" "$build/Testing"
 cd "$build"
-as_user ctest "$@"
+# A test whose program the user cannot run (an interpreter of root's own, found when the build was
+# configured) is left out, and named.
+programs=$(ctest --show-only=json-v1 | python3 -c '
+import json, sys
+for test in json.load(sys.stdin)["tests"]:
+    if test.get("command"):
+        print(test["command"][0])' | sort -u)
+denied=()
+while read -r program; do
+  [ -z "$program" ] || as_user test -x "$program" || denied+=("$program")
+done <<<"$programs"
+exclude=()
+if [ ${#denied[@]} -gt 0 ]; then
+  pattern=$(ctest --show-only=json-v1 | python3 -c '
+import json, re, sys
+denied = set(sys.argv[1:])
+names = [t["name"] for t in json.load(sys.stdin)["tests"] if t.get("command") and t["command"][0] in denied]
+print("^(" + "|".join(re.escape(n) for n in names) + ")$")' "${denied[@]}")
+  echo "WARNING: tests left out of the pass as $user, who cannot run ${denied[*]}: $pattern"
+  exclude=(-E "$pattern")
+fi
+as_user ctest "${exclude[@]}" "$@"

@@ -51,7 +51,7 @@ chmod 755 "$work"
 : >"$user/build/CTestTestfile.cmake"
 : >"$user/ran"
 chmod 666 "$user/ran"
-printf '#!/bin/sh\necho "$(id -u) $(pwd) $HOME $*" >>"%s"\n' "$user/ran" >"$user/bin/ctest"
+printf '#!/bin/sh\n[ "$1" = --show-only=json-v1 ] && { echo "{\\"tests\\": []}"; exit 0; }\necho "$(id -u) $(pwd) $HOME $*" >>"%s"\n' "$user/ran" >"$user/bin/ctest"
 chmod 755 "$user/bin/ctest"
 as_user_pass() {
   PATH="$user/bin:$PATH" bash "$1/scripts/test-as-user.sh" "$user" "$user/build" -j 2 >"$work/out" 2>&1 ||
