@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, and runs every test ($KP_JOBS jobs, default every processor).
+# Installs what is missing, builds everything, and runs every test ($KP_JOBS jobs, default every processor);
+# run as root, it runs them once more as a normal user (scripts/test-as-user.sh).
 # Under CI (CI=true), or with KP_SANITIZER_PASS=1, the tests then run once more in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, unless the first pass took more than 1500 s:
 # then a warning line says that the pass was skipped, and the run still ends green.
@@ -9,6 +10,10 @@ build=${KP_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 (cd "$build" && ctest --output-on-failure -j "${KP_JOBS:-$(nproc)}" --timeout 300)
+# Run as root, the tests run once more as a normal user: some depend on who runs them.
+if [ "$(id -u)" = 0 ]; then
+  "$root/scripts/test-as-user.sh" "$root" "$build" --output-on-failure -j "${KP_JOBS:-$(nproc)}" --timeout 300
+fi
 
 sanitizer_pass=${KP_SANITIZER_PASS:-${CI:+1}}
 [ "${sanitizer_pass:-0}" = 1 ] || exit 0

@@ -7,6 +7,7 @@
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CPrintDialog.h"
+#include "platform/ui/CSessionEnd.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -112,8 +113,9 @@ void CWinApp::WriteKeptSettings()
 
 int CWinApp::Run()
 {
-    if (m_pMainWnd == nullptr)
-        return ExitInstance();
+    // A session that ended during InitInstance ended its modal loops only: the loop is not entered.
+    if (m_pMainWnd == nullptr || CSessionEnd::IsEnding())
+        return EndRun();
     {
         // Stopped before the exit, which gives the kept settings their last try itself.
         QTimer retry;
@@ -121,6 +123,11 @@ int CWinApp::Run()
         retry.start(kKeptSettingsRetryMs);
         QApplication::exec();
     }
+    return EndRun();
+}
+
+int CWinApp::EndRun()
+{
     // However the loop ended, the main window goes before the program does: its destruction is
     // where the program saves its state and stops what it started (music, exchanges).
     if (m_pMainWnd != nullptr && ::IsWindow(m_pMainWnd->m_hWnd))
@@ -307,6 +314,7 @@ int AfxWinMain(int argc, char** argv)
     g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication qapp(argc, argv);
     qInstallMessageHandler(g_previousHandler);
+    const CSessionEnd sessionEnd;
     // Numbers are written and read in the C locale whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
     RegisterProgramFonts();
@@ -316,10 +324,6 @@ int AfxWinMain(int argc, char** argv)
         return 1;
     for (int i = 1; i < argc; ++i)
         app->m_arguments.emplace_back(argv[i]);
-    if (!app->InitInstance()) {
-        if (app->m_pMainWnd != nullptr)
-            app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
-    }
-    return app->Run();
+    const int nStatus = app->InitInstance() ? app->Run() : app->EndRun();
+    return CSessionEnd::GetSignal() != 0 ? 128 + CSessionEnd::GetSignal() : nStatus;
 }

@@ -53,8 +53,12 @@ public:
     /// Writes the settings still kept in memory, waiting at most kKeptSettingsExitWaitMs for
     /// another program's lock, and tells OnSettingsNotSaved(TRUE) when they could not be written.
     virtual int ExitInstance();
-    /// The message loop: until the main window is gone or the loop is told to quit.
+    /// The message loop: until the main window is gone or the loop is told to quit; then EndRun.
     virtual int Run();
+    /// The end of a run however it came (the main window closed, the loop told to quit, the
+    /// session's end): the main window, if still there, is destroyed, which is where the program
+    /// saves its state and stops what it started, then ExitInstance, whose result it returns.
+    int EndRun();
     /// Idle work after the queue empties: command updates of the main frame's bars.
     virtual BOOL OnIdle(LONG lCount);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
@@ -122,5 +126,7 @@ private:
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 LPCTSTR AfxGetAppName();
-/// The program's entry: toolkit start, fonts, C numbers, InitInstance, loop, ExitInstance.
+/// The program's entry: toolkit start, fonts, C numbers, InitInstance, loop, ExitInstance. The end
+/// of the session (a signal, the display's loss) ends the run as File > Exit does (CSessionEnd); a
+/// signal makes the exit status 128 + its number.
 int AfxWinMain(int argc, char** argv);

@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/CSessionEnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/CWnd.h"
@@ -33,10 +34,6 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     const CString text = lpszText != nullptr ? lpszText : "";
     if (pOwner == nullptr)
         pOwner = AfxGetMainWnd();
-    KpCancelModes();
-    if (Hook())
-        return Hook()(pOwner, text, caption, nType);
-
     static const std::vector<std::vector<ButtonSpec>> kinds = {
         {{QMessageBox::Ok, IDOK}},
         {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}},
@@ -46,6 +43,15 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
         {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}},
     };
     const UINT kind = (nType & MB_TYPEMASK) < kinds.size() ? (nType & MB_TYPEMASK) : 0;
+    // The close box answers Cancel where there is one, else the only button; so does a box whose
+    // owner went, and a box asked for while the session ends, which nobody could answer.
+    const int closed = kind == 0 ? IDOK : (kind == 4 ? IDNO : IDCANCEL);
+    if (CSessionEnd::IsEnding())
+        return closed;
+    KpCancelModes();
+    if (Hook())
+        return Hook()(pOwner, text, caption, nType);
+
     QWidget* owner = pOwner != nullptr ? kp_ui::WidgetOf(pOwner) : nullptr;
     // A child of its owner's window, so it never outlives it: the owner's destruction ends its run
     // (CWnd::DestroyWindow) and takes the box with the owner's widgets.
@@ -69,9 +75,7 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     for (const ButtonSpec& b : kinds[kind])
         if (b.button == clicked)
             return b.id;
-    // The close box answers Cancel where there is one, else the only button; so does a box whose
-    // owner went.
-    return kind == 0 ? IDOK : (kind == 4 ? IDNO : IDCANCEL);
+    return closed;
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) { return AfxShowMessageBox(nullptr, lpszText, nullptr, nType); }

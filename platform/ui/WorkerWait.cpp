@@ -1,6 +1,7 @@
 #include "platform/ui/WorkerWait.h"
 
 #include "platform/sys/CWinThread.h"
+#include "platform/ui/CSessionEnd.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtBridge.h"
 
@@ -136,8 +137,12 @@ void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnW
         // Not a nested event loop's exec: that returns at once after the application was told to
         // quit, which would spin here without dispatching anything.
         while (!bDone) {
+            // With the display gone the toolkit's event processing would only end the process.
+            if (CSessionEnd::IsDisplayLost())
+                break;
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            if (!bStopAsked && thread.fnStop && watch.Closed()) {
+            // At the session's end the work stops early, as it does for a closed window.
+            if (!bStopAsked && thread.fnStop && (watch.Closed() || CSessionEnd::IsEnding())) {
                 bStopAsked = true;
                 thread.fnStop();
             }

@@ -34,8 +34,8 @@ struct AfxWorkThread {
 void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnWork);
 
 /// The same on a thread that thread starts. Once the waiting window closes while the work runs
-/// (it is destroyed, or hidden as a dialog is that ends), the work is asked to stop, and still
-/// waited for.
+/// (it is destroyed, or hidden as a dialog is that ends), or the session ends, the work is asked to
+/// stop, and still waited for. With the display gone, nothing is dispatched any more.
 void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnWork, const AfxWorkThread& thread);
 
 /// The same for work with a result, which is returned.

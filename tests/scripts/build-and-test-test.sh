@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The test command's sanitizer pass under CI: it runs when the first pass left time for it; after a
 # first pass of more than 1500 s a warning line names the rule and the run still ends green.
+# Run as root, it runs the tests once more as a normal user, who runs ctest in the build folder
+# with a home of its own (or, when it cannot reach the build, a warning line says so).
 # Installing, building and ctest are stand-ins that log their calls.
 # Usage: build-and-test-test.sh <source folder>
 set -euo pipefail
@@ -8,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/root/scripts" "$work/bin" "$work/build" "$work/asan"
 cp "$1/scripts/build-and-test.sh" "$work/root/scripts/"
-for name in install-deps.sh build.sh; do
+for name in install-deps.sh build.sh test-as-user.sh; do
   printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\n' "$name" "$work" >"$work/root/scripts/$name"
 done
 printf '#!/bin/sh\necho "ctest in $(pwd)" >>"%s/calls"\n' "$work" >"$work/bin/ctest"
@@ -32,3 +34,37 @@ run 1600
 if grep -q "KP_SANITIZE" "$work/calls"; then fail "the sanitizer pass ran after 1600 s"; fi
 grep -qE '^WARNING: sanitizer pass skipped: the first pass took 16[0-9][0-9] s, more than the 1500 s rule' \
   "$work/out" || fail "no warning line naming the rule"
+
+if [ "$(id -u)" = 0 ]; then
+  grep -qx "test-as-user.sh $work/root $work/build --output-on-failure -j [0-9]* --timeout 300" "$work/calls" ||
+    fail "no pass as a normal user"
+else
+  if grep -q "test-as-user.sh" "$work/calls"; then fail "a pass as another user without root"; fi
+  exit 0
+fi
+
+# The pass as a normal user itself, with a ctest that says who runs it, where, and with what home.
+user=$work/user
+mkdir -p "$user/bin" "$user/build"
+chmod 755 "$work"
+: >"$user/CMakeLists.txt"
+: >"$user/build/CTestTestfile.cmake"
+: >"$user/ran"
+chmod 666 "$user/ran"
+printf '#!/bin/sh\n[ "$1" = --show-only=json-v1 ] && { echo "{\\"tests\\": []}"; exit 0; }\necho "$(id -u) $(pwd) $HOME $*" >>"%s"\n' "$user/ran" >"$user/bin/ctest"
+chmod 755 "$user/bin/ctest"
+as_user_pass() {
+  PATH="$user/bin:$PATH" bash "$1/scripts/test-as-user.sh" "$user" "$user/build" -j 2 >"$work/out" 2>&1 ||
+    fail "the pass as a normal user failed"
+}
+as_user_pass "$1"
+read -r uid folder home args <"$user/ran" || fail "ctest did not run as a normal user"
+[ "$uid" = "$(id -u nobody)" ] || fail "ctest ran as user $uid"
+[ "$folder" = "$user/build" ] && [ "$args" = "-j 2" ] || fail "ctest ran in $folder with $args"
+[ ! -e "$home" ] || fail "the user's home $home was left behind"
+# A build folder the user cannot reach: a warning line, and the run ends green.
+chmod 700 "$user/build"
+: >"$user/ran"
+as_user_pass "$1"
+[ ! -s "$user/ran" ] || fail "ctest ran where the user cannot reach"
+grep -q '^WARNING: tests as nobody skipped' "$work/out" || fail "no warning that the pass was skipped"

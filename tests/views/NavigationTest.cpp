@@ -141,11 +141,13 @@ TEST_F(NavigationTest, MessagesAnimateStopAndFollowTheClock)
     CViewHost<GeoPane> host(420, 250);
     GeoPane& pane = *host.view;
     pane.m_comboStep.SetCurSel(1); // one minute a tick
+    const COleDateTime started = g_ProgramState.m_dtCurrent;
     pane.OnPlayForward();
-    QTest::qWait(60);
+    // The first tick comes once the loop gets to the timer, which a slow machine or a sanitizer
+    // delays well past the timer's 5 ms.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g_ProgramState.m_dtCurrent > started; }, 10000));
     pane.SendMessage(WM_KP_GEO_STOP);
     const COleDateTime stopped = g_ProgramState.m_dtCurrent;
-    EXPECT_GT(stopped, COleDateTime(2024, 3, 20, 21, 0, 0));
     QTest::qWait(30);
     EXPECT_EQ(g_ProgramState.m_dtCurrent, stopped);
 

@@ -352,13 +352,13 @@ TEST_F(CProfileStoreTest, AFileThatCannotBeReadIsNeverWritten)
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directory(m_dir);
         c.make(m_file);
-        struct stat before {};
-        ASSERT_EQ(::lstat(m_file.c_str(), &before), 0);
         const bool asNobody = c.bOtherUser && ::geteuid() == 0;
         if (asNobody)
             ASSERT_EQ(::chown(m_dir.c_str(), 65534, 65534), 0); // the folder is the store user's own
         else if (c.bOtherUser)
-            ::chmod(m_file.c_str(), 0);
+            ASSERT_EQ(::chmod(m_file.c_str(), 0), 0);
+        struct stat before {};
+        ASSERT_EQ(::lstat(m_file.c_str(), &before), 0);
         const std::string said = m_dir + ".stderr";
         const pid_t child = InChild([&] {
             if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
@@ -387,8 +387,12 @@ TEST_F(CProfileStoreTest, AFileThatCannotBeReadIsNeverWritten)
         struct stat after {};
         ASSERT_EQ(::lstat(m_file.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
-        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(after.st_mode, before.st_mode);
         if (c.bOtherUser) {
+            // Without root the file was made unreadable to this very user: it is read back once
+            // readable again.
+            if (!asNobody)
+                ::chmod(m_file.c_str(), 0600);
             EXPECT_EQ(ReadFile(m_file), kept);
         }
         EXPECT_FALSE(std::filesystem::exists(m_file + ".damaged"));

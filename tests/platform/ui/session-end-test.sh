@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The end of the session under a program of the window layer (SessionEndProbe.cxx):
+# 1. SIGTERM, SIGHUP and SIGINT while the message loop runs end it as File > Exit does: the frame's
+#    destruction (which writes a setting) and the exit run, no box shows, and the status is
+#    128 + the signal's number, within the exit's bound of 5 s.
+# 2. SIGTERM while a message box stands and another program holds the settings file's lock: the box
+#    ends, no other box shows (not even the exit's notice), and the lost setting is named on stderr.
+# 3. A logout's SIGTERM and SIGHUP together end the program once; the same signal again during the
+#    exit ends it at once.
+# 4. The X server killed while the loop runs, and while a box stands: the destruction and the exit
+#    run, without a crash, and the status is 1 (skipped without Xvfb).
+set -uo pipefail
+probe=${1:?probe path}
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+  set +e
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+# Background programs keep SIGINT as a terminal's Ctrl+C gives it only under job control.
+set -m
+mkdir -m 700 "$scratch/runtime"
+failed=0
+fail() {
+  echo "FAILED: $case: $*"
+  case_failed=1
+  sed 's/^/  | /' "$out" "$err"
+  failed=1
+}
+
+now_ms() { date +%s%3N; }
+# Starts the probe with a settings folder of its own: start <case name> <mode> [environment ...]
+start() {
+  case=$1
+  case_failed=0
+  mode=$2
+  shift 2
+  config="$scratch/$case"
+  out="$config.out"
+  err="$config.err"
+  mkdir -p "$config"
+  env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$scratch/runtime" KP_CONFIG_HOME="$config" "$@" "$probe" "$mode" \
+    >"$out" 2>"$err" &
+  pid=$!
+  pids+=("$pid")
+}
+# Waits up to 30 s for a line of the probe.
+wait_line() {
+  for _ in $(seq 300); do
+    grep -qx "$1" "$out" && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -qx "$1" "$out"
+}
+# Waits for the probe's end, at most 5 s after $sent (milliseconds); its status in $status.
+wait_end() {
+  while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - sent)) -lt 5000 ]; do sleep 0.05; done
+  took=$(($(now_ms) - sent))
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "still running 5 s after the end of the session"
+    kill -9 "$pid"
+  fi
+  wait "$pid"
+  status=$?
+}
+saved() { grep -qx 'Destroyed=1' "$config/KovraPlanetarium.ini" 2>/dev/null; }
+has() { grep -qx "$1" "$out"; }
+no_box() { ! grep -q '^box shown' "$out"; }
+no_crash() { ! grep -Eq 'Sanitizer|Segmentation|Aborted|core dumped' "$err"; }
+lock() {
+  (exec 9>>"$config/KovraPlanetarium.ini.lock" && flock -x 9 && : >"$config/held" && exec sleep 60) &
+  pids+=($!)
+  for _ in $(seq 50); do [ -e "$config/held" ] && return 0; sleep 0.1; done
+  fail "the lock could not be taken"
+}
+
+# 1. Each signal while the loop runs.
+for signal in TERM HUP INT; do
+  start "$signal" idle QT_QPA_PLATFORM=offscreen
+  wait_line running || fail "the probe did not start"
+  sent=$(now_ms)
+  kill -s "$signal" "$pid"
+  wait_end
+  expected=$((128 + $(kill -l "$signal")))
+  [ "$status" -eq "$expected" ] || fail "status $status, not $expected"
+  has destroyed && has exit && has "status $expected" || fail "the destruction or the exit did not run"
+  saved || fail "the frame's setting did not reach the file"
+  no_box || fail "a box was shown"
+  no_crash || fail "crashed"
+  [ "$case_failed" = 1 ] || echo "ok: SIG$signal ended the program in $took ms with status $status"
+done
+
+# 2. A box standing and the settings file locked.
+start box-locked box QT_QPA_PLATFORM=offscreen
+mkdir -p "$config" && lock
+wait_line running || fail "the probe did not start"
+sent=$(now_ms)
+kill -s TERM "$pid"
+wait_end
+[ "$status" -eq 143 ] || fail "status $status, not 143"
+has "box ended" && has destroyed && has exit || fail "the box, the destruction or the exit did not end"
+no_box || fail "a box was shown at the session's end"
+saved && fail "the setting was written through another program's lock"
+grep -q "$config/KovraPlanetarium.ini" "$err" || fail "the lost setting was not named on stderr"
+no_crash || fail "crashed"
+[ "$case_failed" = 1 ] || echo "ok: SIGTERM with a box standing and the settings locked ended in $took ms"
+
+# 3. A logout's two signals, then the same one again during the exit's wait for the lock.
+start twice idle QT_QPA_PLATFORM=offscreen
+mkdir -p "$config" && lock
+wait_line running || fail "the probe did not start"
+kill -s TERM "$pid"
+kill -s HUP "$pid"
+wait_line exit || fail "the exit did not run"
+sent=$(now_ms)
+kill -s TERM "$pid"
+wait_end
+[ "$status" -eq 143 ] || fail "status $status, not 143"
+has "status 143" && fail "the second SIGTERM did not end the program at once"
+[ "$case_failed" = 1 ] || echo "ok: SIGTERM and SIGHUP ended the program once, a second SIGTERM at once ($took ms)"
+
+# 4. The display's loss.
+if command -v Xvfb >/dev/null; then
+  for mode in idle box; do
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+    xvfb=$!
+    pids+=("$xvfb")
+    for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+    start "display-$mode" "$mode" QT_QPA_PLATFORM=xcb DISPLAY=":$(head -n1 "$scratch/display")"
+    # The box, if any, stands from the next event processing on, which is where the loss is seen.
+    wait_line running || fail "the probe did not start"
+    sent=$(now_ms)
+    kill -9 "$xvfb"
+    wait "$xvfb" 2>/dev/null
+    : >"$scratch/display"
+    wait_end
+    [ "$status" -eq 1 ] || fail "status $status, not 1"
+    has destroyed && has exit || fail "the destruction or the exit did not run"
+    saved || fail "the frame's setting did not reach the file"
+    no_box || fail "a box was shown"
+    no_crash || fail "crashed"
+    [ "$case_failed" = 1 ] || echo "ok: the display's loss ($mode) ended the program in $took ms with status $status"
+  done
+else
+  echo "Xvfb missing: the display's loss not tried"
+fi
+exit "$failed"
