@@ -35,7 +35,7 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
                    static_cast<int>(Y0 + C + rho));
     }
 
-    // Every disc is known before the first name, so that no name covers the Sun or a planet.
+    // Every disc is known before the names are placed, so that no name covers the Sun or a planet.
     const bool large = z >= 250;
     const double k = (large ? 9 : 4) * s;
     const CPoint sun(X0 + C, Y0 + C);
@@ -54,11 +54,10 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
     page.SelectPen(1, RGB(0, 0, 0));
     dc.Ellipse(static_cast<int>(X0 + C - k), static_cast<int>(Y0 + C - k), static_cast<int>(X0 + C + k),
                static_cast<int>(Y0 + C + k));
-    dc.SetTextColor(RGB(32, 32, 32));
     if (large)
-        labels.BodyLabel(state.m_strBodyName[0],
-                         CPoint(static_cast<int>(X0 + C + 12 * s), static_cast<int>(Y0 + C - 9 * s)), sun,
-                         static_cast<int>(k));
+        labels.AddName(state.m_strBodyName[0],
+                       CPoint(static_cast<int>(X0 + C + 12 * s), static_cast<int>(Y0 + C - 9 * s)), sun,
+                       static_cast<int>(k));
 
     for (int i = 1; i <= 8; ++i) {
         if (!fits(i))
@@ -71,11 +70,12 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
                    static_cast<int>(Y0 + C + y + r));
         if (!large && i <= 4)
             continue;
-        dc.SetTextColor(RGB(32, 32, 32));
-        labels.BodyLabel(state.m_strBodyName[i],
-                         CPoint(static_cast<int>(X0 + C + x + 12 * s), static_cast<int>(Y0 + C + y - 9 * s)),
-                         sun + at[i], static_cast<int>(r));
+        labels.AddName(state.m_strBodyName[i],
+                       CPoint(static_cast<int>(X0 + C + x + 12 * s), static_cast<int>(Y0 + C + y - 9 * s)), sun + at[i],
+                       static_cast<int>(r));
     }
+    dc.SetTextColor(RGB(32, 32, 32));
+    labels.PrintNames();
 
     // Table: all eight planets, whether drawn or not.
     dc.SetTextColor(RGB(0, 0, 0));
@@ -114,4 +114,5 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
     dc.SelectObject(pHeading);
     page.Text(X0, page.Px(20), LaGetStr("Heliocentric view for ") + CPageTools::MomentText(m_engine, state));
     page.Text(X0, page.Px(48), LaGetStr("Localtime in ") + CPageTools::PlaceText(state));
+    KeepNames(labels);
 }

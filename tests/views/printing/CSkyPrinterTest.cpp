@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 
 namespace {
 
@@ -499,5 +500,155 @@ TEST_F(CSkyPrinterTest, HeliocentricNamesCoverNeitherTheSunNorAPlanet)
         engine.ProjectHeliocentric(sky.m_dEclLon[i], sky.m_dRadius[i], z, &x, &y);
         ExpectDiscUncovered(page, CPoint(sun.x + x, sun.y + y), static_cast<int>(4 * s), engine.GetBodyColor(i),
                             sky.m_strBodyName[i]);
+    }
+}
+
+namespace {
+
+// A moment when planets crowd on a page, seen from Thousand Oaks (California).
+struct Crowd {
+    const char* name;
+    int year, month, day, hour, minute;
+    char page; // 'o' horizontal, 'g' geocentric, 'h' heliocentric
+};
+
+void ComputeSkyAt(const Crowd& c)
+{
+    CSkyState& sky = g_SkyState;
+    sky.m_nYear = c.year;
+    sky.m_nMonth = c.month;
+    sky.m_nDay = c.day;
+    sky.m_nHour = c.hour;
+    sky.m_nMinute = c.minute;
+    sky.m_dSecond = 0;
+    sky.m_dLongitude = 118.8238552;
+    sky.m_dLatitude = 34.2138782;
+    sky.m_dTimeZone = -8;
+    sky.m_nDlsId = 500;
+    CAstroEngine().ComputeAll(sky);
+    NameBodies();
+}
+
+// Each name's own disc is the nearest of all discs to it (nearest from the name's box to a
+// disc's edge); no name covers a disc, another name or a word of the chart; every name lies
+// inside the page.
+void ExpectNamesBesideTheirBodies(const CSkyPrinter& printer, const CPdfPage& page, int gap)
+{
+    EXPECT_FALSE(printer.m_Names.empty());
+    for (size_t i = 0; i < printer.m_Names.size(); ++i) {
+        const CPageLabels::Name& name = printer.m_Names[i];
+        SCOPED_TRACE(name.text);
+        EXPECT_TRUE(CPageLabels::OwnDiscNearest(name.box, name.disc, printer.m_Discs))
+            << "own disc " << CPageLabels::Distance(name.box, name.disc) << " px away";
+        for (const CRect& disc : printer.m_Discs)
+            EXPECT_GE(CPageLabels::Distance(name.box, disc), gap);
+        CRect common;
+        for (const CRect& word : printer.m_Words)
+            EXPECT_FALSE(common.IntersectRect(&name.box, &word)) << "covers a word of the chart";
+        for (size_t j = i + 1; j < printer.m_Names.size(); ++j)
+            EXPECT_FALSE(common.IntersectRect(&name.box, &printer.m_Names[j].box)) << printer.m_Names[j].text;
+        EXPECT_GE(name.box.left, 0);
+        EXPECT_GE(name.box.top, 0);
+        EXPECT_LE(name.box.right, page.Width());
+        EXPECT_LE(name.box.bottom, page.Height());
+    }
+}
+
+} // namespace
+
+// The moments of crowded planets, on each page at several resolutions and, on the heliocentric
+// page, at the zooms that "Farther" and "Closer" give from 50.
+TEST_F(CSkyPrinterTest, CrowdedNamesStandBesideTheirOwnBodies)
+{
+    const Crowd crowds[] = {
+        {"Mercury to Mars beside the Sun", 2020, 7, 14, 22, 0, 'h'},
+        {"Mercury and Venus either side of the Sun", 2020, 12, 21, 17, 30, 'h'},
+        {"Venus passing the Earth", 2025, 3, 27, 12, 0, 'h'},
+        {"Mars, Venus and the Earth in a row", 2022, 4, 3, 12, 0, 'h'},
+        {"Venus over Jupiter, Saturn beside them", 2021, 2, 11, 12, 0, 'g'},
+        {"Jupiter and Saturn in conjunction", 2020, 12, 21, 17, 30, 'g'},
+        {"Mars, Venus and Saturn in the morning", 2022, 4, 3, 12, 0, 'g'},
+        {"Mercury, Venus and Mars by the Sun", 2026, 1, 18, 12, 0, 'g'},
+        {"Uranus by the word East", 2021, 2, 11, 12, 0, 'o'},
+        {"Jupiter and Saturn in conjunction at dusk", 2020, 12, 21, 17, 30, 'o'},
+        {"Mars, Venus and Saturn before dawn", 2022, 4, 3, 5, 0, 'o'},
+        {"Mercury, Venus and Mars by the Sun", 2026, 1, 18, 12, 0, 'o'},
+    };
+    struct Print {
+        int dpi, zoom;
+    };
+    // A PDF writer's page has 1200 dpi: its layout at zoom z is the 600 dpi layout at zoom 2z, so
+    // 100, 88 and 76 stand for the start (50), Farther once (44) and Farther twice (38) there.
+    const Print helioPrints[] = {{600, 38}, {600, 44},  {600, 50},  {600, 63}, {600, 76},
+                                 {600, 88}, {600, 100}, {600, 250}, {100, 250}};
+    const Print chartPrints[] = {{100, 0}, {300, 0}, {600, 0}};
+    for (const Crowd& c : crowds) {
+        SCOPED_TRACE(c.name);
+        ComputeSkyAt(c);
+        for (const Print& p :
+             c.page == 'h' ? std::span<const Print>(helioPrints) : std::span<const Print>(chartPrints)) {
+            SCOPED_TRACE(testing::Message() << p.dpi << " dpi, zoom " << p.zoom);
+            CPdfPage page(Path("crowd.pdf"), p.dpi, c.page == 'g' ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+            ASSERT_TRUE(page.ok);
+            CSkyPrinter printer;
+            if (c.page == 'h')
+                printer.PrintHeliocentric(&page.dc, nullptr, CSkyState(g_SkyState), p.zoom);
+            else if (c.page == 'g')
+                printer.PrintGeocentric(&page.dc, nullptr, CSkyState(g_SkyState));
+            else
+                printer.PrintHorizontal(&page.dc, nullptr, CSkyState(g_SkyState));
+            ExpectNamesBesideTheirBodies(printer, page, static_cast<int>(2 * p.dpi / 96.0));
+        }
+    }
+}
+
+// The compass words and the altitude numbers of the horizontal chart print as they would on a
+// sky without bodies: no name covers any of them.
+TEST_F(CSkyPrinterTest, HorizontalNamesLeaveTheChartsWordsWhole)
+{
+    const Crowd crowds[] = {
+        {"Uranus by the word East", 2021, 2, 11, 12, 0, 'o'},
+        {"Mars, Venus and Saturn before dawn", 2022, 4, 3, 5, 0, 'o'},
+        {"Mercury, Venus and Mars by the Sun", 2026, 1, 18, 12, 0, 'o'},
+    };
+    for (const Crowd& c : crowds) {
+        SCOPED_TRACE(c.name);
+        ComputeSkyAt(c);
+        CSkyState empty(g_SkyState);
+        for (double& alt : empty.m_dAltitude)
+            alt = -30;
+        for (int dpi : {100, 300}) {
+            SCOPED_TRACE(dpi);
+            CPdfPage crowded(Path("crowded.pdf"), dpi, DMORIENT_PORTRAIT);
+            CPdfPage bare(Path("bare.pdf"), dpi, DMORIENT_PORTRAIT);
+            ASSERT_TRUE(crowded.ok && bare.ok);
+            CSkyPrinter().PrintHorizontal(&crowded.dc, nullptr, CSkyState(g_SkyState));
+            CSkyPrinter().PrintHorizontal(&bare.dc, nullptr, CSkyState(empty));
+            const double s = dpi / 96.0;
+            const double W = bare.dc.GetDeviceCaps(HORZSIZE) / 25.4 * dpi;
+            const int cx = static_cast<int>(W / 2);
+            const int cy = static_cast<int>(W / 2 + 0.4 * dpi);
+            const int R = static_cast<int>(bare.dc.GetDeviceCaps(HORZSIZE) / 25.4 * dpi / 2 - 15 * s);
+            const int h = R / 2;
+            struct Word {
+                const char* text;
+                double x, y;
+            };
+            const Word words[] = {{" 90 ", cx - 12 * s, cy - 8 * s},      {" 45 ", cx - h - 12 * s, cy - 8 * s},
+                                  {" 45 ", cx + h - 12 * s, cy - 8 * s},  {"West", cx - R + 10 * s, cy - 18 * s},
+                                  {"East", cx + R - 45 * s, cy - 18 * s}, {"North", cx - 18 * s, cy - R + 5 * s},
+                                  {"South", cx - 18 * s, cy + R - 22 * s}};
+            CPageTools tools(&bare.dc);
+            bare.dc.SelectObject(tools.MakeFont("Arial", 16, 700));
+            for (const Word& w : words) {
+                SCOPED_TRACE(w.text);
+                const CRect box(CPoint(static_cast<int>(w.x), static_cast<int>(w.y)), bare.dc.GetTextExtent(w.text));
+                int differ = 0;
+                for (int y = box.top; y < box.bottom; ++y)
+                    for (int x = box.left; x < box.right; ++x)
+                        differ += crowded.At(x, y) != bare.At(x, y);
+                EXPECT_EQ(differ, 0);
+            }
+        }
     }
 }
