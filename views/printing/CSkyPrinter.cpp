@@ -5,6 +5,7 @@
 #include "astro/CProgramState.h"
 #include "platform/l10n/LaRuntime.h"
 #include "views/printing/CPageLabels.h"
+#include "views/printing/CPageTitle.h"
 #include "views/printing/CPageTools.h"
 
 #include <vector>
@@ -180,9 +181,12 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
     page.FooterText(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine(), Fx, right);
     page.FooterText(Fx, static_cast<int>(T + 155 * s), CPageTools::CopyrightLine(), Fx, right);
 
-    // Header.
+    // Header: a long place name gives way to the date, above the disc.
     dc.SelectObject(pHeading);
-    page.Text(page.Px(30), page.Px(26), CPageTools::PlaceText(state));
+    const CRect placeRoom(page.Px(30), 0, page.Px(450) - page.Px(8), cy - R - 2);
+    CPageTitle(dc, CPoint(page.Px(30), page.Px(26)), CString(), CPageTools::PlaceText(state), CString(), placeRoom,
+               page.TextHeight())
+        .Print();
     page.Text(page.Px(450), page.Px(26), CPageTools::MomentText(m_engine, state));
     KeepNames(labels);
 }

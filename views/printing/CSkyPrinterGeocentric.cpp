@@ -6,6 +6,7 @@
 #include "platform/l10n/LaRuntime.h"
 #include "views/common/ViewTexts.h"
 #include "views/printing/CPageLabels.h"
+#include "views/printing/CPageTitle.h"
 #include "views/printing/CPageTools.h"
 
 #include <algorithm>
@@ -192,10 +193,12 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
     page.FooterText(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine(), Fx, right);
     page.FooterText(Fx, static_cast<int>(T + 142 * s), CPageTools::CopyrightLine(), Fx, right);
 
-    // Title.
+    // Title: a long place name gives way to the date, above the hour labels and inside the page.
     dc.SelectObject(pHeading);
-    CString title = LaGetStr("Geocentric view for");
-    title += " " + CPageTools::MomentText(m_engine, state) + " (Localtime in " + CPageTools::PlaceText(state) + ")";
-    page.Text(X0, page.Px(20), title);
+    CString lead = LaGetStr("Geocentric view for");
+    lead += " " + CPageTools::MomentText(m_engine, state) + " (Localtime in ";
+    const CRect titleRoom(X0, 0, dc.GetDeviceCaps(HORZRES) - page.Px(4), static_cast<int>(Y0 - 18 * s) - page.Px(2));
+    CPageTitle(dc, CPoint(X0, page.Px(20)), lead, CPageTools::PlaceText(state), ")", titleRoom, page.TextHeight())
+        .Print();
     KeepNames(labels);
 }

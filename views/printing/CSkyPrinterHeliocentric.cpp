@@ -4,6 +4,7 @@
 
 #include "platform/l10n/LaRuntime.h"
 #include "views/printing/CPageLabels.h"
+#include "views/printing/CPageTitle.h"
 #include "views/printing/CPageTools.h"
 
 void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int zoom)
@@ -111,8 +112,18 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
     page.FooterText(Fx, static_cast<int>(T + 20 * s), CPageTools::ProductLine(), Fx, right);
     page.FooterText(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine(), Fx, right);
 
+    // Header: a long place name gives way on its own line, between the date and the orrery.
     dc.SelectObject(pHeading);
-    page.Text(X0, page.Px(20), LaGetStr("Heliocentric view for ") + CPageTools::MomentText(m_engine, state));
-    page.Text(X0, page.Px(48), LaGetStr("Localtime in ") + CPageTools::PlaceText(state));
+    const int pageRight = dc.GetDeviceCaps(HORZRES) - page.Px(4);
+    const CPageTitle moment(dc, CPoint(X0, page.Px(20)),
+                            LaGetStr("Heliocentric view for ") + CPageTools::MomentText(m_engine, state), CString(),
+                            CString(), CRect(X0, 0, pageRight, page.Px(48)), page.TextHeight());
+    moment.Print();
+    const CRect placeRoom(X0,
+                          moment.m_Pieces.empty() ? page.Px(48) : static_cast<int>(moment.m_Pieces.back().box.bottom),
+                          pageRight, Y0 - page.Px(2));
+    CPageTitle(dc, CPoint(X0, page.Px(48)), LaGetStr("Localtime in "), CPageTools::PlaceText(state), CString(),
+               placeRoom, page.TextHeight())
+        .Print();
     KeepNames(labels);
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <span>
 
 namespace {
@@ -649,6 +650,80 @@ TEST_F(CSkyPrinterTest, HorizontalNamesLeaveTheChartsWordsWhole)
                         differ += crowded.At(x, y) != bare.At(x, y);
                 EXPECT_EQ(differ, 0);
             }
+        }
+    }
+}
+
+// A long place name leaves the header's date and time as a short one does, and all of the page
+// below the header; nothing of it reaches the page's right edge.
+TEST_F(CSkyPrinterTest, TitlesStayInsideThePageAndApartFromTheDate)
+{
+    const char* places[] = {"Thousand Oaks, California, USA", "San Francisco de Campeche, Campeche, Mexico",
+                            "Llanfairpwllgwyngyll, Isle of Anglesey, Wales, United Kingdom",
+                            "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch, Isle of Anglesey, Wales, "
+                            "United Kingdom of Great Britain and Northern Ireland"};
+    for (const char page : {'o', 'g', 'h'}) {
+        SCOPED_TRACE(page);
+        for (const char* place : places) {
+            SCOPED_TRACE(place);
+            constexpr int kDpi = 100;
+            const double s = kDpi / 96.0;
+            auto print = [&](const char* name, const char* file) {
+                auto pdf = std::make_unique<CPdfPage>(Path(file), kDpi,
+                                                      page == 'g' ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+                g_SkyState.m_strLocName[0] = name;
+                CSkyState sky(g_SkyState);
+                if (page == 'h')
+                    CSkyPrinter().PrintHeliocentric(&pdf->dc, nullptr, CSkyState(sky), 50);
+                else if (page == 'g')
+                    CSkyPrinter().PrintGeocentric(&pdf->dc, nullptr, CSkyState(sky));
+                else
+                    CSkyPrinter().PrintHorizontal(&pdf->dc, nullptr, CSkyState(sky));
+                return pdf;
+            };
+            const auto named = print(place, "named.pdf");
+            const auto bare = print("", "bare.pdf");
+            ASSERT_TRUE(named->ok && bare->ok);
+            auto differing = [&](const CRect& box) {
+                int n = 0;
+                for (int y = box.top; y < box.bottom; ++y)
+                    for (int x = box.left; x < box.right; ++x)
+                        n += named->At(x, y) != bare->At(x, y);
+                return n;
+            };
+            // The header's band: above the disc, the hour labels or the orrery.
+            const int W = named->Width();
+            const double printable = named->dc.GetDeviceCaps(HORZSIZE) / 25.4 * kDpi;
+            const int band = page == 'o' ? static_cast<int>(printable / 2 + 0.4 * kDpi) -
+                                               static_cast<int>(printable / 2 - 15 * s) - 2
+                             : page == 'g' ? static_cast<int>(80 * s - 18 * s) - 2
+                                           : static_cast<int>(80 * s) - 2;
+            EXPECT_EQ(differing(CRect(0, band, W, named->Height())), 0) << "below the header";
+            // The date and time, and the words before the place, as with no place at all.
+            CPageTools tools(&bare->dc);
+            bare->dc.SelectObject(tools.MakeFont("Times New Roman", 28, page == 'h' ? 0 : 600));
+            CAstroEngine engine;
+            const CString moment = engine.FormatDateTime(g_SkyState.m_nNormYear, g_SkyState.m_nNormMonth,
+                                                         g_SkyState.m_nNormDay, g_SkyState.m_nNormHour,
+                                                         g_SkyState.m_nNormMinute, 0, 1, g_SkyState.m_nDst);
+            if (page == 'o') {
+                const CRect date(CPoint(static_cast<int>(450 * s), static_cast<int>(26 * s)),
+                                 bare->dc.GetTextExtent(moment));
+                EXPECT_EQ(differing(date), 0) << "the date";
+                EXPECT_EQ(differing(CRect(date.left - static_cast<int>(6 * s), 0, date.left, band)), 0)
+                    << "the gap before the date";
+            } else {
+                const CString lead = page == 'g' ? "Geocentric view for " + moment + " (Localtime in"
+                                                 : "Heliocentric view for " + moment;
+                const int x0 = static_cast<int>(40 * s);
+                EXPECT_EQ(differing(CRect(CPoint(x0, static_cast<int>(20 * s)), bare->dc.GetTextExtent(lead))), 0)
+                    << "the date";
+            }
+            int atEdge = 0;
+            for (int y = 0; y < band; ++y)
+                for (int x = W - static_cast<int>(2 * s); x < W; ++x)
+                    atEdge += named->At(x, y) != kWhite;
+            EXPECT_EQ(atEdge, 0) << "the title reaches the page's edge";
         }
     }
 }
