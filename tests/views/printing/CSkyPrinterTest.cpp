@@ -530,6 +530,27 @@ void ComputeSkyAt(const Crowd& c)
     NameBodies();
 }
 
+// Prints one page: 'o' horizontal, 'g' geocentric, 'h' heliocentric at the zoom.
+void PrintPage(CSkyPrinter& printer, CPdfPage& pdf, char page, int zoom = 50)
+{
+    if (page == 'h')
+        printer.PrintHeliocentric(&pdf.dc, nullptr, CSkyState(g_SkyState), zoom);
+    else if (page == 'g')
+        printer.PrintGeocentric(&pdf.dc, nullptr, CSkyState(g_SkyState));
+    else
+        printer.PrintHorizontal(&pdf.dc, nullptr, CSkyState(g_SkyState));
+}
+
+// How many pixels of the box differ between two pages.
+int Differing(const CPdfPage& a, const CPdfPage& b, const CRect& box)
+{
+    int n = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
 // Each name's own disc is the nearest of all discs to it (nearest from the name's box to a
 // disc's edge); no name covers a disc, another name or a word of the chart; every name lies
 // inside the page.
@@ -592,12 +613,7 @@ TEST_F(CSkyPrinterTest, CrowdedNamesStandBesideTheirOwnBodies)
             CPdfPage page(Path("crowd.pdf"), p.dpi, c.page == 'g' ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
             ASSERT_TRUE(page.ok);
             CSkyPrinter printer;
-            if (c.page == 'h')
-                printer.PrintHeliocentric(&page.dc, nullptr, CSkyState(g_SkyState), p.zoom);
-            else if (c.page == 'g')
-                printer.PrintGeocentric(&page.dc, nullptr, CSkyState(g_SkyState));
-            else
-                printer.PrintHorizontal(&page.dc, nullptr, CSkyState(g_SkyState));
+            PrintPage(printer, page, c.page, p.zoom);
             ExpectNamesBesideTheirBodies(printer, page, static_cast<int>(2 * p.dpi / 96.0));
         }
     }
@@ -644,11 +660,7 @@ TEST_F(CSkyPrinterTest, HorizontalNamesLeaveTheChartsWordsWhole)
             for (const Word& w : words) {
                 SCOPED_TRACE(w.text);
                 const CRect box(CPoint(static_cast<int>(w.x), static_cast<int>(w.y)), bare.dc.GetTextExtent(w.text));
-                int differ = 0;
-                for (int y = box.top; y < box.bottom; ++y)
-                    for (int x = box.left; x < box.right; ++x)
-                        differ += crowded.At(x, y) != bare.At(x, y);
-                EXPECT_EQ(differ, 0);
+                EXPECT_EQ(Differing(crowded, bare, box), 0);
             }
         }
     }
@@ -672,25 +684,14 @@ TEST_F(CSkyPrinterTest, TitlesStayInsideThePageAndApartFromTheDate)
                 auto pdf = std::make_unique<CPdfPage>(Path(file), kDpi,
                                                       page == 'g' ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
                 g_SkyState.m_strLocName[0] = name;
-                CSkyState sky(g_SkyState);
-                if (page == 'h')
-                    CSkyPrinter().PrintHeliocentric(&pdf->dc, nullptr, CSkyState(sky), 50);
-                else if (page == 'g')
-                    CSkyPrinter().PrintGeocentric(&pdf->dc, nullptr, CSkyState(sky));
-                else
-                    CSkyPrinter().PrintHorizontal(&pdf->dc, nullptr, CSkyState(sky));
+                CSkyPrinter printer;
+                PrintPage(printer, *pdf, page);
                 return pdf;
             };
             const auto named = print(place, "named.pdf");
             const auto bare = print("", "bare.pdf");
             ASSERT_TRUE(named->ok && bare->ok);
-            auto differing = [&](const CRect& box) {
-                int n = 0;
-                for (int y = box.top; y < box.bottom; ++y)
-                    for (int x = box.left; x < box.right; ++x)
-                        n += named->At(x, y) != bare->At(x, y);
-                return n;
-            };
+            auto differing = [&](const CRect& box) { return Differing(*named, *bare, box); };
             // The header's band: above the disc, the hour labels or the orrery.
             const int W = named->Width();
             const double printable = named->dc.GetDeviceCaps(HORZSIZE) / 25.4 * kDpi;
