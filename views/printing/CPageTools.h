@@ -24,6 +24,8 @@ public:
 
     /// A font of cell height LOGPIXELSX * percent / 100 (integer division).
     CFont* MakeFont(LPCTSTR face, int percent, int weight);
+    /// The cell height of the page's text font, the least size a header line's place name takes.
+    int TextHeight() const { return m_nLogPixelsX * 16 / 100; }
     void SelectPen(int width, COLORREF colour);
     void SelectBrush(COLORREF colour);
     void Text(int x, int y, const CString& text) { m_pDC->TextOut(x, y, text); }

@@ -5,6 +5,7 @@
 #include "astro/CProgramState.h"
 #include "platform/l10n/LaRuntime.h"
 #include "views/printing/CPageLabels.h"
+#include "views/printing/CPageTitle.h"
 #include "views/printing/CPageTools.h"
 
 #include <vector>
@@ -50,17 +51,23 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
     dc.MoveTo(cx, cy - R);
     dc.LineTo(cx, cy + R);
 
-    // Altitude and compass labels.
+    // Altitude and compass labels: the body names keep clear of them, and stay on the disc's
+    // rows, below the header and above the table.
+    CPageLabels labels(pDC, page.Px(2));
+    labels.SetBodyArea(CRect(0, cy - R, page.m_pDC->GetDeviceCaps(HORZRES), T - 4));
+    auto word = [&](double x, double y, const CString& text) {
+        labels.ChartText(text, CPoint(static_cast<int>(x), static_cast<int>(y)));
+    };
     dc.SetTextColor(RGB(64, 64, 64));
-    page.Text(static_cast<int>(cx - 12 * s), static_cast<int>(cy - 8 * s), " 90 ");
-    page.Text(static_cast<int>(cx - h - 12 * s), static_cast<int>(cy - 8 * s), " 45 ");
-    page.Text(static_cast<int>(cx + h - 12 * s), static_cast<int>(cy - 8 * s), " 45 ");
+    word(cx - 12 * s, cy - 8 * s, " 90 ");
+    word(cx - h - 12 * s, cy - 8 * s, " 45 ");
+    word(cx + h - 12 * s, cy - 8 * s, " 45 ");
     dc.SetTextColor(RGB(0, 0, 0));
     const bool westLeft = g_ProgramState.m_nEastWestSign == 1;
-    page.Text(static_cast<int>(cx - R + 10 * s), static_cast<int>(cy - 18 * s), LaGetStr(westLeft ? "West" : "East"));
-    page.Text(static_cast<int>(cx + R - 45 * s), static_cast<int>(cy - 18 * s), LaGetStr(westLeft ? "East" : "West"));
-    page.Text(static_cast<int>(cx - 18 * s), static_cast<int>(cy - R + 5 * s), LaGetStr("North"));
-    page.Text(static_cast<int>(cx - 18 * s), static_cast<int>(cy + R - 22 * s), LaGetStr("South"));
+    word(cx - R + 10 * s, cy - 18 * s, LaGetStr(westLeft ? "West" : "East"));
+    word(cx + R - 45 * s, cy - 18 * s, LaGetStr(westLeft ? "East" : "West"));
+    word(cx - 18 * s, cy - R + 5 * s, LaGetStr("North"));
+    word(cx - 18 * s, cy + R - 22 * s, LaGetStr("South"));
 
     // Every star and Messier object is projected once; figures and marks reuse the points.
     const CStarCatalogue& cat = g_ProgramState.m_Catalogue;
@@ -111,8 +118,7 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
 
     // Bodies and their rows. The row offset follows the resolution so that the nine rows fit
     // the box at every resolution (90 device pixels at 600 dpi).
-    // Every disc is known before the first name, so that no name covers one.
-    CPageLabels labels(pDC, page.Px(2));
+    // Every disc is known before the names are placed, so that no name covers one.
     CPoint at[kBodyCount];
     for (int body : kHoriBodies) {
         if (state.m_dAltitude[body] <= 0)
@@ -132,10 +138,9 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
             const double q = (body == 0 ? 6 : 4) * s;
             dc.Ellipse(static_cast<int>(px - q), static_cast<int>(py - q), static_cast<int>(px + q),
                        static_cast<int>(py + q));
-            dc.SetTextColor(RGB(32, 32, 32));
-            labels.BodyLabel(state.m_strBodyName[body],
-                             CPoint(static_cast<int>(px + 9 * s), static_cast<int>(py - 9 * s)), at[body],
-                             static_cast<int>(q));
+            labels.AddName(state.m_strBodyName[body],
+                           CPoint(static_cast<int>(px + 9 * s), static_cast<int>(py - 9 * s)), at[body],
+                           static_cast<int>(q));
         }
         COLORREF colour = alt > 0 ? RGB(0, 0, 0) : RGB(128, 128, 128);
         if (sunUp)
@@ -153,6 +158,8 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
         page.Text(page.Px(260), y, m_engine.FormatAngle(alt, 1));
         rowOffset += static_cast<int>(15 * s);
     }
+    dc.SetTextColor(RGB(32, 32, 32));
+    labels.PrintNames();
 
     dc.SetTextColor(RGB(0, 0, 0));
     const int headY = static_cast<int>(T + 5 * s);
@@ -174,8 +181,19 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
     page.FooterText(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine(), Fx, right);
     page.FooterText(Fx, static_cast<int>(T + 155 * s), CPageTools::CopyrightLine(), Fx, right);
 
-    // Header.
+    // Header: a long place name gives way to the date, above the disc.
     dc.SelectObject(pHeading);
-    page.Text(page.Px(30), page.Px(26), CPageTools::PlaceText(state));
+    const CRect placeRoom(page.Px(30), 0, page.Px(450) - page.Px(8), cy - R - 2);
+    CPageTitle(dc, CPoint(page.Px(30), page.Px(26)), CString(), CPageTools::PlaceText(state), CString(), placeRoom,
+               page.TextHeight())
+        .Print();
     page.Text(page.Px(450), page.Px(26), CPageTools::MomentText(m_engine, state));
+    KeepNames(labels);
+}
+
+void CSkyPrinter::KeepNames(const CPageLabels& labels)
+{
+    m_Names = labels.m_Names;
+    m_Discs = labels.m_Discs;
+    m_Words = labels.m_Words;
 }

@@ -8,6 +8,9 @@
 #include "astro/CSkyState.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CView.h"
+#include "views/printing/CPageLabels.h"
+
+#include <vector>
 
 class CSkyPrinter : public CObject {
 public:
@@ -22,4 +25,12 @@ public:
     void PrintHeliocentric(CDC* pDC, CPrintInfo* pInfo, CSkyState state, int zoom);
 
     CAstroEngine m_engine;
+    /// The body names of the page printed last, every disc and every word of its chart, in
+    /// device pixels.
+    std::vector<CPageLabels::Name> m_Names;
+    std::vector<CRect> m_Discs;
+    std::vector<CRect> m_Words;
+
+private:
+    void KeepNames(const CPageLabels& labels);
 };

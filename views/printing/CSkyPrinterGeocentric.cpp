@@ -6,6 +6,7 @@
 #include "platform/l10n/LaRuntime.h"
 #include "views/common/ViewTexts.h"
 #include "views/printing/CPageLabels.h"
+#include "views/printing/CPageTitle.h"
 #include "views/printing/CPageTools.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         if (d != -45 && d != 45) {
             CString label;
             label.Format("%3d", d);
-            labels.GridLabel(label, CPoint(X0 - page.Px(22), Y0 + y - page.Px(6)));
+            labels.ChartText(label, CPoint(X0 - page.Px(22), Y0 + y - page.Px(6)));
         }
         if (i == 0)
             yB = y;
@@ -68,7 +69,7 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         CString label;
         label.Format(hour < 10 ? "0%dh" : "%dh", hour);
         // Hour 0's label starts at the right edge of the chart, close to the page's.
-        labels.GridLabel(label, CPoint(X0 + x + labelDx, static_cast<int>(Y0 - 18 * s)));
+        labels.ChartText(label, CPoint(X0 + x + labelDx, static_cast<int>(Y0 - 18 * s)));
     }
     page.SelectPen(6, RGB(0, 0, 0));
     dc.MoveTo(X0, Y0);
@@ -109,7 +110,7 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         dc.Ellipse(x - r, y - r, x + r, y + r);
     }
 
-    // Bodies: every disc is known before the first name, so that no name covers one; the names
+    // Bodies: every disc is known before the names are placed, so that no name covers one; the names
     // stay inside the chart's frame.
     labels.SetBodyArea(CRect(X0 + 3, Y0 + 3, X0 + Wc - 3, Y0 + yB - 3));
     CPoint at[kBodyCount];
@@ -124,11 +125,12 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         const double R = (b == 0 ? 6 : 4) * s;
         dc.Ellipse(static_cast<int>(x - R) + X0, static_cast<int>(y - R) + Y0, static_cast<int>(x + R) + X0,
                    static_cast<int>(y + R) + Y0);
-        dc.SetTextColor(RGB(32, 32, 32));
-        labels.BodyLabel(state.m_strBodyName[b],
-                         CPoint(static_cast<int>(x + 9 * s) + X0, static_cast<int>(y - 9 * s) + Y0),
-                         CPoint(X0 + x, Y0 + y), static_cast<int>(R));
+        labels.AddName(state.m_strBodyName[b],
+                       CPoint(static_cast<int>(x + 9 * s) + X0, static_cast<int>(y - 9 * s) + Y0),
+                       CPoint(X0 + x, Y0 + y), static_cast<int>(R));
     }
+    dc.SetTextColor(RGB(32, 32, 32));
+    labels.PrintNames();
 
     // Table.
     const int T = static_cast<int>(yB + 15 * s + Y0);
@@ -191,9 +193,12 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
     page.FooterText(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine(), Fx, right);
     page.FooterText(Fx, static_cast<int>(T + 142 * s), CPageTools::CopyrightLine(), Fx, right);
 
-    // Title.
+    // Title: a long place name gives way to the date, above the hour labels and inside the page.
     dc.SelectObject(pHeading);
-    CString title = LaGetStr("Geocentric view for");
-    title += " " + CPageTools::MomentText(m_engine, state) + " (Localtime in " + CPageTools::PlaceText(state) + ")";
-    page.Text(X0, page.Px(20), title);
+    CString lead = LaGetStr("Geocentric view for");
+    lead += " " + CPageTools::MomentText(m_engine, state) + " (Localtime in ";
+    const CRect titleRoom(X0, 0, dc.GetDeviceCaps(HORZRES) - page.Px(4), static_cast<int>(Y0 - 18 * s) - page.Px(2));
+    CPageTitle(dc, CPoint(X0, page.Px(20)), lead, CPageTools::PlaceText(state), ")", titleRoom, page.TextHeight())
+        .Print();
+    KeepNames(labels);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/l10n/LaRuntime.h"
 #include "views/printing/CPageLabels.h"
+#include "views/printing/CPageTitle.h"
 #include "views/printing/CPageTools.h"
 
 void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int zoom)
@@ -35,7 +36,7 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
                    static_cast<int>(Y0 + C + rho));
     }
 
-    // Every disc is known before the first name, so that no name covers the Sun or a planet.
+    // Every disc is known before the names are placed, so that no name covers the Sun or a planet.
     const bool large = z >= 250;
     const double k = (large ? 9 : 4) * s;
     const CPoint sun(X0 + C, Y0 + C);
@@ -54,11 +55,10 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
     page.SelectPen(1, RGB(0, 0, 0));
     dc.Ellipse(static_cast<int>(X0 + C - k), static_cast<int>(Y0 + C - k), static_cast<int>(X0 + C + k),
                static_cast<int>(Y0 + C + k));
-    dc.SetTextColor(RGB(32, 32, 32));
     if (large)
-        labels.BodyLabel(state.m_strBodyName[0],
-                         CPoint(static_cast<int>(X0 + C + 12 * s), static_cast<int>(Y0 + C - 9 * s)), sun,
-                         static_cast<int>(k));
+        labels.AddName(state.m_strBodyName[0],
+                       CPoint(static_cast<int>(X0 + C + 12 * s), static_cast<int>(Y0 + C - 9 * s)), sun,
+                       static_cast<int>(k));
 
     for (int i = 1; i <= 8; ++i) {
         if (!fits(i))
@@ -71,11 +71,12 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
                    static_cast<int>(Y0 + C + y + r));
         if (!large && i <= 4)
             continue;
-        dc.SetTextColor(RGB(32, 32, 32));
-        labels.BodyLabel(state.m_strBodyName[i],
-                         CPoint(static_cast<int>(X0 + C + x + 12 * s), static_cast<int>(Y0 + C + y - 9 * s)),
-                         sun + at[i], static_cast<int>(r));
+        labels.AddName(state.m_strBodyName[i],
+                       CPoint(static_cast<int>(X0 + C + x + 12 * s), static_cast<int>(Y0 + C + y - 9 * s)), sun + at[i],
+                       static_cast<int>(r));
     }
+    dc.SetTextColor(RGB(32, 32, 32));
+    labels.PrintNames();
 
     // Table: all eight planets, whether drawn or not.
     dc.SetTextColor(RGB(0, 0, 0));
@@ -111,7 +112,18 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
     page.FooterText(Fx, static_cast<int>(T + 20 * s), CPageTools::ProductLine(), Fx, right);
     page.FooterText(Fx, static_cast<int>(T + 35 * s), CPageTools::InvitationLine(), Fx, right);
 
+    // Header: a long place name gives way on its own line, between the date and the orrery.
     dc.SelectObject(pHeading);
-    page.Text(X0, page.Px(20), LaGetStr("Heliocentric view for ") + CPageTools::MomentText(m_engine, state));
-    page.Text(X0, page.Px(48), LaGetStr("Localtime in ") + CPageTools::PlaceText(state));
+    const int pageRight = dc.GetDeviceCaps(HORZRES) - page.Px(4);
+    const CPageTitle moment(dc, CPoint(X0, page.Px(20)),
+                            LaGetStr("Heliocentric view for ") + CPageTools::MomentText(m_engine, state), CString(),
+                            CString(), CRect(X0, 0, pageRight, page.Px(48)), page.TextHeight());
+    moment.Print();
+    const CRect placeRoom(X0,
+                          moment.m_Pieces.empty() ? page.Px(48) : static_cast<int>(moment.m_Pieces.back().box.bottom),
+                          pageRight, Y0 - page.Px(2));
+    CPageTitle(dc, CPoint(X0, page.Px(48)), LaGetStr("Localtime in "), CPageTools::PlaceText(state), CString(),
+               placeRoom, page.TextHeight())
+        .Print();
+    KeepNames(labels);
 }

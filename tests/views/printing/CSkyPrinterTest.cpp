@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <span>
 
 namespace {
 
@@ -499,5 +501,230 @@ TEST_F(CSkyPrinterTest, HeliocentricNamesCoverNeitherTheSunNorAPlanet)
         engine.ProjectHeliocentric(sky.m_dEclLon[i], sky.m_dRadius[i], z, &x, &y);
         ExpectDiscUncovered(page, CPoint(sun.x + x, sun.y + y), static_cast<int>(4 * s), engine.GetBodyColor(i),
                             sky.m_strBodyName[i]);
+    }
+}
+
+namespace {
+
+// A moment when planets crowd on a page, seen from Thousand Oaks (California).
+struct Crowd {
+    const char* name;
+    int year, month, day, hour, minute;
+    char page; // 'o' horizontal, 'g' geocentric, 'h' heliocentric
+};
+
+void ComputeSkyAt(const Crowd& c)
+{
+    CSkyState& sky = g_SkyState;
+    sky.m_nYear = c.year;
+    sky.m_nMonth = c.month;
+    sky.m_nDay = c.day;
+    sky.m_nHour = c.hour;
+    sky.m_nMinute = c.minute;
+    sky.m_dSecond = 0;
+    sky.m_dLongitude = 118.8238552;
+    sky.m_dLatitude = 34.2138782;
+    sky.m_dTimeZone = -8;
+    sky.m_nDlsId = 500;
+    CAstroEngine().ComputeAll(sky);
+    NameBodies();
+}
+
+// Prints one page: 'o' horizontal, 'g' geocentric, 'h' heliocentric at the zoom.
+void PrintPage(CSkyPrinter& printer, CPdfPage& pdf, char page, int zoom = 50)
+{
+    if (page == 'h')
+        printer.PrintHeliocentric(&pdf.dc, nullptr, CSkyState(g_SkyState), zoom);
+    else if (page == 'g')
+        printer.PrintGeocentric(&pdf.dc, nullptr, CSkyState(g_SkyState));
+    else
+        printer.PrintHorizontal(&pdf.dc, nullptr, CSkyState(g_SkyState));
+}
+
+// How many pixels of the box differ between two pages.
+int Differing(const CPdfPage& a, const CPdfPage& b, const CRect& box)
+{
+    int n = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+// Each name's own disc is the nearest of all discs to it (nearest from the name's box to a
+// disc's edge); no name covers a disc, another name or a word of the chart; every name lies
+// inside the page.
+void ExpectNamesBesideTheirBodies(const CSkyPrinter& printer, const CPdfPage& page, int gap)
+{
+    EXPECT_FALSE(printer.m_Names.empty());
+    for (size_t i = 0; i < printer.m_Names.size(); ++i) {
+        const CPageLabels::Name& name = printer.m_Names[i];
+        SCOPED_TRACE(name.text);
+        EXPECT_TRUE(CPageLabels::OwnDiscNearest(name.box, name.disc, printer.m_Discs))
+            << "own disc " << CPageLabels::Distance(name.box, name.disc) << " px away";
+        for (const CRect& disc : printer.m_Discs)
+            EXPECT_GE(CPageLabels::Distance(name.box, disc), gap);
+        CRect common;
+        for (const CRect& word : printer.m_Words)
+            EXPECT_FALSE(common.IntersectRect(&name.box, &word)) << "covers a word of the chart";
+        for (size_t j = i + 1; j < printer.m_Names.size(); ++j)
+            EXPECT_FALSE(common.IntersectRect(&name.box, &printer.m_Names[j].box)) << printer.m_Names[j].text;
+        EXPECT_GE(name.box.left, 0);
+        EXPECT_GE(name.box.top, 0);
+        EXPECT_LE(name.box.right, page.Width());
+        EXPECT_LE(name.box.bottom, page.Height());
+    }
+}
+
+} // namespace
+
+// The moments of crowded planets, on each page at several resolutions and, on the heliocentric
+// page, at the zooms that "Farther" and "Closer" give from 50.
+TEST_F(CSkyPrinterTest, CrowdedNamesStandBesideTheirOwnBodies)
+{
+    const Crowd crowds[] = {
+        {"Mercury to Mars beside the Sun", 2020, 7, 14, 22, 0, 'h'},
+        {"Mercury and Venus either side of the Sun", 2020, 12, 21, 17, 30, 'h'},
+        {"Venus passing the Earth", 2025, 3, 27, 12, 0, 'h'},
+        {"Mars, Venus and the Earth in a row", 2022, 4, 3, 12, 0, 'h'},
+        {"Venus over Jupiter, Saturn beside them", 2021, 2, 11, 12, 0, 'g'},
+        {"Jupiter and Saturn in conjunction", 2020, 12, 21, 17, 30, 'g'},
+        {"Mars, Venus and Saturn in the morning", 2022, 4, 3, 12, 0, 'g'},
+        {"Mercury, Venus and Mars by the Sun", 2026, 1, 18, 12, 0, 'g'},
+        {"Uranus by the word East", 2021, 2, 11, 12, 0, 'o'},
+        {"Jupiter and Saturn in conjunction at dusk", 2020, 12, 21, 17, 30, 'o'},
+        {"Mars, Venus and Saturn before dawn", 2022, 4, 3, 5, 0, 'o'},
+        {"Mercury, Venus and Mars by the Sun", 2026, 1, 18, 12, 0, 'o'},
+    };
+    struct Print {
+        int dpi, zoom;
+    };
+    // A PDF writer's page has 1200 dpi: its layout at zoom z is the 600 dpi layout at zoom 2z, so
+    // 100, 88 and 76 stand for the start (50), Farther once (44) and Farther twice (38) there.
+    const Print helioPrints[] = {{600, 38}, {600, 44},  {600, 50},  {600, 63}, {600, 76},
+                                 {600, 88}, {600, 100}, {600, 250}, {100, 250}};
+    const Print chartPrints[] = {{100, 0}, {300, 0}, {600, 0}};
+    for (const Crowd& c : crowds) {
+        SCOPED_TRACE(c.name);
+        ComputeSkyAt(c);
+        for (const Print& p :
+             c.page == 'h' ? std::span<const Print>(helioPrints) : std::span<const Print>(chartPrints)) {
+            SCOPED_TRACE(testing::Message() << p.dpi << " dpi, zoom " << p.zoom);
+            CPdfPage page(Path("crowd.pdf"), p.dpi, c.page == 'g' ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+            ASSERT_TRUE(page.ok);
+            CSkyPrinter printer;
+            PrintPage(printer, page, c.page, p.zoom);
+            ExpectNamesBesideTheirBodies(printer, page, static_cast<int>(2 * p.dpi / 96.0));
+        }
+    }
+}
+
+// The compass words and the altitude numbers of the horizontal chart print as they would on a
+// sky without bodies: no name covers any of them.
+TEST_F(CSkyPrinterTest, HorizontalNamesLeaveTheChartsWordsWhole)
+{
+    const Crowd crowds[] = {
+        {"Uranus by the word East", 2021, 2, 11, 12, 0, 'o'},
+        {"Mars, Venus and Saturn before dawn", 2022, 4, 3, 5, 0, 'o'},
+        {"Mercury, Venus and Mars by the Sun", 2026, 1, 18, 12, 0, 'o'},
+    };
+    for (const Crowd& c : crowds) {
+        SCOPED_TRACE(c.name);
+        ComputeSkyAt(c);
+        CSkyState empty(g_SkyState);
+        for (double& alt : empty.m_dAltitude)
+            alt = -30;
+        for (int dpi : {100, 300}) {
+            SCOPED_TRACE(dpi);
+            CPdfPage crowded(Path("crowded.pdf"), dpi, DMORIENT_PORTRAIT);
+            CPdfPage bare(Path("bare.pdf"), dpi, DMORIENT_PORTRAIT);
+            ASSERT_TRUE(crowded.ok && bare.ok);
+            CSkyPrinter().PrintHorizontal(&crowded.dc, nullptr, CSkyState(g_SkyState));
+            CSkyPrinter().PrintHorizontal(&bare.dc, nullptr, CSkyState(empty));
+            const double s = dpi / 96.0;
+            const double W = bare.dc.GetDeviceCaps(HORZSIZE) / 25.4 * dpi;
+            const int cx = static_cast<int>(W / 2);
+            const int cy = static_cast<int>(W / 2 + 0.4 * dpi);
+            const int R = static_cast<int>(bare.dc.GetDeviceCaps(HORZSIZE) / 25.4 * dpi / 2 - 15 * s);
+            const int h = R / 2;
+            struct Word {
+                const char* text;
+                double x, y;
+            };
+            const Word words[] = {{" 90 ", cx - 12 * s, cy - 8 * s},      {" 45 ", cx - h - 12 * s, cy - 8 * s},
+                                  {" 45 ", cx + h - 12 * s, cy - 8 * s},  {"West", cx - R + 10 * s, cy - 18 * s},
+                                  {"East", cx + R - 45 * s, cy - 18 * s}, {"North", cx - 18 * s, cy - R + 5 * s},
+                                  {"South", cx - 18 * s, cy + R - 22 * s}};
+            CPageTools tools(&bare.dc);
+            bare.dc.SelectObject(tools.MakeFont("Arial", 16, 700));
+            for (const Word& w : words) {
+                SCOPED_TRACE(w.text);
+                const CRect box(CPoint(static_cast<int>(w.x), static_cast<int>(w.y)), bare.dc.GetTextExtent(w.text));
+                EXPECT_EQ(Differing(crowded, bare, box), 0);
+            }
+        }
+    }
+}
+
+// A long place name leaves the header's date and time as a short one does, and all of the page
+// below the header; nothing of it reaches the page's right edge.
+TEST_F(CSkyPrinterTest, TitlesStayInsideThePageAndApartFromTheDate)
+{
+    const char* places[] = {"Thousand Oaks, California, USA", "San Francisco de Campeche, Campeche, Mexico",
+                            "Llanfairpwllgwyngyll, Isle of Anglesey, Wales, United Kingdom",
+                            "Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch, Isle of Anglesey, Wales, "
+                            "United Kingdom of Great Britain and Northern Ireland"};
+    for (const char page : {'o', 'g', 'h'}) {
+        SCOPED_TRACE(page);
+        for (const char* place : places) {
+            SCOPED_TRACE(place);
+            constexpr int kDpi = 100;
+            const double s = kDpi / 96.0;
+            auto print = [&](const char* name, const char* file) {
+                auto pdf = std::make_unique<CPdfPage>(Path(file), kDpi,
+                                                      page == 'g' ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+                g_SkyState.m_strLocName[0] = name;
+                CSkyPrinter printer;
+                PrintPage(printer, *pdf, page);
+                return pdf;
+            };
+            const auto named = print(place, "named.pdf");
+            const auto bare = print("", "bare.pdf");
+            ASSERT_TRUE(named->ok && bare->ok);
+            auto differing = [&](const CRect& box) { return Differing(*named, *bare, box); };
+            // The header's band: above the disc, the hour labels or the orrery.
+            const int W = named->Width();
+            const double printable = named->dc.GetDeviceCaps(HORZSIZE) / 25.4 * kDpi;
+            const int band = page == 'o' ? static_cast<int>(printable / 2 + 0.4 * kDpi) -
+                                               static_cast<int>(printable / 2 - 15 * s) - 2
+                             : page == 'g' ? static_cast<int>(80 * s - 18 * s) - 2
+                                           : static_cast<int>(80 * s) - 2;
+            EXPECT_EQ(differing(CRect(0, band, W, named->Height())), 0) << "below the header";
+            // The date and time, and the words before the place, as with no place at all.
+            CPageTools tools(&bare->dc);
+            bare->dc.SelectObject(tools.MakeFont("Times New Roman", 28, page == 'h' ? 0 : 600));
+            CAstroEngine engine;
+            const CString moment = engine.FormatDateTime(g_SkyState.m_nNormYear, g_SkyState.m_nNormMonth,
+                                                         g_SkyState.m_nNormDay, g_SkyState.m_nNormHour,
+                                                         g_SkyState.m_nNormMinute, 0, 1, g_SkyState.m_nDst);
+            if (page == 'o') {
+                const CRect date(CPoint(static_cast<int>(450 * s), static_cast<int>(26 * s)),
+                                 bare->dc.GetTextExtent(moment));
+                EXPECT_EQ(differing(date), 0) << "the date";
+                EXPECT_EQ(differing(CRect(date.left - static_cast<int>(6 * s), 0, date.left, band)), 0)
+                    << "the gap before the date";
+            } else {
+                const CString lead = page == 'g' ? "Geocentric view for " + moment + " (Localtime in"
+                                                 : "Heliocentric view for " + moment;
+                const int x0 = static_cast<int>(40 * s);
+                EXPECT_EQ(differing(CRect(CPoint(x0, static_cast<int>(20 * s)), bare->dc.GetTextExtent(lead))), 0)
+                    << "the date";
+            }
+            int atEdge = 0;
+            for (int y = 0; y < band; ++y)
+                for (int x = W - static_cast<int>(2 * s); x < W; ++x)
+                    atEdge += named->At(x, y) != kWhite;
+            EXPECT_EQ(atEdge, 0) << "the title reaches the page's edge";
+        }
     }
 }
