@@ -270,6 +270,7 @@ protected:
         if (QListWidgetItem* item = currentItem(); item != nullptr && !item->isSelected())
             setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
     }
+
     void paintEvent(QPaintEvent* e) override
     {
         if (CWndImpl* p = KpImplOf(this)) {

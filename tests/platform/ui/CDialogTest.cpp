@@ -247,8 +247,11 @@ TEST_F(CDialogTest, ArrowsMoveThroughTheRadioGroupCheckingAsTheyGo)
             int nTo;
         };
         // Round at the ends, past the static inside the group.
-        const Step steps[] = {{Qt::Key_Down, kRadioC}, {Qt::Key_Down, kRadioA}, {Qt::Key_Up, kRadioC},
-                              {Qt::Key_Left, kRadioB}, {Qt::Key_Right, kRadioC}};
+        const Step steps[] = {{Qt::Key_Down, kRadioC},
+                              {Qt::Key_Down, kRadioA},
+                              {Qt::Key_Up, kRadioC},
+                              {Qt::Key_Left, kRadioB},
+                              {Qt::Key_Right, kRadioC}};
         for (const Step& s : steps) {
             SCOPED_TRACE(s.key);
             QTest::keyClick(AfxGetWidget(CWnd::GetFocus()), s.key);

@@ -75,7 +75,8 @@ TEST(ListBoxRulesTest, KeysSelectTheLineTheyMoveToAndTheParentReadsItWhenTold)
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
     host.ShowWindow(SW_SHOW);
     CListBox l;
-    ASSERT_TRUE(l.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, CRect(10, 10, 110, 110), &host, 7));
+    ASSERT_TRUE(
+        l.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, CRect(10, 10, 110, 110), &host, 7));
     CWnd other;
     ASSERT_TRUE(other.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 120, 110, 140), &host, 8));
     constexpr int kFocused = -1; // the list just took the focus: its first line current, none selected
@@ -87,11 +88,11 @@ TEST(ListBoxRulesTest, KeysSelectTheLineTheyMoveToAndTheParentReadsItWhenTold)
         int nTo;
     };
     const Step steps[] = {
-        {1, kFocused, Qt::Key_Down, 0},    {1, kFocused, Qt::Key_Up, 0},      {40, kFocused, Qt::Key_Up, 0},
-        {40, kFocused, Qt::Key_Home, 0},   {40, kFocused, Qt::Key_PageUp, 0}, {40, kFocused, Qt::Key_Down, 1},
-        {40, kFocused, Qt::Key_End, 39},   {40, 5, Qt::Key_Down, 6},          {40, 5, Qt::Key_Up, 4},
-        {40, 5, Qt::Key_Right, 6},         {40, 5, Qt::Key_Left, 4},          {40, 5, Qt::Key_Home, 0},
-        {40, 5, Qt::Key_End, 39},          {40, 5, Qt::Key_PageDown, kPage},  {40, 20, Qt::Key_PageUp, kPage},
+        {1, kFocused, Qt::Key_Down, 0},  {1, kFocused, Qt::Key_Up, 0},      {40, kFocused, Qt::Key_Up, 0},
+        {40, kFocused, Qt::Key_Home, 0}, {40, kFocused, Qt::Key_PageUp, 0}, {40, kFocused, Qt::Key_Down, 1},
+        {40, kFocused, Qt::Key_End, 39}, {40, 5, Qt::Key_Down, 6},          {40, 5, Qt::Key_Up, 4},
+        {40, 5, Qt::Key_Right, 6},       {40, 5, Qt::Key_Left, 4},          {40, 5, Qt::Key_Home, 0},
+        {40, 5, Qt::Key_End, 39},        {40, 5, Qt::Key_PageDown, kPage},  {40, 20, Qt::Key_PageUp, kPage},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.nLines) + " lines from " + std::to_string(s.nFrom) + ", key " +
