@@ -176,6 +176,33 @@ TEST_F(CStarSearchDlgTest, TheUserSearchesChoosesALineAndFinds)
     EXPECT_EQ(nullptr, dlg.m_pBackground);
 }
 
+TEST_F(CStarSearchDlgTest, KeysChooseTheModeAndTheLine)
+{
+    CDriven<CStarSearchDlg> dlg;
+    dlg.script = [](CDriven<CStarSearchDlg>& d) {
+        // Tab from the field reaches the modes at the checked one; the arrows check as they move.
+        d.GetDlgItem(IDC_SEARCH_TEXT)->SetFocus();
+        QTest::keyClick(d.Item(IDC_SEARCH_TEXT), Qt::Key_Tab);
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_SEARCH_BY_NAME));
+        QTest::keyClick(d.Item(IDC_SEARCH_BY_NAME), Qt::Key_Right);
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_SEARCH_BY_SAO));
+        EXPECT_TRUE(d.Checked(IDC_SEARCH_BY_SAO));
+        EXPECT_FALSE(d.Checked(IDC_SEARCH_BY_NAME));
+        // One line found: Down (or Up) in the list chooses it, and "Find" is ready without the space bar.
+        QTest::keyClicks(d.Item(IDC_SEARCH_TEXT), "48915");
+        QTest::keyClick(d.Item(IDC_SEARCH_TEXT), Qt::Key_Return);
+        ASSERT_EQ(Lines{"9 Alp CMa ( Sirius )"}, ListLines(d));
+        d.m_listResults.SetFocus();
+        EXPECT_FALSE(d.Enabled(IDC_SEARCH_FIND));
+        QTest::keyClick(d.Item(IDC_SEARCH_RESULTS), Qt::Key_Down);
+        EXPECT_EQ(0, d.m_listResults.GetCurSel());
+        EXPECT_TRUE(d.Enabled(IDC_SEARCH_FIND));
+        d.Click(IDC_SEARCH_FIND);
+    };
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(631, dlg.m_nResultId);
+}
+
 TEST_F(CStarSearchDlgTest, EscapeCancelsAndReleasesTheBackground)
 {
     CDriven<CStarSearchDlg> dlg;

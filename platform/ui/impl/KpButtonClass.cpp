@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -177,7 +179,7 @@ public:
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
         case WM_MOUSEMOVE: return true;
-        case WM_KEYDOWN:
+        case WM_KEYDOWN: return wParam == VK_SPACE || (IsRadio(Type(p)) && IsArrow(wParam));
         case WM_KEYUP: return wParam == VK_SPACE;
         default: return false;
         }
@@ -267,27 +269,79 @@ public:
                 c->Send(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     }
 
-    // An automatic radio button clears the other radio buttons of its group.
-    static void CheckInGroup(CWndImpl* q)
+    // The radio buttons of q's group (from the sibling with WS_GROUP at or before q up to the
+    // next one), q among them, in their order.
+    static std::vector<CWndImpl*> RadioGroup(CWndImpl* q)
     {
         CWndImpl* parent = q->ParentImpl();
         if (parent == nullptr)
-            return;
+            return {q};
         const auto kids = parent->Children();
         auto it = std::find(kids.begin(), kids.end(), q);
         if (it == kids.end())
-            return;
+            return {q};
         auto first = it;
         while (first != kids.begin() && !((*first)->m_dwStyle & WS_GROUP))
             --first;
+        std::vector<CWndImpl*> group;
         for (auto k = first; k != kids.end(); ++k) {
             if (k != first && ((*k)->m_dwStyle & WS_GROUP))
                 break;
-            if (*k != q && (*k)->m_pClass == q->m_pClass && IsRadio(Type(*k)))
-                (*k)->Send(BM_SETCHECK, BST_UNCHECKED, 0);
+            if ((*k)->m_pClass == q->m_pClass && IsRadio(Type(*k)))
+                group.push_back(*k);
         }
+        return group;
+    }
+
+    // An automatic radio button clears the other radio buttons of its group.
+    static void CheckInGroup(CWndImpl* q)
+    {
+        for (CWndImpl* k : RadioGroup(q))
+            if (k != q)
+                k->Send(BM_SETCHECK, BST_UNCHECKED, 0);
         q->Send(BM_SETCHECK, BST_CHECKED, 0);
     }
+
+    // The tab key reaches a radio group at its checked button, or at its first one while none is
+    // checked: the tab stop follows the check, as the dialog manager expects of radio buttons.
+    static void MoveTabStop(CWndImpl* q)
+    {
+        const auto group = RadioGroup(q);
+        const bool anyChecked = std::any_of(group.begin(), group.end(), [](CWndImpl* k) {
+            const auto* b = qobject_cast<QAbstractButton*>(k->m_pWidget.data());
+            return b != nullptr && b->isChecked();
+        });
+        for (CWndImpl* k : group) {
+            const auto* b = qobject_cast<QAbstractButton*>(k->m_pWidget.data());
+            const bool stop = b != nullptr && (anyChecked ? b->isChecked() : k == group.front());
+            k->m_dwStyle = stop ? k->m_dwStyle | WS_TABSTOP : k->m_dwStyle & ~static_cast<DWORD>(WS_TABSTOP);
+            if (k->m_pWidget)
+                k->m_pWidget->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    }
+
+    // An arrow key on a radio button moves the focus to the next (Right, Down) or previous (Left,
+    // Up) enabled radio button of its group, round at the ends; an automatic one is clicked there.
+    static void ArrowInGroup(CWndImpl* p, UINT vk)
+    {
+        const auto group = RadioGroup(p);
+        const auto n = static_cast<long>(group.size());
+        const long at = std::find(group.begin(), group.end(), p) - group.begin();
+        const bool back = vk == VK_LEFT || vk == VK_UP;
+        for (long k = 1; k < n; ++k) {
+            CWndImpl* next = group[static_cast<size_t>((at + (back ? n - k : k)) % n)];
+            if (!next->m_pWidget || !next->m_pWidget->isEnabled() || next->m_pWidget->isHidden())
+                continue;
+            QPointer<CWndImpl> guard(next);
+            next->Object()->SetFocus();
+            if (!guard.isNull() && CWndImpl::IsLive(next) && Type(next) == BS_AUTORADIOBUTTON &&
+                next->Send(BM_GETCHECK) != BST_CHECKED)
+                next->Send(BM_CLICK);
+            return;
+        }
+    }
+
+    static bool IsArrow(WPARAM vk) { return vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN; }
 
     LRESULT Proc(CWndImpl* p, UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -309,6 +363,8 @@ public:
                 else
                     b->setChecked(wParam == BST_CHECKED || wParam == BST_INDETERMINATE);
             }
+            if (b != nullptr && IsRadio(t))
+                MoveTabStop(p);
             return 0;
         case BM_GETSTATE: {
             LRESULT s = Proc(p, BM_GETCHECK, 0, 0);
@@ -364,6 +420,10 @@ public:
         case WM_KEYDOWN:
             if (wParam == VK_SPACE && t != BS_GROUPBOX && !(lParam & 0x40000000))
                 return Press(p, false);
+            if (IsRadio(t) && IsArrow(wParam)) {
+                ArrowInGroup(p, static_cast<UINT>(wParam));
+                return 0;
+            }
             return KpWindowClass::Proc(p, message, wParam, lParam);
         case WM_KEYUP:
             if (wParam == VK_SPACE)

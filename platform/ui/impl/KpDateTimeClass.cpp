@@ -9,7 +9,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QProxyStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionComplex>
 
 namespace {
@@ -138,7 +140,29 @@ public:
 
     QDate m_keptDate; // a time picker's (null until set)
     QTime m_keptTime; // a date picker's (null until set)
+
+    // Opens the drop-down calendar as a press on its button does.
+    void OpenCalendar()
+    {
+        if (!calendarPopup() || isReadOnly())
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(this);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        const QPoint at =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        mousePressEvent(&press);
+    }
 };
+
+// F4 and Alt+Down open a date picker's calendar.
+bool IsCalendarKey(UINT message, WPARAM vk)
+{
+    return (message == WM_KEYDOWN && vk == VK_F4) || (message == WM_SYSKEYDOWN && vk == VK_DOWN);
+}
 
 bool IsTimePicker(DWORD style) { return (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT; }
 
@@ -155,6 +179,11 @@ public:
     CWnd* NewWrapper() const override { return new CDateTimeCtrl; }
     const char* Name() const override { return "SysDateTimePick32"; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
+    bool OwnsInput(const CWndImpl* p, UINT message, WPARAM wParam) const override
+    {
+        const auto* e = static_cast<const KpDateTimeEdit*>(p->m_pWidget.data());
+        return e != nullptr && e->calendarPopup() && IsCalendarKey(message, wParam);
+    }
 
     QWidget* CreateWidget(DWORD dwStyle, const CString&, QWidget* pParent) override
     {
@@ -255,6 +284,13 @@ public:
                 e->setTime(e->m_keptTime);
             return TRUE;
         }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (IsCalendarKey(message, wParam) && e->calendarPopup()) {
+                e->OpenCalendar();
+                return 0;
+            }
+            return KpWindowClass::Proc(p, message, wParam, lParam);
         case WM_SETFOCUS: p->NotifyParent(NM_SETFOCUS); return 0;
         case WM_KILLFOCUS: p->NotifyParent(NM_KILLFOCUS); return 0;
         case WM_GETTEXT: return KpCopyText(e->text(), lParam, wParam);

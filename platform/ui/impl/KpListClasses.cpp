@@ -5,12 +5,16 @@
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -245,6 +249,28 @@ public:
     using QListWidget::QListWidget;
 
 protected:
+    // The arrow, page, Home and End keys select the line they move to (Left and Right as Up and
+    // Down: the list has one column), also where that line is the current one but unselected: just
+    // after the list took the focus, Up on the first line or Down on the only one.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        static constexpr int kMoves[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left, Qt::Key_Right,
+                                         Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        const bool move = std::find(std::begin(kMoves), std::end(kMoves), e->key()) != std::end(kMoves);
+        if (move && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+            QKeyEvent vertical(e->type(), e->key() == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down, e->modifiers(),
+                               e->text(), e->isAutoRepeat(), static_cast<quint16>(e->count()));
+            QListWidget::keyPressEvent(&vertical);
+            e->setAccepted(vertical.isAccepted());
+        } else {
+            QListWidget::keyPressEvent(e);
+        }
+        if (!move || (e->modifiers() & Qt::ControlModifier))
+            return;
+        if (QListWidgetItem* item = currentItem(); item != nullptr && !item->isSelected())
+            setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    }
+
     void paintEvent(QPaintEvent* e) override
     {
         if (CWndImpl* p = KpImplOf(this)) {

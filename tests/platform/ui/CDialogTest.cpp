@@ -212,6 +212,59 @@ TEST_F(CDialogTest, TheFocusedPushButtonTakesTheDefaultLook)
     EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+TEST_F(CDialogTest, TabReachesARadioGroupAtItsCheckedButton)
+{
+    struct Row {
+        int nChoice;
+        int nLandsOn;
+    };
+    const Row rows[] = {{0, kRadioA}, {1, kRadioB}, {2, kRadioC}, {-1, kRadioA}}; // -1: none checked
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.nChoice);
+        CTestDlg dlg;
+        dlg.m_nChoice = r.nChoice;
+        dlg.onInit = [&r](CTestDlg& d) {
+            d.GetDlgItem(kAge)->SetFocus();
+            QTest::keyClick(d.Item(kAge), Qt::Key_Tab);
+            EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(r.nLandsOn));
+            EXPECT_EQ(d.GetNextDlgTabItem(d.GetDlgItem(kAge)), d.GetDlgItem(r.nLandsOn));
+            d.GetDlgItem(kCheck)->SetFocus();
+            QTest::keyClick(d.Item(kCheck), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(r.nLandsOn));
+            d.EndDialog(IDCANCEL);
+        };
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}
+
+TEST_F(CDialogTest, ArrowsMoveThroughTheRadioGroupCheckingAsTheyGo)
+{
+    CTestDlg dlg;
+    dlg.onInit = [](CTestDlg& d) {
+        d.GetDlgItem(kRadioB)->SetFocus();
+        struct Step {
+            Qt::Key key;
+            int nTo;
+        };
+        // Round at the ends, past the static inside the group.
+        const Step steps[] = {{Qt::Key_Down, kRadioC},
+                              {Qt::Key_Down, kRadioA},
+                              {Qt::Key_Up, kRadioC},
+                              {Qt::Key_Left, kRadioB},
+                              {Qt::Key_Right, kRadioC}};
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.key);
+            QTest::keyClick(AfxGetWidget(CWnd::GetFocus()), s.key);
+            EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(s.nTo));
+            for (const int id : {kRadioA, kRadioB, kRadioC})
+                EXPECT_EQ(d.IsDlgButtonChecked(id), id == s.nTo ? 1u : 0u) << id;
+        }
+        QTest::keyClick(d.Item(kRadioC), Qt::Key_Return);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nChoice, 2);
+}
+
 // A button class that turns the control owner-drawn when it is bound, as the shaded buttons do.
 class CBoundButton : public CButton {
 public:

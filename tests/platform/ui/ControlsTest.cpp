@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QTemporaryDir>
@@ -238,6 +239,32 @@ TEST_F(ControlsTest, DatePickerHoldsTheTimeOfDayItDoesNotShow)
     EXPECT_EQ(e->text(), "4/13/2009 08:30");
     EXPECT_TRUE(d.SetTime(COleDateTime(2009, 4, 13, 9, 45, 0)));
     EXPECT_EQ(e->text(), "4/13/2009 09:45");
+}
+
+TEST_F(ControlsTest, F4AndAltDownOpenTheDatePickersCalendarAndEscapeClosesIt)
+{
+    CDateTimeCtrl d;
+    ASSERT_TRUE(d.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 140, 250, 162), &host, 30));
+    EXPECT_TRUE(d.SetTime(COleDateTime(2009, 4, 11, 20, 15, 30)));
+    d.SetFocus();
+    auto* e = static_cast<QDateTimeEdit*>(AfxGetWidget(&d));
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    for (const Key& k : {Key{Qt::Key_F4, Qt::NoModifier}, Key{Qt::Key_Down, Qt::AltModifier}}) {
+        SCOPED_TRACE(k.key);
+        QTest::keyClick(e, k.key, k.mods);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->isAncestorOf(e->calendarWidget()));
+        EXPECT_EQ(e->date(), QDate(2009, 4, 11)); // opened only
+        QWidget* focus = popup->focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : popup, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(e->date(), QDate(2009, 4, 11));
+    }
+    EXPECT_TRUE(host.log.empty());
 }
 
 TEST_F(ControlsTest, ReportListHoldsColumnsItemsAndSubItems)
