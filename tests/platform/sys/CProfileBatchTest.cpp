@@ -1,5 +1,6 @@
 #include "platform/sys/CProfileBatch.h"
 
+#include "platform/sys/DataPaths.h"
 #include "tests/common/SettingsLockHolder.h"
 #include "tests/common/SettingsReplacements.h"
 #include "tests/platform/sys/SettingsFileFixture.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -95,4 +97,56 @@ TEST_F(CProfileBatchTest, WithTheLockHeldABatchWaitsOnceAndIsWrittenWholeOnceFre
     EXPECT_EQ(check.GetProfileInt("Locations", "datasaved", 0), 1u);
     EXPECT_EQ(check.GetProfileInt("Other", "Kept", 0), 7u);
     EXPECT_EQ(check.GetProfileInt("Config", "Language", 0), 1031u);
+}
+
+TEST_F(CProfileBatchTest, AValueTheUserLeftAloneGivesWayToAnotherProgramsNewerOne)
+{
+    // As a dialog does: it reads its values, the user changes two, OK writes them all back in one
+    // batch. Between the read and the write another program may rewrite the file: then what the user
+    // changed is written, and what the user left alone keeps the other program's value.
+    constexpr char kBefore[] = "[Preferences]\nSTARCOLOR=1\nEQUGRID=1\nSHOWCONST=0\n";
+    constexpr char kOthers[] = "[Preferences]\nSTARCOLOR=7\nEQUGRID=5\nSHOWCONST=0\n\n[Other]\nKept=7\n";
+    struct Case {
+        const char* pszName;
+        bool bOtherWrites;
+        bool bLockHeldAcrossOk;
+        const char* pszAfter;
+    };
+    const Case cases[] = {
+        {"no other writer", false, false, "[Preferences]\nSTARCOLOR=1\nEQUGRID=0\nSHOWCONST=0\nCOLOURS=3\n"},
+        {"another writer, lock free at OK", true, false,
+         "[Preferences]\nSTARCOLOR=7\nEQUGRID=0\nSHOWCONST=0\nCOLOURS=3\n\n[Other]\nKept=7\n"},
+        {"another writer holding the lock across OK", true, true,
+         "[Preferences]\nSTARCOLOR=7\nEQUGRID=0\nSHOWCONST=0\nCOLOURS=3\n\n[Other]\nKept=7\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_TRUE(WriteFileAtomically(m_file.c_str(), kBefore));
+        CProfileStore store(m_file);
+        std::map<std::string, int> shown;
+        for (const char* pszEntry : {"STARCOLOR", "EQUGRID", "SHOWCONST", "COLOURS"})
+            shown[pszEntry] = static_cast<int>(store.GetProfileInt("Preferences", pszEntry, 0));
+        {
+            CSettingsLockHolder other(m_file);
+            ASSERT_TRUE(other.IsHeld());
+            if (c.bOtherWrites) {
+                ASSERT_TRUE(WriteFileAtomically(m_file.c_str(), kOthers));
+            }
+            if (!c.bLockHeldAcrossOk)
+                other.Release();
+            shown["EQUGRID"] = 0;
+            shown["COLOURS"] = 3;
+            testing::internal::CaptureStderr();
+            {
+                const CProfileBatch batch(store);
+                for (const auto& [strEntry, nValue] : shown)
+                    store.WriteProfileInt("Preferences", strEntry.c_str(), nValue);
+            }
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(store.GetProfileInt("Preferences", "STARCOLOR", 0), c.bOtherWrites ? 7u : 1u);
+            EXPECT_EQ(store.GetProfileInt("Preferences", "EQUGRID", 9), 0u);
+        }
+        EXPECT_TRUE(store.WritePending(0ms));
+        EXPECT_EQ(ReadFile(m_file), c.pszAfter);
+    }
 }
