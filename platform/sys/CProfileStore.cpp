@@ -280,10 +280,10 @@ struct CProfileStore::Impl {
             if (k.m_batch != std::thread::id())
                 continue;
             const ProfileChange& c = k.m_change;
-            const std::string name =
-                c.m_kind == ProfileChange::Kind::RemoveSection ? c.m_strSection : c.m_strSection + "/" + c.m_strEntry;
-            if (named.insert(ProfileKey(c.m_strSection, c.m_kind == ProfileChange::Kind::RemoveSection ? std::string() : c.m_strEntry)).second)
-                names += (names.empty() ? "" : ", ") + name;
+            const bool whole = c.m_kind == ProfileChange::Kind::RemoveSection;
+            const std::string entry = whole ? std::string() : c.m_strEntry;
+            if (named.insert(ProfileKey(c.m_strSection, entry)).second)
+                names += (names.empty() ? "" : ", ") + (whole ? c.m_strSection : c.m_strSection + "/" + entry);
         }
         std::fprintf(stderr,
                      "KovraPlanetarium: cannot write settings file %s: another program keeps it locked; the changes of "
@@ -318,7 +318,8 @@ struct CProfileStore::Impl {
         if (const auto it = seen.find(key); it != seen.end()) {
             if (it->second)
                 before.push_back(ProfileSection{change.m_strSection, {*it->second}});
-        } else if (const ProfileEntry* e = FindProfileEntry(data, change.m_strSection.c_str(), change.m_strEntry.c_str())) {
+        } else if (const ProfileEntry* e = FindProfileEntry(data, change.m_strSection.c_str(),
+                                                            change.m_strEntry.c_str())) {
             before.push_back(ProfileSection{change.m_strSection, {*e}});
         }
         change.m_bAsSeen = HoldsProfileChange(before, change);

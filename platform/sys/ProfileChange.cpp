@@ -54,8 +54,10 @@ std::string ProfileKey(const std::string& strSection, const std::string& strEntr
 
 bool ApplyProfileChange(ProfileData& data, const ProfileChange& change)
 {
-    // The other program's newer value stays; writing it over would undo a change nobody here made.
-    if (change.m_bAsSeen && !HoldsProfileChange(data, change))
+    // Another program's newer value stays: writing over it would undo a change nobody here made.
+    // An entry found missing is written again, so that values written together stay together.
+    if (change.m_bAsSeen && FindProfileEntry(data, change.m_strSection.c_str(), change.m_strEntry.c_str()) &&
+        !HoldsProfileChange(data, change))
         return false;
     ProfileSection* section = FindSection(data, change.m_strSection);
     switch (change.m_kind) {

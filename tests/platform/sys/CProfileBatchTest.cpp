@@ -103,21 +103,24 @@ TEST_F(CProfileBatchTest, AValueTheUserLeftAloneGivesWayToAnotherProgramsNewerOn
 {
     // As a dialog does: it reads its values, the user changes two, OK writes them all back in one
     // batch. Between the read and the write another program may rewrite the file: then what the user
-    // changed is written, and what the user left alone keeps the other program's value.
+    // changed is written, and what the user left alone keeps the other program's value (an entry
+    // it removed is written again, beside the values written with it).
     constexpr char kBefore[] = "[Preferences]\nSTARCOLOR=1\nEQUGRID=1\nSHOWCONST=0\n";
-    constexpr char kOthers[] = "[Preferences]\nSTARCOLOR=7\nEQUGRID=5\nSHOWCONST=0\n\n[Other]\nKept=7\n";
     struct Case {
         const char* pszName;
-        bool bOtherWrites;
+        const char* pszOthers; // what the other program writes, null: nothing
         bool bLockHeldAcrossOk;
         const char* pszAfter;
     };
+    constexpr char kOthers[] = "[Preferences]\nSTARCOLOR=7\nEQUGRID=5\nSHOWCONST=0\n\n[Other]\nKept=7\n";
+    constexpr char kOthersAfter[] =
+        "[Preferences]\nSTARCOLOR=7\nEQUGRID=0\nSHOWCONST=0\nCOLOURS=3\n\n[Other]\nKept=7\n";
     const Case cases[] = {
-        {"no other writer", false, false, "[Preferences]\nSTARCOLOR=1\nEQUGRID=0\nSHOWCONST=0\nCOLOURS=3\n"},
-        {"another writer, lock free at OK", true, false,
-         "[Preferences]\nSTARCOLOR=7\nEQUGRID=0\nSHOWCONST=0\nCOLOURS=3\n\n[Other]\nKept=7\n"},
-        {"another writer holding the lock across OK", true, true,
-         "[Preferences]\nSTARCOLOR=7\nEQUGRID=0\nSHOWCONST=0\nCOLOURS=3\n\n[Other]\nKept=7\n"},
+        {"no other writer", nullptr, false, "[Preferences]\nSTARCOLOR=1\nEQUGRID=0\nSHOWCONST=0\nCOLOURS=3\n"},
+        {"another writer, lock free at OK", kOthers, false, kOthersAfter},
+        {"another writer holding the lock across OK", kOthers, true, kOthersAfter},
+        {"another writer removing a value", "[Preferences]\nSTARCOLOR=7\nEQUGRID=5\n", true,
+         "[Preferences]\nSTARCOLOR=7\nEQUGRID=0\nCOLOURS=3\nSHOWCONST=0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -129,8 +132,8 @@ TEST_F(CProfileBatchTest, AValueTheUserLeftAloneGivesWayToAnotherProgramsNewerOn
         {
             CSettingsLockHolder other(m_file);
             ASSERT_TRUE(other.IsHeld());
-            if (c.bOtherWrites) {
-                ASSERT_TRUE(WriteFileAtomically(m_file.c_str(), kOthers));
+            if (c.pszOthers) {
+                ASSERT_TRUE(WriteFileAtomically(m_file.c_str(), c.pszOthers));
             }
             if (!c.bLockHeldAcrossOk)
                 other.Release();
@@ -143,7 +146,7 @@ TEST_F(CProfileBatchTest, AValueTheUserLeftAloneGivesWayToAnotherProgramsNewerOn
                     store.WriteProfileInt("Preferences", strEntry.c_str(), nValue);
             }
             testing::internal::GetCapturedStderr();
-            EXPECT_EQ(store.GetProfileInt("Preferences", "STARCOLOR", 0), c.bOtherWrites ? 7u : 1u);
+            EXPECT_EQ(store.GetProfileInt("Preferences", "STARCOLOR", 0), c.pszOthers ? 7u : 1u);
             EXPECT_EQ(store.GetProfileInt("Preferences", "EQUGRID", 9), 0u);
         }
         EXPECT_TRUE(store.WritePending(0ms));

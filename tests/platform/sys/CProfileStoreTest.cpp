@@ -558,8 +558,7 @@ TEST_F(CProfileStoreTest, AProcessThatEndsWithValuesKeptGivesThemALastTry)
     EXPECT_GE(took, CProfileStore::kEndWait);
     EXPECT_LT(took, CProfileStore::kLockWait + CProfileStore::kEndWait + 2s);
     const std::string said = ReadFile(m_dir + "/locked.err");
-    EXPECT_NE(said.find("changes of this run are lost: Locked/k0, Locked/k1, Locked/k2\n"), std::string::npos)
-        << said;
+    EXPECT_NE(said.find("changes of this run are lost: Locked/k0, Locked/k1, Locked/k2\n"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said; // the wait, then the loss
     EXPECT_EQ(check.GetProfileInt("Locked", "k0", -1), static_cast<UINT>(-1));
 }
