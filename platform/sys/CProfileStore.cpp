@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include <pwd.h>
@@ -74,6 +76,10 @@ struct CProfileStore::Impl {
     ProfileData fileData; // the file as last read
     ProfileData data;     // what this process sees: the file with every kept change made
     std::vector<KeptChange> kept;
+    // What this process last read or wrote of each entry (nothing: that it was missing), keyed by
+    // ProfileKey. A write that leaves an entry so is no change of the user's, and must not undo
+    // what another program wrote since.
+    std::map<std::string, std::optional<ProfileEntry>> seen;
     std::map<std::thread::id, int> batchDepth;
     bool flushing = false; // a thread is writing the file; it takes every ready change along
     bool lockBusy = false; // another process held the lock at the last try: do not wait again
@@ -105,6 +111,7 @@ struct CProfileStore::Impl {
             return;
         if (!loadedPath.empty() && path != loadedPath) {
             kept.clear();
+            seen.clear();
             lockBusy = false;
         }
         loaded = true;
@@ -228,6 +235,7 @@ struct CProfileStore::Impl {
         if (Refused(path)) {
             DropReady();
             Rebuild();
+            seen.clear();
             return FlushResult::Failed;
         }
         ProfileData next = fileData;
@@ -238,6 +246,8 @@ struct CProfileStore::Impl {
         const bool saved = !changed || Save(next);
         DropReady();
         Rebuild();
+        if (!saved)
+            seen.clear(); // the values fell back to the file's
         return saved ? FlushResult::Written : FlushResult::Failed;
     }
 
@@ -250,6 +260,7 @@ struct CProfileStore::Impl {
             Refresh(path);
             if (Refused(path))
                 return FALSE;
+            NoteWrite(change);
             ApplyProfileChange(data, change);
             const std::thread::id self = std::this_thread::get_id();
             inBatch = batchDepth.contains(self);
@@ -260,10 +271,62 @@ struct CProfileStore::Impl {
         return Flush(CProfileStore::kLockWait, true) == FlushResult::Failed ? FALSE : TRUE;
     }
 
+    // Forgets the ready changes, naming them on stderr. Caller holds mutex.
+    void LoseReady()
+    {
+        std::string names;
+        std::set<std::string> named;
+        for (const KeptChange& k : kept) {
+            if (k.m_batch != std::thread::id())
+                continue;
+            const ProfileChange& c = k.m_change;
+            const bool whole = c.m_kind == ProfileChange::Kind::RemoveSection;
+            const std::string entry = whole ? std::string() : c.m_strEntry;
+            if (named.insert(ProfileKey(c.m_strSection, entry)).second)
+                names += (names.empty() ? "" : ", ") + (whole ? c.m_strSection : c.m_strSection + "/" + entry);
+        }
+        std::fprintf(stderr,
+                     "KovraPlanetarium: cannot write settings file %s: another program keeps it locked; the changes of "
+                     "this run are lost: %s\n",
+                     loadedPath.c_str(), names.c_str());
+        DropReady();
+        Rebuild();
+        seen.clear();
+    }
+
     const ProfileEntry* Find(LPCTSTR section, LPCTSTR entry)
     {
         Refresh(CurrentPath());
-        return FindProfileEntry(data, section, entry);
+        const ProfileEntry* found = FindProfileEntry(data, section, entry);
+        if (section && entry)
+            seen[ProfileKey(section, entry)] = found ? std::optional<ProfileEntry>(*found) : std::nullopt;
+        return found;
+    }
+
+    // Marks a change that leaves its entry as this process last saw it, then takes its result as
+    // what this process saw. Caller holds mutex.
+    void NoteWrite(ProfileChange& change)
+    {
+        const std::string key = ProfileKey(change.m_strSection, change.m_strEntry);
+        if (change.m_kind == ProfileChange::Kind::RemoveSection) {
+            const std::string prefix = ProfileKey(change.m_strSection, {});
+            for (auto it = seen.lower_bound(prefix); it != seen.end() && it->first.starts_with(prefix); ++it)
+                it->second.reset();
+            return;
+        }
+        ProfileData before;
+        if (const auto it = seen.find(key); it != seen.end()) {
+            if (it->second)
+                before.push_back(ProfileSection{change.m_strSection, {*it->second}});
+        } else if (const ProfileEntry* e = FindProfileEntry(data, change.m_strSection.c_str(),
+                                                            change.m_strEntry.c_str())) {
+            before.push_back(ProfileSection{change.m_strSection, {*e}});
+        }
+        change.m_bAsSeen = HoldsProfileChange(before, change);
+        if (change.m_kind == ProfileChange::Kind::Set)
+            seen[key] = ProfileEntry{change.m_strEntry, change.m_strValue, change.m_bBinary};
+        else
+            seen[key].reset();
     }
 };
 
@@ -274,7 +337,12 @@ CProfileStore::CProfileStore(const std::string& strFilePath) : m_pImpl(std::make
     m_pImpl->fixedPath = strFilePath;
 }
 
-CProfileStore::~CProfileStore() = default;
+CProfileStore::~CProfileStore()
+{
+    // However the run ends (the end of main, exit()), values still kept get their last try here.
+    if (HasPendingWrites())
+        WriteKeptAtEnd(kEndWait);
+}
 
 CString CProfileStore::DefaultFilePath()
 {
@@ -386,6 +454,15 @@ BOOL CProfileStore::HasPendingWrites() const
 BOOL CProfileStore::WritePending(std::chrono::milliseconds wait)
 {
     return m_pImpl->Flush(wait, false) == FlushResult::Kept ? FALSE : TRUE;
+}
+
+BOOL CProfileStore::WriteKeptAtEnd(std::chrono::milliseconds wait)
+{
+    if (WritePending(wait))
+        return TRUE;
+    std::lock_guard lock(m_pImpl->mutex);
+    m_pImpl->LoseReady();
+    return FALSE;
 }
 
 void CProfileStore::BeginBatch()

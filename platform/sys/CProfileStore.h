@@ -8,19 +8,22 @@
 ///
 /// A write is seen by every read of this process at once. It reaches the file under the advisory
 /// lock "<file>.lock" (CFileLock): the file is re-read, changed and replaced atomically, so that
-/// writers in several processes lose no update. The writes a thread makes inside a CProfileBatch
-/// go to the file together, in one such locked change, when the batch ends; any other write is a
-/// batch of one. Threads of this process never time each other out. Another process's lock is
-/// waited for about a quarter of a second (kLockWait), and not at all again until a write got
-/// through; never by a reader. While it is held the values are kept in memory, still seen by
-/// reads, and written by the next write or WritePending, merged with whatever the other process
-/// wrote meanwhile; stderr says so once each time it happens. A write that fails for another
-/// reason (FALSE) leaves the values as the file has them and says why on stderr, once until a
-/// write succeeds again. A damaged file, or one above 16 MiB (not read at all), reads as empty and
-/// stays untouched until the next write, which first keeps it aside as "<file>.damaged". A file
-/// that exists but cannot be read (no permission, a read error, not a regular file: it is never
-/// waited on) is said once on stderr; the store then runs on defaults and never writes that file
-/// during the run. All functions are thread-safe.
+/// writers in several processes lose no update. The writes a thread makes inside a CProfileBatch go
+/// to the file together, in one such locked change, when the batch ends; any other write is a batch
+/// of one. Threads of this process never time each other out. Another process's lock is waited for
+/// about a quarter of a second (kLockWait), and not at all again until a write got through; never
+/// by a reader. While it is held the values are kept in memory, still seen by reads, and written by
+/// the next write or WritePending, merged with whatever the other process wrote meanwhile; stderr
+/// says so once each time it happens. A value written as this process last read or wrote it (one
+/// its user left alone) never replaces a different one that another program wrote since. Values
+/// still kept when the store ends (the process's store: when the process ends normally) get a last
+/// try of about a second, and those lost are named on stderr. A write that fails for another reason
+/// (FALSE) leaves the values as the file has them and says why on stderr, once until a write
+/// succeeds again. A damaged file, or one above 16 MiB (not read at all), reads as empty and stays
+/// untouched until the next write, which first keeps it aside as "<file>.damaged". A file that
+/// exists but cannot be read (no permission, a read error, not a regular file: it is never waited
+/// on) is said once on stderr; the store then runs on defaults and never writes that file during
+/// the run. All functions are thread-safe.
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
@@ -34,11 +37,15 @@ class CProfileStore {
 public:
     /// How long a write waits for another process's lock before keeping its values in memory.
     static constexpr std::chrono::milliseconds kLockWait{250};
+    /// How long the store's destruction waits for the lock when it still keeps values.
+    static constexpr std::chrono::milliseconds kEndWait{1000};
 
     /// The store of the default file, whose location follows the environment at each call.
     CProfileStore();
     /// The store of one given file.
     explicit CProfileStore(const std::string& strFilePath);
+    /// Gives values still kept their last try (WriteKeptAtEnd with kEndWait); for the process's
+    /// store this happens as the process ends normally.
     ~CProfileStore();
     CProfileStore(const CProfileStore&) = delete;
     CProfileStore& operator=(const CProfileStore&) = delete;
@@ -64,6 +71,9 @@ public:
     /// lock (zero: one try). FALSE when they are still kept because the lock is held; TRUE when
     /// none are kept (or a write of another thread is under way and takes them along).
     BOOL WritePending(std::chrono::milliseconds wait);
+    /// The last try of a run: as WritePending, but values still kept then are named on stderr and
+    /// forgotten (FALSE), so that nothing tries or reports them again.
+    BOOL WriteKeptAtEnd(std::chrono::milliseconds wait);
 
     /// The file in use now.
     CString GetFilePath() const;

@@ -33,8 +33,32 @@ auto FindEntry(Section& section, const std::string& name) -> decltype(&section.m
 
 } // namespace
 
+bool HoldsProfileChange(const ProfileData& data, const ProfileChange& change)
+{
+    const ProfileSection* section = FindSection(data, change.m_strSection);
+    const ProfileEntry* entry = section ? FindEntry(*section, change.m_strEntry) : nullptr;
+    switch (change.m_kind) {
+    case ProfileChange::Kind::Set:
+        return entry && entry->m_strValue == change.m_strValue && entry->m_bBinary == change.m_bBinary;
+    case ProfileChange::Kind::RemoveEntry: return !entry;
+    case ProfileChange::Kind::RemoveSection: return !section;
+    }
+    return false;
+}
+
+std::string ProfileKey(const std::string& strSection, const std::string& strEntry)
+{
+    // Names come from C strings, so the separator cannot occur in them.
+    return Fold(strSection) + '\0' + Fold(strEntry);
+}
+
 bool ApplyProfileChange(ProfileData& data, const ProfileChange& change)
 {
+    // Another program's newer value stays: writing over it would undo a change nobody here made.
+    // An entry found missing is written again, so that values written together stay together.
+    if (change.m_bAsSeen && FindProfileEntry(data, change.m_strSection.c_str(), change.m_strEntry.c_str()) &&
+        !HoldsProfileChange(data, change))
+        return false;
     ProfileSection* section = FindSection(data, change.m_strSection);
     switch (change.m_kind) {
     case ProfileChange::Kind::Set: {

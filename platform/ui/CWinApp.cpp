@@ -90,25 +90,21 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance()
 {
-    CProfileStore& store = AfxGetProfileStore();
-    if (!store.WritePending(std::chrono::milliseconds(kKeptSettingsExitWaitMs))) {
-        std::fprintf(stderr,
-                     "KovraPlanetarium: cannot write settings file %s: another program keeps it locked; the "
-                     "changes of this run are lost\n",
-                     static_cast<LPCTSTR>(store.GetFilePath()));
+    // Values lost here are named on stderr and forgotten, so the store's own last try at the
+    // process's end has nothing left to wait for or to report.
+    if (!AfxGetProfileStore().WriteKeptAtEnd(std::chrono::milliseconds(kKeptSettingsExitWaitMs)))
         OnSettingsNotSaved(TRUE);
-    }
     return 0;
 }
 
 void CWinApp::OnSettingsNotSaved(BOOL) {}
 
-void CWinApp::WriteKeptSettings()
+BOOL CWinApp::WriteKeptSettings()
 {
     if (AfxGetProfileStore().WritePending(std::chrono::milliseconds(0)) || m_bSettingsNoticeGiven)
-        return;
+        return FALSE;
     m_bSettingsNoticeGiven = true;
-    OnSettingsNotSaved(FALSE);
+    return TRUE;
 }
 
 int CWinApp::Run()
@@ -119,7 +115,13 @@ int CWinApp::Run()
     {
         // Stopped before the exit, which gives the kept settings their last try itself.
         QTimer retry;
-        QObject::connect(&retry, &QTimer::timeout, [this] { WriteKeptSettings(); });
+        // The notice is shown from the loop, never from this slot: a timer does not fire again while
+        // its slot runs, and the values must reach the file as soon as it is free, whatever box
+        // stands. The notice goes with the timer, so none comes up once the loop is left.
+        QObject::connect(&retry, &QTimer::timeout, [this, &retry] {
+            if (WriteKeptSettings())
+                QTimer::singleShot(0, &retry, [this] { OnSettingsNotSaved(FALSE); });
+        });
         retry.start(kKeptSettingsRetryMs);
         QApplication::exec();
     }

@@ -51,7 +51,8 @@ public:
 
     virtual BOOL InitInstance();
     /// Writes the settings still kept in memory, waiting at most kKeptSettingsExitWaitMs for
-    /// another program's lock, and tells OnSettingsNotSaved(TRUE) when they could not be written.
+    /// another program's lock; when they could not be written, names them on stderr and tells
+    /// OnSettingsNotSaved(TRUE).
     virtual int ExitInstance();
     /// The message loop: until the main window is gone or the loop is told to quit; then EndRun.
     virtual int Run();
@@ -68,10 +69,10 @@ public:
     /// holds the settings file's lock: once a run while the program runs (bAtExit FALSE), and at
     /// exit when they could not be written at all (TRUE). The framework itself says nothing.
     virtual void OnSettingsNotSaved(BOOL bAtExit);
-    /// Writes the settings kept in memory if the lock is free now, without waiting for it; the
-    /// first time in a run that they must wait on, tells OnSettingsNotSaved(FALSE). The message
-    /// loop calls it every kKeptSettingsRetryMs.
-    void WriteKeptSettings();
+    /// Writes the settings kept in memory if the lock is free now, without waiting for it; TRUE the
+    /// first time in a run that they must wait on. The message loop calls it every
+    /// kKeptSettingsRetryMs and then tells OnSettingsNotSaved(FALSE) once this has returned.
+    BOOL WriteKeptSettings();
     static constexpr int kKeptSettingsRetryMs = 1000;
     static constexpr int kKeptSettingsExitWaitMs = 1000;
 

@@ -4,9 +4,12 @@
 # 1. held for a whole first start: within seconds the program says once that the settings could not
 #    be saved yet, its sky comes up, File > Exit says they could not be saved and ends the process
 #    within seconds, and the file stays as the other program keeps it;
-# 2. taken after a first start that saved its settings: Preferences OK closes the dialog at once,
-#    the program says once that the settings wait, and once the lock is free they reach the file
-#    beside what the other program wrote meanwhile; File > Exit then ends the process at once.
+# 2. held for a first start again, and freed while the notice stands unanswered: the settings reach
+#    the file within seconds all the same;
+# 3. taken while Preferences is open, the other program changing values the user leaves alone:
+#    Preferences OK closes the dialog at once, the program says once that the settings wait, and
+#    once the lock is free (the notice still unanswered) what the user changed reaches the file and
+#    what the user left alone keeps the other program's value; File > Exit then ends the process.
 # The bounds carry ample slack for loaded machines (a program that waited for the lock for each
 # value would take minutes). Exit code 77 (skipped) when Xvfb, xdotool, xwd or flock is missing.
 set -uo pipefail
@@ -121,18 +124,42 @@ settings_untouched || fail "the settings file was written while another program 
 [ ! -e "$settings.damaged" ] || fail "a .damaged copy was made"
 release_lock
 
-# 2. A first start that saves its settings, then Preferences OK with the lock held.
-start_program
-wait_until 30000 has_line 'datasaved=1' || fail "the first start saved no places"
-wait_until 30000 has_line 'NextCheck=.*' || fail "the first start's update check stored nothing"
-wait_until 10000 main_shown || fail "no main window"
+# 2. A first start whose lock is freed while the notice stands.
 hold_lock
-# The other program changes the file meanwhile: a value the dialog writes back, one of its own.
-sed -e 's/^CHECK=1$/CHECK=5/' "$settings" >"$scratch/edited" && printf '[Other]\nKept=7\n' >>"$scratch/edited"
-mv "$scratch/edited" "$settings"
+start_program
+wait_until 30000 box_shown || fail "no message that the settings could not be saved"
+settings_untouched || fail "the settings file was written while another program held its lock"
+freed=$(now_ms)
+release_lock
+wait_until 10000 has_line 'datasaved=1' || fail "the settings waited for the notice to be answered"
+echo "first start's settings written $(($(now_ms) - freed)) ms after the lock was freed, $(wc -l <"$settings") lines"
+box_shown || fail "the notice went away by itself"
+answer_box
+wait_until 30000 has_line 'NextCheck=.*' || fail "the first start's update check stored nothing"
+exit_program
+expect_ended
+
+# 3. Preferences OK with the lock held, the other program changing values the user leaves alone.
+# The update check is made due, so that its write tells when the start's writes are done.
+sed -i '/^NextCheck=/d' "$settings"
+start_program
+wait_until 30000 has_line 'NextCheck=.*' || fail "the update check stored nothing"
+wait_until 10000 main_shown || fail "no main window"
+has_line 'SHOWCONST=1' && has_line 'STARCOLOR=1' && has_line 'CHECK=1' || fail "not the first start's preferences"
+hold_lock
 xdotool windowfocus --sync "$(main_window)" 2>/dev/null
 xdotool key alt+c p
 wait_until 10000 preferences_shown || fail "no Preferences dialog"
+# The dialog has read its values; the other program changes two of them and adds one of its own.
+sed -e 's/^CHECK=1$/CHECK=5/' -e 's/^STARCOLOR=1$/STARCOLOR=7/' "$settings" >"$scratch/edited" &&
+  printf '[Other]\nKept=7\n' >>"$scratch/edited"
+mv "$scratch/edited" "$settings"
+# The user unticks "Show Constellations" (8,130 in the dialog's 229 x 293 units), then presses
+# Return in the dialog. The click is placed in the dialog's own coordinates, wherever it stands.
+preferences=$(xdotool search --onlyvisible --name '^Preferences$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$preferences")"
+xdotool mousemove --window "$preferences" $((WIDTH * 20 / 229)) $((HEIGHT * 135 / 293)) click 1
+xdotool windowfocus --sync "$preferences" 2>/dev/null
 pressed=$(now_ms)
 xdotool key Return
 wait_until 10000 preferences_gone || fail "Preferences OK did not close the dialog"
@@ -140,13 +167,17 @@ closed=$(($(now_ms) - pressed))
 echo "Preferences closed $closed ms after OK"
 [ "$closed" -le 5000 ] || fail "Preferences OK took $closed ms with the settings file locked"
 wait_until 10000 box_shown || fail "no message that the preferences could not be saved yet"
-answer_box
-has_line 'CHECK=5' || fail "the settings file was written while another program held its lock"
+has_line 'SHOWCONST=1' || fail "the settings file was written while another program held its lock"
+freed=$(now_ms)
 release_lock
-wait_until 10000 has_line 'CHECK=1' || fail "the preferences were not written once the lock was free"
-has_line 'Kept=7' || fail "the other program's value was lost"
+wait_until 10000 has_line 'SHOWCONST=0' || fail "the preferences were not written once the lock was free"
+echo "preferences written $(($(now_ms) - freed)) ms after the lock was freed"
+box_shown || fail "the notice went away by itself"
+others_kept() { has_line 'STARCOLOR=7' && has_line 'CHECK=5' && has_line 'Kept=7'; }
+others_kept || fail "a value the other program wrote was overwritten"
+answer_box
 exit_program
 expect_ended
-has_line 'CHECK=1' && has_line 'Kept=7' || fail "the settings file lost a value at exit"
+has_line 'SHOWCONST=0' && others_kept || fail "the settings file lost a value at exit"
 grep -q 'Sanitizer' "$scratch/program.log" && fail "sanitizer report"
 echo "with the settings file locked the program never waited for it, told the user and lost nothing it could save"

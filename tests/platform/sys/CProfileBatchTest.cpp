@@ -1,5 +1,6 @@
 #include "platform/sys/CProfileBatch.h"
 
+#include "platform/sys/DataPaths.h"
 #include "tests/common/SettingsLockHolder.h"
 #include "tests/common/SettingsReplacements.h"
 #include "tests/platform/sys/SettingsFileFixture.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -95,4 +97,59 @@ TEST_F(CProfileBatchTest, WithTheLockHeldABatchWaitsOnceAndIsWrittenWholeOnceFre
     EXPECT_EQ(check.GetProfileInt("Locations", "datasaved", 0), 1u);
     EXPECT_EQ(check.GetProfileInt("Other", "Kept", 0), 7u);
     EXPECT_EQ(check.GetProfileInt("Config", "Language", 0), 1031u);
+}
+
+TEST_F(CProfileBatchTest, AValueTheUserLeftAloneGivesWayToAnotherProgramsNewerOne)
+{
+    // As a dialog does: it reads its values, the user changes two, OK writes them all back in one
+    // batch. Between the read and the write another program may rewrite the file: then what the user
+    // changed is written, and what the user left alone keeps the other program's value (an entry
+    // it removed is written again, beside the values written with it).
+    constexpr char kBefore[] = "[Preferences]\nSTARCOLOR=1\nEQUGRID=1\nSHOWCONST=0\n";
+    struct Case {
+        const char* pszName;
+        const char* pszOthers; // what the other program writes, null: nothing
+        bool bLockHeldAcrossOk;
+        const char* pszAfter;
+    };
+    constexpr char kOthers[] = "[Preferences]\nSTARCOLOR=7\nEQUGRID=5\nSHOWCONST=0\n\n[Other]\nKept=7\n";
+    constexpr char kOthersAfter[] =
+        "[Preferences]\nSTARCOLOR=7\nEQUGRID=0\nSHOWCONST=0\nCOLOURS=3\n\n[Other]\nKept=7\n";
+    const Case cases[] = {
+        {"no other writer", nullptr, false, "[Preferences]\nSTARCOLOR=1\nEQUGRID=0\nSHOWCONST=0\nCOLOURS=3\n"},
+        {"another writer, lock free at OK", kOthers, false, kOthersAfter},
+        {"another writer holding the lock across OK", kOthers, true, kOthersAfter},
+        {"another writer removing a value", "[Preferences]\nSTARCOLOR=7\nEQUGRID=5\n", true,
+         "[Preferences]\nSTARCOLOR=7\nEQUGRID=0\nCOLOURS=3\nSHOWCONST=0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_TRUE(WriteFileAtomically(m_file.c_str(), kBefore));
+        CProfileStore store(m_file);
+        std::map<std::string, int> shown;
+        for (const char* pszEntry : {"STARCOLOR", "EQUGRID", "SHOWCONST", "COLOURS"})
+            shown[pszEntry] = static_cast<int>(store.GetProfileInt("Preferences", pszEntry, 0));
+        {
+            CSettingsLockHolder other(m_file);
+            ASSERT_TRUE(other.IsHeld());
+            if (c.pszOthers) {
+                ASSERT_TRUE(WriteFileAtomically(m_file.c_str(), c.pszOthers));
+            }
+            if (!c.bLockHeldAcrossOk)
+                other.Release();
+            shown["EQUGRID"] = 0;
+            shown["COLOURS"] = 3;
+            testing::internal::CaptureStderr();
+            {
+                const CProfileBatch batch(store);
+                for (const auto& [strEntry, nValue] : shown)
+                    store.WriteProfileInt("Preferences", strEntry.c_str(), nValue);
+            }
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(store.GetProfileInt("Preferences", "STARCOLOR", 0), c.pszOthers ? 7u : 1u);
+            EXPECT_EQ(store.GetProfileInt("Preferences", "EQUGRID", 9), 0u);
+        }
+        EXPECT_TRUE(store.WritePending(0ms));
+        EXPECT_EQ(ReadFile(m_file), c.pszAfter);
+    }
 }

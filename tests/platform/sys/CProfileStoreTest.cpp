@@ -24,6 +24,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -498,4 +499,70 @@ TEST_F(CProfileStoreTest, ThreadsOfTheProcessNeverTimeEachOtherOut)
         ASSERT_EQ(check.GetProfileInt("Busy", ("k" + std::to_string(i)).c_str(), -1), static_cast<UINT>(i)) << i;
     for (int i = 0; i < singles; ++i)
         ASSERT_EQ(check.GetProfileInt("Single", ("k" + std::to_string(i)).c_str(), -1), static_cast<UINT>(i)) << i;
+}
+
+namespace {
+
+// Starts the writer program with the values to write, its stderr into the file given; -1 when it
+// could not be started.
+pid_t StartWriter(const char* pszSection, int nCount, const std::string& strStderr)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, strStderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string strProgram = KP_PROFILE_WRITER_PROBE;
+    std::string strSection = pszSection;
+    std::string strCount = std::to_string(nCount);
+    char* argv[] = {strProgram.data(), strSection.data(), strCount.data(), nullptr};
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, strProgram.c_str(), &actions, nullptr, argv, environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int ExitCode(pid_t pid)
+{
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+TEST_F(CProfileStoreTest, AProcessThatEndsWithValuesKeptGivesThemALastTry)
+{
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    // Two programs each write 500 values one by one at once and end without asking for the kept
+    // ones: whatever one kept while the other held the lock reaches the file as it ends.
+    constexpr int kKeys = 500;
+    const pid_t first = StartWriter("First", kKeys, m_dir + "/first.err");
+    const pid_t second = StartWriter("Second", kKeys, m_dir + "/second.err");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(ExitCode(first), 0);
+    EXPECT_EQ(ExitCode(second), 0);
+    CProfileStore check(m_file);
+    int kept = 0;
+    for (const char* section : {"First", "Second"})
+        for (int i = 0; i < kKeys; ++i)
+            kept += check.GetProfileInt(section, ("k" + std::to_string(i)).c_str(), -1) == static_cast<UINT>(i);
+    EXPECT_EQ(kept, 2 * kKeys) << ReadFile(m_dir + "/first.err") << ReadFile(m_dir + "/second.err");
+
+    // While the lock stays held the last try is bounded, and what is lost is named once.
+    CSettingsLockHolder other(m_file);
+    ASSERT_TRUE(other.IsHeld());
+    const auto started = Clock::now();
+    const pid_t locked = StartWriter("Locked", 3, m_dir + "/locked.err");
+    ASSERT_GT(locked, 0);
+    EXPECT_EQ(ExitCode(locked), 0);
+    const auto took = Clock::now() - started;
+    EXPECT_GE(took, CProfileStore::kEndWait);
+    EXPECT_LT(took, CProfileStore::kLockWait + CProfileStore::kEndWait + 2s);
+    const std::string said = ReadFile(m_dir + "/locked.err");
+    EXPECT_NE(said.find("changes of this run are lost: Locked/k0, Locked/k1, Locked/k2\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said; // the wait, then the loss
+    EXPECT_EQ(check.GetProfileInt("Locked", "k0", -1), static_cast<UINT>(-1));
 }

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -28,7 +30,13 @@ class CNoticeApp : public CWinApp {
 public:
     CNoticeApp() : CWinApp("NoticeTest") {}
     std::vector<BOOL> m_notices;
-    void OnSettingsNotSaved(BOOL bAtExit) override { m_notices.push_back(bAtExit); }
+    std::function<void()> m_whileShown; // what happens while the notice stands
+    void OnSettingsNotSaved(BOOL bAtExit) override
+    {
+        m_notices.push_back(bAtExit);
+        if (m_whileShown)
+            m_whileShown();
+    }
 };
 
 class CWinAppTest : public UserFolderFixture {
@@ -45,8 +53,8 @@ protected:
 TEST_F(CWinAppTest, KeptSettingsAreWrittenOnceTheLockIsFreeAndToldOnceARun)
 {
     CNoticeApp app;
-    app.WriteKeptSettings();
-    EXPECT_TRUE(app.m_notices.empty());
+    int told = app.WriteKeptSettings();
+    EXPECT_EQ(told, 0);
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         {
@@ -54,16 +62,16 @@ TEST_F(CWinAppTest, KeptSettingsAreWrittenOnceTheLockIsFreeAndToldOnceARun)
             ASSERT_TRUE(other.IsHeld());
             testing::internal::CaptureStderr();
             EXPECT_TRUE(app.WriteProfileInt("Config", "Round", round));
-            app.WriteKeptSettings();
-            app.WriteKeptSettings();
+            told += app.WriteKeptSettings();
+            told += app.WriteKeptSettings();
             testing::internal::GetCapturedStderr();
             EXPECT_EQ(app.GetProfileInt("Config", "Round", -1), static_cast<UINT>(round));
             EXPECT_EQ(Stored("Round"), round - 1 == 0 ? -1 : round - 1);
         }
-        app.WriteKeptSettings();
+        told += app.WriteKeptSettings();
         EXPECT_FALSE(AfxGetProfileStore().HasPendingWrites());
         EXPECT_EQ(Stored("Round"), round);
-        EXPECT_EQ(app.m_notices, std::vector<BOOL>{FALSE});
+        EXPECT_EQ(told, 1);
     }
 }
 
@@ -130,4 +138,41 @@ TEST_F(CWinAppTest, TheMessageLoopWritesKeptSettingsOnceTheLockIsFree)
     app.m_pMainWnd = nullptr;
     EXPECT_EQ(app.m_notices, std::vector<BOOL>{FALSE});
     EXPECT_EQ(Stored("Looped"), 1);
+}
+
+TEST_F(CWinAppTest, KeptSettingsReachTheFileWhileTheNoticeStands)
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    CNoticeApp app;
+    CWnd main;
+    app.m_pMainWnd = &main;
+    auto other = std::make_unique<CSettingsLockHolder>(File());
+    ASSERT_TRUE(other->IsHeld());
+    testing::internal::CaptureStderr();
+    app.WriteProfileInt("Config", "Looped", 1);
+    // The notice stands as a message box does, in a loop of its own that nobody answers; meanwhile
+    // the other program lets go. It is given up after 15 s, long after the next retries.
+    bool bWrittenWhileShown = false;
+    app.m_whileShown = [&] {
+        other.reset();
+        QEventLoop box;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (Stored("Looped") == 1) {
+                bWrittenWhileShown = true;
+                box.quit();
+            }
+        });
+        poll.start(20);
+        QTimer::singleShot(15000, &box, [&box] { box.quit(); });
+        box.exec();
+        QCoreApplication::exit(0);
+    };
+    app.Run();
+    testing::internal::GetCapturedStderr();
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(app.m_notices, std::vector<BOOL>{FALSE});
+    EXPECT_TRUE(bWrittenWhileShown);
 }

@@ -1,0 +1,19 @@
+// A program that writes values one by one through the process's settings store and ends by
+// returning from main, saying nothing about values that may still be kept in memory.
+// Arguments: the section, and how many values "k0".."k<n-1>" (each its own number) to write.
+
+#include "platform/sys/CProfileStore.h"
+
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    const int nCount = std::atoi(argv[2]);
+    for (int i = 0; i < nCount; ++i)
+        if (!AfxGetProfileStore().WriteProfileInt(argv[1], ("k" + std::to_string(i)).c_str(), i))
+            return 1;
+    return 0;
+}
