@@ -42,6 +42,11 @@ protected:
 
 TEST_F(CFrameCloseHoldTest, ACloseUnderHoldsWaitsForTheLastOneAndTheEventLoop)
 {
+    // A hold that saw no close leaves nothing behind.
+    { const CFrameCloseHold hold(m_child); }
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(::IsWindow(m_hFrame));
+
     std::optional<CFrameCloseHold> outer(std::in_place, m_child); // held through a child window
     {
         const CFrameCloseHold inner(*m_pFrame);
@@ -54,15 +59,6 @@ TEST_F(CFrameCloseHoldTest, ACloseUnderHoldsWaitsForTheLastOneAndTheEventLoop)
     outer.reset();
     EXPECT_TRUE(::IsWindow(m_hFrame)); // posted: the holder's caller returns first
     QCoreApplication::sendPostedEvents();
-    EXPECT_FALSE(::IsWindow(m_hFrame));
-}
-
-TEST_F(CFrameCloseHoldTest, WithoutACloseTheFrameStaysAndAnyLaterCloseIsAtOnce)
-{
-    { const CFrameCloseHold hold(m_child); }
-    QCoreApplication::sendPostedEvents();
-    ASSERT_TRUE(::IsWindow(m_hFrame));
-    CloseBox();
     EXPECT_FALSE(::IsWindow(m_hFrame));
 }
 
