@@ -408,7 +408,15 @@ BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC)
     return GetDlgItem(AFX_IDW_PANE_FIRST) != nullptr ? TRUE : CWnd::OnEraseBkgnd(pDC);
 }
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose()
+{
+    // Work that holds the frame (CFrameCloseHold) still uses its windows: the close comes after it.
+    if (m_pFrameData->closeHolds > 0) {
+        m_pFrameData->closeAsked = true;
+        return;
+    }
+    DestroyWindow();
+}
 
 void CFrameWnd::OnDestroy()
 {

@@ -44,8 +44,10 @@ start_program() {
 
 # Asks a window to close as a window manager's close box does: the client message WM_PROTOCOLS /
 # WM_DELETE_WINDOW sent to it (xdotool's windowclose destroys the X window instead). Needs python3.
+# With "release" as second argument the pointer's first button, held down, is let go just before,
+# so that the program receives the release and the close request together.
 close_window() {
-  python3 - "$1" <<'PY' || fail "could not ask window $1 to close"
+  python3 - "$1" "${2:-}" <<'PY' || fail "could not ask window $1 to close"
 import ctypes, ctypes.util, sys
 x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -65,6 +67,10 @@ display = x11.XOpenDisplay(None)
 if not display:
     sys.exit(1)
 window = int(sys.argv[1], 0)
+if sys.argv[2] == "release":
+    xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+    xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    xtst.XTestFakeButtonEvent(display, 1, 0, 0)
 event = XEvent()
 event.xclient.type = 33  # ClientMessage
 event.xclient.window = window

@@ -4,6 +4,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
+#include "platform/ui/CFrameCloseHold.h"
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/MessageBox.h"
 
@@ -20,6 +21,9 @@ void ReportFailure() { AfxMessageBox(LaGetStr("The page could not be printed."),
 
 void RunPanePrintJob(CView& pane, short nOrientation)
 {
+    // The dialog's loop (and a failure's box) may take the main window's close request; the frame
+    // and this pane stay until the job has returned, and then the frame closes.
+    const CFrameCloseHold hold(pane);
     CPrintDialog dlg(FALSE, kDialogFlags, nullptr);
     if (dlg.DoModal() != IDOK)
         return;

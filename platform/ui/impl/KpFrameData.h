@@ -19,6 +19,9 @@ struct KpFrameData {
     std::vector<ACCEL> accel;
     QPointer<QMenuBar> menuBar;
     QPointer<QTimer> idleTimer;
+    /// Close holds on the frame (CFrameCloseHold) and whether a close was asked under them.
+    int closeHolds = 0;
+    bool closeAsked = false;
     /// The action of a command id, made on first use; triggering it sends WM_COMMAND to the frame.
     QAction* Action(CWnd* pFrame, UINT nID);
 };

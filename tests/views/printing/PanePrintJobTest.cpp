@@ -2,13 +2,18 @@
 
 #include "PrintTestSupport.h"
 
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/QtBridge.h"
 #include "views/printing/PanePrintJob.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,8 @@ public:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
     {
         calls.push_back("print");
+        if (duringPage)
+            duringPage();
         width = pDC->GetDeviceCaps(HORZRES);
         height = pDC->GetDeviceCaps(VERTRES);
         rectDraw = pInfo->m_rectDraw;
@@ -31,6 +38,7 @@ public:
     void OnEndPrinting(CDC*, CPrintInfo*) override { calls.push_back("end"); }
 
     std::vector<std::string> calls;
+    std::function<void()> duringPage;
     int width = 0, height = 0, page = 0;
     CRect rectDraw;
 };
@@ -49,10 +57,13 @@ protected:
         AfxSetPrintDialogHook({});
         AfxSetMessageBoxHook({});
     }
-    // The dialog answers with the given result, a PDF output and the user's own orientation.
-    void Answer(INT_PTR result, const QString& output, short userOrientation)
+    // The dialog answers with the given result, a PDF output and the user's own orientation, after
+    // what its loop runs meanwhile.
+    void Answer(INT_PTR result, const QString& output, short userOrientation, std::function<void()> inLoop = {})
     {
         AfxSetPrintDialogHook([=, this](CPrintDialog& dlg) {
+            if (inLoop)
+                inLoop();
             flags = dlg.m_pd.Flags;
             dlg.m_strOutput = output.toUtf8().constData();
             dlg.m_devMode.dmFields |= DM_ORIENTATION | DM_PRINTQUALITY;
@@ -120,5 +131,42 @@ TEST_F(PanePrintJobTest, CancelPrintsNothingAndAFailedJobSaysSo)
         RunPanePrintJob(failing, DMORIENT_PORTRAIT);
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages.empty() ? std::string() : messages[0], "The page could not be printed.");
+    }
+}
+
+TEST_F(PanePrintJobTest, TheFramesCloseRequestDuringTheJobClosesItOnlyAfterTheJob)
+{
+    // The window manager's close box on the main window, taken by the print dialog's loop (just
+    // after its Print button, before it returns) or while the page prints.
+    for (const bool inDialog : {true, false}) {
+        SCOPED_TRACE(inDialog ? "in the dialog's loop" : "while the page prints");
+        auto* pFrame = new CFrameWnd;
+        ASSERT_TRUE(pFrame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+        const HWND hFrame = pFrame->m_hWnd;
+        auto* pPane = new CRecordingPane;
+        ASSERT_TRUE(pPane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), pFrame,
+                                  AFX_IDW_PANE_FIRST, nullptr));
+        const HWND hPane = pPane->m_hWnd;
+        pFrame->ShowWindow(SW_SHOW);
+        const auto closeBox = [pFrame] { AfxGetTopWidget(pFrame)->close(); };
+        const QString path = dir.filePath(inDialog ? "dialog.pdf" : "page.pdf");
+        Answer(IDOK, path, DMORIENT_PORTRAIT, inDialog ? closeBox : std::function<void()>{});
+        if (!inDialog)
+            pPane->duringPage = closeBox;
+
+        RunPanePrintJob(*pPane, DMORIENT_PORTRAIT);
+        ASSERT_TRUE(::IsWindow(hFrame));
+        ASSERT_TRUE(::IsWindow(hPane));
+        EXPECT_EQ(pPane->calls, (std::vector<std::string>{"begin", "print", "end"}));
+        EXPECT_TRUE(messages.empty());
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.readAll().contains("%%EOF"));
+
+        // The close was kept, and comes from the event loop once the job has returned.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(::IsWindow(hFrame));
+        EXPECT_FALSE(::IsWindow(hPane));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

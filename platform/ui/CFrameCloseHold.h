@@ -1,0 +1,22 @@
+#pragma once
+
+/// Keeps a frame from closing while work that uses its windows runs (a print job, say): a close
+/// request (WM_CLOSE) that reaches the frame meanwhile is remembered instead of carried out, and
+/// when the last hold on the frame ends it is posted to the frame again, so the frame closes from
+/// the event loop once that work has returned. A frame destroyed by other means is left alone.
+
+#include "platform/ui/WinUser.h"
+
+class CWnd;
+
+class CFrameCloseHold {
+public:
+    /// Holds the top-level frame of wnd (wnd itself when it is one); nothing when there is none.
+    explicit CFrameCloseHold(const CWnd& wnd);
+    ~CFrameCloseHold();
+    CFrameCloseHold(const CFrameCloseHold&) = delete;
+    CFrameCloseHold& operator=(const CFrameCloseHold&) = delete;
+
+private:
+    HWND m_hFrame = nullptr;
+};
