@@ -54,6 +54,15 @@ public:
     QPoint GetSurfaceOrigin() override { return kNowhereOrigin; }
 };
 
+// The pixels of a widget's backing store, or null while its window has none: before the store
+// is first sized (its window not on the screen yet) the toolkit reads them through a null device
+// at a device ratio other than 1.
+QPaintDevice* StoreDevice(const QWidget* pWidget)
+{
+    QBackingStore* store = pWidget != nullptr ? pWidget->backingStore() : nullptr;
+    return store != nullptr && !store->size().isEmpty() ? store->paintDevice() : nullptr;
+}
+
 class KpSurfaceProvider : public CWindowSurfaceProvider {
 public:
     CDrawSurface* GetClientSurface(CWnd* pWnd) override
@@ -167,8 +176,7 @@ bool CWndImpl::PaintWidget(const QRegion& asked, const QPaintDevice* pDevice, co
         m_pPaint = nullptr;
         return drew;
     };
-    QBackingStore* store = m_pWidget->backingStore();
-    const bool onStore = pDevice != nullptr && store != nullptr && pDevice == store->paintDevice();
+    const bool onStore = pDevice != nullptr && pDevice == StoreDevice(m_pWidget);
     if (onStore && StorePixels(bounds)) {
         // The toolkit asks for no pixel under an opaque child: each rectangle is painted where it
         // lies, clipped to it, and shows with the toolkit's paint. One beyond the drawing layer's
@@ -227,9 +235,8 @@ bool CWndImpl::PaintWidget(const QRegion& asked, const QPaintDevice* pDevice, co
 std::optional<QImage> CWndImpl::StorePixels(const QRect& rc) const
 {
     // The window's backing store, where it holds 32-bit pixels at one device pixel per pixel.
-    QBackingStore* store = m_pWidget ? m_pWidget->backingStore() : nullptr;
-    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
-    if (rc.isEmpty() || device == nullptr || device->devType() != QInternal::Image)
+    QPaintDevice* device = rc.isEmpty() ? nullptr : StoreDevice(m_pWidget);
+    if (device == nullptr || device->devType() != QInternal::Image)
         return std::nullopt;
     auto* pixels = static_cast<QImage*>(device);
     const QRect at = rc.translated(m_pWidget->mapTo(m_pWidget->window(), QPoint(0, 0)));
