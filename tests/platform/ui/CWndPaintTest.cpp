@@ -159,7 +159,7 @@ TEST(CWndPaintTest, ClientContextDrawsOutsideAPaintOnWhatShows)
     QTest::qWait(20);
     EXPECT_TRUE(wnd.log.empty()); // no paint took it away
     EXPECT_EQ(Shown(wnd, 45, 45), 0x00FF00u);
-    EXPECT_TRUE(CWndImpl::FromHandle(wnd.m_hWnd)->m_image.isNull()); // it keeps nothing of its own
+    EXPECT_TRUE(CWndImpl::FromHandle(wnd.m_hWnd)->Kept().isNull()); // it keeps nothing of its own
 
     // A paint of the area paints over it, as on the screen.
     wnd.Invalidate(TRUE);
@@ -184,7 +184,7 @@ TEST(CWndPaintTest, AWindowPaintsOnlyWhereItsChildrenLeaveItOpen)
     parent.UpdateWindow();
     EXPECT_TRUE(parent.log.empty());
     EXPECT_EQ(child.log, (std::vector<std::string>{"erase", "paint"}));
-    EXPECT_TRUE(CWndImpl::FromHandle(parent.m_hWnd)->m_image.isNull());
+    EXPECT_TRUE(CWndImpl::FromHandle(parent.m_hWnd)->Kept().isNull());
 
     // Uncovered, the parent is painted whole: its erase and its square show.
     child.ShowWindow(SW_HIDE);
@@ -235,7 +235,7 @@ TEST(CWndPaintTest, AViewPaintsStraightIntoWhatShowsAndAGrabGetsAPaintOfItsOwn)
     host.ShowWindow(SW_SHOW);
     ASSERT_TRUE(RunUntil([&] { return view->draws >= 1 && Shown(*view, 15, 15) == 0x0000FFu; }));
     EXPECT_EQ(Shown(*view, 50, 50), 0xFF0000u);
-    EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->m_image.isNull()); // it keeps nothing of its own
+    EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->Kept().isNull()); // it keeps nothing of its own
 
     // Drawn on with a client context, the drawing shows; a grab paints the view for its picture.
     {
@@ -267,7 +267,7 @@ TEST(CWndPaintTest, AViewPaintedOutsideTheToolkitsPaintGoesBackToPaintingStraigh
     view->ShowWindow(SW_SHOW);
     ASSERT_TRUE(RunUntil([&] { return view->draws >= 2 && Shown(*view, 15, 15) == 0x0000FFu; }));
     EXPECT_EQ(Shown(*view, 50, 50), 0xFF0000u);
-    EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->m_image.isNull());
+    EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->Kept().isNull());
     host.DestroyWindow();
 }
 
@@ -283,7 +283,7 @@ TEST(CWndPaintKeptTest, AWindowKeepsAnImageWhereTheToolkitsPixelsTakeNoDrawing)
     const auto shown = [&](int x, int y) { return Shown(wnd, x, y); };
     ASSERT_TRUE(RunUntil([&] { return shown(15, 15) == 0xFF0000u; }));
     EXPECT_EQ(shown(50, 50), 0x0000FFu);
-    const QImage& kept = CWndImpl::FromHandle(wnd.m_hWnd)->m_image;
+    const QImage& kept = CWndImpl::FromHandle(wnd.m_hWnd)->Kept();
     ASSERT_EQ(kept.size(), QSize(100, 80));
     EXPECT_EQ(At(kept, 15, 15), 0xFF0000u);
 
@@ -299,7 +299,7 @@ TEST(CWndPaintKeptTest, AWindowKeepsAnImageWhereTheToolkitsPixelsTakeNoDrawing)
     // Resized, it is painted whole anew into an image of its new size.
     wnd.MoveWindow(0, 0, 60, 50);
     ASSERT_TRUE(RunUntil([&] { return wnd.log.size() >= 2 && shown(45, 45) == 0x0000FFu; }));
-    EXPECT_EQ(CWndImpl::FromHandle(wnd.m_hWnd)->m_image.size(), QSize(60, 50));
+    EXPECT_EQ(CWndImpl::FromHandle(wnd.m_hWnd)->Kept().size(), QSize(60, 50));
     wnd.DestroyWindow();
 }
 
@@ -328,7 +328,7 @@ TEST(CWndPaintKeptTest, AWindowPaintedBeforeItIsOnTheScreenShowsItsPictureEnlarg
     ASSERT_TRUE(RunUntil([&] { return Shown(wnd, 15, 15) == 0xFF0000u && Shown(wnd, 50, 50) == 0x0000FFu; }));
     // Every device pixel shows the client pixel it stands for, wherever that pixel's neighbours
     // share its colour (an edge may round either way).
-    const QImage kept = CWndImpl::FromHandle(wnd.m_hWnd)->m_image;
+    const QImage kept = CWndImpl::FromHandle(wnd.m_hWnd)->Kept();
     ASSERT_EQ(kept.size(), QSize(100, 80));
     const auto* store = static_cast<const QImage*>(widget->backingStore()->paintDevice());
     const double ratio = store->devicePixelRatio();
