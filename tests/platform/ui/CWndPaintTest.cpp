@@ -271,6 +271,32 @@ TEST(CWndPaintTest, AViewPaintedOutsideTheToolkitsPaintGoesBackToPaintingStraigh
     host.DestroyWindow();
 }
 
+TEST(CWndPaintTest, AskingForTheSurfaceChangesNothingAndOpeningAContextWhereNothingShowsKeepsAnImage)
+{
+    CPaintWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    CWndImpl* impl = CWndImpl::FromHandle(wnd.m_hWnd);
+    // Hidden: asked for its pixels, it stays as it was, direct and valid.
+    wnd.ValidateRect(nullptr);
+    impl->GetSurfaceImage();
+    impl->GetSurfaceOrigin();
+    EXPECT_TRUE(impl->Kept().isNull());
+    EXPECT_TRUE(impl->InvalidRect().isEmpty());
+
+    // A context opened on it keeps an image, all of it to be painted; a paint gives it back.
+    {
+        CClientDC dc(&wnd);
+        dc.FillSolidRect(40, 40, 10, 10, RGB(0, 255, 0));
+    }
+    EXPECT_EQ(impl->Kept().size(), QSize(100, 80));
+    EXPECT_EQ(impl->InvalidRect(), QRect(0, 0, 100, 80));
+    wnd.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(RunUntil([&] { return Shown(wnd, 15, 15) == 0xFF0000u; }));
+    EXPECT_TRUE(impl->Kept().isNull());
+    EXPECT_EQ(Shown(wnd, 45, 45), 0x0000FFu);
+    wnd.DestroyWindow();
+}
+
 // Run at a device ratio of 2 (QT_SCALE_FACTOR=2; skipped at 1): the toolkit's pixels take no
 // drawing, and a window keeps an image of its client area instead.
 TEST(CWndPaintKeptTest, AWindowKeepsAnImageWhereTheToolkitsPixelsTakeNoDrawing)
