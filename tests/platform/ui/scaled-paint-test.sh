@@ -6,27 +6,10 @@
 set -uo pipefail
 tests=${1:?test program path}
 command -v Xvfb >/dev/null || { echo "Xvfb missing: skipped"; exit 77; }
-scratch=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    set +e
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
+. "$(dirname "$0")/../../app/e2e_support.sh"
 # -noreset: the resources xrdb sets stay once it disconnects.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-# A loaded machine can take many seconds; an Xvfb that ended will not come.
-for _ in $(seq 600); do
-    [ -s "$scratch/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
-mkdir -m 700 "$scratch/runtime"
+xvfb_options=-noreset
+start_xvfb
 
 failed=0
 run() {
