@@ -101,9 +101,9 @@ struct CWndImpl : public QObject, public CDrawSurface {
     //   not 32 bits a pixel), or a context opened outside a paint while none of its pixels show.
     // Kept -> Direct (GiveBack): a paint onto pixels that take drawing, or a resize (all is painted
     //   anew).
-    // A grab (a picture of its own) gets a fresh paint. Only this file's named steps change the
-    // state, the invalid area (Invalidate, Validate) and the paint under way (PaintOnto); the
-    // getters only read. KpTopWidget paces the toolkit's paints.
+    // A grab (a picture of its own) gets a fresh paint. Only the named steps of CWndImplPaint.cpp
+    // change the state, the invalid area (Invalidate, Validate) and the paint under way
+    // (PaintOnto); the getters only read. KpTopWidget paces the toolkit's paints.
 
     /// Adds rc (null: the client area) to the invalid area and asks the toolkit for a paint.
     void Invalidate(const QRect& rc, bool bErase);

@@ -182,10 +182,10 @@ bool CWndImpl::PaintOnto(Paint& one)
     QPointer<CWndImpl> guard(this);
     m_pPaint = &one;
     const bool drew = m_pClass->PaintClient(this);
-    if (guard.isNull() || !m_pWidget)
+    if (guard.isNull())
         return false;
     m_pPaint = nullptr;
-    return drew;
+    return drew && m_pWidget;
 }
 
 bool CWndImpl::PaintWidget(const QRegion& asked, const QPaintDevice* pDevice)
