@@ -15,6 +15,8 @@ packages=(
   # program's end-to-end runs and bench/idle_cpu.sh use Xvfb (the end-to-end run clicks with
   # xdotool and compares screens taken with xwd)
   googletest libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon gnome-keyring xvfb locales xdotool x11-apps
+  # the scaled paint tests set the screen's resolution with xrdb
+  x11-xserver-utils
   # the printing tests render a printed PDF back to pixels
   poppler-utils
 )

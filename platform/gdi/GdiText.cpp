@@ -19,8 +19,13 @@
 // any program that draws text links this file.
 
 // The system font library keeps what the toolkit's first font look-up makes for the whole process;
-// the leak checker sees it at exit as lost.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+// the leak checker sees it at exit as lost. So does the toolkit's font engine with the glyphs it
+// draws its own widgets' text with at a device ratio other than 1 (scaled glyphs it drops
+// without freeing when it ends).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:QFontEngineFT::loadGlyph\n";
+}
 
 // Not following the C library's set-up of the thread-local blocks of libraries opened at run time:
 // GCC 12's checker takes such a block that begins 16 bytes into a page (one heap layout in 128, e.g.

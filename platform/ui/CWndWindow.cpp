@@ -463,11 +463,11 @@ void CWnd::ValidateRect(LPCRECT lpRect)
     CWndImpl* p = Imp(this);
     if (p == nullptr)
         return;
-    if (lpRect == nullptr ||
-        QRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top)
-            .contains(p->m_rcInvalid)) {
-        p->m_rcInvalid = QRect();
-        p->m_bErase = false;
+    if (lpRect == nullptr) {
+        p->Validate();
+    } else {
+        const QRect within(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top);
+        p->Validate(&within);
     }
 }
 
@@ -502,12 +502,12 @@ void CWnd::SetRedraw(BOOL bRedraw)
 BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL)
 {
     CWndImpl* p = Imp(this);
-    if (p == nullptr || p->m_rcInvalid.isEmpty()) {
+    if (p == nullptr || p->InvalidRect().isEmpty()) {
         if (lpRect != nullptr)
             *lpRect = RECT{0, 0, 0, 0};
         return FALSE;
     }
-    const QRect& r = p->m_rcInvalid;
+    const QRect& r = p->InvalidRect();
     if (lpRect != nullptr)
         *lpRect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     return TRUE;

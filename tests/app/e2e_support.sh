@@ -18,9 +18,12 @@ mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime" "$scratch/home"
 chmod 700 "$scratch/runtime"
 fail() { echo "FAIL: $*" >&2; cat "$scratch/program.log" >&2 2>/dev/null; exit 1; }
 
-# Xvfb picks a free display and writes its number.
+# Xvfb picks a free display and writes its number; $xvfb_screen sets its screen (default
+# 1280x1024x24), $xvfb_options adds options.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  # shellcheck disable=SC2086
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" ${xvfb_options:-} -nolisten tcp 3>"$scratch/display" \
+    2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   # A loaded machine (the sanitizer pass) can take many seconds; an Xvfb that ended will not come.
   for _ in $(seq 600); do

@@ -252,11 +252,8 @@ void CWndImpl::ReportSize()
     if (s == m_lastSize)
         return;
     m_lastSize = s;
-    if (m_pClass->PaintsThroughMessages(this)) {
-        if (m_pPaint == nullptr)
-            m_image = QImage(); // painted whole anew, at its new size
-        Invalidate(QRect(), true);
-    }
+    if (m_pClass->PaintsThroughMessages(this))
+        Resized();
     const bool maximized = Outer()->isMaximized();
     Send(WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELONG(s.width(), s.height()));
 }

@@ -16,7 +16,6 @@
 #include <QRegion>
 #include <QWidget>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +44,13 @@ public:
     /// The temporary object of a window without one: of the control's own class, so that the
     /// framework's usual casts of GetDlgItem's result hold.
     virtual CWnd* NewWrapper() const { return new CWnd; }
+    /// Paints the client area within the toolkit's paint (CWndImpl::PaintWidget), onto the paint's
+    /// pixels; FALSE when it drew nothing. By default WM_PAINT, where the window paints through
+    /// its messages.
+    virtual bool PaintClient(CWndImpl* pImpl);
+    /// TRUE when the window keeps an image where the toolkit's pixels take no drawing; FALSE: it
+    /// paints afresh each time there.
+    virtual bool KeepsImage(const CWndImpl* /*pImpl*/) const { return true; }
 };
 
 /// The class registered under a name ("BUTTON", "EDIT", ...); the generic class for unknown names.
@@ -85,61 +91,81 @@ struct CWndImpl : public QObject, public CDrawSurface {
     bool TranslateInput(QEvent* pEvent);
 
     // The window's pixels (CWndImplPaint.cpp) are in one of two states:
-    // - Direct (m_image null): it keeps none. The toolkit asks it to paint a region of its
+    // - Direct (no kept image): it keeps none. The toolkit asks it to paint a region of its
     //   window's pixels (the backing store), parents before children and never under an opaque
     //   child; it paints straight there, once for each rectangle of the region, clipped to it.
     //   Drawing outside a paint goes onto the pixels that show and reaches the screen at once.
-    // - Kept (m_image set): it keeps an image of its client area, paints what is invalid into it
-    //   and shows the image.
-    // Direct -> Kept: a paint onto pixels that take no drawing (a device ratio other than 1, not
-    //   32 bits a pixel), or a context opened outside a paint while none of its pixels show.
-    // Kept -> Direct: a paint onto pixels that take drawing, or a resize (all is painted anew).
-    // A grab (a picture of its own) gets a fresh paint. KpTopWidget paces the toolkit's paints.
+    // - Kept: it keeps an image of its client area, paints what is invalid into it and shows the
+    //   image.
+    // Direct -> Kept (Keep): a paint onto pixels that take no drawing (a device ratio other than 1,
+    //   not 32 bits a pixel), or a context opened outside a paint while none of its pixels show.
+    // Kept -> Direct (GiveBack): a paint onto pixels that take drawing, or a resize (all is painted
+    //   anew).
+    // A grab (a picture of its own) gets a fresh paint. Only the named steps of CWndImplPaint.cpp
+    // change the state, the invalid area (Invalidate, Validate) and the paint under way
+    // (PaintOnto); the getters only read. KpTopWidget paces the toolkit's paints.
 
     /// Adds rc (null: the client area) to the invalid area and asks the toolkit for a paint.
     void Invalidate(const QRect& rc, bool bErase);
-    /// The toolkit's paint of asked onto pDevice (null: not known) through WM_PAINT.
-    void PaintWidget(const QRegion& asked, const QPaintDevice* pDevice);
-    /// The same through paint, called once for each rectangle or once in all, returning FALSE
-    /// when it drew nothing; bKeep: the window may keep an image where the toolkit's pixels take
-    /// no drawing. TRUE when paint drew.
-    bool PaintWidget(const QRegion& asked, const QPaintDevice* pDevice, const std::function<bool()>& paint,
-                     bool bKeep);
-    /// TRUE when some of the client area shows on pixels that take drawing.
-    bool ShowsPixels() const { return StorePixels(ShownRect()).has_value(); }
+    /// Empties the invalid area where it lies inside pWithin (null: wherever it lies).
+    void Validate(const QRect* pWithin = nullptr);
+    /// The client area changed size: painted whole anew, at the new size.
+    void Resized();
+    /// The toolkit's paint of asked onto pDevice (null: not known, a grab's picture) through the
+    /// class's paint (KpWindowClass::PaintClient). TRUE when it drew.
+    bool PaintWidget(const QRegion& asked, const QPaintDevice* pDevice);
     /// UpdateWindow: this window and its children paint what is invalid now.
     void PaintNow();
+    /// BeginPaint: fills in what is to be painted, erases it when asked, and gives the surface.
+    CDrawSurface* BeginPaint(PAINTSTRUCT* pPaint);
+    /// The surface a context opened outside BeginPaint draws on (bKeep: a window that paints
+    /// through its messages and shows nowhere keeps an image instead of drawing nowhere).
+    CDrawSurface* OpenSurface(bool bKeep);
     QImage* GetSurfaceImage() override;
-    QPoint GetSurfaceOrigin() override { return m_surfaceOrigin; }
+    QPoint GetSurfaceOrigin() override;
     void OnSurfaceDrawn(const RECT& rcDevice) override;
 
+    /// The invalid area (empty: none).
+    const QRect& InvalidRect() const { return m_rcInvalid; }
+    /// The kept image (null: the window is direct).
+    const QImage& Kept() const { return m_image; }
+
+private:
     /// One paint: what its contexts draw on and what BeginPaint reports.
     struct Paint {
         QImage* pPixels = nullptr;
         QPoint origin; // the client pixel of the pixels' top-left pixel
         QRect rcPaint;
         bool bErase = false;
+        bool bValidates = true; // FALSE: a picture of its own, which leaves the window invalid
     };
-    Paint* m_pPaint = nullptr; // the paint under way
-    QRect m_rcInvalid;
-    bool m_bErase = false;
 
-private:
+    /// The three ways of a toolkit's paint: straight onto its pixels, into the kept image, fresh.
+    bool PaintDirect(const QRegion& asked);
+    bool PaintKept(const QRect& bounds);
+    bool PaintFresh(const QRect& bounds, bool bOnStore);
+    /// The class's paint onto one, as the paint under way; FALSE when it drew nothing or its
+    /// handler destroyed the window.
+    bool PaintOnto(Paint& one);
+    /// Direct -> Kept: an image of the client area, all of it invalid.
+    void Keep();
+    /// Kept -> Direct.
+    void GiveBack();
     /// The toolkit's pixels of rc (client pixels) as an image sharing them, where they take drawing.
     std::optional<QImage> StorePixels(const QRect& rc) const;
     /// The part of the client area inside the window's parents (empty while hidden).
     QRect ShownRect() const;
-    /// The kept image, the size of the client area.
-    QImage& KeptImage();
     /// Sends WM_PAINT to this window and its shown children where the toolkit did not paint.
     void SendPaintsLeft();
 
-    QImage m_shown;         // outside a paint: the pixels that show
-    QPoint m_surfaceOrigin; // of the image GetSurfaceImage gave last
+    Paint* m_pPaint = nullptr; // the paint under way
+    QRect m_rcInvalid;
+    bool m_bErase = false;
+    QImage m_image;       // the kept image (null: none)
+    QImage m_shown;       // outside a paint: the pixels that show, as OpenSurface found them
+    QPoint m_shownOrigin; // their client pixel
 
 public:
-    QImage m_image; // the kept image (null: none)
-
     KpWindowClass* m_pClass;
     QPointer<QWidget> m_pWidget;
     const QWidget* m_pKeyWidget; // the widget this record was made for, even once it is gone

@@ -54,12 +54,27 @@ public:
     QPoint GetSurfaceOrigin() override { return kNowhereOrigin; }
 };
 
+// The pixels of a widget's backing store, or null while its window has none: before the store
+// is first sized (its window not on the screen yet) the toolkit reads them through a null device
+// at a device ratio other than 1.
+QPaintDevice* StoreDevice(const QWidget* pWidget)
+{
+    QBackingStore* store = pWidget != nullptr ? pWidget->backingStore() : nullptr;
+    return store != nullptr && !store->size().isEmpty() ? store->paintDevice() : nullptr;
+}
+
+KpNowhere& NowhereSurface()
+{
+    static KpNowhere nowhere;
+    return nowhere;
+}
+
 class KpSurfaceProvider : public CWindowSurfaceProvider {
 public:
     CDrawSurface* GetClientSurface(CWnd* pWnd) override
     {
         CWndImpl* p = pWnd != nullptr ? CWndImpl::FromHandle(pWnd->m_hWnd) : nullptr;
-        return p != nullptr ? static_cast<CDrawSurface*>(p) : GetScreenSurface();
+        return p != nullptr ? p->OpenSurface(true) : GetScreenSurface();
     }
 
     CDrawSurface* BeginPaint(CWnd* pWnd, PAINTSTRUCT* pPaint) override
@@ -69,29 +84,7 @@ public:
             *pPaint = PAINTSTRUCT{nullptr, FALSE, RECT{0, 0, 0, 0}};
             return GetScreenSurface();
         }
-        // The toolkit's paint under way, or a WM_PAINT sent outside one: what is invalid, drawn
-        // where the window shows.
-        const QRect r = p->m_pPaint != nullptr ? p->m_pPaint->rcPaint : p->m_rcInvalid;
-        const bool erase = p->m_pPaint != nullptr ? p->m_pPaint->bErase : p->m_bErase;
-        static KpNowhere nowhere;
-        const bool shown = p->m_pPaint != nullptr || !p->m_image.isNull() || p->ShowsPixels();
-        CDrawSurface* surface = shown ? static_cast<CDrawSurface*>(p) : &nowhere;
-        p->m_rcInvalid = QRect(); // valid from here on, as BeginPaint makes it
-        p->m_bErase = false;
-        pPaint->hdc = nullptr;
-        pPaint->rcPaint = r.isEmpty() ? RECT{0, 0, 0, 0} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-        pPaint->fErase = FALSE;
-        if (erase && !r.isEmpty()) {
-            HDC hdc = CreateSurfaceDC(surface, &pPaint->rcPaint);
-            // The erase's default processing is not the paint's: a paint handler that lets the
-            // background be erased the ordinary way still paints the window itself.
-            const bool reached = p->m_bDefaultReached;
-            const LRESULT erased = p->Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-            p->m_bDefaultReached = reached;
-            ::DeleteDC(hdc);
-            pPaint->fErase = erased == 0;
-        }
-        return surface;
+        return p->BeginPaint(pPaint);
     }
 
     // What the paint drew shows with the toolkit's paint, or at once when its context closed.
@@ -133,103 +126,207 @@ void CWndImpl::Invalidate(const QRect& rc, bool bErase)
     }
 }
 
-void CWndImpl::PaintWidget(const QRegion& asked, const QPaintDevice* pDevice)
+void CWndImpl::Validate(const QRect* pWithin)
 {
-    PaintWidget(
-        asked, pDevice,
-        [this] {
-            if (m_pClass->PaintsThroughMessages(this) && m_bRedraw)
-                Send(WM_PAINT);
-            return true;
-        },
-        true);
+    if (pWithin != nullptr && !pWithin->contains(m_rcInvalid))
+        return;
+    m_rcInvalid = QRect();
+    m_bErase = false;
 }
 
-bool CWndImpl::PaintWidget(const QRegion& asked, const QPaintDevice* pDevice, const std::function<bool()>& paint,
-                           bool bKeep)
+void CWndImpl::Resized()
+{
+    if (m_pPaint == nullptr)
+        GiveBack();
+    Invalidate(QRect(), true);
+}
+
+void CWndImpl::Keep()
+{
+    if (!m_pWidget)
+        return;
+    const QSize size = m_pWidget->size().expandedTo(QSize(1, 1));
+    if (m_image.size() == size)
+        return;
+    QImage fresh(size, QImage::Format_RGB32);
+    fresh.fill(Qt::white);
+    if (m_image.isNull()) {
+        // What it held before is not known: all of it is invalid.
+        m_rcInvalid = QRect(QPoint(0, 0), m_pWidget->size());
+        m_bErase = true;
+    } else {
+        QPainter(&fresh).drawImage(0, 0, m_image); // resized within a paint: what it held stays
+    }
+    m_image = fresh;
+}
+
+void CWndImpl::GiveBack()
+{
+    if (m_image.isNull())
+        return;
+    const bool large = m_image.sizeInBytes() >= kLargeImageBytes;
+    m_image = QImage();
+    if (large)
+        ::malloc_trim(0);
+}
+
+bool KpWindowClass::PaintClient(CWndImpl* pImpl)
+{
+    if (PaintsThroughMessages(pImpl) && pImpl->m_bRedraw)
+        pImpl->Send(WM_PAINT);
+    return true;
+}
+
+bool CWndImpl::PaintOnto(Paint& one)
+{
+    QPointer<CWndImpl> guard(this);
+    m_pPaint = &one;
+    const bool drew = m_pClass->PaintClient(this);
+    if (guard.isNull())
+        return false;
+    m_pPaint = nullptr;
+    return drew && m_pWidget;
+}
+
+bool CWndImpl::PaintWidget(const QRegion& asked, const QPaintDevice* pDevice)
 {
     if (asked.isEmpty() || !m_pWidget)
         return false;
-    QPointer<CWndImpl> guard(this);
+    const QRect bounds = asked.boundingRect();
+    const bool onStore = pDevice != nullptr && pDevice == StoreDevice(m_pWidget);
+    if (onStore && StorePixels(bounds))
+        return PaintDirect(asked);
+    if (m_pClass->KeepsImage(this) && (onStore || !m_image.isNull()))
+        return PaintKept(bounds);
+    return PaintFresh(bounds, onStore);
+}
+
+bool CWndImpl::PaintDirect(const QRegion& asked)
+{
+    // The toolkit asks for no pixel under an opaque child: each rectangle is painted where it
+    // lies, clipped to it, and shows with the toolkit's paint. One beyond the drawing layer's
+    // bound on a side is refused there (CreateSurfaceDC): its paint draws nothing.
+    GiveBack();
     const QRect bounds = asked.boundingRect();
     // What BeginPaint reports: the invalid area, erased first where the toolkit asks for more (it
     // shows pixels that were covered or never painted).
     Paint one{nullptr, QPoint(), m_rcInvalid | bounds, m_bErase || !m_rcInvalid.contains(bounds)};
-    // Paints onto pixels, whose top-left pixel is the client pixel origin; FALSE when the paint
-    // drew nothing or its handler destroyed the window.
-    const auto send = [&](QImage& pixels, QPoint origin) {
-        one.pPixels = &pixels;
-        one.origin = origin;
-        m_pPaint = &one;
-        const bool drew = paint();
+    Validate();
+    QPointer<CWndImpl> guard(this);
+    bool drew = true;
+    for (const QRect& r : asked) {
+        std::optional<QImage> pixels = StorePixels(r);
+        if (!pixels)
+            continue;
+        one.pPixels = &*pixels;
+        one.origin = r.topLeft();
+        drew = PaintOnto(one) && drew;
         if (guard.isNull() || !m_pWidget)
             return false;
-        m_pPaint = nullptr;
-        return drew;
-    };
-    QBackingStore* store = m_pWidget->backingStore();
-    const bool onStore = pDevice != nullptr && store != nullptr && pDevice == store->paintDevice();
-    if (onStore && StorePixels(bounds)) {
-        // The toolkit asks for no pixel under an opaque child: each rectangle is painted where it
-        // lies, clipped to it, and shows with the toolkit's paint. One beyond the drawing layer's
-        // bound on a side is refused there (CreateSurfaceDC): its paint draws nothing.
-        if (!m_image.isNull()) {
-            const bool large = m_image.sizeInBytes() >= kLargeImageBytes;
-            m_image = QImage();
-            if (large)
-                ::malloc_trim(0);
-        }
-        m_rcInvalid = QRect();
-        m_bErase = false;
-        bool drew = true;
-        for (const QRect& r : asked) {
-            QImage pixels = *StorePixels(r);
-            drew = send(pixels, r.topLeft()) && drew;
-            if (guard.isNull() || !m_pWidget)
-                return false;
-        }
-        return drew;
     }
-    if (bKeep && (onStore || !m_image.isNull())) {
-        if (m_image.isNull()) {
-            m_rcInvalid = QRect(QPoint(0, 0), m_pWidget->size()); // nothing kept yet: the whole window
-            m_bErase = true;
-        }
-        KeptImage();
-        if (!m_rcInvalid.isEmpty()) {
-            one.rcPaint = std::exchange(m_rcInvalid, QRect());
-            one.bErase = std::exchange(m_bErase, false);
-            send(m_image, QPoint(0, 0));
-            if (guard.isNull() || !m_pWidget)
-                return false;
-        }
-        ShowImage(m_pWidget, m_image, QPoint(0, 0), bounds);
-        return true;
+    return drew;
+}
+
+bool CWndImpl::PaintKept(const QRect& bounds)
+{
+    Keep();
+    if (!m_rcInvalid.isEmpty()) {
+        Paint one{&m_image, QPoint(0, 0), m_rcInvalid, m_bErase};
+        Validate();
+        QPointer<CWndImpl> guard(this);
+        PaintOnto(one);
+        if (guard.isNull() || !m_pWidget)
+            return false;
     }
+    ShowImage(m_pWidget, m_image, QPoint(0, 0), bounds);
+    return true;
+}
+
+bool CWndImpl::PaintFresh(const QRect& bounds, bool bOnStore)
+{
     // A picture of its own (a grab), or pixels that take no drawing: a fresh paint of the moment.
     // What is invalid stays so for the window's own pixels, unless these are they.
     QImage fresh(bounds.size(), QImage::Format_RGB32);
     fresh.fill(Qt::white);
-    one.rcPaint = bounds;
-    one.bErase = true;
-    const QRect invalid = onStore ? QRect() : m_rcInvalid;
-    const bool erase = !onStore && m_bErase;
-    const bool drew = send(fresh, bounds.topLeft());
+    Paint one{&fresh, bounds.topLeft(), bounds, true, bOnStore};
+    QPointer<CWndImpl> guard(this);
+    const bool drew = PaintOnto(one);
     if (guard.isNull() || !m_pWidget)
         return false;
-    m_rcInvalid = invalid;
-    m_bErase = erase;
+    if (bOnStore)
+        Validate();
     if (drew)
         ShowImage(m_pWidget, fresh, bounds.topLeft(), bounds);
     return drew;
 }
 
+CDrawSurface* CWndImpl::BeginPaint(PAINTSTRUCT* pPaint)
+{
+    // The toolkit's paint under way, or a WM_PAINT sent outside one: what is invalid, drawn where
+    // the window shows.
+    const QRect r = m_pPaint != nullptr ? m_pPaint->rcPaint : m_rcInvalid;
+    const bool erase = m_pPaint != nullptr ? m_pPaint->bErase : m_bErase;
+    CDrawSurface* surface = OpenSurface(false);
+    if (m_pPaint == nullptr || m_pPaint->bValidates)
+        Validate(); // valid from here on, as BeginPaint makes it
+    pPaint->hdc = nullptr;
+    pPaint->rcPaint = r.isEmpty() ? RECT{0, 0, 0, 0} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    pPaint->fErase = FALSE;
+    if (erase && !r.isEmpty()) {
+        HDC hdc = CreateSurfaceDC(surface, &pPaint->rcPaint);
+        // The erase's default processing is not the paint's: a paint handler that lets the
+        // background be erased the ordinary way still paints the window itself.
+        const bool reached = m_bDefaultReached;
+        const LRESULT erased = Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+        m_bDefaultReached = reached;
+        ::DeleteDC(hdc);
+        pPaint->fErase = erased == 0;
+    }
+    return surface;
+}
+
+CDrawSurface* CWndImpl::OpenSurface(bool bKeep)
+{
+    if (m_pPaint != nullptr)
+        return this;
+    if (!m_image.isNull()) {
+        Keep(); // at the client area's size
+        return this;
+    }
+    // Outside a paint: the pixels that show, as a context on the screen draws.
+    const QRect shown = ShownRect();
+    if (std::optional<QImage> pixels = StorePixels(shown)) {
+        m_shown = std::move(*pixels);
+        m_shownOrigin = shown.topLeft();
+        return this;
+    }
+    // None show. The toolkit draws a control: nowhere. A window that paints through its messages
+    // gets an image of its own, which its next paint onto the toolkit's pixels gives back.
+    if (!bKeep || !m_pClass->PaintsThroughMessages(this))
+        return &NowhereSurface();
+    Keep();
+    return this;
+}
+
+QImage* CWndImpl::GetSurfaceImage()
+{
+    if (m_pPaint != nullptr)
+        return m_pPaint->pPixels;
+    return m_image.isNull() ? &m_shown : &m_image;
+}
+
+QPoint CWndImpl::GetSurfaceOrigin()
+{
+    if (m_pPaint != nullptr)
+        return m_pPaint->origin;
+    return m_image.isNull() ? m_shownOrigin : QPoint(0, 0);
+}
+
 std::optional<QImage> CWndImpl::StorePixels(const QRect& rc) const
 {
     // The window's backing store, where it holds 32-bit pixels at one device pixel per pixel.
-    QBackingStore* store = m_pWidget ? m_pWidget->backingStore() : nullptr;
-    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
-    if (rc.isEmpty() || device == nullptr || device->devType() != QInternal::Image)
+    QPaintDevice* device = rc.isEmpty() ? nullptr : StoreDevice(m_pWidget);
+    if (device == nullptr || device->devType() != QInternal::Image)
         return std::nullopt;
     auto* pixels = static_cast<QImage*>(device);
     const QRect at = rc.translated(m_pWidget->mapTo(m_pWidget->window(), QPoint(0, 0)));
@@ -252,47 +349,6 @@ QRect CWndImpl::ShownRect() const
     for (const QWidget* w = m_pWidget->parentWidget(); w != nullptr && w != top; w = w->parentWidget())
         shown &= QRect(w->mapTo(top, QPoint(0, 0)), w->size());
     return (shown & top->rect()).translated(-m_pWidget->mapTo(top, QPoint(0, 0)));
-}
-
-QImage& CWndImpl::KeptImage()
-{
-    const QSize size = m_pWidget ? m_pWidget->size().expandedTo(QSize(1, 1)) : QSize(1, 1);
-    if (m_image.size() != size) {
-        QImage fresh(size, QImage::Format_RGB32);
-        fresh.fill(Qt::white);
-        if (!m_image.isNull())
-            QPainter(&fresh).drawImage(0, 0, m_image);
-        m_image = fresh;
-    }
-    return m_image;
-}
-
-QImage* CWndImpl::GetSurfaceImage()
-{
-    if (m_pPaint != nullptr) {
-        m_surfaceOrigin = m_pPaint->origin;
-        return m_pPaint->pPixels;
-    }
-    m_surfaceOrigin = QPoint(0, 0);
-    if (m_image.isNull()) {
-        // Outside a paint: the pixels that show, as a context on the screen draws.
-        const QRect shown = ShownRect();
-        if (std::optional<QImage> pixels = StorePixels(shown)) {
-            m_shown = std::move(*pixels);
-            m_surfaceOrigin = shown.topLeft();
-            return &m_shown;
-        }
-        // None show. The toolkit draws a control: nowhere. A window that paints through its
-        // messages gets an image of its own, which its next paint onto the toolkit's pixels gives
-        // back; what it held before is not known, so all of it is invalid.
-        if (!m_pClass->PaintsThroughMessages(this)) {
-            m_surfaceOrigin = kNowhereOrigin;
-            return &Nowhere();
-        }
-        m_rcInvalid = QRect(QPoint(0, 0), m_pWidget ? m_pWidget->size() : QSize());
-        m_bErase = true;
-    }
-    return &KeptImage();
 }
 
 void CWndImpl::OnSurfaceDrawn(const RECT& rc)
@@ -335,8 +391,7 @@ void CWndImpl::SendPaintsLeft()
             Send(WM_PAINT);
         if (guard.isNull() || !IsLive(this))
             return;
-        m_rcInvalid = QRect(); // a handler that painted nothing still validates, as a loop would spin
-        m_bErase = false;
+        Validate(); // a handler that painted nothing still validates, as a loop would spin
     }
     for (CWndImpl* c : Children())
         if (IsLive(c) && c->m_pWidget && !c->m_pWidget->isHidden())

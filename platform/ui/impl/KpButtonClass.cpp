@@ -26,9 +26,13 @@ bool IsCheck(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == 
 
 CWndImpl* ImplOf(QWidget* w) { return KpImplOf(w); }
 
-// Owner-drawn buttons ask their parent to draw them (WM_DRAWITEM), on the pixels the toolkit asks for.
-void PaintOwnerDrawn(QAbstractButton* b, CWndImpl* p, const QRegion& asked, const QPaintDevice* pDevice)
+// Owner-drawn buttons ask their parent to draw them (WM_DRAWITEM), on the pixels of the toolkit's
+// paint under way (CWndImpl::PaintWidget).
+bool DrawOwnerDrawn(CWndImpl* p)
 {
+    auto* b = qobject_cast<QAbstractButton*>(p->m_pWidget.data());
+    if (b == nullptr)
+        return false;
     const RECT rc{0, 0, b->width(), b->height()};
     UINT state = 0;
     if (b->isDown())
@@ -37,17 +41,12 @@ void PaintOwnerDrawn(QAbstractButton* b, CWndImpl* p, const QRegion& asked, cons
         state |= ODS_FOCUS;
     if (!b->isEnabled())
         state |= ODS_DISABLED | ODS_GRAYED;
-    p->PaintWidget(
-        asked, pDevice,
-        [&] {
-            HDC hdc = CreateSurfaceDC(p, nullptr);
-            DRAWITEMSTRUCT dis{ODT_BUTTON, p->m_nID, 0, ODA_DRAWENTIRE, state, p->Handle(), hdc, rc, 0};
-            if (CWndImpl* parent = p->ParentImpl())
-                parent->Send(WM_DRAWITEM, p->m_nID, reinterpret_cast<LPARAM>(&dis));
-            ::DeleteDC(hdc); // the record outlives its destruction until the event loop runs
-            return true;
-        },
-        false);
+    HDC hdc = CreateSurfaceDC(p, nullptr);
+    DRAWITEMSTRUCT dis{ODT_BUTTON, p->m_nID, 0, ODA_DRAWENTIRE, state, p->Handle(), hdc, rc, 0};
+    if (CWndImpl* parent = p->ParentImpl())
+        parent->Send(WM_DRAWITEM, p->m_nID, reinterpret_cast<LPARAM>(&dis));
+    ::DeleteDC(hdc); // the record outlives its destruction until the event loop runs
+    return true;
 }
 
 // Every kind of button widget: drawn by the toolkit with the parent's colours, or by the owner
@@ -63,7 +62,7 @@ protected:
         CWndImpl* p = ImplOf(this);
         if (p != nullptr && Type(p) == BS_OWNERDRAW) {
             QPoint offset;
-            PaintOwnerDrawn(this, p, e->region(), this->redirected(&offset));
+            p->PaintWidget(e->region(), this->redirected(&offset));
             return;
         }
         if (p != nullptr) {
@@ -137,6 +136,8 @@ public:
     CWnd* NewWrapper() const override { return new CButton; }
     const char* Name() const override { return "Button"; }
     bool PaintsThroughMessages(const CWndImpl*) const override { return false; }
+    bool PaintClient(CWndImpl* p) override { return DrawOwnerDrawn(p); }
+    bool KeepsImage(const CWndImpl*) const override { return false; }
 
     QWidget* CreateWidget(DWORD dwStyle, const CString& strText, QWidget* pParent) override
     {

@@ -169,9 +169,7 @@ protected:
         CWndImpl* p = ImplOf(this);
         QPointer<QWidget> guard(this);
         QPoint offset;
-        if (p != nullptr && p->m_pWnd != nullptr &&
-            p->PaintWidget(e->region(), this->redirected(&offset), [p] { return p->SendInput(WM_PAINT, 0, 0); },
-                           false))
+        if (p != nullptr && p->m_pWnd != nullptr && p->PaintWidget(e->region(), this->redirected(&offset)))
             return;
         if (!guard.isNull())
             Base::paintEvent(e);
@@ -200,6 +198,13 @@ public:
         const DWORD t = p->m_dwStyle & SS_TYPEMASK;
         return t == SS_OWNERDRAW || t == SS_BITMAP || t == SS_ICON;
     }
+    // A static of a style the toolkit draws paints afresh through its object's WM_PAINT handler,
+    // or not at all when WM_PAINT reaches the default processing.
+    bool PaintClient(CWndImpl* p) override
+    {
+        return PaintsThroughMessages(p) ? KpWindowClass::PaintClient(p) : p->SendInput(WM_PAINT, 0, 0);
+    }
+    bool KeepsImage(const CWndImpl* p) const override { return PaintsThroughMessages(p); }
 
     QWidget* CreateWidget(DWORD dwStyle, const CString& strText, QWidget* pParent) override
     {

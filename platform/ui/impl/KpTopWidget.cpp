@@ -6,15 +6,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace {
 
 // The refresh rates the screen's own figure is held to.
 constexpr double kMinFrameRate = 30.0;
 constexpr double kMaxFrameRate = 240.0;
-// The most a paint due within a millisecond is waited for, sleeping.
-constexpr qint64 kMaxWaitNs = 1'000'000;
+// How early the clock may deliver a paint that is still taken as on time.
+constexpr qint64 kClockSlackNs = 1'000'000;
 
 qint64 SteadyNs()
 {
@@ -28,11 +27,7 @@ KpTopWidget::KpTopWidget(QWidget* pOwner) : QWidget(pOwner, pOwner != nullptr ? 
 {
     m_clock.setSingleShot(true);
     m_clock.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_clock, &QTimer::timeout, this, [this] {
-        if (const qint64 early = m_nNextPaintNs - SteadyNs(); !m_bSoon && early > 0 && early < kMaxWaitNs)
-            std::this_thread::sleep_for(std::chrono::nanoseconds(early));
-        Paint();
-    });
+    QObject::connect(&m_clock, &QTimer::timeout, this, [this] { Paint(); });
 }
 
 void KpTopWidget::SetMenuBar(QMenuBar* pBar)
@@ -66,8 +61,8 @@ bool KpTopWidget::event(QEvent* e)
     const qint64 now = SteadyNs();
     if (m_bSoon || now >= m_nNextPaintNs)
         Paint();
-    else // the timer counts whole milliseconds: it fires up to one early and waits out the rest
-        m_clock.start(std::chrono::floor<std::chrono::milliseconds>(std::chrono::nanoseconds(m_nNextPaintNs - now)));
+    else // the timer counts whole milliseconds: rounded up, it never fires before the paint is due
+        m_clock.start(std::chrono::ceil<std::chrono::milliseconds>(std::chrono::nanoseconds(m_nNextPaintNs - now)));
     return true;
 }
 
@@ -78,10 +73,11 @@ void KpTopWidget::Paint()
     const QScreen* pScreen = screen();
     const double rate = pScreen != nullptr ? std::clamp(pScreen->refreshRate(), kMinFrameRate, kMaxFrameRate) : 60.0;
     const auto period = static_cast<qint64>(1e9 / rate);
-    // In step with the refreshes while paints keep coming; from now after a pause.
+    // In step with the refreshes while paints keep coming (the clock may come a little early);
+    // from now after a pause.
     const qint64 now = SteadyNs();
     const qint64 late = now - m_nNextPaintNs;
-    m_nNextPaintNs = !m_bSoon && late >= 0 && late < period ? m_nNextPaintNs + period : now + period;
+    m_nNextPaintNs = !m_bSoon && late > -kClockSlackNs && late < period ? m_nNextPaintNs + period : now + period;
     m_bSoon = false;
     QEvent request(QEvent::UpdateRequest);
     m_bPainting = true;

@@ -96,7 +96,12 @@ bool RunUntil(const std::function<bool()>& cond)
 QRgb Shown(CWnd& wnd, int x, int y)
 {
     const QWidget* widget = AfxGetWidget(&wnd);
-    const QPaintDevice* device = widget->backingStore()->paintDevice();
+    QBackingStore* backing = widget->backingStore();
+    // Not asked before the store was first sized: at a device ratio other than 1 the toolkit
+    // would read through a null device.
+    if (backing == nullptr || backing->size().isEmpty())
+        return 0;
+    const QPaintDevice* device = backing->paintDevice();
     if (device == nullptr || device->devType() != QInternal::Image)
         return 0;
     const auto* store = static_cast<const QImage*>(device);
@@ -154,7 +159,7 @@ TEST(CWndPaintTest, ClientContextDrawsOutsideAPaintOnWhatShows)
     QTest::qWait(20);
     EXPECT_TRUE(wnd.log.empty()); // no paint took it away
     EXPECT_EQ(Shown(wnd, 45, 45), 0x00FF00u);
-    EXPECT_TRUE(CWndImpl::FromHandle(wnd.m_hWnd)->m_image.isNull()); // it keeps nothing of its own
+    EXPECT_TRUE(CWndImpl::FromHandle(wnd.m_hWnd)->Kept().isNull()); // it keeps nothing of its own
 
     // A paint of the area paints over it, as on the screen.
     wnd.Invalidate(TRUE);
@@ -179,7 +184,7 @@ TEST(CWndPaintTest, AWindowPaintsOnlyWhereItsChildrenLeaveItOpen)
     parent.UpdateWindow();
     EXPECT_TRUE(parent.log.empty());
     EXPECT_EQ(child.log, (std::vector<std::string>{"erase", "paint"}));
-    EXPECT_TRUE(CWndImpl::FromHandle(parent.m_hWnd)->m_image.isNull());
+    EXPECT_TRUE(CWndImpl::FromHandle(parent.m_hWnd)->Kept().isNull());
 
     // Uncovered, the parent is painted whole: its erase and its square show.
     child.ShowWindow(SW_HIDE);
@@ -230,7 +235,7 @@ TEST(CWndPaintTest, AViewPaintsStraightIntoWhatShowsAndAGrabGetsAPaintOfItsOwn)
     host.ShowWindow(SW_SHOW);
     ASSERT_TRUE(RunUntil([&] { return view->draws >= 1 && Shown(*view, 15, 15) == 0x0000FFu; }));
     EXPECT_EQ(Shown(*view, 50, 50), 0xFF0000u);
-    EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->m_image.isNull()); // it keeps nothing of its own
+    EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->Kept().isNull()); // it keeps nothing of its own
 
     // Drawn on with a client context, the drawing shows; a grab paints the view for its picture.
     {
@@ -262,8 +267,34 @@ TEST(CWndPaintTest, AViewPaintedOutsideTheToolkitsPaintGoesBackToPaintingStraigh
     view->ShowWindow(SW_SHOW);
     ASSERT_TRUE(RunUntil([&] { return view->draws >= 2 && Shown(*view, 15, 15) == 0x0000FFu; }));
     EXPECT_EQ(Shown(*view, 50, 50), 0xFF0000u);
-    EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->m_image.isNull());
+    EXPECT_TRUE(CWndImpl::FromHandle(view->m_hWnd)->Kept().isNull());
     host.DestroyWindow();
+}
+
+TEST(CWndPaintTest, AskingForTheSurfaceChangesNothingAndOpeningAContextWhereNothingShowsKeepsAnImage)
+{
+    CPaintWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    CWndImpl* impl = CWndImpl::FromHandle(wnd.m_hWnd);
+    // Hidden: asked for its pixels, it stays as it was, direct and valid.
+    wnd.ValidateRect(nullptr);
+    impl->GetSurfaceImage();
+    impl->GetSurfaceOrigin();
+    EXPECT_TRUE(impl->Kept().isNull());
+    EXPECT_TRUE(impl->InvalidRect().isEmpty());
+
+    // A context opened on it keeps an image, all of it to be painted; a paint gives it back.
+    {
+        CClientDC dc(&wnd);
+        dc.FillSolidRect(40, 40, 10, 10, RGB(0, 255, 0));
+    }
+    EXPECT_EQ(impl->Kept().size(), QSize(100, 80));
+    EXPECT_EQ(impl->InvalidRect(), QRect(0, 0, 100, 80));
+    wnd.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(RunUntil([&] { return Shown(wnd, 15, 15) == 0xFF0000u; }));
+    EXPECT_TRUE(impl->Kept().isNull());
+    EXPECT_EQ(Shown(wnd, 45, 45), 0x0000FFu);
+    wnd.DestroyWindow();
 }
 
 // Run at a device ratio of 2 (QT_SCALE_FACTOR=2; skipped at 1): the toolkit's pixels take no
@@ -278,7 +309,7 @@ TEST(CWndPaintKeptTest, AWindowKeepsAnImageWhereTheToolkitsPixelsTakeNoDrawing)
     const auto shown = [&](int x, int y) { return Shown(wnd, x, y); };
     ASSERT_TRUE(RunUntil([&] { return shown(15, 15) == 0xFF0000u; }));
     EXPECT_EQ(shown(50, 50), 0x0000FFu);
-    const QImage& kept = CWndImpl::FromHandle(wnd.m_hWnd)->m_image;
+    const QImage& kept = CWndImpl::FromHandle(wnd.m_hWnd)->Kept();
     ASSERT_EQ(kept.size(), QSize(100, 80));
     EXPECT_EQ(At(kept, 15, 15), 0xFF0000u);
 
@@ -294,7 +325,56 @@ TEST(CWndPaintKeptTest, AWindowKeepsAnImageWhereTheToolkitsPixelsTakeNoDrawing)
     // Resized, it is painted whole anew into an image of its new size.
     wnd.MoveWindow(0, 0, 60, 50);
     ASSERT_TRUE(RunUntil([&] { return wnd.log.size() >= 2 && shown(45, 45) == 0x0000FFu; }));
-    EXPECT_EQ(CWndImpl::FromHandle(wnd.m_hWnd)->m_image.size(), QSize(60, 50));
+    EXPECT_EQ(CWndImpl::FromHandle(wnd.m_hWnd)->Kept().size(), QSize(60, 50));
+    wnd.DestroyWindow();
+}
+
+// Run on an X server at device ratios 1.25, 1.5 and 2 (scaled-paint-test.sh; skipped at 1): a
+// window painted, drawn on and grabbed before it is on the screen, as a program's start does,
+// shows its picture enlarged once it is shown, neither cut nor offset.
+TEST(CWndPaintKeptTest, AWindowPaintedBeforeItIsOnTheScreenShowsItsPictureEnlarged)
+{
+    CPaintWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
+    QWidget* widget = AfxGetWidget(&wnd);
+    widget->winId(); // a window of the platform's, not on the screen yet
+    if (widget->devicePixelRatio() == 1.0)
+        GTEST_SKIP() << "needs a device ratio other than 1 (QT_SCALE_FACTOR=2)";
+    wnd.Invalidate(TRUE);
+    wnd.UpdateWindow(); // as the program's start does before its frame shows
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"erase", "paint"}));
+    {
+        CClientDC dc(&wnd);
+        dc.FillSolidRect(60, 20, 20, 20, RGB(0, 255, 0));
+    }
+    const QImage grabbed = widget->grab().toImage();
+    EXPECT_EQ(At(grabbed, 15 * grabbed.devicePixelRatio(), 15 * grabbed.devicePixelRatio()), 0xFF0000u);
+
+    wnd.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(RunUntil([&] { return Shown(wnd, 15, 15) == 0xFF0000u && Shown(wnd, 50, 50) == 0x0000FFu; }));
+    // Every device pixel shows the client pixel it stands for, wherever that pixel's neighbours
+    // share its colour (an edge may round either way).
+    const QImage kept = CWndImpl::FromHandle(wnd.m_hWnd)->Kept();
+    ASSERT_EQ(kept.size(), QSize(100, 80));
+    const auto* store = static_cast<const QImage*>(widget->backingStore()->paintDevice());
+    const double ratio = store->devicePixelRatio();
+    const QRect inside = kept.rect().adjusted(1, 1, -1, -1);
+    int wrong = 0;
+    for (int y = 0; y < store->height() && y < 80 * ratio; ++y)
+        for (int x = 0; x < store->width() && x < 100 * ratio; ++x) {
+            const QPoint p(static_cast<int>((x + 0.5) / ratio), static_cast<int>((y + 0.5) / ratio));
+            if (!inside.contains(p))
+                continue;
+            const QRgb want = At(kept, p.x(), p.y());
+            bool flat = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    flat = flat && At(kept, p.x() + dx, p.y() + dy) == want;
+            if (flat && (store->pixel(x, y) & 0xFFFFFFu) != want)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(At(kept, 70, 30), 0x0000FFu); // the drawing before the show was painted over
     wnd.DestroyWindow();
 }
 

@@ -3,6 +3,7 @@
 #include "online/OnlineSettings.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/sys/ShellOpen.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/MessageBox.h"
 #include "res/HorizontalResources.h"
 #include "res/ResourceIds.h"
@@ -18,6 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,17 +140,63 @@ TEST_F(CHorizontalViewTest, TheNavigationPaneRepaintsTheWholeChartAndNotItself)
     }
 }
 
+// The demo pane, counting its erases (the first step of each paint).
+class CCountedInfoDlg : public CInfoDlg {
+public:
+    BOOL OnEraseBkgnd(CDC* pDC) override
+    {
+        ++erases;
+        return CInfoDlg::OnEraseBkgnd(pDC);
+    }
+    int erases = 0;
+};
+
+// Runs the event loop until cond holds, ten seconds at most; FALSE when it never did.
+bool RunUntil(const std::function<bool()>& cond)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!cond() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return cond();
+}
+
+// Rows top..top+count of a shown window's client area as its window's pixels hold them.
+QImage ShownRows(CWnd* pWnd, int top, int count)
+{
+    const QWidget* widget = AfxGetWidget(pWnd);
+    const QPaintDevice* device = widget->backingStore()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return QImage();
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, top));
+    return static_cast<const QImage*>(device)->copy(QRect(at, QSize(widget->width(), count)));
+}
+
 TEST_F(CHorizontalViewTest, ADemoPaneTallerThanTheDrawingBoundPaintsNothing)
 {
     // The demo pane of a 1280 x 20000 main window gets no pixels: the tiled background of its
-    // erase draws nothing, as does the rest of its paint, and the pane lives on.
+    // erase draws nothing, as does the rest of its paint, and the pane lives on. A pane within
+    // the bound shows the background below its buttons.
     g_ProgramState.m_nHoriInfoDialogId = IDD_HORI_INFO;
-    CViewHost<CInfoDlg> host(313, 20000);
+    CViewHost<CInfoDlg> within(313, 600, new CCountedInfoDlg);
+    within.host.ShowWindow(SW_SHOW);
+    auto* pWithin = static_cast<CCountedInfoDlg*>(within.view);
+    ASSERT_TRUE(RunUntil([&] { return pWithin->erases >= 1; }));
+    const QImage background = ShownRows(pWithin, 400, 200);
+    ASSERT_FALSE(background.isNull());
+    within.host.ShowWindow(SW_HIDE);
+
+    CViewHost<CInfoDlg> host(313, 20000, new CCountedInfoDlg);
+    auto* pPane = static_cast<CCountedInfoDlg*>(host.view);
     CRect rc;
-    host.view->GetClientRect(&rc);
+    pPane->GetClientRect(&rc);
     ASSERT_GT(rc.Height(), kMaxBitmapSide);
-    host.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    EXPECT_TRUE(::IsWindow(host.view->m_hWnd));
+    host.host.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(RunUntil([&] { return pPane->erases >= 1; })); // its first paint, where it shows
+    pPane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_GE(pPane->erases, 2);
+    EXPECT_TRUE(::IsWindow(pPane->m_hWnd));
+    EXPECT_FALSE(ShownRows(pPane, 400, 200) == background) << "the tiled background shows beyond the bound";
     EXPECT_EQ(m_nMessageBoxes, 0);
 }
 

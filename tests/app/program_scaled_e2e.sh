@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# End-to-end run of the real program at a device pixel ratio of 2 (QT_SCALE_FACTOR=2) on a
+# 2560x2048 screen, so that its windows have the sizes they have at 1 on a 1280x1024 one: it
+# starts, shows the intro and the sky, switches modes, animates, opens and closes a dialog, prints
+# the horizontal view to a PDF and leaves through File > Exit with status 0. The charts the program
+# draws itself must show as their own pixels enlarged: every 2x2 block of screen pixels one colour
+# (a picture cut, offset or scaled otherwise breaks the blocks), and a new picture after each change.
+# Every step waits for what it expects, with a generous deadline, never for a fixed time.
+# Exit code 77 (skipped) when Xvfb, xdotool, xwd or python3 is missing.
+set -uo pipefail
+
+program=$(realpath "${1:?program path}")
+. "$(dirname "$0")/e2e_support.sh"
+require_tools Xvfb xdotool xwd python3
+
+xvfb_screen=2560x2048x24
+start_xvfb
+export QT_SCALE_FACTOR=2
+unset QT_SCREEN_SCALE_FACTORS
+# Logical coordinates, as at a ratio of 1, to screen pixels.
+dev() { echo $(($1 * 2)) $(($2 * 2)); }
+at() { xdotool mousemove $(dev "$1" "$2") click 1; }
+
+# Reads a screen shot taken with xwd: for each rectangle (x y w h, screen pixels) a line with a
+# checksum of its pixels, the number of their colours, and a count of 2x2 blocks (from its top left
+# corner) that are not one colour: none, or more than none.
+cat >"$scratch/region.py" <<'PY'
+import array, struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+h = struct.unpack(">25I", data[:100])
+header, bits, stride, order, colours = h[0], h[11], h[12], h[7], h[19]
+if bits != 32 or array.array("I").itemsize != 4:
+    sys.exit("a screen of %d bits a pixel" % bits)
+start = header + colours * 12
+args = list(map(int, sys.argv[2:]))
+for i in range(0, len(args), 4):
+    x, y, w, hgt = args[i:i + 4]
+    rows = [data[start + (y + r) * stride + x * 4:start + (y + r) * stride + (x + w) * 4] for r in range(hgt)]
+    seen, broken = set(), 0
+    for r in range(0, hgt - 1, 2):
+        top = array.array("I", rows[r])
+        seen.update(top[0::2])  # the colours of whole blocks, one pixel of each
+        # A pair of rows holds whole blocks when both are alike and each pixel pair is.
+        broken += w - w // 2 if rows[r] != rows[r + 1] or top[0:w - 1:2] != top[1:w:2] else 0
+    print(zlib.crc32(b"".join(rows)), len(seen), broken)
+PY
+
+# Takes the screen and sets sum, colours and broken for the rectangle given (screen pixels).
+look() {
+  xwd -root -silent >"$scratch/screen.xwd" || fail "no screen shot"
+  read -r sum colours broken < <(python3 "$scratch/region.py" "$scratch/screen.xwd" "$@") ||
+    fail "could not read the screen shot"
+}
+
+# Waits up to 60 s until the condition given holds for the rectangle (after look); fails with the
+# text given otherwise.
+wait_until() {
+  local what=$1 cond=$2
+  shift 2
+  for _ in $(seq 240); do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting: $what"
+    look "$@"
+    eval "$cond" && return 0
+    sleep 0.25
+  done
+  fail "$what (checksum $sum, $colours colours, $broken broken blocks)"
+}
+
+# The charts in screen pixels: beside the left panes (horizontal and heliocentric modes), and
+# above the bottom panes (geocentric mode).
+SIDE="660 120 1840 1800"
+TOP="20 120 2400 1400"
+# A chart that shows: painted (some colours), its own pixels enlarged, and not the picture before.
+shows_anew='[ "$colours" -ge 3 ] && [ "$broken" -eq 0 ] && [ "$sum" != "$before" ]'
+
+start_program $'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
+main=$(wait_window '^Kovra Razarevuzov V' 60)
+[ -n "$main" ] || fail "no main window after 60 s"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$WIDTH" -ge 2400 ] || fail "the main window is ${WIDTH}x$HEIGHT screen pixels, not twice its size"
+
+# The intro: a picture over the whole client area, enlarged.
+before=none
+wait_until "no intro shown" '[ "$colours" -ge 64 ] && [ "$broken" -eq 0 ]' $SIDE
+intro=$sum
+wait_for_sky
+# Once its 3 seconds are over a click gives way to the sky: clicked until it did, below the left
+# panes' buttons, where the sky takes no click.
+for _ in $(seq 120); do
+  at 150 920
+  look $SIDE
+  [ "$sum" != "$intro" ] && [ "$colours" -lt 64 ] && break
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended in the intro"
+  sleep 0.5
+done
+before=$intro
+wait_until "the intro did not give way to the horizontal chart" "$shows_anew" $SIDE
+hori=$sum
+
+# The three views through the toolbar.
+before=$hori
+at 88 36
+wait_until "the heliocentric chart did not show" "$shows_anew" $SIDE
+before=none
+at 52 36
+wait_until "the geocentric chart did not show" '[ "$colours" -ge 3 ] && [ "$broken" -eq 0 ]' $TOP
+look $SIDE
+before=$sum # the geocentric mode's picture there
+at 19 36
+wait_until "the horizontal chart did not come back" "$shows_anew" $SIDE
+
+# Animation: the chart moves, each picture whole and enlarged.
+at 221 107 # Now Animation
+at 181 204 # Faster
+for frame in 1 2 3; do
+  before=$sum
+  wait_until "frame $frame of the animation did not show" "$shows_anew" $SIDE
+done
+at 181 171 # Stop
+
+# A dialog: Config > Preferences shows, painted, and its close box closes it.
+look 20 20 400 80
+menu_before=$sum
+at 92 8
+wait_until "the Config menu did not open" '[ "$sum" != "$menu_before" ]' 20 20 400 80
+at 120 30
+dialog=$(wait_window '^Preferences$' 60)
+[ -n "$dialog" ] || fail "no Preferences dialog"
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+before=none
+wait_until "the Preferences dialog was not painted" '[ "$colours" -ge 8 ]' "$X" "$Y" "$WIDTH" "$HEIGHT"
+close_window "$dialog"
+wait_window_gone '^Preferences$' 30
+
+# Printing: the horizontal pane's Print, then the print dialog's own Print button, retried until
+# the dialog took the click; one page of PDF in the home folder.
+at 273 171
+dialog=$(wait_window '^Print$' 60)
+[ -n "$dialog" ] || fail "no print dialog"
+pdf="$scratch/home/print.pdf"
+for _ in $(seq 60); do
+  [ -s "$pdf" ] && break
+  if xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1; then
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    # The dialog's Print button sits 138 and 24 pixels in from its right and bottom edges.
+    xdotool mousemove $((X + WIDTH - 276)) $((Y + HEIGHT - 48)) click 1
+  fi
+  sleep 1
+done
+for _ in $(seq 300); do
+  [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf" && break
+  sleep 0.2
+done
+[ -s "$pdf" ] && grep -aq '%%EOF' "$pdf" || fail "no PDF printed"
+head -c 5 "$pdf" | grep -q '%PDF-' || fail "the printed file is no PDF"
+[ "$(grep -a -c '/Type /Page$\|/Type /Page[^s]' "$pdf")" -ge 1 ] || fail "the PDF holds no page"
+wait_window_gone '^Print$' 30
+
+# The chart still shows whole after the print; then File > Exit Program.
+wait_until "the horizontal chart was not whole after printing" '[ "$colours" -ge 3 ] && [ "$broken" -eq 0 ]' $SIDE
+look 20 20 400 80
+menu_before=$sum
+at 19 8
+wait_until "the File menu did not open" '[ "$sum" != "$menu_before" ]' 20 20 400 80
+started=$(now_ms)
+at 73 30
+wait_program_end "$started" 60
+[ "$status" -eq 0 ] || fail "exit code $status"
+grep -q 'Sanitizer\|terminate called' "$scratch/program.log" && fail "sanitizer report"
+grep -q '^Data=' "$scratch/config/KovraPlanetarium.ini" || fail "no usage record saved"
+echo "at a device ratio of 2 the program showed the intro and the sky enlarged, switched views, animated," \
+  "opened and closed a dialog, printed a page and exited with 0"
