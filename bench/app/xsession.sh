@@ -15,10 +15,11 @@ cleanup() {
 trap cleanup EXIT
 
 # "auto" (or nothing): Xvfb picks a free display and writes its number. $KP_SCREEN sets the
-# screen (default 1280x1024x24).
+# screen (default 1280x1024x24). -noreset: a server that resets once its last client leaves (the
+# run before) turns a program connecting just then away.
 screen=${KP_SCREEN:-1280x1024x24}
 if [ -z "${display:-}" ] || [ "$display" = auto ]; then
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$screen" -noreset -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   [ -s "$scratch/display" ] || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
@@ -27,7 +28,7 @@ else
   number=${display#:}
   number=${number%%.*}
   if [ ! -e "/tmp/.X11-unix/X$number" ]; then
-    Xvfb "$display" -screen 0 "$screen" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+    Xvfb "$display" -screen 0 "$screen" -noreset -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
       [ -e "/tmp/.X11-unix/X$number" ] && break

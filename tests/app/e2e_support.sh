@@ -19,11 +19,13 @@ chmod 700 "$scratch/runtime"
 fail() { echo "FAIL: $*" >&2; cat "$scratch/program.log" >&2 2>/dev/null; exit 1; }
 
 # Xvfb picks a free display and writes its number; $xvfb_screen sets its screen (default
-# 1280x1024x24), $xvfb_options adds options.
+# 1280x1024x24), $xvfb_options adds options. -noreset: an X server resets when its last client
+# leaves (the program run before, a window search), and a program that connects during the reset
+# is turned away and ends with "no usable display".
 start_xvfb() {
   # shellcheck disable=SC2086
-  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" ${xvfb_options:-} -nolisten tcp 3>"$scratch/display" \
-    2>"$scratch/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -noreset ${xvfb_options:-} -nolisten tcp \
+    3>"$scratch/display" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   # A loaded machine (the sanitizer pass) can take many seconds; an Xvfb that ended will not come.
   for _ in $(seq 600); do

@@ -7,8 +7,7 @@ set -uo pipefail
 tests=${1:?test program path}
 command -v Xvfb >/dev/null || { echo "Xvfb missing: skipped"; exit 77; }
 . "$(dirname "$0")/../../app/e2e_support.sh"
-# -noreset: the resources xrdb sets stay once it disconnects.
-xvfb_options=-noreset
+# The X server never resets (start_xvfb), so the resources xrdb sets stay once it disconnects.
 start_xvfb
 
 failed=0
