@@ -52,12 +52,13 @@ look() {
     fail "could not read the screen shot"
 }
 
-# Waits up to 60 s until the condition given holds for the rectangle (after look); fails with the
-# text given otherwise.
+# Waits up to 60 s by the clock until the condition given holds for the rectangle (after look);
+# fails with the text given otherwise. A look takes seconds on a loaded machine, so the deadline is
+# a time, not a number of looks.
 wait_until() {
-  local what=$1 cond=$2
+  local what=$1 cond=$2 deadline=$((SECONDS + 60))
   shift 2
-  for _ in $(seq 240); do
+  while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting: $what"
     look "$@"
     eval "$cond" && return 0
@@ -65,6 +66,8 @@ wait_until() {
   done
   fail "$what (checksum $sum, $colours colours, $broken broken blocks)"
 }
+# Says which step runs, so that a run cut short by its time limit shows where it stood.
+step() { echo "$(date +%T) $*"; }
 
 # The charts in screen pixels: beside the left panes (horizontal and heliocentric modes), and
 # above the bottom panes (geocentric mode).
@@ -73,6 +76,7 @@ TOP="20 120 2400 1400"
 # A chart that shows: painted (some colours), its own pixels enlarged, and not the picture before.
 shows_anew='[ "$colours" -ge 3 ] && [ "$broken" -eq 0 ] && [ "$sum" != "$before" ]'
 
+step "the start"
 start_program $'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
 main=$(wait_window '^Kovra Razarevuzov V' 60)
 [ -n "$main" ] || fail "no main window after 60 s"
@@ -84,9 +88,11 @@ before=none
 wait_until "no intro shown" '[ "$colours" -ge 64 ] && [ "$broken" -eq 0 ]' $SIDE
 intro=$sum
 wait_for_sky
-# Once its 3 seconds are over a click gives way to the sky: clicked until it did, below the left
-# panes' buttons, where the sky takes no click.
-for _ in $(seq 120); do
+# Once its 3 seconds are over a click gives way to the sky: clicked until it did (for up to 60 s),
+# below the left panes' buttons, where the sky takes no click.
+step "the intro"
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   at 150 920
   look $SIDE
   [ "$sum" != "$intro" ] && [ "$colours" -lt 64 ] && break
@@ -98,6 +104,7 @@ wait_until "the intro did not give way to the horizontal chart" "$shows_anew" $S
 hori=$sum
 
 # The three views through the toolbar.
+step "the three views"
 before=$hori
 at 88 36
 wait_until "the heliocentric chart did not show" "$shows_anew" $SIDE
@@ -110,6 +117,7 @@ at 19 36
 wait_until "the horizontal chart did not come back" "$shows_anew" $SIDE
 
 # Animation: the chart moves, each picture whole and enlarged.
+step "the animation"
 at 221 107 # Now Animation
 at 181 204 # Faster
 for frame in 1 2 3; do
@@ -119,6 +127,7 @@ done
 at 181 171 # Stop
 
 # A dialog: Config > Preferences shows, painted, and its close box closes it.
+step "a dialog"
 look 20 20 400 80
 menu_before=$sum
 at 92 8
@@ -134,6 +143,7 @@ wait_window_gone '^Preferences$' 30
 
 # Printing: the horizontal pane's Print, then the print dialog's own Print button, retried until
 # the dialog took the click; one page of PDF in the home folder.
+step "printing"
 at 273 171
 dialog=$(wait_window '^Print$' 60)
 [ -n "$dialog" ] || fail "no print dialog"
@@ -157,6 +167,7 @@ head -c 5 "$pdf" | grep -q '%PDF-' || fail "the printed file is no PDF"
 wait_window_gone '^Print$' 30
 
 # The chart still shows whole after the print; then File > Exit Program.
+step "the end"
 wait_until "the horizontal chart was not whole after printing" '[ "$colours" -ge 3 ] && [ "$broken" -eq 0 ]' $SIDE
 look 20 20 400 80
 menu_before=$sum
