@@ -6,8 +6,8 @@
 ratio=${ratio:-1}
 pdf="$scratch/home/print.pdf"
 # Logical positions (as at a ratio of 1) of each mode's toolbar button and of its pane's Print.
-declare -A mode_button=([horizontal]="19 36" [geocentric]="42 36" [heliocentric]="65 36")
-declare -A print_button=([horizontal]="273 171" [geocentric]="273 171" [heliocentric]="273 171")
+declare -A mode_button=([horizontal]="19 36" [geocentric]="52 36" [heliocentric]="87 36")
+declare -A print_button=([horizontal]="273 171" [geocentric]="808 940" [heliocentric]="273 171")
 
 click_at() { xdotool mousemove $(($1 * ratio)) $(($2 * ratio)) click 1; }
 

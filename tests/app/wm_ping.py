@@ -31,6 +31,7 @@ class XEvent(ctypes.Union):
 
 
 CLIENT_MESSAGE = 33
+STRUCTURE_NOTIFY = 1 << 17
 SUBSTRUCTURE_NOTIFY = 1 << 19
 PERIOD = 0.05
 
@@ -41,8 +42,9 @@ if not dpy:
 root = x11.XDefaultRootWindow(dpy)
 protocols = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
 ping = x11.XInternAtom(dpy, b"_NET_WM_PING", 0)
-# The answer goes to the root window, to those that watch its children.
-x11.XSelectInput(dpy, root, SUBSTRUCTURE_NOTIFY)
+# The answer goes to the root window, to those that watch it or its children (toolkits differ in
+# which of the two they name).
+x11.XSelectInput(dpy, root, STRUCTURE_NOTIFY | SUBSTRUCTURE_NOTIFY)
 x11.XFlush(dpy)
 
 sent = {}      # timestamp: time sent

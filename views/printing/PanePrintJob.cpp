@@ -7,9 +7,11 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/ui/BackgroundWork.h"
+#include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CFrameCloseHold.h"
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WorkerWait.h"
 
 #include <memory>
 
@@ -130,7 +132,22 @@ void RunPanePrintJob(CView& pane, short nOrientation)
     CPrintInfo info;
     info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
     pane.OnBeginPrinting(&dc, &info);
-    const bool ok = dc.StartPage() > 0;
+    // A white page in the printer's pixels is hundreds of megabytes, and takes seconds to make on
+    // a busy machine: it is made on a worker while the window goes on answering and repainting,
+    // its input held off. The drawing itself stays here, where the drawing objects live.
+    const HWND hPane = pane.m_hWnd;
+    bool ok = false;
+    CCmdTarget waiting; // outlives the pane, should that go meanwhile
+    waiting.BeginWaitCursor();
+    AfxRunWorkWhileDispatching(pane.GetTopLevelParent(), [&ok, hDC = dc.m_hDC] { ok = ::StartPage(hDC) > 0; });
+    waiting.EndWaitCursor();
+    if (hPane != nullptr && !::IsWindow(hPane)) {
+        // The pane went meanwhile (the program's end): nothing is left to draw the page.
+        dc.AbortDoc();
+        dc.DeleteDC();
+        JobRunning() = false;
+        return;
+    }
     if (ok) {
         info.m_nCurPage = 1;
         pane.OnPrint(&dc, &info);
