@@ -70,12 +70,14 @@ bool PageFits(const KpPrintJob& job)
     return qint64(std::max(1, r.width())) * std::max(1, r.height()) * 4 <= kMaxPageBytes;
 }
 
-// A white page image of the given size. A page at 600 dpi is some 140 MB: touched in 4 KiB pages
-// its first fill costs more than drawing and writing the page together, so the buffer asks for
-// huge pages, where the system has them.
-QImage NewWhitePage(int width, int height)
+// A white page image of the given size, or a null one once the job is cancelled. A page at 600 dpi
+// is some 140 MB: touched in 4 KiB pages its first fill costs more than drawing and writing the
+// page together, so the buffer asks for huge pages, where the system has them, and is filled in
+// bands between which a cancel is seen.
+QImage NewWhitePage(int width, int height, const KpPrintCancel& cancel)
 {
     constexpr std::size_t kHugePage = std::size_t(2) * 1024 * 1024;
+    constexpr int kBandRows = 256;
     const std::size_t bytesPerLine = std::size_t(width) * 4;
     const std::size_t bytes = (bytesPerLine * std::size_t(height) + kHugePage - 1) / kHugePage * kHugePage;
     void* pBuffer = std::aligned_alloc(kHugePage, bytes);
@@ -89,7 +91,13 @@ QImage NewWhitePage(int width, int height)
         std::free(pBuffer);
         return QImage();
     }
-    page.fill(0xFFFFFFFFu);
+    // White is every byte set, in RGB32.
+    for (int y = 0; y < height; y += kBandRows) {
+        if (cancel.cancelled)
+            return QImage();
+        const int rows = std::min(kBandRows, height - y);
+        std::memset(static_cast<uchar*>(pBuffer) + bytesPerLine * std::size_t(y), 0xFF, bytesPerLine * std::size_t(rows));
+    }
     return page;
 }
 
@@ -121,7 +129,7 @@ bool OpenOutput(KpPrintJob& job)
 
 // A named pipe's writing end, once a reader has opened the pipe; -1 when the job is cancelled
 // first. Opening it blocking would hold the thread beyond a cancel's reach.
-int OpenWhenRead(const KpPrintJob& job)
+int OpenWhenRead(KpPrintJob& job)
 {
     constexpr int kReaderPollMs = 50;
     while (!job.cancel.cancelled) {
@@ -226,8 +234,13 @@ KpPrintCancel::~KpPrintCancel()
         ::close(wakeFd);
 }
 
-bool KpPrintCancel::Wait(int fd, short events, int timeoutMs) const
+bool KpPrintCancel::Wait(int fd, short events, int timeoutMs)
 {
+    const struct Waiting {
+        std::atomic<int>& count;
+        explicit Waiting(std::atomic<int>& c) : count(c) { ++count; }
+        ~Waiting() { --count; }
+    } waiting(waitsForOutput);
     pollfd fds[2] = {{wakeFd, POLLIN, 0}, {fd, events, 0}};
     while (!cancelled && ::poll(fds, fd >= 0 ? 2 : 1, timeoutMs) < 0 && errno == EINTR) {
     }
@@ -393,7 +406,7 @@ int StartPage(HDC hDC)
     if (!PageFits(*job))
         return SP_ERROR;
     const QRect r = job->PaintRect();
-    job->page = NewWhitePage(std::max(1, r.width()), std::max(1, r.height()));
+    job->page = NewWhitePage(std::max(1, r.width()), std::max(1, r.height()), job->cancel);
     if (job->page.isNull())
         return SP_ERROR;
     kpgdi::SetTarget(hDC, &job->page);
@@ -449,6 +462,12 @@ int AbortDoc(HDC hDC)
     if (job->toPdf)
         DiscardOutput(*job);
     return 1;
+}
+
+BOOL PrinterWaitsForOutput(HDC hDC)
+{
+    const KpPrintJob* job = Job(hDC);
+    return job != nullptr && job->cancel.waitsForOutput > 0;
 }
 
 BOOL CancelDC(HDC hDC)

@@ -39,10 +39,16 @@ pdf_whole() { [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf"; }
 # Prints the mode's page while the main window is pinged; in $file_ms the time from OK to the
 # whole file and in $unanswered_ms the longest time a ping waited meanwhile, both milliseconds.
 measure_print() {
-  rm -f "$pdf" "$scratch/ping.stop" "$scratch/ping.result"
+  rm -f "$pdf" "$scratch/ping.stop" "$scratch/ping.result" "$scratch/ping.result.ready"
   open_print_dialog "$1"
   python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ping.py" "$main" "$scratch/ping.stop" "$scratch/ping.result" &
   local pinger=$!
+  for _ in $(seq 300); do
+    [ -e "$scratch/ping.result.ready" ] && break
+    kill -0 "$pinger" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -e "$scratch/ping.result.ready" ] || fail "the main window answered no ping with the print dialog open"
   press_print
   local deadline=$((ok_ms + 120000))
   until pdf_whole; do

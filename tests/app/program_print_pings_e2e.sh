@@ -14,9 +14,10 @@ program=$(realpath "${1:?program path}")
 . "$(dirname "$0")/e2e_support.sh"
 require_tools Xvfb xdotool python3
 
-# The window's answer may wait for the page's drawing, the one part of a print on the user
-# interface thread; a sanitizer build on a loaded machine draws more slowly.
-bound_ms=${KP_PRINT_PING_BOUND_MS:-1500}
+# The window's answer may wait for the page's drawing, the one part of a print left on the user
+# interface thread: 0.25 s, or where the machine draws more slowly (a sanitizer build on a loaded
+# machine) under a third of the print.
+bound_ms() { local third=$(($1 / 3)); echo $((third > 250 ? third : 250)); }
 setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
 settings="$scratch/config/KovraPlanetarium.ini"
 usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
@@ -43,7 +44,7 @@ for ratio in 1 2; do
     measure_print "$mode"
     echo "ratio $ratio, $mode: the whole file $file_ms ms after OK, the longest unanswered ping" \
       "$unanswered_ms ms ($pings_answered of $pings_sent answered; load $(cut -d' ' -f1 /proc/loadavg))"
-    [ "$unanswered_ms" -le "$bound_ms" ] || fail "a ping waited $unanswered_ms ms in the $mode mode at ratio $ratio"
+    [ "$unanswered_ms" -le "$(bound_ms "$file_ms")" ] || fail "a ping waited $unanswered_ms ms in the $mode mode at ratio $ratio"
   done
   started=$(now_ms)
   close_window "$main"
@@ -99,3 +100,26 @@ open_print_dialog horizontal
 press_print
 sleep 0.3
 close_window "$main"
+# The file dialog's own question, as the file is there: overwrite it.
+prompt=""
+for _ in $(seq 100); do
+  prompt=$(xdotool search --onlyvisible --name '^Print$' 2>/dev/null | grep -vx "$dialog" | head -n1)
+  [ -n "$prompt" ] && break
+  sleep 0.1
+done
+[ -n "$prompt" ] || fail "no question whether to overwrite the file"
+xdotool key alt+y
+sleep 0.3
+close_window "$main"
+box=$(wait_window '^KovraPlanetarium$' 60)
+[ -n "$box" ] || fail "no failure box after a page on a full disk"
+sleep 0.5
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its failure box was answered"
+xdotool key Return
+answered=$(now_ms)
+wait_program_end "$answered" 10
+echo "close box during a failing page: the failure box came, and the program ended $ended_ms ms after its answer" \
+  "with status $status"
+[ "$status" -eq 0 ] || fail "status $status after the close during a failing page"
+echo "the window answered during every print, the session's end kept its bound during a print, and a close" \
+  "during a failing page closed after the failure box"

@@ -1,7 +1,8 @@
 # Pings a window as a window manager does (_NET_WM_PING, which the toolkit answers from its user
 # interface thread) every 50 ms until a stop file appears, and writes to a result file the longest
 # time a ping waited for its answer (a ping still unanswered at the stop counts until then), in
-# milliseconds, then the numbers of pings sent and answered.
+# milliseconds, then the numbers of pings sent and answered. RESULT_FILE.ready appears once the
+# first ping has been answered, for the caller to begin what it measures.
 # Usage: wm_ping.py WINDOW STOP_FILE RESULT_FILE
 import ctypes, ctypes.util, os, select, sys, time
 
@@ -71,6 +72,8 @@ while not os.path.exists(stop_file):
         event = XEvent()
         x11.XNextEvent(dpy, ctypes.byref(event))
         if event.type == CLIENT_MESSAGE and event.xclient.data[0] == ping:
+            if not answered:
+                open(result_file + ".ready", "w").close()
             answered.setdefault(event.xclient.data[1] & 0xFFFFFFFF, time.monotonic())
 end = time.monotonic()
 longest = max((answered.get(stamp, end) - at for stamp, at in sent.items()), default=0.0)

@@ -10,10 +10,13 @@
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CFrameCloseHold.h"
 #include "platform/ui/CPrintDialog.h"
+#include "platform/ui/CSessionEnd.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WorkerWait.h"
 
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -53,8 +56,8 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
             ::AbortDoc(pOut->hDC);
     };
     work.fnStop = [pOut] { ::CancelDC(pOut->hDC); };
-    // A close of the frame lets the page finish within a bound, not forever (a pipe nobody reads).
-    work.fnEndSoon = [pOut] { return pOut->pHold->CloseAsked() ? TRUE : FALSE; };
+    // A close of the frame waits for the page, but not for a pipe that nobody reads.
+    work.fnEndSoon = [pOut] { return pOut->pHold->CloseAsked() && ::PrinterWaitsForOutput(pOut->hDC) ? TRUE : FALSE; };
     work.fnDone = [pOut](bool bStopped) {
         ::DeleteDC(pOut->hDC);
         pOut->hDC = nullptr;
@@ -74,6 +77,21 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         if (!out.bOk)
             ReportFailure();
     }
+}
+
+// A thread for work on the page that the program's end or the waiting window's close cancels.
+AfxWorkThread CancellingThread(HDC hDC)
+{
+    auto pThread = std::make_shared<std::thread>();
+    return AfxWorkThread{[pThread](std::function<void()> fnBody) {
+                             try {
+                                 *pThread = std::thread(std::move(fnBody));
+                             } catch (const std::system_error&) {
+                                 return false;
+                             }
+                             return true;
+                         },
+                         [hDC] { ::CancelDC(hDC); }, [pThread] { pThread->join(); }};
 }
 
 } // namespace
@@ -139,10 +157,11 @@ void RunPanePrintJob(CView& pane, short nOrientation)
     bool ok = false;
     CCmdTarget waiting; // outlives the pane, should that go meanwhile
     waiting.BeginWaitCursor();
-    AfxRunWorkWhileDispatching(pane.GetTopLevelParent(), [&ok, hDC = dc.m_hDC] { ok = ::StartPage(hDC) > 0; });
+    AfxRunWorkWhileDispatching(pane.GetTopLevelParent(), [&ok, hDC = dc.m_hDC] { ok = ::StartPage(hDC) > 0; },
+                               CancellingThread(dc.m_hDC));
     waiting.EndWaitCursor();
-    if (hPane != nullptr && !::IsWindow(hPane)) {
-        // The pane went meanwhile (the program's end): nothing is left to draw the page.
+    if (CSessionEnd::IsEnding() || (hPane != nullptr && !::IsWindow(hPane))) {
+        // The program ends: the page is given up, and nobody is left to be told.
         dc.AbortDoc();
         dc.DeleteDC();
         JobRunning() = false;

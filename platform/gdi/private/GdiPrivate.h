@@ -123,9 +123,10 @@ struct KpPrintCancel {
 
     /// Waits until fd is ready for events (POLLOUT), a cancel comes, or timeoutMs passes (-1: no
     /// limit); false once cancelled.
-    bool Wait(int fd, short events, int timeoutMs) const;
+    bool Wait(int fd, short events, int timeoutMs);
 
     std::atomic<bool> cancelled{false};
+    std::atomic<int> waitsForOutput{0}; // a writer waits for its output to take data
     int wakeFd = -1;
     bool outputOpened = false; // set by StartDoc, before the writing may move to another thread
     std::mutex mutex; // the file's fate: finished whole, or cancelled and removed
@@ -137,14 +138,14 @@ struct KpPrintCancel {
 // pipe that takes no more data, and give up when the job is cancelled.
 class KpCheckedFile : public QFile {
 public:
-    explicit KpCheckedFile(const KpPrintCancel& cancel) : m_cancel(cancel) {}
+    explicit KpCheckedFile(KpPrintCancel& cancel) : m_cancel(cancel) {}
     bool WriteFailed() const { return m_bWriteFailed; }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override;
 
 private:
-    const KpPrintCancel& m_cancel;
+    KpPrintCancel& m_cancel;
     bool m_bWriteFailed = false;
 };
 
