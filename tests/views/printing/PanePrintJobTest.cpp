@@ -331,6 +331,7 @@ TEST_F(PanePrintJobTest, ThePageIsWrittenWhileTheWindowAnswersAndASecondPrintSta
     EXPECT_EQ(pCursor != nullptr ? pCursor->shape() : Qt::ArrowCursor, Qt::BusyCursor);
 
     // A second Print while the page is written: no dialog, no page.
+    Answer(IDOK, dir.filePath("second.pdf"), DMORIENT_PORTRAIT);
     CRecordingPane second;
     RunPanePrintJob(second, DMORIENT_PORTRAIT);
     EXPECT_EQ(dialogs, 1);
