@@ -96,7 +96,8 @@ QImage NewWhitePage(int width, int height, const KpPrintCancel& cancel)
         if (cancel.cancelled)
             return QImage();
         const int rows = std::min(kBandRows, height - y);
-        std::memset(static_cast<uchar*>(pBuffer) + bytesPerLine * std::size_t(y), 0xFF, bytesPerLine * std::size_t(rows));
+        std::memset(static_cast<uchar*>(pBuffer) + bytesPerLine * std::size_t(y), 0xFF,
+                    bytesPerLine * std::size_t(rows));
     }
     return page;
 }
@@ -180,8 +181,8 @@ bool BeginPainting(KpPrintJob& job)
             job.outputFd = OpenWhenRead(job);
         }
         job.pdfFile = std::make_unique<KpCheckedFile>(job.cancel);
-        if (job.outputFd >= 0 &&
-            job.pdfFile->open(job.outputFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (job.outputFd >= 0 && job.pdfFile->open(job.outputFd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                                   QFileDevice::AutoCloseHandle)) {
             job.outputFd = -1;
             job.pdfWriter = std::make_unique<QPdfWriter>(job.pdfFile.get());
             job.pdfWriter->setPageLayout(job.printer->pageLayout());

@@ -64,10 +64,11 @@ private:
             if (connection == nullptr)
                 return xcb_atom_t(XCB_ATOM_NONE);
             constexpr const char* kName = "WM_DELETE_WINDOW";
-            const xcb_intern_atom_cookie_t cookie =
-                xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(kName)), kName);
-            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-                xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+            const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 1,
+                                                                    static_cast<uint16_t>(std::strlen(kName)), kName);
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(connection,
+                                                                                                       cookie, nullptr),
+                                                                                 &std::free);
             return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         }();
         return atom;

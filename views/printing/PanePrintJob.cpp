@@ -157,8 +157,8 @@ void RunPanePrintJob(CView& pane, short nOrientation)
     bool ok = false;
     CCmdTarget waiting; // outlives the pane, should that go meanwhile
     waiting.BeginWaitCursor();
-    AfxRunWorkWhileDispatching(pane.GetTopLevelParent(), [&ok, hDC = dc.m_hDC] { ok = ::StartPage(hDC) > 0; },
-                               CancellingThread(dc.m_hDC));
+    AfxRunWorkWhileDispatching(
+        pane.GetTopLevelParent(), [&ok, hDC = dc.m_hDC] { ok = ::StartPage(hDC) > 0; }, CancellingThread(dc.m_hDC));
     waiting.EndWaitCursor();
     if (CSessionEnd::IsEnding() || (hPane != nullptr && !::IsWindow(hPane))) {
         // The program ends: the page is given up, and nobody is left to be told.

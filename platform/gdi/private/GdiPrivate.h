@@ -129,7 +129,7 @@ struct KpPrintCancel {
     std::atomic<int> waitsForOutput{0}; // a writer waits for its output to take data
     int wakeFd = -1;
     bool outputOpened = false; // set by StartDoc, before the writing may move to another thread
-    std::mutex mutex; // the file's fate: finished whole, or cancelled and removed
+    std::mutex mutex;          // the file's fate: finished whole, or cancelled and removed
     bool finished = false;
 };
 

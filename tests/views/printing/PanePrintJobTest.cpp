@@ -212,6 +212,32 @@ protected:
         });
     }
 
+    // Prints the pane's page, of pixels that do not compress, to the reader's pipe; the call must
+    // return without waiting for the reader.
+    void PrintToPipe(CRecordingPane& pane, const QString& path, const CPipeReader& reader)
+    {
+        Answer(IDOK, path, DMORIENT_PORTRAIT);
+        pane.noisy = true;
+        RunPanePrintJob(pane, DMORIENT_PORTRAIT);
+        EXPECT_FALSE(reader.TimedOut()) << "the call waited for the page's reader";
+    }
+
+    // Runs the check once with a pipe that has a reader (opened, reading nothing until told) and
+    // once with a pipe that has none, each case named.
+    void ForEachPipe(const char* withReader, const char* withoutReader,
+                     const std::function<void(const QString& path, CPipeReader& reader, bool bReader)>& check)
+    {
+        for (const bool bReader : {true, false}) {
+            const char* name = bReader ? withReader : withoutReader;
+            SCOPED_TRACE(name);
+            messages.clear();
+            const QString path = dir.filePath(QString::fromUtf8(name) + ".pdf");
+            CPipeReader reader(path, bReader);
+            ASSERT_TRUE(reader.ok);
+            check(path, reader, bReader);
+        }
+    }
+
     QTemporaryDir dir;
     std::vector<std::string> messages;
     DWORD flags = 0;
@@ -321,12 +347,9 @@ TEST_F(PanePrintJobTest, ThePageIsWrittenWhileTheWindowAnswersAndASecondPrintSta
     const QString path = dir.filePath("pipe.pdf");
     CPipeReader reader(path, true);
     ASSERT_TRUE(reader.ok);
-    Answer(IDOK, path, DMORIENT_PORTRAIT);
     CRecordingPane pane;
-    pane.noisy = true;
-    RunPanePrintJob(pane, DMORIENT_PORTRAIT);
+    PrintToPipe(pane, path, reader);
     EXPECT_EQ(pane.calls, (std::vector<std::string>{"begin", "print", "end"}));
-    EXPECT_FALSE(reader.TimedOut()) << "the call waited for the page's reader";
     const QCursor* pCursor = QApplication::overrideCursor();
     EXPECT_EQ(pCursor != nullptr ? pCursor->shape() : Qt::ArrowCursor, Qt::BusyCursor);
 
@@ -351,72 +374,48 @@ TEST_F(PanePrintJobTest, ThePageIsWrittenWhileTheWindowAnswersAndASecondPrintSta
 
 TEST_F(PanePrintJobTest, TheExitStopsAPageBeingWrittenAndItsFileIsNotWhole)
 {
-    struct Case {
-        const char* name;
-        bool bReader; // a reader that takes nothing, or none at all
-    };
-    const Case cases[] = {{"a reader that does not read", true}, {"a pipe without a reader", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        messages.clear();
-        const QString path = dir.filePath(QString::fromUtf8(c.name) + ".pdf");
-        CPipeReader reader(path, c.bReader);
-        ASSERT_TRUE(reader.ok);
-        Answer(IDOK, path, DMORIENT_PORTRAIT);
-        CRecordingPane pane;
-        pane.noisy = true;
-        RunPanePrintJob(pane, DMORIENT_PORTRAIT);
-        EXPECT_FALSE(reader.TimedOut()) << "the call waited for the page's reader";
+    ForEachPipe("a reader that does not read", "a pipe without a reader",
+                [&](const QString& path, CPipeReader& reader, bool) {
+                    CRecordingPane pane;
+                    PrintToPipe(pane, path, reader);
 
-        AfxStopBackgroundWork(); // what the exit does
-        EXPECT_FALSE(AfxBackgroundWorkRunning());
-        reader.Read();
-        ASSERT_TRUE(DispatchUntil([&] { return reader.Done(); }));
-        EXPECT_FALSE(reader.TimedOut());
-        EXPECT_FALSE(reader.Bytes().contains("%%EOF"));
-        EXPECT_TRUE(messages.empty()) << "nobody is left to answer a box at the exit";
-        struct stat st {};
-        EXPECT_EQ(::lstat(path.toUtf8().constData(), &st), 0) << "the pipe is the reader's, and stays";
-    }
+                    AfxStopBackgroundWork(); // what the exit does
+                    EXPECT_FALSE(AfxBackgroundWorkRunning());
+                    reader.Read();
+                    ASSERT_TRUE(DispatchUntil([&] { return reader.Done(); }));
+                    EXPECT_FALSE(reader.TimedOut());
+                    EXPECT_FALSE(reader.Bytes().contains("%%EOF"));
+                    EXPECT_TRUE(messages.empty()) << "nobody is left to answer a box at the exit";
+                    struct stat st {};
+                    EXPECT_EQ(::lstat(path.toUtf8().constData(), &st), 0) << "the pipe is the reader's, and stays";
+                });
 }
 
 TEST_F(PanePrintJobTest, ACloseDuringThePageClosesTheFrameAfterThePageEnds)
 {
     // The close box is pressed while the page is written: a page that fails shows its box, then
     // the frame closes; a page whose pipe nobody opens is given up after a grace, and fails.
-    struct Case {
-        const char* name;
-        bool bReader; // a reader that goes away, or none at all
-    };
-    const Case cases[] = {{"the reader goes away", true}, {"nobody opens the pipe", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        messages.clear();
-        const QString path = dir.filePath(QString::fromUtf8(c.name) + ".pdf");
-        CPipeReader reader(path, c.bReader);
-        ASSERT_TRUE(reader.ok);
-        CFrameWithPane window;
-        ASSERT_TRUE(window.ok);
-        window.pPane->noisy = true;
-        bool bFrameAtBox = false;
-        AfxSetMessageBoxHook([&](CWnd*, const CString& text, const CString&, UINT) {
-            messages.emplace_back(static_cast<LPCTSTR>(text));
-            bFrameAtBox = ::IsWindow(window.hFrame);
-            return IDOK;
-        });
-        Answer(IDOK, path, DMORIENT_PORTRAIT);
-        RunPanePrintJob(*window.pPane, DMORIENT_PORTRAIT);
-        EXPECT_FALSE(reader.TimedOut()) << "the call waited for the page's reader";
+    ForEachPipe("the reader goes away", "nobody opens the pipe",
+                [&](const QString& path, CPipeReader& reader, bool bReader) {
+                    CFrameWithPane window;
+                    ASSERT_TRUE(window.ok);
+                    bool bFrameAtBox = false;
+                    AfxSetMessageBoxHook([&](CWnd*, const CString& text, const CString&, UINT) {
+                        messages.emplace_back(static_cast<LPCTSTR>(text));
+                        bFrameAtBox = ::IsWindow(window.hFrame);
+                        return IDOK;
+                    });
+                    PrintToPipe(*window.pPane, path, reader);
 
-        window.CloseBox();
-        QCoreApplication::sendPostedEvents();
-        EXPECT_TRUE(::IsWindow(window.hFrame)) << "the frame closed before its page ended";
-        if (c.bReader)
-            reader.Close();
-        ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame); }));
-        EXPECT_FALSE(AfxBackgroundWorkRunning());
-        EXPECT_EQ(messages, (std::vector<std::string>{"The page could not be printed."}));
-        EXPECT_TRUE(bFrameAtBox);
-        EXPECT_FALSE(reader.TimedOut());
-    }
+                    window.CloseBox();
+                    QCoreApplication::sendPostedEvents();
+                    EXPECT_TRUE(::IsWindow(window.hFrame)) << "the frame closed before its page ended";
+                    if (bReader)
+                        reader.Close();
+                    ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame); }));
+                    EXPECT_FALSE(AfxBackgroundWorkRunning());
+                    EXPECT_EQ(messages, (std::vector<std::string>{"The page could not be printed."}));
+                    EXPECT_TRUE(bFrameAtBox);
+                    EXPECT_FALSE(reader.TimedOut());
+                });
 }
