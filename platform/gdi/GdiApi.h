@@ -34,6 +34,13 @@ int StartPage(HDC hDC);
 int EndPage(HDC hDC);
 int EndDoc(HDC hDC);
 int AbortDoc(HDC hDC);
+/// Stops a printer context's document from any thread, while another thread ends its page or
+/// document: what that thread waits on (a pipe's reader) gives up, what follows fails, and a PDF
+/// file not yet whole is removed at once. The context stays for its own thread to delete.
+BOOL CancelDC(HDC hDC);
+/// Whether the thread ending a printer context's page or document waits for its output to take
+/// data (a named pipe that nobody opens or reads); may be asked from any thread.
+BOOL PrinterWaitsForOutput(HDC hDC);
 COLORREF SetBkColor(HDC hDC, COLORREF crColor);
 COLORREF SetTextColor(HDC hDC, COLORREF crColor);
 int SetBkMode(HDC hDC, int nMode);

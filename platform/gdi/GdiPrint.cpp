@@ -1,5 +1,7 @@
 // Printer contexts over QPrinter: each page is drawn into an image of the printable area in the
 // printer's device pixels, by the same rules as the screen, and goes to the printer at EndPage.
+// A PDF file is opened without waiting at StartDoc; what follows the drawing (EndPage, EndDoc) may
+// run on another thread, which CancelDC stops from the drawing's thread.
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CDrawSurface.h"
@@ -13,13 +15,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -62,12 +70,14 @@ bool PageFits(const KpPrintJob& job)
     return qint64(std::max(1, r.width())) * std::max(1, r.height()) * 4 <= kMaxPageBytes;
 }
 
-// A white page image of the given size. A page at 600 dpi is some 140 MB: touched in 4 KiB pages
-// its first fill costs more than drawing and writing the page together, so the buffer asks for
-// huge pages, where the system has them.
-QImage NewWhitePage(int width, int height)
+// A white page image of the given size, or a null one once the job is cancelled. A page at 600 dpi
+// is some 140 MB: touched in 4 KiB pages its first fill costs more than drawing and writing the
+// page together, so the buffer asks for huge pages, where the system has them, and is filled in
+// bands between which a cancel is seen.
+QImage NewWhitePage(int width, int height, const KpPrintCancel& cancel)
 {
     constexpr std::size_t kHugePage = std::size_t(2) * 1024 * 1024;
+    constexpr int kBandRows = 256;
     const std::size_t bytesPerLine = std::size_t(width) * 4;
     const std::size_t bytes = (bytesPerLine * std::size_t(height) + kHugePage - 1) / kHugePage * kHugePage;
     void* pBuffer = std::aligned_alloc(kHugePage, bytes);
@@ -81,8 +91,55 @@ QImage NewWhitePage(int width, int height)
         std::free(pBuffer);
         return QImage();
     }
-    page.fill(0xFFFFFFFFu);
+    // White is every byte set, in RGB32.
+    for (int y = 0; y < height; y += kBandRows) {
+        if (cancel.cancelled)
+            return QImage();
+        const int rows = std::min(kBandRows, height - y);
+        std::memset(static_cast<uchar*>(pBuffer) + bytesPerLine * std::size_t(y), 0xFF,
+                    bytesPerLine * std::size_t(rows));
+    }
     return page;
+}
+
+// Removes the PDF file of a job that did not finish it, once; a named pipe stays, as it is the
+// reader's, not ours.
+void DiscardOutput(KpPrintJob& job)
+{
+    const std::lock_guard lock(job.cancel.mutex);
+    if (job.cancel.finished)
+        return;
+    job.cancel.finished = true;
+    struct stat st {};
+    if (::lstat(job.outputFile.c_str(), &st) == 0 && !S_ISFIFO(st.st_mode))
+        std::remove(job.outputFile.c_str());
+}
+
+// Opens the PDF file without waiting; a named pipe that has no reader yet is opened later, by the
+// writing (OpenWhenRead).
+bool OpenOutput(KpPrintJob& job)
+{
+    const int fd = ::open(job.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        job.openLater = errno == ENXIO;
+        return job.openLater;
+    }
+    job.outputFd = fd;
+    return true;
+}
+
+// A named pipe's writing end, once a reader has opened the pipe; -1 when the job is cancelled
+// first. Opening it blocking would hold the thread beyond a cancel's reach.
+int OpenWhenRead(KpPrintJob& job)
+{
+    constexpr int kReaderPollMs = 50;
+    while (!job.cancel.cancelled) {
+        const int fd = ::open(job.outputFile.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 || errno != ENXIO)
+            return fd;
+        job.cancel.Wait(-1, 0, kReaderPollMs);
+    }
+    return -1;
 }
 
 // Whether everything given to the PDF file so far reached it.
@@ -100,9 +157,15 @@ bool FinishPdf(KpPrintJob& job, bool ok)
     // A device in the file's place cannot sync (EINVAL); its writes were checked already.
     ok = ok && PdfWritten(job) && job.pdfFile->flush() && (::fsync(job.pdfFile->handle()) == 0 || errno == EINVAL);
     job.pdfFile->close();
-    ok = ok && PdfWritten(job);
+    ok = ok && PdfWritten(job) && !job.cancel.cancelled;
+    if (ok) {
+        // A cancel that comes now finds the file whole and leaves it.
+        const std::lock_guard lock(job.cancel.mutex);
+        ok = !job.cancel.cancelled;
+        job.cancel.finished = ok;
+    }
     if (!ok)
-        std::remove(job.outputFile.c_str());
+        DiscardOutput(job);
     job.pdfWriter.reset();
     job.pdfFile.reset();
     return ok;
@@ -113,8 +176,14 @@ bool BeginPainting(KpPrintJob& job)
 {
     job.painter = std::make_unique<QPainter>();
     if (job.toPdf) {
-        job.pdfFile = std::make_unique<KpCheckedFile>(QString::fromUtf8(job.outputFile.c_str()));
-        if (job.pdfFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        if (job.openLater) {
+            job.openLater = false;
+            job.outputFd = OpenWhenRead(job);
+        }
+        job.pdfFile = std::make_unique<KpCheckedFile>(job.cancel);
+        if (job.outputFd >= 0 && job.pdfFile->open(job.outputFd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                                   QFileDevice::AutoCloseHandle)) {
+            job.outputFd = -1;
             job.pdfWriter = std::make_unique<QPdfWriter>(job.pdfFile.get());
             job.pdfWriter->setPageLayout(job.printer->pageLayout());
             job.pdfWriter->setResolution(job.dpi);
@@ -126,6 +195,7 @@ bool BeginPainting(KpPrintJob& job)
             return false;
         }
         job.pdfFile.reset();
+        DiscardOutput(job);
     } else if (job.painter->begin(job.printer.get()) && job.printer->printerState() != QPrinter::Error) {
         return true;
     }
@@ -146,6 +216,8 @@ void AbortPainting(KpPrintJob& job)
     if (job.toPdf) {
         if (job.pdfFile)
             FinishPdf(job, false);
+        else
+            DiscardOutput(job);
     } else if (job.painter && job.painter->isActive()) {
         job.printer->abort();
         job.painter->end();
@@ -154,6 +226,63 @@ void AbortPainting(KpPrintJob& job)
 }
 
 } // namespace
+
+KpPrintCancel::KpPrintCancel() : wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+KpPrintCancel::~KpPrintCancel()
+{
+    if (wakeFd >= 0)
+        ::close(wakeFd);
+}
+
+bool KpPrintCancel::Wait(int fd, short events, int timeoutMs)
+{
+    const struct Waiting {
+        std::atomic<int>& count;
+        explicit Waiting(std::atomic<int>& c) : count(c) { ++count; }
+        ~Waiting() { --count; }
+    } waiting(waitsForOutput);
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {fd, events, 0}};
+    while (!cancelled && ::poll(fds, fd >= 0 ? 2 : 1, timeoutMs) < 0 && errno == EINTR) {
+    }
+    return !cancelled;
+}
+
+qint64 KpCheckedFile::writeData(const char* data, qint64 len)
+{
+    // A pipe whose reader went away fails the write; its signal, which would end the program, is
+    // held off for this thread and taken back.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    qint64 done = 0;
+    bool bBrokenPipe = false;
+    while (done < len && !m_cancel.cancelled) {
+        const ssize_t n = ::write(handle(), data + done, static_cast<size_t>(len - done));
+        bBrokenPipe = bBrokenPipe || (n < 0 && errno == EPIPE);
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EAGAIN)
+            m_cancel.Wait(handle(), POLLOUT, -1); // a pipe whose reader has not caught up
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    if (bBrokenPipe && !sigismember(&previous, SIGPIPE)) {
+        const timespec noWait{};
+        sigtimedwait(&pipeSignal, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    m_bWriteFailed = m_bWriteFailed || done != len;
+    return done > 0 ? done : -1;
+}
+
+KpPrintJob::~KpPrintJob()
+{
+    if (outputFd >= 0)
+        ::close(outputFd);
+}
 
 namespace kpgdi {
 
@@ -263,8 +392,9 @@ int StartDoc(HDC hDC, const DOCINFO* lpDocInfo)
     if (lpDocInfo && lpDocInfo->lpszDocName)
         job->printer->setDocName(QString::fromUtf8(lpDocInfo->lpszDocName));
     // A PDF file is opened now, so a path that cannot be written stops the job before any page.
-    if (job->toPdf && !BeginPainting(*job))
+    if (job->toPdf && !OpenOutput(*job))
         return SP_ERROR;
+    job->cancel.outputOpened = job->toPdf;
     job->docStarted = true;
     return 1;
 }
@@ -277,7 +407,7 @@ int StartPage(HDC hDC)
     if (!PageFits(*job))
         return SP_ERROR;
     const QRect r = job->PaintRect();
-    job->page = NewWhitePage(std::max(1, r.width()), std::max(1, r.height()));
+    job->page = NewWhitePage(std::max(1, r.width()), std::max(1, r.height()), job->cancel);
     if (job->page.isNull())
         return SP_ERROR;
     kpgdi::SetTarget(hDC, &job->page);
@@ -292,8 +422,8 @@ int EndPage(HDC hDC)
         return SP_ERROR;
     job->pageOpen = false;
     hDC->target = nullptr;
-    bool ok = true;
-    if (!job->painter)
+    bool ok = !job->cancel.cancelled;
+    if (ok && !job->painter)
         ok = BeginPainting(*job);
     else if (job->pagesDone > 0)
         ok = job->pdfWriter ? job->pdfWriter->newPage() : job->printer->newPage();
@@ -331,8 +461,28 @@ int AbortDoc(HDC hDC)
     AbortPainting(*job);
     job->docStarted = false;
     if (job->toPdf)
-        std::remove(job->outputFile.c_str());
+        DiscardOutput(*job);
     return 1;
+}
+
+BOOL PrinterWaitsForOutput(HDC hDC)
+{
+    const KpPrintJob* job = Job(hDC);
+    return job != nullptr && job->cancel.waitsForOutput > 0;
+}
+
+BOOL CancelDC(HDC hDC)
+{
+    KpPrintJob* job = Job(hDC);
+    if (!job)
+        return FALSE;
+    job->cancel.cancelled = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(job->cancel.wakeFd, &one, sizeof one);
+    // The writing may be past reach of the cancel (a page being compressed): its file goes now.
+    if (job->toPdf && job->cancel.outputOpened)
+        DiscardOutput(*job);
+    return TRUE;
 }
 
 int CDC::StartDoc(const DOCINFO* lpDocInfo) { return ::StartDoc(m_hDC, lpDocInfo); }

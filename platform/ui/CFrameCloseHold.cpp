@@ -1,7 +1,22 @@
 #include "platform/ui/CFrameCloseHold.h"
 
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/impl/KpFrameData.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -12,20 +27,92 @@ CFrameWnd* FrameOf(HWND hWnd)
     return p != nullptr && p->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(p) : nullptr;
 }
 
+// The window manager's close request (WM_DELETE_WINDOW) reaches a window that a modal window
+// blocks, and the toolkit drops it there before the frame sees it. It is noted here for the held
+// frames that keep blocked closes, to be carried out when their last hold ends.
+class CBlockedCloseWatch : public QAbstractNativeEventFilter {
+public:
+    std::vector<HWND> frames; // one entry per hold
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (client->format != 32 || client->data.data32[0] != DeleteAtom())
+            return false;
+        for (HWND hFrame : frames) {
+            CFrameWnd* pFrame = FrameOf(hFrame);
+            const QWidget* top = pFrame != nullptr ? AfxGetTopWidget(pFrame) : nullptr;
+            const QWindow* window = top != nullptr ? top->windowHandle() : nullptr;
+            if (window != nullptr && window->winId() == client->window && QGuiApplication::modalWindow() != nullptr &&
+                QGuiApplication::modalWindow() != window)
+                pFrame->FrameData()->closeAsked = true;
+        }
+        return false; // the toolkit goes on as it would
+    }
+
+private:
+    static xcb_atom_t DeleteAtom()
+    {
+        static xcb_atom_t atom = [] {
+            auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+            xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+            if (connection == nullptr)
+                return xcb_atom_t(XCB_ATOM_NONE);
+            constexpr const char* kName = "WM_DELETE_WINDOW";
+            const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 1,
+                                                                    static_cast<uint16_t>(std::strlen(kName)), kName);
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(connection,
+                                                                                                       cookie, nullptr),
+                                                                                 &std::free);
+            return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }();
+        return atom;
+    }
+};
+
+CBlockedCloseWatch& Watch()
+{
+    static CBlockedCloseWatch watch;
+    return watch;
+}
+
 } // namespace
 
-CFrameCloseHold::CFrameCloseHold(const CWnd& wnd)
+CFrameCloseHold::CFrameCloseHold(const CWnd& wnd, bool bKeepBlockedCloses)
 {
     if (wnd.m_hWnd == nullptr)
         return;
     if (CFrameWnd* pFrame = FrameOf(wnd.GetTopLevelParent()->m_hWnd)) {
         m_hFrame = pFrame->m_hWnd;
         ++pFrame->FrameData()->closeHolds;
+        m_bKeepBlocked = bKeepBlockedCloses && qGuiApp != nullptr;
+        if (m_bKeepBlocked) {
+            if (Watch().frames.empty())
+                qGuiApp->installNativeEventFilter(&Watch());
+            Watch().frames.push_back(m_hFrame);
+        }
     }
+}
+
+bool CFrameCloseHold::CloseAsked() const
+{
+    const CFrameWnd* pFrame = FrameOf(m_hFrame);
+    return pFrame != nullptr && pFrame->FrameData()->closeAsked;
 }
 
 CFrameCloseHold::~CFrameCloseHold()
 {
+    if (m_bKeepBlocked) {
+        auto& frames = Watch().frames;
+        frames.erase(std::find(frames.begin(), frames.end(), m_hFrame));
+        if (frames.empty() && qGuiApp != nullptr)
+            qGuiApp->removeNativeEventFilter(&Watch());
+    }
     CFrameWnd* pFrame = FrameOf(m_hFrame);
     if (pFrame == nullptr)
         return;

@@ -61,6 +61,12 @@ void CNavigationForm::DoDataExchange(CDataExchange* pDX)
         DDX_Control(pDX, static_cast<int>(m_ButtonIds[i]), m_Buttons[i]);
 }
 
+void CNavigationForm::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_PrintSky.emplace(g_SkyState);
+    CFormView::OnBeginPrinting(pDC, pInfo);
+}
+
 void CNavigationForm::FillStepList(CComboBox& list, std::span<const NavigationStep> steps, int nDefault)
 {
     m_nStepCount = static_cast<int>(std::min(steps.size(), static_cast<size_t>(kMaxSteps)));

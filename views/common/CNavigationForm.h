@@ -8,6 +8,7 @@
 /// panes, which name their own step members.
 
 #include "astro/CAstroEngine.h"
+#include "astro/CSkyState.h"
 #include "controls/CShadedButton.h"
 #include "platform/core/COleDateTime.h"
 #include "platform/gdi/CBitmap.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/CFormView.h"
 
 #include <array>
+#include <optional>
 #include <span>
 
 /// Control ids of the navigation forms.
@@ -58,6 +60,8 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    /// Keeps the sky of the moment the print dialog was answered, which the page shows.
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     afx_msg virtual void OnStepForward() = 0;
     afx_msg virtual void OnStepBack() = 0;
@@ -115,11 +119,16 @@ protected:
     void FollowClock();
     /// Moves the date by whole seconds (truncated) forwards or backwards, shows it and applies it.
     void MoveDate(double seconds, double direction);
+    /// The sky the page being printed shows (kept by OnBeginPrinting; the clock may move on while
+    /// the page is prepared).
+    const CSkyState& PrintSky() const { return m_PrintSky ? *m_PrintSky : g_SkyState; }
 
     DECLARE_MESSAGE_MAP()
 
 private:
     void ClockTick();
+
+    std::optional<CSkyState> m_PrintSky;
 
     UINT_PTR m_nAnimationTimer;
     std::array<CShadedButton, 12> m_Buttons;

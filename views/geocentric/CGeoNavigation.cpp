@@ -66,6 +66,6 @@ void CGeoNavigation::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) { CNavigationP
 void CGeoNavigation::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     CSkyPrinter printer;
-    printer.PrintGeocentric(pDC, pInfo, CSkyState(g_SkyState));
+    printer.PrintGeocentric(pDC, pInfo, CSkyState(PrintSky()));
     CNavigationPane::OnPrint(pDC, pInfo);
 }

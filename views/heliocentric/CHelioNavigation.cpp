@@ -130,6 +130,6 @@ void CHelioNavigation::PrintPage() { RunPanePrintJob(*this, kPortrait); }
 void CHelioNavigation::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     CSkyPrinter printer;
-    printer.PrintHeliocentric(pDC, pInfo, CSkyState(g_SkyState), g_ProgramState.m_nHelioZoom);
+    printer.PrintHeliocentric(pDC, pInfo, CSkyState(PrintSky()), g_ProgramState.m_nHelioZoom);
     CNavigationPane::OnPrint(pDC, pInfo);
 }

@@ -181,6 +181,6 @@ void CHoriNavigation::OnPrintButton()
 void CHoriNavigation::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     CSkyPrinter printer;
-    printer.PrintHorizontal(pDC, pInfo, CSkyState(g_SkyState));
+    printer.PrintHorizontal(pDC, pInfo, CSkyState(PrintSky()));
     CFormView::OnPrint(pDC, pInfo);
 }

@@ -1,12 +1,22 @@
-// The print job of a navigation pane: dialog, forced orientation, one document of one page.
+// The print job of a navigation pane: dialog, forced orientation, one document of one page. The
+// page is drawn at once, so it shows the sky of the moment the dialog was answered; writing it out
+// goes on behind the window.
 #include "views/printing/PanePrintJob.h"
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
+#include "platform/ui/BackgroundWork.h"
+#include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CFrameCloseHold.h"
 #include "platform/ui/CPrintDialog.h"
+#include "platform/ui/CSessionEnd.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WorkerWait.h"
+
+#include <memory>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -17,23 +27,102 @@ constexpr DWORD kDialogFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS
 // that never comes.
 void ReportFailure() { AfxMessageBox(LaGetStr("The page could not be printed."), MB_OK | MB_ICONEXCLAMATION); }
 
+// Whether a job runs, from its dialog to the end of its page: a second Print meanwhile starts
+// nothing.
+bool& JobRunning()
+{
+    static bool bRunning = false;
+    return bRunning;
+}
+
+// The page drawn, and what its writing needs until it ends: the printer context (deleted on the
+// user interface thread, where the drawing objects it refers to live) and the hold on the frame.
+struct PageOut {
+    HDC hDC = nullptr;
+    std::unique_ptr<CFrameCloseHold> pHold;
+    bool bOk = false;
+};
+
+// Ends the page and the document behind the window; the frame's close waits for it, and the
+// failure's box, if any, comes before that close.
+void WriteBehind(std::shared_ptr<PageOut> pOut)
+{
+    AfxBackgroundWork work;
+    work.fnWork = [pOut] {
+        pOut->bOk = ::EndPage(pOut->hDC) > 0;
+        if (pOut->bOk)
+            pOut->bOk = ::EndDoc(pOut->hDC) > 0;
+        else
+            ::AbortDoc(pOut->hDC);
+    };
+    work.fnStop = [pOut] { ::CancelDC(pOut->hDC); };
+    // A close of the frame waits for the page, but not for a pipe that nobody reads.
+    work.fnEndSoon = [pOut] { return pOut->pHold->CloseAsked() && ::PrinterWaitsForOutput(pOut->hDC) ? TRUE : FALSE; };
+    work.fnDone = [pOut](bool bStopped) {
+        ::DeleteDC(pOut->hDC);
+        pOut->hDC = nullptr;
+        if (!pOut->bOk && !bStopped)
+            ReportFailure();
+        JobRunning() = false;
+        pOut->pHold.reset();
+    };
+    if (!AfxStartBackgroundWork(std::move(work))) {
+        // No thread: the page is written here, as it always could be.
+        PageOut& out = *pOut;
+        out.bOk = ::EndPage(out.hDC) > 0 && ::EndDoc(out.hDC) > 0;
+        if (!out.bOk)
+            ::AbortDoc(out.hDC);
+        ::DeleteDC(out.hDC);
+        JobRunning() = false;
+        if (!out.bOk)
+            ReportFailure();
+    }
+}
+
+// A thread for work on the page that the program's end or the waiting window's close cancels.
+AfxWorkThread CancellingThread(HDC hDC)
+{
+    auto pThread = std::make_shared<std::thread>();
+    return AfxWorkThread{[pThread](std::function<void()> fnBody) {
+                             try {
+                                 *pThread = std::thread(std::move(fnBody));
+                             } catch (const std::system_error&) {
+                                 return false;
+                             }
+                             return true;
+                         },
+                         [hDC] { ::CancelDC(hDC); }, [pThread] { pThread->join(); }};
+}
+
 } // namespace
 
 void RunPanePrintJob(CView& pane, short nOrientation)
 {
-    // The dialog's loop (and a failure's box) may take the main window's close request; the frame
-    // and this pane stay until the job has returned, and then the frame closes.
-    const CFrameCloseHold hold(pane);
-    CPrintDialog dlg(FALSE, kDialogFlags, nullptr);
-    if (dlg.DoModal() != IDOK)
+    if (JobRunning())
         return;
+    // The dialog's loop may take the main window's close request; the frame stays until the job
+    // has ended, and then closes.
+    const CFrameCloseHold dialogHold(pane);
+    JobRunning() = true;
+    const auto failed = [] {
+        JobRunning() = false;
+        ReportFailure();
+    };
+    CPrintDialog dlg(FALSE, kDialogFlags, nullptr);
+    if (dlg.DoModal() != IDOK) {
+        JobRunning() = false;
+        return;
+    }
+    // From here on the window manager's close box counts even while a failure's box blocks the
+    // window: the page's writing and its box come first, then the close.
+    auto pHold = std::make_unique<CFrameCloseHold>(pane, true);
     HDC hPrinter = dlg.m_pd.hDC ? dlg.m_pd.hDC : dlg.GetPrinterDC();
     dlg.m_pd.hDC = nullptr;
     CDC dc;
     if (!hPrinter || !dc.Attach(hPrinter)) {
         if (hPrinter)
             ::DeleteDC(hPrinter);
-        ReportFailure();
+        failed();
         return;
     }
     dc.m_bPrinting = TRUE;
@@ -47,32 +136,50 @@ void RunPanePrintJob(CView& pane, short nOrientation)
         pMode->dmOrientation = nOrientation;
         if (!dc.ResetDC(pMode)) {
             dc.DeleteDC();
-            ReportFailure();
+            failed();
             return;
         }
     }
 
     if (dc.StartDoc(&di) <= 0) {
         dc.DeleteDC();
-        ReportFailure();
+        failed();
         return;
     }
 
     CPrintInfo info;
     info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
     pane.OnBeginPrinting(&dc, &info);
-    bool ok = dc.StartPage() > 0;
+    // A white page in the printer's pixels is hundreds of megabytes, and takes seconds to make on
+    // a busy machine: it is made on a worker while the window goes on answering and repainting,
+    // its input held off. The drawing itself stays here, where the drawing objects live.
+    const HWND hPane = pane.m_hWnd;
+    bool ok = false;
+    CCmdTarget waiting; // outlives the pane, should that go meanwhile
+    waiting.BeginWaitCursor();
+    AfxRunWorkWhileDispatching(
+        pane.GetTopLevelParent(), [&ok, hDC = dc.m_hDC] { ok = ::StartPage(hDC) > 0; }, CancellingThread(dc.m_hDC));
+    waiting.EndWaitCursor();
+    if (CSessionEnd::IsEnding() || (hPane != nullptr && !::IsWindow(hPane))) {
+        // The program ends: the page is given up, and nobody is left to be told.
+        dc.AbortDoc();
+        dc.DeleteDC();
+        JobRunning() = false;
+        return;
+    }
     if (ok) {
         info.m_nCurPage = 1;
         pane.OnPrint(&dc, &info);
-        ok = dc.EndPage() > 0;
     }
     pane.OnEndPrinting(&dc, &info);
-    if (ok)
-        ok = dc.EndDoc() > 0;
-    else
+    if (!ok) {
         dc.AbortDoc();
-    dc.DeleteDC();
-    if (!ok)
-        ReportFailure();
+        dc.DeleteDC();
+        failed();
+        return;
+    }
+    auto pOut = std::make_shared<PageOut>();
+    pOut->hDC = dc.Detach();
+    pOut->pHold = std::move(pHold);
+    WriteBehind(std::move(pOut));
 }

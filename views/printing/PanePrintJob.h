@@ -4,8 +4,14 @@
 /// the print dialog (no page range, no selection, no print-to-file), the orientation forced on
 /// the printer (DMORIENT_PORTRAIT 1 or DMORIENT_LANDSCAPE 2), one document of one page whose
 /// drawing rectangle is the printable area, and the pane's OnBeginPrinting, OnPrint and
-/// OnEndPrinting in that order. Cancelling the dialog prints nothing; nothing is reported. A close
-/// request to the pane's frame while the job runs closes the frame after the job has returned.
+/// OnEndPrinting in that order, all before the call returns: the page shows the moment the dialog
+/// was answered. The page then goes to the printer or file behind the window, which answers,
+/// repaints and takes input meanwhile; a failure is reported in a box once it is known. Cancelling
+/// the dialog prints nothing; nothing is reported. A second job asked for while one runs starts
+/// nothing. A close request to the pane's frame while the job runs closes the frame after the job
+/// has ended (and after its failure's box); a page whose output takes no data (a pipe that nobody
+/// reads) is given up shortly after the close. The program's exit stops a page still being made or
+/// written; its file is removed.
 
 #include "platform/ui/CView.h"
 

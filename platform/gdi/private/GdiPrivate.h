@@ -16,9 +16,11 @@
 #include <QPrinter>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -111,22 +113,39 @@ struct HICON__ {
     bool shared = false; // LoadIcon's: lives as long as the program
 };
 
+// What a print job's writing shares with the thread that may cancel it (CancelDC): the request,
+// a descriptor that wakes a writer waiting on its output, and whether the document was finished.
+struct KpPrintCancel {
+    KpPrintCancel();
+    ~KpPrintCancel();
+    KpPrintCancel(const KpPrintCancel&) = delete;
+    KpPrintCancel& operator=(const KpPrintCancel&) = delete;
+
+    /// Waits until fd is ready for events (POLLOUT), a cancel comes, or timeoutMs passes (-1: no
+    /// limit); false once cancelled.
+    bool Wait(int fd, short events, int timeoutMs);
+
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> waitsForOutput{0}; // a writer waits for its output to take data
+    int wakeFd = -1;
+    bool outputOpened = false; // set by StartDoc, before the writing may move to another thread
+    std::mutex mutex;          // the file's fate: finished whole, or cancelled and removed
+    bool finished = false;
+};
+
 // A file that remembers a write that did not take all its bytes: the PDF writer goes on after a
-// failed write and the file's own error state is cleared by the next one.
+// failed write and the file's own error state is cleared by the next one. Its writes wait on a
+// pipe that takes no more data, and give up when the job is cancelled.
 class KpCheckedFile : public QFile {
 public:
-    using QFile::QFile;
+    explicit KpCheckedFile(KpPrintCancel& cancel) : m_cancel(cancel) {}
     bool WriteFailed() const { return m_bWriteFailed; }
 
 protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        const qint64 written = QFile::writeData(data, len);
-        m_bWriteFailed = m_bWriteFailed || written != len;
-        return written;
-    }
+    qint64 writeData(const char* data, qint64 len) override;
 
 private:
+    KpPrintCancel& m_cancel;
     bool m_bWriteFailed = false;
 };
 
@@ -138,13 +157,19 @@ struct KpPrintJob {
     std::unique_ptr<QPdfWriter> pdfWriter;
     std::unique_ptr<QPainter> painter;
     std::string outputFile;
+    // The PDF file's descriptor from StartDoc until the writer takes it; -1 with openLater for a
+    // named pipe that had no reader yet (opened by the writing, which waits for one).
+    int outputFd = -1;
+    bool openLater = false;
     bool toPdf = false;
     int dpi = 300;
     bool docStarted = false;
     bool pageOpen = false;
     int pagesDone = 0;
     QImage page;
+    KpPrintCancel cancel;
 
+    ~KpPrintJob();
     QRect PaintRect() const { return printer->pageLayout().paintRectPixels(dpi); }
     QRect FullRect() const { return printer->pageLayout().fullRectPixels(dpi); }
 };

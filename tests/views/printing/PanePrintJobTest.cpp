@@ -1,21 +1,37 @@
-// The print job of a navigation pane: dialog, forced orientation, one page, failures reported.
+// The print job of a navigation pane: dialog, forced orientation, one page, failures reported,
+// the page written behind the window, and the job's ends: a close, the exit, a pipe nobody reads.
 
 #include "PrintTestSupport.h"
 
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CPrintDialog.h"
+#include "platform/ui/BackgroundWork.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtBridge.h"
 #include "views/printing/PanePrintJob.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QTimer>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,13 +50,133 @@ public:
         rectDraw = pInfo->m_rectDraw;
         page = static_cast<int>(pInfo->m_nCurPage);
         pDC->FillSolidRect(10, 10, 50, 50, RGB(0, 0, 0));
+        // Pixels that do not compress: the page's file is well over what a pipe holds.
+        std::uint32_t seed = 12345;
+        for (int y = 0; noisy && y < 300; ++y)
+            for (int x = 0; x < 300; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                pDC->SetPixel(100 + x, 100 + y, seed >> 8 & 0xFFFFFF);
+            }
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { calls.push_back("end"); }
 
     std::vector<std::string> calls;
     std::function<void()> duringPage;
+    bool noisy = false;
     int width = 0, height = 0, page = 0;
     CRect rectDraw;
+};
+
+// Processes events until the condition holds or a minute has passed; whether it holds.
+bool DispatchUntil(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return condition();
+}
+
+// A named pipe and its reader on a thread of its own. The reading end is opened at once (without
+// waiting), unless there is to be no reader; nothing is read until the test says so. Should the
+// test thread be held up (by a job that waits for the reader), the reader goes on by itself after
+// a long deadline, opening the pipe if need be and reading it whole, and says so.
+class CPipeReader {
+public:
+    CPipeReader(const QString& path, bool bOpen) : m_path(path.toStdString())
+    {
+        ok = ::mkfifo(m_path.c_str(), 0600) == 0;
+        if (ok && bOpen)
+            m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CPipeReader()
+    {
+        Tell(kClose);
+        m_thread.join();
+    }
+    CPipeReader(const CPipeReader&) = delete;
+    CPipeReader& operator=(const CPipeReader&) = delete;
+
+    /// Reads the pipe until its writer has closed it.
+    void Read() { Tell(kRead); }
+    /// The reader goes away without reading.
+    void Close() { Tell(kClose); }
+    bool Done() const { return m_bDone; }
+    bool TimedOut() const { return m_bTimedOut; }
+    /// What was read, once Done.
+    QByteArray Bytes() const { return m_bytes; }
+
+    bool ok = false;
+
+private:
+    enum Order { kNone, kRead, kClose };
+
+    void Tell(Order order)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_order == kNone)
+            m_order = order;
+        m_told.notify_all();
+    }
+    void Run()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            if (!m_told.wait_for(lock, std::chrono::seconds(30), [this] { return m_order != kNone; })) {
+                m_bTimedOut = true;
+                m_order = kRead;
+            }
+        }
+        if (m_order == kRead) {
+            if (m_fd < 0)
+                m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+            char buffer[65536];
+            ssize_t n = 0;
+            while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+                m_bytes.append(buffer, static_cast<qsizetype>(n));
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_bDone = true;
+    }
+
+    std::string m_path;
+    int m_fd = -1;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_told;
+    Order m_order = kNone;
+    std::atomic<bool> m_bDone{false};
+    std::atomic<bool> m_bTimedOut{false};
+    QByteArray m_bytes;
+};
+
+// A frame with a recording pane in it, shown; the frame goes with the object if still there.
+struct CFrameWithPane {
+    CFrameWithPane()
+    {
+        pFrame = new CFrameWnd;
+        ok = pFrame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300));
+        pPane = new CRecordingPane;
+        ok = ok && pPane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), pFrame,
+                                 AFX_IDW_PANE_FIRST, nullptr);
+        hFrame = pFrame->m_hWnd;
+        pFrame->ShowWindow(SW_SHOW);
+    }
+    ~CFrameWithPane()
+    {
+        if (::IsWindow(hFrame))
+            pFrame->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The window manager's close box.
+    void CloseBox() const { AfxGetTopWidget(pFrame)->close(); }
+
+    CFrameWnd* pFrame = nullptr;
+    CRecordingPane* pPane = nullptr;
+    HWND hFrame = nullptr;
+    bool ok = false;
 };
 
 class PanePrintJobTest : public ::testing::Test {
@@ -54,6 +190,8 @@ protected:
     }
     void TearDown() override
     {
+        // A job a test left running is stopped, as the exit would.
+        AfxStopBackgroundWork();
         AfxSetPrintDialogHook({});
         AfxSetMessageBoxHook({});
     }
@@ -69,13 +207,41 @@ protected:
             dlg.m_devMode.dmFields |= DM_ORIENTATION | DM_PRINTQUALITY;
             dlg.m_devMode.dmOrientation = userOrientation;
             dlg.m_devMode.dmPrintQuality = 96;
+            ++dialogs;
             return result;
         });
+    }
+
+    // Prints the pane's page, of pixels that do not compress, to the reader's pipe; the call must
+    // return without waiting for the reader.
+    void PrintToPipe(CRecordingPane& pane, const QString& path, const CPipeReader& reader)
+    {
+        Answer(IDOK, path, DMORIENT_PORTRAIT);
+        pane.noisy = true;
+        RunPanePrintJob(pane, DMORIENT_PORTRAIT);
+        EXPECT_FALSE(reader.TimedOut()) << "the call waited for the page's reader";
+    }
+
+    // Runs the check once with a pipe that has a reader (opened, reading nothing until told) and
+    // once with a pipe that has none, each case named.
+    void ForEachPipe(const char* withReader, const char* withoutReader,
+                     const std::function<void(const QString& path, CPipeReader& reader, bool bReader)>& check)
+    {
+        for (const bool bReader : {true, false}) {
+            const char* name = bReader ? withReader : withoutReader;
+            SCOPED_TRACE(name);
+            messages.clear();
+            const QString path = dir.filePath(QString::fromUtf8(name) + ".pdf");
+            CPipeReader reader(path, bReader);
+            ASSERT_TRUE(reader.ok);
+            check(path, reader, bReader);
+        }
     }
 
     QTemporaryDir dir;
     std::vector<std::string> messages;
     DWORD flags = 0;
+    int dialogs = 0;
 };
 
 } // namespace
@@ -95,6 +261,7 @@ TEST_F(PanePrintJobTest, ForcesTheModesOrientationAndPrintsOnePage)
         Answer(IDOK, path, c.user);
         CRecordingPane pane;
         RunPanePrintJob(pane, c.forced);
+        ASSERT_TRUE(DispatchUntil([] { return !AfxBackgroundWorkRunning(); }));
         EXPECT_EQ(pane.calls, (std::vector<std::string>{"begin", "print", "end"}));
         EXPECT_EQ(pane.width > pane.height, c.landscape);
         EXPECT_EQ(pane.rectDraw, CRect(0, 0, pane.width, pane.height));
@@ -129,6 +296,7 @@ TEST_F(PanePrintJobTest, CancelPrintsNothingAndAFailedJobSaysSo)
         Answer(IDOK, dir.filePath(output), DMORIENT_PORTRAIT);
         CRecordingPane failing;
         RunPanePrintJob(failing, DMORIENT_PORTRAIT);
+        ASSERT_TRUE(DispatchUntil([] { return !AfxBackgroundWorkRunning(); }));
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages.empty() ? std::string() : messages[0], "The page could not be printed.");
     }
@@ -158,6 +326,8 @@ TEST_F(PanePrintJobTest, TheFramesCloseRequestDuringTheJobClosesItOnlyAfterTheJo
         ASSERT_TRUE(::IsWindow(hFrame));
         ASSERT_TRUE(::IsWindow(hPane));
         EXPECT_EQ(pPane->calls, (std::vector<std::string>{"begin", "print", "end"}));
+        // The page is written behind the window; the frame waits for it.
+        ASSERT_TRUE(DispatchUntil([] { return !AfxBackgroundWorkRunning(); }));
         EXPECT_TRUE(messages.empty());
         QFile pdf(path);
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -169,4 +339,83 @@ TEST_F(PanePrintJobTest, TheFramesCloseRequestDuringTheJobClosesItOnlyAfterTheJo
         EXPECT_FALSE(::IsWindow(hPane));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(PanePrintJobTest, ThePageIsWrittenWhileTheWindowAnswersAndASecondPrintStartsNothing)
+{
+    // The page goes to a pipe whose reader reads only once the event loop has run meanwhile.
+    const QString path = dir.filePath("pipe.pdf");
+    CPipeReader reader(path, true);
+    ASSERT_TRUE(reader.ok);
+    CRecordingPane pane;
+    PrintToPipe(pane, path, reader);
+    EXPECT_EQ(pane.calls, (std::vector<std::string>{"begin", "print", "end"}));
+    const QCursor* pCursor = QApplication::overrideCursor();
+    EXPECT_EQ(pCursor != nullptr ? pCursor->shape() : Qt::ArrowCursor, Qt::BusyCursor);
+
+    // A second Print while the page is written: no dialog, no page.
+    Answer(IDOK, dir.filePath("second.pdf"), DMORIENT_PORTRAIT);
+    CRecordingPane second;
+    RunPanePrintJob(second, DMORIENT_PORTRAIT);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(second.calls.empty());
+
+    bool bTicked = false;
+    QTimer::singleShot(0, [&] { bTicked = true; });
+    ASSERT_TRUE(DispatchUntil([&] { return bTicked; }));
+    reader.Read();
+    ASSERT_TRUE(DispatchUntil([&] { return reader.Done() && !AfxBackgroundWorkRunning(); }));
+    EXPECT_FALSE(reader.TimedOut());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(reader.Bytes().startsWith("%PDF"));
+    EXPECT_TRUE(reader.Bytes().contains("%%EOF"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PanePrintJobTest, TheExitStopsAPageBeingWrittenAndItsFileIsNotWhole)
+{
+    ForEachPipe("a reader that does not read", "a pipe without a reader",
+                [&](const QString& path, CPipeReader& reader, bool) {
+                    CRecordingPane pane;
+                    PrintToPipe(pane, path, reader);
+
+                    AfxStopBackgroundWork(); // what the exit does
+                    EXPECT_FALSE(AfxBackgroundWorkRunning());
+                    reader.Read();
+                    ASSERT_TRUE(DispatchUntil([&] { return reader.Done(); }));
+                    EXPECT_FALSE(reader.TimedOut());
+                    EXPECT_FALSE(reader.Bytes().contains("%%EOF"));
+                    EXPECT_TRUE(messages.empty()) << "nobody is left to answer a box at the exit";
+                    struct stat st {};
+                    EXPECT_EQ(::lstat(path.toUtf8().constData(), &st), 0) << "the pipe is the reader's, and stays";
+                });
+}
+
+TEST_F(PanePrintJobTest, ACloseDuringThePageClosesTheFrameAfterThePageEnds)
+{
+    // The close box is pressed while the page is written: a page that fails shows its box, then
+    // the frame closes; a page whose pipe nobody opens is given up after a grace, and fails.
+    ForEachPipe("the reader goes away", "nobody opens the pipe",
+                [&](const QString& path, CPipeReader& reader, bool bReader) {
+                    CFrameWithPane window;
+                    ASSERT_TRUE(window.ok);
+                    bool bFrameAtBox = false;
+                    AfxSetMessageBoxHook([&](CWnd*, const CString& text, const CString&, UINT) {
+                        messages.emplace_back(static_cast<LPCTSTR>(text));
+                        bFrameAtBox = ::IsWindow(window.hFrame);
+                        return IDOK;
+                    });
+                    PrintToPipe(*window.pPane, path, reader);
+
+                    window.CloseBox();
+                    QCoreApplication::sendPostedEvents();
+                    EXPECT_TRUE(::IsWindow(window.hFrame)) << "the frame closed before its page ended";
+                    if (bReader)
+                        reader.Close();
+                    ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame); }));
+                    EXPECT_FALSE(AfxBackgroundWorkRunning());
+                    EXPECT_EQ(messages, (std::vector<std::string>{"The page could not be printed."}));
+                    EXPECT_TRUE(bFrameAtBox);
+                    EXPECT_FALSE(reader.TimedOut());
+                });
 }

@@ -1,0 +1,153 @@
+#include "platform/ui/BackgroundWork.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// One work: what the worker and the user interface thread share. The worker only touches the
+// flags under the mutex and posts its end to the application while nobody has left it behind.
+struct CWork {
+    AfxBackgroundWork work;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool bEnded = false;
+    bool bLeft = false;
+    // On the user interface thread: the poll of fnEndSoon and the grace it then gives.
+    std::unique_ptr<QTimer> pPoll;
+    std::optional<std::chrono::steady_clock::time_point> stopAt;
+};
+
+constexpr int kEndSoonPollMs = 100;
+
+struct CWorkList {
+    std::vector<std::shared_ptr<CWork>> works;
+    bool bHooked = false;
+    bool bProcessEnding = false;
+};
+
+CWorkList& Works()
+{
+    static CWorkList list;
+    return list;
+}
+
+// Takes the work off the list and gives back the pointer's shape once none runs.
+void Forget(const std::shared_ptr<CWork>& pWork)
+{
+    auto& works = Works().works;
+    std::erase(works, pWork);
+    pWork->pPoll.reset();
+    if (works.empty() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        QApplication::restoreOverrideCursor();
+}
+
+// On the user interface thread, from the worker's posted end.
+void Finish(const std::shared_ptr<CWork>& pWork)
+{
+    if (!pWork->thread.joinable())
+        return; // the exit took it up already
+    pWork->thread.join();
+    Forget(pWork);
+    if (pWork->work.fnDone)
+        pWork->work.fnDone(false);
+}
+
+void StopAtProcessEnd()
+{
+    Works().bProcessEnding = true;
+    AfxStopBackgroundWork();
+}
+
+void Hook()
+{
+    CWorkList& list = Works();
+    if (list.bHooked)
+        return;
+    list.bHooked = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &AfxStopBackgroundWork);
+    std::atexit(&StopAtProcessEnd);
+}
+
+} // namespace
+
+BOOL AfxStartBackgroundWork(AfxBackgroundWork work)
+{
+    if (QCoreApplication::instance() == nullptr || !work.fnWork)
+        return FALSE;
+    Hook();
+    auto pWork = std::make_shared<CWork>();
+    pWork->work = std::move(work);
+    const auto body = [pWork] {
+        pWork->work.fnWork();
+        const std::lock_guard lock(pWork->mutex);
+        pWork->bEnded = true;
+        pWork->ended.notify_all();
+        if (!pWork->bLeft)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [pWork] { Finish(pWork); }, Qt::QueuedConnection);
+    };
+    try {
+        pWork->thread = std::thread(body);
+    } catch (const std::system_error&) {
+        return FALSE;
+    }
+    if (pWork->work.fnEndSoon) {
+        pWork->pPoll = std::make_unique<QTimer>();
+        CWork* p = pWork.get();
+        QObject::connect(p->pPoll.get(), &QTimer::timeout, [p] {
+            const auto now = std::chrono::steady_clock::now();
+            if (!p->stopAt && p->work.fnEndSoon())
+                p->stopAt = now + std::chrono::milliseconds(kAfxBackgroundGraceMs);
+            if (p->stopAt && now >= *p->stopAt) {
+                p->pPoll->stop();
+                if (p->work.fnStop)
+                    p->work.fnStop();
+            }
+        });
+        pWork->pPoll->start(kEndSoonPollMs);
+    }
+    if (Works().works.empty() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    Works().works.push_back(std::move(pWork));
+    return TRUE;
+}
+
+BOOL AfxBackgroundWorkRunning() { return !Works().works.empty(); }
+
+void AfxStopBackgroundWork()
+{
+    // Copied: a work's end may start or stop others.
+    const std::vector<std::shared_ptr<CWork>> works = Works().works;
+    for (const auto& pWork : works)
+        if (pWork->work.fnStop)
+            pWork->work.fnStop();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAfxBackgroundStopWaitMs);
+    for (const auto& pWork : works) {
+        bool bEnded = false;
+        {
+            std::unique_lock lock(pWork->mutex);
+            bEnded = pWork->ended.wait_until(lock, deadline, [&] { return pWork->bEnded; });
+            pWork->bLeft = !bEnded;
+        }
+        if (bEnded)
+            pWork->thread.join();
+        else
+            pWork->thread.detach();
+        Forget(pWork);
+        if (bEnded && !Works().bProcessEnding && pWork->work.fnDone)
+            pWork->work.fnDone(true);
+    }
+}

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real program under Xvfb that print each mode's page to a PDF through the
+# print dialog and watch the main window meanwhile:
+# 1. at device pixel ratios 1 and 2, the window manager's ping to the main window, every 50 ms from
+#    the dialog's OK until the file is whole, is answered within the bound each time;
+# 2. SIGTERM, and the X server killed, 0.5 s after OK: the program ends within the exit's bound of
+#    5 s with its status, leaves no file that looks whole, and writes its usage record;
+# 3. the main window's close box pressed while a page fails (the PDF on a full disk): the failure
+#    box comes, is answered, and then the program ends with status 0.
+# Exit code 77 (skipped) when Xvfb, xdotool or python3 is missing.
+set -uo pipefail
+
+program=$(realpath "${1:?program path}")
+. "$(dirname "$0")/e2e_support.sh"
+require_tools Xvfb xdotool python3
+
+# The window's answer may wait for the page's drawing, the one part of a print left on the user
+# interface thread: 0.25 s, or where the machine draws more slowly (a sanitizer build on a loaded
+# machine) under a third of the print.
+bound_ms() { local third=$(($1 / 3)); echo $((third > 250 ? third : 250)); }
+setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
+settings="$scratch/config/KovraPlanetarium.ini"
+usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
+
+start_sky() {
+  start_program "$@"
+  main=$(wait_window '^Kovra Razarevuzov V')
+  [ -n "$main" ] || fail "no main window after 30 s"
+  wait_for_sky
+  leave_intro
+}
+
+for ratio in 1 2; do
+  if [ "$ratio" = 2 ]; then
+    kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+    xvfb_screen=2560x2048x24
+    export QT_SCALE_FACTOR=2
+    unset QT_SCREEN_SCALE_FACTORS
+  fi
+  start_xvfb
+  . "$(dirname "$0")/print_support.sh"
+  start_sky "$setup"
+  for mode in horizontal geocentric heliocentric; do
+    measure_print "$mode"
+    echo "ratio $ratio, $mode: the whole file $file_ms ms after OK, the longest unanswered ping" \
+      "$unanswered_ms ms ($pings_answered of $pings_sent answered; load $(cut -d' ' -f1 /proc/loadavg))"
+    [ "$unanswered_ms" -le "$(bound_ms "$file_ms")" ] || fail "a ping waited $unanswered_ms ms in the $mode mode at ratio $ratio"
+  done
+  started=$(now_ms)
+  close_window "$main"
+  wait_program_end "$started" 30
+  [ "$status" -eq 0 ] || fail "exit code $status after the prints at ratio $ratio"
+done
+unset QT_SCALE_FACTOR
+kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+xvfb_screen=1280x1024x24
+ratio=1
+
+# The session ends 0.5 s after OK; a file left behind must not look whole.
+for end in SIGTERM xkill; do
+  start_xvfb
+  . "$(dirname "$0")/print_support.sh"
+  rm -f "$pdf"
+  start_sky
+  for _ in $(seq 100); do [ -n "$(usage_record)" ] && break; sleep 0.1; done
+  sleep 2 # the usage record counts the seconds spent in each mode: these are the run's own
+  before=$(usage_record)
+  open_print_dialog horizontal
+  press_print
+  sleep 0.5
+  sent=$(now_ms)
+  if [ "$end" = SIGTERM ]; then
+    kill -TERM "$program_pid"
+    expected=143
+  else
+    kill -9 "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    expected=1
+  fi
+  wait_program_end "$sent" 20
+  echo "$end 0.5 s after OK: ended $ended_ms ms after it with status $status"
+  [ "$status" -eq "$expected" ] || fail "status $status after $end, not $expected"
+  [ "$ended_ms" -le 5000 ] || fail "the program took $ended_ms ms to end after $end"
+  ! pdf_whole || [ "$(grep -a -c '/Type /Page$\|/Type /Page[^s]' "$pdf")" -eq 1 ] || fail "a broken page after $end"
+  after=$(usage_record)
+  [ -n "$after" ] && [ "$after" != "$before" ] || fail "the usage record was not written after $end"
+  grep -Eq 'Sanitizer|Segmentation|Aborted|terminate called' "$scratch/program.log" && fail "crashed after $end"
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+
+# A page on a full disk, and the close box pressed while it fails.
+start_xvfb
+. "$(dirname "$0")/print_support.sh"
+rm -f "$pdf"
+ln -s /dev/full "$pdf"
+start_sky "$setup"
+open_print_dialog horizontal
+press_print
+sleep 0.3
+close_window "$main"
+# The file dialog's own question, as the file is there: overwrite it.
+prompt=""
+for _ in $(seq 100); do
+  prompt=$(xdotool search --onlyvisible --name '^Print$' 2>/dev/null | grep -vx "$dialog" | head -n1)
+  [ -n "$prompt" ] && break
+  sleep 0.1
+done
+[ -n "$prompt" ] || fail "no question whether to overwrite the file"
+xdotool key alt+y
+sleep 0.3
+close_window "$main"
+box=$(wait_window '^KovraPlanetarium$' 60)
+[ -n "$box" ] || fail "no failure box after a page on a full disk"
+sleep 0.5
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its failure box was answered"
+xdotool key Return
+answered=$(now_ms)
+wait_program_end "$answered" 10
+echo "close box during a failing page: the failure box came, and the program ended $ended_ms ms after its answer" \
+  "with status $status"
+[ "$status" -eq 0 ] || fail "status $status after the close during a failing page"
+echo "the window answered during every print, the session's end kept its bound during a print, and a close" \
+  "during a failing page closed after the failure box"
