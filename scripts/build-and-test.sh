@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything, and runs every test ($KP_JOBS jobs, default every processor);
 # run as root, it runs them once more as a normal user (scripts/test-as-user.sh).
 # Under CI (CI=true), or with KP_SANITIZER_PASS=1, the tests then run once more in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, unless the first pass took more than 1500 s:
-# then a warning line says that the pass was skipped, and the run still ends green.
+# AddressSanitizer and UndefinedBehaviorSanitizer, unless everything before it (installing,
+# building, the tests, and the tests as a normal user) took more than 1500 s: then a warning line
+# says that the pass was skipped, and the run still ends green.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KP_BUILD_DIR:-$root/build}
@@ -17,11 +18,13 @@ fi
 
 sanitizer_pass=${KP_SANITIZER_PASS:-${CI:+1}}
 [ "${sanitizer_pass:-0}" = 1 ] || exit 0
-# The sanitizer build takes about twice the first pass; CI allows 90 minutes in all.
+# The time so far counts everything before the sanitizer pass, the tests as a normal user included:
+# CI's 90 minutes hold all of it, and the sanitizer build and its tests take about twice as long.
 limit=1500
 if [ "$SECONDS" -gt "$limit" ]; then
-  echo "WARNING: sanitizer pass skipped: the first pass took ${SECONDS} s, more than the ${limit} s" \
-    "rule (the sanitizer pass takes about twice as long, and CI allows 90 minutes in all)"
+  echo "WARNING: sanitizer pass skipped: installing, building and the tests (as root and as a normal" \
+    "user) took ${SECONDS} s, more than the ${limit} s rule (the sanitizer pass takes about twice as" \
+    "long, and CI allows 90 minutes in all)"
   exit 0
 fi
 asan=${KP_ASAN_BUILD_DIR:-$root/build-asan}

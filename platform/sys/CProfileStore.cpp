@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -83,6 +84,8 @@ struct CProfileStore::Impl {
     std::map<std::thread::id, int> batchDepth;
     bool flushing = false; // a thread is writing the file; it takes every ready change along
     bool lockBusy = false; // another process held the lock at the last try: do not wait again
+    std::function<void(const std::string&)> lossNotice;
+    std::string lossLine; // what lossNotice was last told
 
     std::string CurrentPath() const { return fixedPath.empty() ? CProfileStore::DefaultFilePath().Str() : fixedPath; }
 
@@ -227,6 +230,7 @@ struct CProfileStore::Impl {
                              "and written once it is free\n",
                              path.c_str());
             lockBusy = true;
+            NoteLoss();
             return FlushResult::Kept;
         }
         lockBusy = false;
@@ -236,6 +240,7 @@ struct CProfileStore::Impl {
             DropReady();
             Rebuild();
             seen.clear();
+            NoteLoss();
             return FlushResult::Failed;
         }
         ProfileData next = fileData;
@@ -248,6 +253,7 @@ struct CProfileStore::Impl {
         Rebuild();
         if (!saved)
             seen.clear(); // the values fell back to the file's
+        NoteLoss();
         return saved ? FlushResult::Written : FlushResult::Failed;
     }
 
@@ -271,8 +277,8 @@ struct CProfileStore::Impl {
         return Flush(CProfileStore::kLockWait, true) == FlushResult::Failed ? FALSE : TRUE;
     }
 
-    // Forgets the ready changes, naming them on stderr. Caller holds mutex.
-    void LoseReady()
+    // The line that names the ready changes as lost. Caller holds mutex.
+    std::string LossLine() const
     {
         std::string names;
         std::set<std::string> named;
@@ -285,13 +291,29 @@ struct CProfileStore::Impl {
             if (named.insert(ProfileKey(c.m_strSection, entry)).second)
                 names += (names.empty() ? "" : ", ") + (whole ? c.m_strSection : c.m_strSection + "/" + entry);
         }
-        std::fprintf(stderr,
-                     "KovraPlanetarium: cannot write settings file %s: another program keeps it locked; the changes of "
-                     "this run are lost: %s\n",
-                     loadedPath.c_str(), names.c_str());
+        return "KovraPlanetarium: cannot write settings file " + loadedPath +
+               ": another program keeps it locked; the changes of this run are lost: " + names + "\n";
+    }
+
+    // Tells lossNotice what would be lost now, when that changed. Caller holds mutex.
+    void NoteLoss()
+    {
+        std::string line = lockBusy && HasReady() ? LossLine() : std::string();
+        if (line == lossLine)
+            return;
+        lossLine = std::move(line);
+        if (lossNotice)
+            lossNotice(lossLine);
+    }
+
+    // Forgets the ready changes, naming them on stderr. Caller holds mutex.
+    void LoseReady()
+    {
+        std::fputs(LossLine().c_str(), stderr);
         DropReady();
         Rebuild();
         seen.clear();
+        NoteLoss();
     }
 
     const ProfileEntry* Find(LPCTSTR section, LPCTSTR entry)
@@ -485,6 +507,14 @@ void CProfileStore::EndBatch()
                 k.m_batch = std::thread::id();
     }
     m_pImpl->Flush(kLockWait, true);
+}
+
+void CProfileStore::SetLossNotice(std::function<void(const std::string& strLine)> fnNotice)
+{
+    std::lock_guard lock(m_pImpl->mutex);
+    m_pImpl->lossNotice = std::move(fnNotice);
+    m_pImpl->lossLine.clear();
+    m_pImpl->NoteLoss();
 }
 
 CString CProfileStore::GetFilePath() const

@@ -29,6 +29,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,11 @@ public:
     /// The last try of a run: as WritePending, but values still kept then are named on stderr and
     /// forgotten (FALSE), so that nothing tries or reports them again.
     BOOL WriteKeptAtEnd(std::chrono::milliseconds wait);
+
+    /// Called, with the store's own lock held, whenever what WriteKeptAtEnd would name as lost
+    /// changes: with that line (ending in a line break), or empty when nothing is kept. For a last
+    /// word that cannot make text itself, such as a signal handler's; it must not call the store.
+    void SetLossNotice(std::function<void(const std::string& strLine)> fnNotice);
 
     /// The file in use now.
     CString GetFilePath() const;

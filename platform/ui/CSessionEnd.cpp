@@ -1,5 +1,6 @@
 #include "platform/ui/CSessionEnd.h"
 
+#include "platform/sys/CProfileStore.h"
 #include "platform/ui/CWinApp.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,17 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,31 +29,62 @@ namespace {
 
 constexpr std::array kSignals = {SIGTERM, SIGHUP, SIGINT};
 
-// The signal handler's side: it only notes the signal and wakes the user interface thread.
+// The signal handler's side: it notes the signal and wakes the user interface thread.
 volatile std::sig_atomic_t g_nSignal = 0;
 int g_wakeFds[2] = {-1, -1};
+
+// The line naming the kept settings that an end at once would lose, made beforehand for the
+// handler, which may only write it: the settings store fills the buffer not in use, then switches.
+struct LossLine {
+    std::array<char, 4096> text;
+    std::size_t nSize;
+};
+std::array<LossLine, 2> g_lossLines{};
+std::atomic<int> g_nLossLine{-1}; // the buffer in use, -1: nothing is kept
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void KeepLossLine(const std::string& strLine)
+{
+    if (strLine.empty()) {
+        g_nLossLine.store(-1);
+        return;
+    }
+    const int nNext = g_nLossLine.load() == 0 ? 1 : 0;
+    LossLine& line = g_lossLines[nNext];
+    line.nSize = std::min(strLine.size(), line.text.size());
+    std::memcpy(line.text.data(), strLine.data(), line.nSize);
+    constexpr std::string_view kCut = "...\n";
+    if (line.nSize < strLine.size())
+        std::copy(kCut.begin(), kCut.end(), line.text.end() - kCut.size());
+    g_nLossLine.store(nNext);
+}
+
+// Once the exit is under way, a hangup or a termination coming again changes nothing (a closed
+// terminal sends SIGHUP to its foreground programs and its shell passes on one more): the exit
+// ends within its bound. Only Ctrl+C again, a person insisting, ends the program at once, after
+// naming the kept settings it loses.
+void OnSignal(int nSignal)
+{
+    const int nSaved = errno;
+    if (g_nSignal == 0) {
+        g_nSignal = nSignal;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(g_wakeFds[1], &byte, 1);
+    } else if (nSignal == SIGINT) {
+        if (const int nLine = g_nLossLine.load(); nLine >= 0) {
+            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, g_lossLines[nLine].text.data(),
+                                                       g_lossLines[nLine].nSize);
+        }
+        ::signal(SIGINT, SIG_DFL);
+        ::raise(SIGINT);
+    }
+    errno = nSaved;
+}
 
 // The user interface thread's side.
 bool g_bEnding = false;
 bool g_bDisplayLost = false;
 QtMessageHandler g_previousHandler = nullptr;
-
-void OnSignal(int nSignal)
-{
-    if (g_nSignal != 0) {
-        // The same signal again ends the program at once; the exit under way goes on otherwise.
-        if (g_nSignal == nSignal) {
-            ::signal(nSignal, SIG_DFL);
-            ::raise(nSignal);
-        }
-        return;
-    }
-    g_nSignal = nSignal;
-    const int nSaved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_wakeFds[1], &byte, 1);
-    errno = nSaved;
-}
 
 void TakeUpSignal()
 {
@@ -63,7 +101,8 @@ void TakeUpSignal()
 
 bool OnUserInterfaceThread()
 {
-    return QCoreApplication::instance() != nullptr && QThread::currentThread() == QCoreApplication::instance()->thread();
+    return QCoreApplication::instance() != nullptr &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 bool DisplayConnectionBroken()
@@ -112,7 +151,10 @@ CSessionEnd::CSessionEnd() : m_pWatch(std::make_unique<Watch>())
         QObject::connect(m_pWatch->pNotifier.get(), &QSocketNotifier::activated, [] { TakeUpSignal(); });
         struct sigaction action {};
         action.sa_handler = &OnSignal;
+        // One handler at a time on a thread: the first signal is the one noted.
         sigemptyset(&action.sa_mask);
+        for (const int nSignal : kSignals)
+            sigaddset(&action.sa_mask, nSignal);
         action.sa_flags = SA_RESTART;
         for (size_t i = 0; i < kSignals.size(); ++i) {
             ::sigaction(kSignals[i], nullptr, &m_pWatch->previous[i]);
@@ -124,10 +166,12 @@ CSessionEnd::CSessionEnd() : m_pWatch(std::make_unique<Watch>())
         std::perror("cannot watch for the session's end");
     }
     g_previousHandler = qInstallMessageHandler(OnToolkitMessage);
+    AfxGetProfileStore().SetLossNotice(&KeepLossLine);
 }
 
 CSessionEnd::~CSessionEnd()
 {
+    AfxGetProfileStore().SetLossNotice({});
     qInstallMessageHandler(g_previousHandler);
     g_previousHandler = nullptr;
     if (m_pWatch->pNotifier) {
@@ -145,3 +189,17 @@ bool CSessionEnd::IsEnding() { return g_bEnding; }
 bool CSessionEnd::IsDisplayLost() { return g_bDisplayLost; }
 
 int CSessionEnd::GetSignal() { return g_nSignal; }
+
+void CSessionEnd::EndBySignal()
+{
+    const int nSignal = g_nSignal;
+    if (nSignal == 0)
+        return;
+    std::fflush(nullptr);
+    ::signal(nSignal, SIG_DFL);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, nSignal);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
+    ::raise(nSignal);
+}

@@ -9,10 +9,11 @@
 ///
 /// A signal is noted by its handler and taken up on the user interface thread: every modal loop,
 /// box and menu ends, waits for a worker ask it to stop, then the message loop ends and the program
-/// leaves as usual, with status 128 + the signal's number. The same signal once more ends the
-/// program at once (a user pressing Ctrl+C twice); another signal meanwhile (a logout sends SIGTERM
-/// and SIGHUP together) changes nothing. A signal ignored when the program started (nohup) stays
-/// ignored.
+/// leaves as usual; once its exit work is done, the program ends by that same signal (EndBySignal),
+/// so that whoever started it sees it. SIGTERM and SIGHUP coming again meanwhile change nothing (a
+/// logout sends both, a closed terminal SIGHUP twice); SIGINT during the exit (a user pressing
+/// Ctrl+C again) ends the program at once, naming on stderr the kept settings it loses. A signal
+/// ignored when the program started (nohup) stays ignored.
 ///
 /// The display connection's loss is seen when the toolkit reports it, just before the toolkit would
 /// end the process itself: the exit work runs right there, without dispatching any more events (with
@@ -32,6 +33,10 @@ public:
     static bool IsDisplayLost();
     /// The signal that ended the session, 0 when none did.
     static int GetSignal();
+    /// Ends the process by the signal that ended the session, as that signal's default action
+    /// does, once the exit work is done (stdio flushed, nothing else run). Returns when no signal
+    /// ended it.
+    static void EndBySignal();
 
 private:
     struct Watch;

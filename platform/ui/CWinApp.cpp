@@ -305,14 +305,9 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-} // namespace
-
-int AfxWinMain(int argc, char** argv)
+// The toolkit's run, from its start to the end of ExitInstance and the toolkit's own end.
+int RunApplication(int argc, char** argv)
 {
-    if (argc > 0 && argv[0] != nullptr) {
-        const char* slash = std::strrchr(argv[0], '/');
-        g_programName = slash != nullptr ? slash + 1 : argv[0];
-    }
     g_previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication qapp(argc, argv);
     qInstallMessageHandler(g_previousHandler);
@@ -326,6 +321,20 @@ int AfxWinMain(int argc, char** argv)
         return 1;
     for (int i = 1; i < argc; ++i)
         app->m_arguments.emplace_back(argv[i]);
-    const int nStatus = app->InitInstance() ? app->Run() : app->EndRun();
+    return app->InitInstance() ? app->Run() : app->EndRun();
+}
+
+} // namespace
+
+int AfxWinMain(int argc, char** argv)
+{
+    if (argc > 0 && argv[0] != nullptr) {
+        const char* slash = std::strrchr(argv[0], '/');
+        g_programName = slash != nullptr ? slash + 1 : argv[0];
+    }
+    const int nStatus = RunApplication(argc, argv);
+    // A program that ended its run for a signal ends by that signal, as its callers expect (a
+    // script stops at Ctrl+C instead of going on as if the program had ended by itself).
+    CSessionEnd::EndBySignal();
     return CSessionEnd::GetSignal() != 0 ? 128 + CSessionEnd::GetSignal() : nStatus;
 }

@@ -128,6 +128,6 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 LPCTSTR AfxGetAppName();
 /// The program's entry: toolkit start, fonts, C numbers, InitInstance, loop, ExitInstance. The end
-/// of the session (a signal, the display's loss) ends the run as File > Exit does (CSessionEnd); a
-/// signal makes the exit status 128 + its number.
+/// of the session (a signal, the display's loss) ends the run as File > Exit does (CSessionEnd); the
+/// process then ends by that signal rather than returning, or with status 1 when the display went.
 int AfxWinMain(int argc, char** argv);

@@ -11,9 +11,9 @@
 #include <QObject>
 
 #include <charconv>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace {
@@ -62,93 +62,91 @@ QObject& UiReceiver()
     return *s_pReceiver;
 }
 
-// The addresses whose opener still runs or whose failure box still stands, each with whether it
-// failed. Never destroyed: an opener's watcher may let go of its address after the program ended.
-struct BusyAddresses {
+// The addresses whose failure box stands or is on its way. Never destroyed: an opener's watcher
+// may end after the program did.
+struct ToldAddresses {
     std::mutex mutex;
-    std::map<std::string, bool> failed;
+    std::set<std::string> told;
 };
 
-BusyAddresses& Busy()
+ToldAddresses& Told()
 {
-    static BusyAddresses* s_pBusy = new BusyAddresses;
-    return *s_pBusy;
+    static ToldAddresses* s_pTold = new ToldAddresses;
+    return *s_pTold;
 }
 
-// Keeps an address busy from its opening until its opener has ended and its failure, if any, has
-// been answered: whoever holds the last share of it, the opener's watcher or the told failure.
-class CBusyAddress {
+// An address's failure being told, from the opener's failure until its box is answered: while it
+// is, a click on the address starts nothing, and another opener's failure for it is not told again.
+class CToldAddress {
 public:
-    explicit CBusyAddress(std::string strAddress) : m_strAddress(std::move(strAddress)) {}
-    ~CBusyAddress()
+    CToldAddress(const CToldAddress&) = delete;
+    CToldAddress& operator=(const CToldAddress&) = delete;
+    ~CToldAddress()
     {
-        BusyAddresses& busy = Busy();
-        const std::lock_guard lock(busy.mutex);
-        busy.failed.erase(m_strAddress);
-    }
-    CBusyAddress(const CBusyAddress&) = delete;
-    CBusyAddress& operator=(const CBusyAddress&) = delete;
-
-    void Failed()
-    {
-        BusyAddresses& busy = Busy();
-        const std::lock_guard lock(busy.mutex);
-        busy.failed[m_strAddress] = true;
+        ToldAddresses& told = Told();
+        const std::lock_guard lock(told.mutex);
+        told.told.erase(m_strAddress);
     }
 
-    // The address made busy, or null when it is busy already; *pbFailed then tells whether its
-    // failure is being told.
-    static std::shared_ptr<CBusyAddress> Take(const std::string& strAddress, bool* pbFailed)
+    // The address's failure to tell, or null when it is being told already.
+    static std::shared_ptr<CToldAddress> Take(const std::string& strAddress)
     {
-        BusyAddresses& busy = Busy();
-        const std::lock_guard lock(busy.mutex);
-        const auto [it, bNew] = busy.failed.emplace(strAddress, false);
-        if (!bNew) {
-            *pbFailed = it->second;
+        ToldAddresses& told = Told();
+        const std::lock_guard lock(told.mutex);
+        if (!told.told.insert(strAddress).second)
             return nullptr;
-        }
-        return std::make_shared<CBusyAddress>(strAddress);
+        return std::shared_ptr<CToldAddress>(new CToldAddress(strAddress));
+    }
+
+    static bool IsTold(const std::string& strAddress)
+    {
+        ToldAddresses& told = Told();
+        const std::lock_guard lock(told.mutex);
+        return told.told.contains(strAddress);
     }
 
 private:
+    explicit CToldAddress(std::string strAddress) : m_strAddress(std::move(strAddress)) {}
     std::string m_strAddress;
 };
+
+// Tells an opener's late failure from the message loop: to the owner, to the main window once the
+// owner is gone, to nobody once that is gone too (the program is closing).
+void SayLater(QObject* pReceiver, HWND hOwner, const CString& strAddress)
+{
+    std::shared_ptr<CToldAddress> pTold = CToldAddress::Take(strAddress.Str());
+    if (pTold == nullptr)
+        return;
+    QMetaObject::invokeMethod(
+        pReceiver,
+        [hOwner, strAddress, pTold] {
+            CWnd* pMain = AfxGetMainWnd();
+            if (hOwner == nullptr || ::IsWindow(hOwner))
+                Say(CWnd::FromHandle(hOwner), strAddress);
+            else if (pMain != nullptr && ::IsWindow(pMain->m_hWnd))
+                Say(pMain, strAddress);
+        },
+        Qt::QueuedConnection);
+}
 
 } // namespace
 
 BOOL OpenAddressOrSay(CWnd* pOwner, const CString& strAddress)
 {
-    // One opener and one box for an address at a time: repeated clicks while an opener is slow to
-    // fail would each start another and leave a box apiece to answer.
-    bool bFailed = false;
-    const std::shared_ptr<CBusyAddress> pBusy = CBusyAddress::Take(strAddress.Str(), &bFailed);
-    if (pBusy == nullptr)
-        return bFailed ? FALSE : TRUE;
+    // Every click opens the address again: an opener may last as long as the browser it started.
+    // Only the failure is told once at a time, so that quick clicks that fail stack no boxes.
+    if (CToldAddress::IsTold(strAddress.Str()))
+        return FALSE;
     const HWND hOwner = pOwner != nullptr ? pOwner->m_hWnd : nullptr;
     QObject* pReceiver = &UiReceiver();
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellOpenAndWatch(strAddress, [pReceiver, hOwner, strAddress, pBusy](BOOL bOpened) mutable {
-            // The watcher keeps no share: the address is free once opened, or once its box is answered.
-            const std::shared_ptr<CBusyAddress> pHeld = std::move(pBusy);
-            if (bOpened)
-                return;
-            pHeld->Failed();
-            QMetaObject::invokeMethod(
-                pReceiver,
-                [hOwner, strAddress, pHeld] {
-                    // The owner may have closed meanwhile; once the main window is gone too, the
-                    // program is closing and nobody is told.
-                    CWnd* pMain = AfxGetMainWnd();
-                    if (hOwner == nullptr || ::IsWindow(hOwner))
-                        Say(CWnd::FromHandle(hOwner), strAddress);
-                    else if (pMain != nullptr && ::IsWindow(pMain->m_hWnd))
-                        Say(pMain, strAddress);
-                },
-                Qt::QueuedConnection);
+        ShellOpenAndWatch(strAddress, [pReceiver, hOwner, strAddress](BOOL bOpened) {
+            if (!bOpened)
+                SayLater(pReceiver, hOwner, strAddress);
         }));
     if (result > 32)
         return TRUE;
-    pBusy->Failed();
-    Say(pOwner, strAddress);
+    if (const std::shared_ptr<CToldAddress> pTold = CToldAddress::Take(strAddress.Str()))
+        Say(pOwner, strAddress);
     return FALSE;
 }

@@ -11,7 +11,8 @@ class CWnd;
 /// address, a mail address with its escapes decoded so that it reads as text (the opener still
 /// gets it encoded). The window does not wait for the opener: TRUE when the address went to it,
 /// and its failure is told later, from the message loop (to the main window when pOwner is gone
-/// by then, to nobody once that is gone too). One opener and one box for an address at a time:
-/// while the address's opener still runs, or its failure box stands, the call starts nothing and
-/// shows nothing, and returns TRUE while the opener runs, FALSE while its failure is told.
+/// by then, to nobody once that is gone too). Each call starts an opener, whether or not an earlier
+/// one still runs (it may last as long as the browser it started), except while the address's
+/// failure is being told: then it starts nothing, shows nothing and returns FALSE. One failure box
+/// for an address at a time: openers of it that fail while its box stands are not told again.
 BOOL OpenAddressOrSay(CWnd* pOwner, const CString& strAddress);

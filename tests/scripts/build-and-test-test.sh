@@ -32,8 +32,20 @@ if grep -q WARNING "$work/out"; then fail "a warning without a skip"; fi
 
 run 1600
 if grep -q "KP_SANITIZE" "$work/calls"; then fail "the sanitizer pass ran after 1600 s"; fi
-grep -qE '^WARNING: sanitizer pass skipped: the first pass took 16[0-9][0-9] s, more than the 1500 s rule' \
+grep -qE '^WARNING: sanitizer pass skipped: installing, building and the tests \(as root and as a normal user\) took 16[0-9][0-9] s, more than the 1500 s rule' \
   "$work/out" || fail "no warning line naming the rule"
+
+# A user to run the tests as who does not exist, named or the default one on a machine without it
+# (an id that knows no nobody): the pass says what is wrong and what to set.
+for setting in KP_TEST_USER=kp-no-such-user KP_TEST_USER=; do
+  status=0
+  env "$setting" bash -c '
+    id() { case " $* " in *" nobody "*) return 1 ;; esac; command id "$@"; }
+    export -f id
+    exec bash "$0" /nonexistent /nonexistent' "$1/scripts/test-as-user.sh" >"$work/out" 2>&1 || status=$?
+  [ "$status" = 2 ] || fail "test-as-user.sh ended with $status with $setting"
+  grep -q 'set KP_TEST_USER to an existing unprivileged user' "$work/out" || fail "no word of KP_TEST_USER with $setting"
+done
 
 if [ "$(id -u)" = 0 ]; then
   grep -qx "test-as-user.sh $work/root $work/build --output-on-failure -j [0-9]* --timeout 300" "$work/calls" ||

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,42 +106,68 @@ TEST_F(OpenAddressTest, AnOpenerThatFindsNothingIsToldWithTheAddressOnceItEnds)
     }
 }
 
-TEST_F(OpenAddressTest, AnAddressHasOneOpenerAndOneBoxAtATime)
+TEST_F(OpenAddressTest, EachClickOpensTheAddressWhileEarlierOpenersStillRun)
+{
+    // An opener that opened the page and lasts as long as the browser it started, as xdg-open does
+    // on a desktop without an opener service of its own.
+    CFakeXdgOpen opener;
+    opener.Hold(0);
+    const auto texts = RecordMessageBoxes();
+    constexpr char kPage[] = "http://example.com/stays";
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(OpenAddressOrSay(nullptr, kPage));
+        ASSERT_TRUE(opener.WaitForCalls(i));
+        EXPECT_EQ(opener.Running(kPage), static_cast<std::size_t>(i));
+    }
+    opener.Release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opener.Running(kPage) == 0; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(texts->empty());
+}
+
+TEST_F(OpenAddressTest, AnAddressHasOneFailureBoxAtATime)
 {
     CFakeXdgOpen opener;
     opener.Hold(3); // each run finds no program, once let go
     constexpr char kOther[] = "http://example.com/other";
+    // Each opener is watched by a thread of its own, gone once its failure has been taken up.
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto nThreadsBefore = threads();
     std::vector<std::string> texts;
     std::vector<BOOL> clickedWhileTold;
-    std::size_t nRunningWhileTold = 0;
+    std::size_t nCallsWhileTold = 0;
     AfxSetMessageBoxHook([&](CWnd*, const CString& text, const CString&, UINT) {
         texts.emplace_back(text);
         if (texts.back() == std::string(kSaid) + kMailRead) {
-            // Clicks while the mail's box stands start no opener and show no box.
+            // Clicks while the mail's box stands start no opener and show no box; the other
+            // openers of the mail fail meanwhile and are not told again.
             for (int i = 0; i < 10; ++i)
                 clickedWhileTold.push_back(OpenAddressOrSay(nullptr, kMail));
-            nRunningWhileTold = opener.Running(kMail);
+            nCallsWhileTold = opener.Calls().size();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return threads() <= nThreadsBefore; }, 10000));
         }
         return IDOK;
     });
-    // Quick clicks while the opener is slow to fail: one opener; another address has its own.
-    for (int i = 0; i < 50; ++i)
+    // Quick clicks while the opener is slow to fail: an opener each; another address has its own.
+    for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(OpenAddressOrSay(nullptr, kMail));
     EXPECT_TRUE(OpenAddressOrSay(nullptr, kOther));
-    EXPECT_EQ(opener.Running(kMail), 1u);
-    EXPECT_EQ(opener.Running(kOther), 1u);
+    ASSERT_TRUE(opener.WaitForCalls(6));
+    EXPECT_EQ(opener.Running(kMail), 5u);
     opener.Release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() >= 2 && threads() <= nThreadsBefore; }, 10000));
+    QCoreApplication::processEvents();
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{std::string(kSaid) + kOther, std::string(kSaid) + kMailRead}));
     EXPECT_EQ(clickedWhileTold, std::vector<BOOL>(10, FALSE));
-    EXPECT_EQ(nRunningWhileTold, 0u);
-    EXPECT_EQ(opener.Calls().size(), 2u);
-    // Once its box is answered, the address opens again (and is told again, which frees it for
-    // the tests that follow).
+    EXPECT_EQ(nCallsWhileTold, 6u);
+    // Once its box is answered, the address opens again and its failure is told again.
     opener.Hold(3);
     EXPECT_TRUE(OpenAddressOrSay(nullptr, kMail));
-    EXPECT_EQ(opener.Running(kMail), 1u);
     opener.Release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return texts.size() >= 3; }, 10000));
 }

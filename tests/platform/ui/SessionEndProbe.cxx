@@ -2,8 +2,9 @@
 // and every step of its end is a line on stdout. The .cxx name keeps it out of test_platform_ui.
 // Modes (the first argument): "idle" runs the message loop; "box" shows a real message box once the
 // loop runs and, when that box has ended, asks for another one, which must not show.
-// Lines: "running", "box ended", "box shown: <text>" (a box that was asked for and shown),
-// "destroyed", "exit", "status <n>".
+// Lines: "pid <n>", "running", "box ended", "box shown: <text>" (a box that was asked for and
+// shown), "destroyed", "exit", "exit done" (the exit's last try at the kept settings is over), and
+// "status <n>" when the program returns rather than ending by a signal.
 
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -68,7 +70,9 @@ public:
     int ExitInstance() override
     {
         Say("exit");
-        return CWinApp::ExitInstance();
+        const int nStatus = CWinApp::ExitInstance();
+        Say("exit done");
+        return nStatus;
     }
     void OnSettingsNotSaved(BOOL bAtExit) override
     {
@@ -82,6 +86,8 @@ CProbeApp theApp;
 
 int main(int argc, char** argv)
 {
+    std::printf("pid %d\n", static_cast<int>(::getpid()));
+    std::fflush(stdout);
     const int nStatus = AfxWinMain(argc, argv);
     std::printf("status %d\n", nStatus);
     return nStatus;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The end of the session under a program of the window layer (SessionEndProbe.cxx):
 # 1. SIGTERM, SIGHUP and SIGINT while the message loop runs end it as File > Exit does: the frame's
-#    destruction (which writes a setting) and the exit run, no box shows, and the status is
-#    128 + the signal's number, within the exit's bound of 5 s.
+#    destruction (which writes a setting) and the exit run, no box shows, and the program then ends
+#    by that signal (status 128 + its number, no return from the run), within the exit's bound of 5 s.
 # 2. SIGTERM while a message box stands and another program holds the settings file's lock: the box
 #    ends, no other box shows (not even the exit's notice), and the lost setting is named on stderr.
-# 3. A logout's SIGTERM and SIGHUP together end the program once; the same signal again during the
-#    exit ends it at once.
+# 3. SIGTERM and SIGHUP however often (a logout sends both, a closed terminal SIGHUP twice) end the
+#    program once, as Exit does, its exit's wait for the locked settings file included; only SIGINT
+#    again during the exit ends it at once, naming on stderr the setting it loses.
 # 4. The X server killed while the loop runs, and while a box stands: the destruction and the exit
 #    run, without a crash, and the status is 1 (skipped without Xvfb).
 set -uo pipefail
@@ -64,7 +65,7 @@ wait_end() {
     fail "still running 5 s after the end of the session"
     kill -9 "$pid"
   fi
-  wait "$pid"
+  wait "$pid" 2>/dev/null
   status=$?
 }
 saved() { grep -qx 'Destroyed=1' "$config/KovraPlanetarium.ini" 2>/dev/null; }
@@ -87,7 +88,8 @@ for signal in TERM HUP INT; do
   wait_end
   expected=$((128 + $(kill -l "$signal")))
   [ "$status" -eq "$expected" ] || fail "status $status, not $expected"
-  has destroyed && has exit && has "status $expected" || fail "the destruction or the exit did not run"
+  has destroyed && has "exit done" || fail "the destruction or the exit did not run"
+  has "status $expected" && fail "the run returned instead of ending by SIG$signal"
   saved || fail "the frame's setting did not reach the file"
   no_box || fail "a box was shown"
   no_crash || fail "crashed"
@@ -109,19 +111,36 @@ grep -q "$config/KovraPlanetarium.ini" "$err" || fail "the lost setting was not 
 no_crash || fail "crashed"
 [ "$case_failed" = 1 ] || echo "ok: SIGTERM with a box standing and the settings locked ended in $took ms"
 
-# 3. A logout's two signals, then the same one again during the exit's wait for the lock.
-start twice idle QT_QPA_PLATFORM=offscreen
-mkdir -p "$config" && lock
-wait_line running || fail "the probe did not start"
-kill -s TERM "$pid"
-kill -s HUP "$pid"
-wait_line exit || fail "the exit did not run"
-sent=$(now_ms)
-kill -s TERM "$pid"
-wait_end
-[ "$status" -eq 143 ] || fail "status $status, not 143"
-has "status 143" && fail "the second SIGTERM did not end the program at once"
-[ "$case_failed" = 1 ] || echo "ok: SIGTERM and SIGHUP ended the program once, a second SIGTERM at once ($took ms)"
+# 3. Signals coming again during the exit's wait for the lock. Each row: the first signal, then
+#    those sent once the exit runs, and whether the exit runs to its end.
+lost_named() { grep -c "lost: Probe/Destroyed" "$err"; }
+while read -r name first again completes; do
+  start "$name" idle QT_QPA_PLATFORM=offscreen
+  mkdir -p "$config" && lock
+  wait_line running || fail "the probe did not start"
+  sent=$(now_ms)
+  kill -s "$first" "$pid"
+  wait_line exit || fail "the exit did not run"
+  for signal in ${again//,/ }; do kill -s "$signal" "$pid"; done
+  wait_end
+  expected=$((128 + $(kill -l "$first")))
+  [ "$completes" = no ] && expected=$((128 + $(kill -l INT)))
+  [ "$status" -eq "$expected" ] || fail "status $status, not $expected"
+  has "status $expected" && fail "the run returned instead of ending by a signal"
+  if [ "$completes" = yes ]; then
+    has "exit done" || fail "SIGTERM or SIGHUP again cut the exit short"
+  else
+    has "exit done" && fail "SIGINT again did not end the program at once"
+  fi
+  [ "$(lost_named)" = 1 ] || fail "the lost setting was not named once on stderr"
+  no_crash || fail "crashed"
+  [ "$case_failed" = 1 ] || echo "ok: SIG$first, then $again: ended in $took ms with status $status"
+done <<'ROWS'
+logout TERM HUP,TERM,HUP,TERM,TERM yes
+hangup HUP HUP,HUP yes
+interrupt INT INT no
+terminated-then-interrupted TERM TERM,INT no
+ROWS
 
 # 4. The display's loss.
 if command -v Xvfb >/dev/null; then
