@@ -7,6 +7,7 @@
 #include "platform/gdi/private/GdiPrivate.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -113,6 +114,37 @@ const RasterSize* PickRasterSize(const QString& family, LONG height)
 
 bool HaveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
+// The face that stands for a raster face where the toolkit draws text at a device ratio other than
+// 1: a raster face has glyphs of its cell's size only, which the toolkit draws unscaled at scaled
+// places (letters of the ratio 1 size spread apart).
+constexpr const char* kOutlineStandIn = "Tahoma";
+// The letters whose room the stand-in's size is chosen by, as dialog base units are.
+constexpr const char* kRoomLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The font for text the toolkit draws: the drawing font itself where it scales (an outline face,
+// or no device ratio above 1), else the stand-in at the size whose letters take the room the raster
+// face's take, the smaller of two as close, so that text laid out by either fits.
+QFont ScreenFont(const QFont& font)
+{
+    if (qGuiApp->devicePixelRatio() == 1.0 || QFontDatabase::isScalable(QFontInfo(font).family()))
+        return font;
+    const QString letters = QString::fromLatin1(kRoomLetters);
+    const int room = QFontMetrics(font).horizontalAdvance(letters);
+    QFont standIn = font;
+    standIn.setFamily(QString::fromLatin1(kOutlineStandIn));
+    QFont best = standIn;
+    int bestMiss = -1;
+    for (int px = std::max(1, font.pixelSize() / 2); px <= font.pixelSize() * 3 / 2; ++px) {
+        standIn.setPixelSize(px);
+        const int miss = std::abs(QFontMetrics(standIn).horizontalAdvance(letters) - room);
+        if (bestMiss < 0 || miss < bestMiss) {
+            best = standIn;
+            bestMiss = miss;
+        }
+    }
+    return best;
+}
+
 QString FamilyFor(const char* face)
 {
     for (const FaceMap& m : kFaces)
@@ -194,6 +226,7 @@ void Resolve(KpFont* f)
     f->aveCharWidth = fm.horizontalAdvance(QLatin1Char('x'));
     f->maxCharWidth = fm.maxWidth();
     f->font = font;
+    f->screenFont = ScreenFont(font);
     f->resolved = true;
 }
 
@@ -363,14 +396,17 @@ KpFont::~KpFont()
 {
     if (resolved && !QCoreApplication::instance()) {
         QFont* abandoned = new QFont(std::move(font));
+        QFont* abandonedScreen = new QFont(std::move(screenFont));
         auto* abandonedMetrics = metrics.release();
 #if defined(__SANITIZE_ADDRESS__)
         // Let go on purpose, once per font at exit: not a leak to report.
         __lsan_ignore_object(abandoned);
+        __lsan_ignore_object(abandonedScreen);
         if (abandonedMetrics)
             __lsan_ignore_object(abandonedMetrics);
 #else
         (void)abandoned;
+        (void)abandonedScreen;
         (void)abandonedMetrics;
 #endif
     }
