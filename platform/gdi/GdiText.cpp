@@ -2,7 +2,9 @@
 // without antialiasing; cell metrics follow the Windows rules for LOGFONT heights.
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CDrawSurface.h"
 #include "platform/gdi/CFont.h"
+#include "platform/gdi/CScaledText.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/private/GdiPrivate.h"
 
@@ -322,21 +324,43 @@ void DrawLine(KpDeviceContext* dc, KpFont* f, int x, int y, const QString& text,
     }
     if (!f->resolved)
         return;
-    const std::uint32_t px = kpgdi::DevicePixel(dc, dc->st.textColor);
-    QPainter p(dc->target);
-    p.translate(-dc->origin); // device pixels from here on
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setClipRect(clip);
-    p.setFont(f->font);
-    p.setPen(QColor::fromRgb(px));
-    p.drawText(QPoint(x, y + f->ascent), text);
-    if (underlineAt >= 0 && underlineAt < text.size()) {
-        const int ux = x + TextWidth(f, text.left(underlineAt));
-        const int uw = TextWidth(f, text.mid(underlineAt, 1));
-        p.end();
-        kpgdi::FillRectPixel(dc, QRect(ux, y + f->ascent + 1, uw, 1) & clip, px, R2_COPYPEN);
+    // On pixels that show enlarged the line is noted, with the pixels it covers before and after,
+    // to be drawn again at the screen's resolution.
+    CScaledText* scaled = dc->kind == KpDcKind::Window && dc->surface ? dc->surface->GetScaledText() : nullptr;
+    std::unique_ptr<KpTextRun> run;
+    if (scaled != nullptr) {
+        run = std::make_unique<KpTextRun>();
+        run->cell = QRect(x, y, w, CellHeight(f)) & clip;
+        run->before = dc->target->copy(run->cell.translated(-dc->origin));
     }
+    const std::uint32_t px = kpgdi::DevicePixel(dc, dc->st.textColor);
+    QRect underline;
+    if (underlineAt >= 0 && underlineAt < text.size())
+        underline = QRect(x + TextWidth(f, text.left(underlineAt)), y + f->ascent + 1,
+                          TextWidth(f, text.mid(underlineAt, 1)), 1);
+    {
+        QPainter p(dc->target);
+        p.translate(-dc->origin); // device pixels from here on
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setClipRect(clip);
+        p.setFont(f->font);
+        p.setPen(QColor::fromRgb(px));
+        p.drawText(QPoint(x, y + f->ascent), text);
+    }
+    if (!underline.isEmpty())
+        kpgdi::FillRectPixel(dc, underline & clip, px, R2_COPYPEN);
+    if (run == nullptr || run->cell.isEmpty())
+        return;
+    run->after = dc->target->copy(run->cell.translated(-dc->origin));
+    run->at = QPoint(x, y);
+    run->text = text;
+    run->font = f->font;
+    run->screenFont = f->screenFont;
+    run->ascent = f->ascent;
+    run->color = QColor::fromRgb(px);
+    run->underline = underline;
+    scaled->Add(std::move(run));
 }
 
 // Removes mnemonic marks: "&&" is one "&", "&x" is x underlined (the last such x counts).

@@ -74,6 +74,22 @@ struct KpFont : KpGdiObject {
     int maxCharWidth = 0;
 };
 
+// One line of text as drawn on a window's pixels that show enlarged (CScaledText), in client
+// pixels: the pixels of its cell (within its clip) before and after its letters, and how to draw it
+// again at the screen's resolution.
+struct KpTextRun {
+    QRect cell;
+    QImage before;
+    QImage after;
+    QPoint at; // the top-left corner of the line's cell
+    QString text;
+    QFont font;       // the drawing font, whose advances place the letters
+    QFont screenFont; // what draws them
+    int ascent = 0;
+    QColor color;
+    QRect underline; // empty: none
+};
+
 struct KpBitmap : KpGdiObject {
     KpBitmap() : KpGdiObject(KpObjKind::Bitmap) {}
     // Pixels as drawn: RGB32, 0xFFRRGGBB. For a DIB section this is a working copy of the raw bits.

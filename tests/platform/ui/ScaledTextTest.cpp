@@ -4,9 +4,12 @@
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CPaintDC.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CStatusBar.h"
+#include "platform/ui/CommCtrl.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtBridge.h"
 
@@ -87,6 +90,63 @@ QRect ToolkitInk(const QFont& font)
     return InkBox(image);
 }
 
+// A window that paints the word itself, as the charts and the credits do.
+class CWordWnd : public CWnd {
+public:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB(255, 255, 255));
+        CFont* pOld = dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(10, 10, kWord, static_cast<int>(std::strlen(kWord)));
+        dc.SelectObject(pOld);
+    }
+    // An owner-drawn button's face and caption, as the shaded buttons draw theirs.
+    afx_msg void OnDrawItem(int, LPDRAWITEMSTRUCT pItem)
+    {
+        CDC* pDC = CDC::FromHandle(pItem->hDC);
+        CRect rc(pItem->rcItem);
+        pDC->FillSolidRect(&rc, RGB(255, 255, 255));
+        CFont* pOld = pDC->SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        pDC->SetTextColor(RGB(0, 0, 0));
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->DrawText(kWord, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        pDC->SelectObject(pOld);
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWordWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+// Whether text drawn by the layer shows at the screen's resolution: at a whole ratio r, some r x r
+// block of the letters is part ink, part not (enlarged pixels fill whole blocks).
+bool FinerThanEnlarged(const QImage& image, int r)
+{
+    const auto ink = [&](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 100;
+    };
+    for (int y = 0; y + r <= image.height(); y += r)
+        for (int x = 0; x + r <= image.width(); x += r) {
+            int n = 0;
+            for (int dy = 0; dy < r; ++dy)
+                for (int dx = 0; dx < r; ++dx)
+                    n += ink(x + dx, y + dy) ? 1 : 0;
+            if (n > 0 && n < r * r)
+                return true;
+        }
+    return false;
+}
+
 class ScaledTextTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -123,9 +183,12 @@ protected:
         EXPECT_NEAR(ink.height(), ratio * atOne.height(), 2.0) << "letters of the wrong size";
         EXPECT_NEAR(ink.width(), ratio * atOne.width(), std::max(2.0, 0.05 * ratio * atOne.width()))
             << "letters not spaced as at a ratio of 1";
+        if (ratio >= 2.0 && ratio == static_cast<int>(ratio)) {
+            EXPECT_TRUE(FinerThanEnlarged(shown, static_cast<int>(ratio))) << "letters of enlarged pixels";
+        }
     }
 
-    CWnd host;
+    CWordWnd host;
     CMenu menu;
     HFONT guiFont = nullptr;
     double ratio = 1.0;
@@ -188,4 +251,24 @@ TEST_F(ScaledTextTest, TooltipsShowTheirTextAtTheScreensRatio)
     // The tooltip's frame is drawn in its text colour: a few pixels in are its letters only.
     ExpectScaled("tooltip", tip, ToolkitInk(tip->font()), static_cast<int>(3 * ratio));
     QToolTip::hideText();
+}
+
+TEST_F(ScaledTextTest, TextTheProgramDrawsShowsAtTheScreensResolution)
+{
+    CWordWnd painted;
+    ASSERT_TRUE(painted.CreateEx(0, nullptr, "painted", WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 50), &host, 1));
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, "BUTTON", kWord, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 60, 210, 90), &host,
+                               2));
+    CWnd header;
+    ASSERT_TRUE(header.CreateEx(0, "SysHeader32", nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 100, 210, 124), &host, 3));
+    char text[32];
+    std::strcpy(text, kWord);
+    HDITEM item{HDI_TEXT | HDI_WIDTH, 200, text, nullptr, 0, HDF_LEFT, 0, 0, 0};
+    header.SendMessage(HDM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    header.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(guiFont), TRUE);
+    host.ShowWindow(SW_SHOW);
+    ExpectScaled("painted window", AfxGetWidget(&painted), expected);
+    ExpectScaled("owner-drawn button", AfxGetWidget(&owner), expected);
+    ExpectScaled("header", AfxGetWidget(&header), expected, static_cast<int>(2 * ratio));
 }
