@@ -16,31 +16,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTest>
 #include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 
 namespace {
 
 constexpr const char* kWord = "Preferences";
-
-bool RunUntil(const std::function<bool()>& cond)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!cond() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents();
-    return cond();
-}
 
 // The box of the dark pixels of black text (drawn smoothed by some faces), inset from the image's
 // edge by the frames some kinds draw around their text (a tooltip's is in the text colour).
@@ -213,7 +203,7 @@ TEST_F(ScaledTextTest, MenuBarAndMenusShowTheirTextAtTheScreensRatio)
     QMenu* sub = bar->actions().value(0)->menu();
     ASSERT_NE(sub, nullptr);
     sub->popup(AfxGetWidget(&host)->mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(RunUntil([&] { return sub->isVisible() && !sub->actions().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sub->isVisible() && !sub->actions().isEmpty(); }));
     ExpectScaled("menu", sub, expected);
     sub->hide();
 }
@@ -242,7 +232,7 @@ TEST_F(ScaledTextTest, TooltipsShowTheirTextAtTheScreensRatio)
     QToolTip::showText(AfxGetWidget(&host)->mapToGlobal(QPoint(20, 20)), QString::fromLatin1(kWord),
                        AfxGetWidget(&host));
     QWidget* tip = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->inherits("QTipLabel") && w->isVisible())
                 tip = w;
