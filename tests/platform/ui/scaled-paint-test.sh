@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The kept-image paint tests and the text size tests on an X server at device ratios other than 1: set by the toolkit's
-# scale factors and by the screen's resolution (Xft.dpi 192, where xrdb is installed). Each run
-# must pass, none may be skipped.
+# The kept-image paint tests and the text size tests on an X server at device ratios other than 1:
+# set by the toolkit's scale factors and by the screen's resolution (Xft.dpi 192, where xrdb is
+# installed). Each run must pass, none may be skipped.
 # Exit code 77 (skipped) when Xvfb is missing.
 set -uo pipefail
 tests=${1:?test program path}
