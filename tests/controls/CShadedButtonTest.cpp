@@ -224,8 +224,8 @@ TEST_F(CShadedButtonTest, FocusShowsADottedRectangleThreePixelsInsideTheEdgeInEv
         dc.CreateCompatibleDC(nullptr);
         bmp.CreateBitmap(W, H, 1, 32, nullptr);
         CBitmap* old = dc.SelectObject(&bmp);
-        DRAWITEMSTRUCT dis{ODT_BUTTON, 10, 0, ODA_DRAWENTIRE, r.state | (focused ? ODS_FOCUS : 0u),
-                           button.m_hWnd, dc.GetSafeHdc(), RECT{0, 0, W, H}, 0};
+        const UINT state = r.state | (focused ? ODS_FOCUS : 0u);
+        DRAWITEMSTRUCT dis{ODT_BUTTON, 10, 0, ODA_DRAWENTIRE, state, button.m_hWnd, dc.GetSafeHdc(), {0, 0, W, H}, 0};
         button.DrawItem(&dis);
         std::vector<COLORREF> pixels;
         for (int y = 0; y < H; ++y)
@@ -243,8 +243,8 @@ TEST_F(CShadedButtonTest, FocusShowsADottedRectangleThreePixelsInsideTheEdgeInEv
         int onRing = 0, elsewhere = 0, ringDots = 0;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
-                const bool ring = (x == 3 || x == W - 4 || y == 3 || y == H - 4) && x >= 3 && x <= W - 4 &&
-                                  y >= 3 && y <= H - 4;
+                const bool ring = (x == 3 || x == W - 4 || y == 3 || y == H - 4) && x >= 3 && x <= W - 4 && y >= 3 &&
+                                  y <= H - 4;
                 const bool dot = ring && (x + y) % 2 == 0;
                 ringDots += dot ? 1 : 0;
                 const bool differs = plain[static_cast<size_t>(y * W + x)] != focused[static_cast<size_t>(y * W + x)];

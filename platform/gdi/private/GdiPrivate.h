@@ -58,8 +58,8 @@ struct KpFont : KpGdiObject {
     KpFont() : KpGdiObject(KpObjKind::Font) { advances.fill(-1); }
     ~KpFont() override;
     LOGFONT lf{};
-    QFont font;       // what the layer draws with, on a window's own pixels
-    QFont screenFont; // what the toolkit draws a window's text with, at the screen's device ratio
+    QFont font;            // what the layer draws with, on a window's own pixels
+    QFont screenFont;      // what the toolkit draws a window's text with, at the screen's device ratio
     bool resolved = false; // font and metrics made (needs the toolkit)
     std::unique_ptr<QFontMetrics> metrics;
     // Widths of the texts measured with this font: panes measure the same labels on every paint.

@@ -139,7 +139,7 @@ private:
         QPoint origin; // the client pixel of the pixels' top-left pixel
         QRect rcPaint;
         bool bErase = false;
-        bool bValidates = true; // FALSE: a picture of its own, which leaves the window invalid
+        bool bValidates = true;       // FALSE: a picture of its own, which leaves the window invalid
         CScaledText* pText = nullptr; // the lines drawn on pPixels where they show enlarged
     };
 

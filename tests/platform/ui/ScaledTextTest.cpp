@@ -248,8 +248,8 @@ TEST_F(ScaledTextTest, TextTheProgramDrawsShowsAtTheScreensResolution)
     CWordWnd painted;
     ASSERT_TRUE(painted.CreateEx(0, nullptr, "painted", WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 50), &host, 1));
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, "BUTTON", kWord, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 60, 210, 90), &host,
-                               2));
+    ASSERT_TRUE(
+        owner.CreateEx(0, "BUTTON", kWord, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 60, 210, 90), &host, 2));
     CWnd header;
     ASSERT_TRUE(header.CreateEx(0, "SysHeader32", nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 100, 210, 124), &host, 3));
     char text[32];
