@@ -34,7 +34,12 @@ struct Noise {
 
 } // namespace
 
-CShadedButton::CShadedButton() = default;
+CShadedButton::CShadedButton()
+{
+    // The flat look draws no focus rectangle of its own; without one a keyboard user cannot see
+    // which of a dialog's shaded buttons Space or Enter would press.
+    SetFlatFocusRect(TRUE, FALSE);
+}
 
 CShadedButton::~CShadedButton() = default;
 

@@ -2,7 +2,8 @@
 
 /// The push button of the program's dialogs and panes: an owner-drawn button whose face is a
 /// generated 8-bit picture, a texture of shades between the button shadow, face and highlight
-/// colours tinted toward a chosen colour, with a lighter variant while the mouse is over it.
+/// colours tinted toward a chosen colour, with a lighter variant while the mouse is over it. While
+/// it has the focus a dotted rectangle shows three pixels inside its edge, as in the raised look.
 
 #include "controls/COwnerDrawButton.h"
 #include "controls/CPaletteDib.h"

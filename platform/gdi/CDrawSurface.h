@@ -9,6 +9,7 @@
 
 class QImage;
 class CWnd;
+class CScaledText;
 
 class CDrawSurface {
 public:
@@ -21,6 +22,9 @@ public:
     virtual QPoint GetSurfaceOrigin() { return QPoint(0, 0); }
     /// A context on this surface closed; rcDevice bounds the pixels it changed (empty when none).
     virtual void OnSurfaceDrawn(const RECT& rcDevice) { (void)rcDevice; }
+    /// Where the pixels show enlarged: the lines of text drawn on them, to be drawn again at the
+    /// screen's resolution (asked right after GetSurfaceImage); null where they show one to one.
+    virtual CScaledText* GetScaledText() { return nullptr; }
 };
 
 /// The window layer's side of the window-bound contexts (CPaintDC, CClientDC, CWindowDC): installed

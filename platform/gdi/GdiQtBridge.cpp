@@ -9,7 +9,7 @@ QFont KpGdiQtFont(HFONT hFont)
     if (!f)
         f = static_cast<KpFont*>(kpgdi::StockObject(DEFAULT_GUI_FONT));
     kpgdi::ResolveFont(f);
-    return f->font;
+    return f->screenFont;
 }
 
 QImage KpGdiQtBitmapImage(HBITMAP hBitmap)

@@ -11,7 +11,8 @@
 #include <QImage>
 
 /// The font a handle stands for, sized as the drawing layer sizes it (pixel size from the LOGFONT
-/// rules, no antialiasing); the default font for a null or unknown handle.
+/// rules, no antialiasing), for the toolkit's text at the screen's device ratio: above 1 a raster
+/// face gives way to an outline face of the same room; the default font for a null or unknown handle.
 QFont KpGdiQtFont(HFONT hFont);
 /// A copy of a bitmap's pixels (RGB32); a null image for a null or unknown handle.
 QImage KpGdiQtBitmapImage(HBITMAP hBitmap);

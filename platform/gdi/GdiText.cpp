@@ -2,11 +2,14 @@
 // without antialiasing; cell metrics follow the Windows rules for LOGFONT heights.
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CDrawSurface.h"
 #include "platform/gdi/CFont.h"
+#include "platform/gdi/CScaledText.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/private/GdiPrivate.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -113,6 +116,37 @@ const RasterSize* PickRasterSize(const QString& family, LONG height)
 
 bool HaveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
+// The face that stands for a raster face where the toolkit draws text at a device ratio other than
+// 1: a raster face has glyphs of its cell's size only, which the toolkit draws unscaled at scaled
+// places (letters of the ratio 1 size spread apart).
+constexpr const char* kOutlineStandIn = "Tahoma";
+// The letters whose room the stand-in's size is chosen by, as dialog base units are.
+constexpr const char* kRoomLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The font for text the toolkit draws: the drawing font itself where it scales (an outline face,
+// or no device ratio above 1), else the stand-in at the size whose letters take the room the raster
+// face's take, the smaller of two as close, so that text laid out by either fits.
+QFont ScreenFont(const QFont& font)
+{
+    if (qGuiApp->devicePixelRatio() == 1.0 || QFontDatabase::isScalable(QFontInfo(font).family()))
+        return font;
+    const QString letters = QString::fromLatin1(kRoomLetters);
+    const int room = QFontMetrics(font).horizontalAdvance(letters);
+    QFont standIn = font;
+    standIn.setFamily(QString::fromLatin1(kOutlineStandIn));
+    QFont best = standIn;
+    int bestMiss = -1;
+    for (int px = std::max(1, font.pixelSize() / 2); px <= font.pixelSize() * 3 / 2; ++px) {
+        standIn.setPixelSize(px);
+        const int miss = std::abs(QFontMetrics(standIn).horizontalAdvance(letters) - room);
+        if (bestMiss < 0 || miss < bestMiss) {
+            best = standIn;
+            bestMiss = miss;
+        }
+    }
+    return best;
+}
+
 QString FamilyFor(const char* face)
 {
     for (const FaceMap& m : kFaces)
@@ -194,6 +228,7 @@ void Resolve(KpFont* f)
     f->aveCharWidth = fm.horizontalAdvance(QLatin1Char('x'));
     f->maxCharWidth = fm.maxWidth();
     f->font = font;
+    f->screenFont = ScreenFont(font);
     f->resolved = true;
 }
 
@@ -289,21 +324,43 @@ void DrawLine(KpDeviceContext* dc, KpFont* f, int x, int y, const QString& text,
     }
     if (!f->resolved)
         return;
-    const std::uint32_t px = kpgdi::DevicePixel(dc, dc->st.textColor);
-    QPainter p(dc->target);
-    p.translate(-dc->origin); // device pixels from here on
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setClipRect(clip);
-    p.setFont(f->font);
-    p.setPen(QColor::fromRgb(px));
-    p.drawText(QPoint(x, y + f->ascent), text);
-    if (underlineAt >= 0 && underlineAt < text.size()) {
-        const int ux = x + TextWidth(f, text.left(underlineAt));
-        const int uw = TextWidth(f, text.mid(underlineAt, 1));
-        p.end();
-        kpgdi::FillRectPixel(dc, QRect(ux, y + f->ascent + 1, uw, 1) & clip, px, R2_COPYPEN);
+    // On pixels that show enlarged the line is noted, with the pixels it covers before and after,
+    // to be drawn again at the screen's resolution.
+    CScaledText* scaled = dc->kind == KpDcKind::Window && dc->surface ? dc->surface->GetScaledText() : nullptr;
+    std::unique_ptr<KpTextRun> run;
+    if (scaled != nullptr) {
+        run = std::make_unique<KpTextRun>();
+        run->cell = QRect(x, y, w, CellHeight(f)) & clip;
+        run->before = dc->target->copy(run->cell.translated(-dc->origin));
     }
+    const std::uint32_t px = kpgdi::DevicePixel(dc, dc->st.textColor);
+    QRect underline;
+    if (underlineAt >= 0 && underlineAt < text.size())
+        underline = QRect(x + TextWidth(f, text.left(underlineAt)), y + f->ascent + 1,
+                          TextWidth(f, text.mid(underlineAt, 1)), 1);
+    {
+        QPainter p(dc->target);
+        p.translate(-dc->origin); // device pixels from here on
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setClipRect(clip);
+        p.setFont(f->font);
+        p.setPen(QColor::fromRgb(px));
+        p.drawText(QPoint(x, y + f->ascent), text);
+    }
+    if (!underline.isEmpty())
+        kpgdi::FillRectPixel(dc, underline & clip, px, R2_COPYPEN);
+    if (run == nullptr || run->cell.isEmpty())
+        return;
+    run->after = dc->target->copy(run->cell.translated(-dc->origin));
+    run->at = QPoint(x, y);
+    run->text = text;
+    run->font = f->font;
+    run->screenFont = f->screenFont;
+    run->ascent = f->ascent;
+    run->color = QColor::fromRgb(px);
+    run->underline = underline;
+    scaled->Add(std::move(run));
 }
 
 // Removes mnemonic marks: "&&" is one "&", "&x" is x underlined (the last such x counts).
@@ -363,14 +420,17 @@ KpFont::~KpFont()
 {
     if (resolved && !QCoreApplication::instance()) {
         QFont* abandoned = new QFont(std::move(font));
+        QFont* abandonedScreen = new QFont(std::move(screenFont));
         auto* abandonedMetrics = metrics.release();
 #if defined(__SANITIZE_ADDRESS__)
         // Let go on purpose, once per font at exit: not a leak to report.
         __lsan_ignore_object(abandoned);
+        __lsan_ignore_object(abandonedScreen);
         if (abandonedMetrics)
             __lsan_ignore_object(abandonedMetrics);
 #else
         (void)abandoned;
+        (void)abandonedScreen;
         (void)abandonedMetrics;
 #endif
     }

@@ -3,8 +3,10 @@
 # 2560x2048 screen, so that its windows have the sizes they have at 1 on a 1280x1024 one: it
 # starts, shows the intro and the sky, switches modes, animates, opens and closes a dialog, prints
 # the horizontal view to a PDF and leaves through File > Exit with status 0. The charts the program
-# draws itself must show as their own pixels enlarged: every 2x2 block of screen pixels one colour
-# (a picture cut, offset or scaled otherwise breaks the blocks), and a new picture after each change.
+# draws itself must show as their own pixels enlarged: 2x2 blocks of screen pixels of one colour
+# (a picture cut, offset or scaled otherwise breaks the blocks; only text, drawn at the screen's
+# resolution, breaks them where they lie, no more than those one pixel further), and a new picture
+# after each change. The menu bar's and the status bar's letters are twice their height at 1.
 # Every step waits for what it expects, with a generous deadline, never for a fixed time.
 # Exit code 77 (skipped) when Xvfb, xdotool, xwd or python3 is missing.
 set -uo pipefail
@@ -22,8 +24,9 @@ dev() { echo $(($1 * 2)) $(($2 * 2)); }
 at() { xdotool mousemove $(dev "$1" "$2") click 1; }
 
 # Reads a screen shot taken with xwd: for each rectangle (x y w h, screen pixels) a line with a
-# checksum of its pixels, the number of their colours, and a count of 2x2 blocks (from its top left
-# corner) that are not one colour: none, or more than none.
+# checksum of its pixels, the number of their colours, the number of 2x2 blocks (from its top left
+# corner) that are not one colour, and that number for the blocks one pixel right and down. With
+# "ink" first: the height and width of the box of the black pixels in the rectangle instead.
 cat >"$scratch/region.py" <<'PY'
 import array, struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
@@ -32,23 +35,36 @@ header, bits, stride, order, colours = h[0], h[11], h[12], h[7], h[19]
 if bits != 32 or array.array("I").itemsize != 4:
     sys.exit("a screen of %d bits a pixel" % bits)
 start = header + colours * 12
-args = list(map(int, sys.argv[2:]))
+ink = sys.argv[2] == "ink"
+args = list(map(int, sys.argv[3 if ink else 2:]))
+def broken(rows, hgt, off):
+    n = 0
+    for r in range(off, hgt - 1, 2):
+        top, bot = array.array("I", rows[r])[off:], array.array("I", rows[r + 1])[off:]
+        m = len(top) // 2 * 2
+        a, b, c, d = top[0:m:2], top[1:m:2], bot[0:m:2], bot[1:m:2]
+        if not (a == b == c == d):
+            n += sum(1 for p, q, s, t in zip(a, b, c, d) if not p == q == s == t)
+    return n
 for i in range(0, len(args), 4):
     x, y, w, hgt = args[i:i + 4]
     rows = [data[start + (y + r) * stride + x * 4:start + (y + r) * stride + (x + w) * 4] for r in range(hgt)]
-    seen, broken = set(), 0
+    if ink:
+        black = [[c for c, p in enumerate(array.array("I", row)) if p & 0xFFFFFF == 0] for row in rows]
+        ys = [r for r, cols in enumerate(black) if cols]
+        xs = [c for cols in black for c in cols]
+        print(ys[-1] - ys[0] + 1 if ys else 0, max(xs) - min(xs) + 1 if xs else 0)
+        continue
+    seen = set()
     for r in range(0, hgt - 1, 2):
-        top = array.array("I", rows[r])
-        seen.update(top[0::2])  # the colours of whole blocks, one pixel of each
-        # A pair of rows holds whole blocks when both are alike and each pixel pair is.
-        broken += w - w // 2 if rows[r] != rows[r + 1] or top[0:w - 1:2] != top[1:w:2] else 0
-    print(zlib.crc32(b"".join(rows)), len(seen), broken)
+        seen.update(array.array("I", rows[r])[0::2])  # the colours of whole blocks, one pixel of each
+    print(zlib.crc32(b"".join(rows)), len(seen), broken(rows, hgt, 0), broken(rows, hgt, 1))
 PY
 
-# Takes the screen and sets sum, colours and broken for the rectangle given (screen pixels).
+# Takes the screen and sets sum, colours, broken and shifted for the rectangle given (screen pixels).
 look() {
   xwd -root -silent >"$scratch/screen.xwd" || fail "no screen shot"
-  read -r sum colours broken < <(python3 "$scratch/region.py" "$scratch/screen.xwd" "$@") ||
+  read -r sum colours broken shifted < <(python3 "$scratch/region.py" "$scratch/screen.xwd" "$@") ||
     fail "could not read the screen shot"
 }
 
@@ -64,7 +80,7 @@ wait_until() {
     eval "$cond" && return 0
     sleep 0.25
   done
-  fail "$what (checksum $sum, $colours colours, $broken broken blocks)"
+  fail "$what (checksum $sum, $colours colours, $broken broken blocks, $shifted one pixel further)"
 }
 # Says which step runs, so that a run cut short by its time limit shows where it stood.
 step() { echo "$(date +%T) $*"; }
@@ -73,8 +89,11 @@ step() { echo "$(date +%T) $*"; }
 # above the bottom panes (geocentric mode).
 SIDE="660 120 1840 1800"
 TOP="20 120 2400 1400"
+# Pixels enlarged: text breaks blocks, but a picture cut, offset or scaled otherwise breaks far
+# more of them than those one pixel further.
+enlarged='[ $((broken * 4)) -le "$shifted" ]'
 # A chart that shows: painted (some colours), its own pixels enlarged, and not the picture before.
-shows_anew='[ "$colours" -ge 3 ] && [ "$broken" -eq 0 ] && [ "$sum" != "$before" ]'
+shows_anew='[ "$colours" -ge 3 ] && '"$enlarged"' && [ "$sum" != "$before" ]'
 
 step "the start"
 start_program $'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
@@ -83,9 +102,27 @@ main=$(wait_window '^Kovra Razarevuzov V' 60)
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$WIDTH" -ge 2400 ] || fail "the main window is ${WIDTH}x$HEIGHT screen pixels, not twice its size"
 
+# The menu bar's first title and the status bar's text: letters twice as high as at a ratio of 1
+# (about 10 pixels with the mnemonic's line, 11 with a descender), read from the screen.
+step "the menu bar and the status bar"
+letters() {
+  local what=$1 deadline=$((SECONDS + 60)) high=0 wide=0
+  shift
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    xwd -root -silent >"$scratch/screen.xwd" || fail "no screen shot"
+    read -r high wide < <(python3 "$scratch/region.py" "$scratch/screen.xwd" ink "$@") ||
+      fail "could not read the screen shot"
+    [ "$high" -ge 17 ] && [ "$high" -le 26 ] && return 0
+    sleep 0.25
+  done
+  fail "$what: letters $high pixels high and $wide wide, not twice their size"
+}
+letters "the menu bar's File" "$X" "$Y" 90 40
+letters "the status bar's Ready" "$X" $((Y + HEIGHT - 34)) 200 34
+
 # The intro: a picture over the whole client area, enlarged.
 before=none
-wait_until "no intro shown" '[ "$colours" -ge 64 ] && [ "$broken" -eq 0 ]' $SIDE
+wait_until "no intro shown" '[ "$colours" -ge 64 ] && '"$enlarged" $SIDE
 intro=$sum
 wait_for_sky
 # Once its 3 seconds are over a click gives way to the sky: clicked until it did (for up to 60 s),
@@ -110,7 +147,7 @@ at 88 36
 wait_until "the heliocentric chart did not show" "$shows_anew" $SIDE
 before=none
 at 52 36
-wait_until "the geocentric chart did not show" '[ "$colours" -ge 3 ] && [ "$broken" -eq 0 ]' $TOP
+wait_until "the geocentric chart did not show" '[ "$colours" -ge 3 ] && '"$enlarged" $TOP
 look $SIDE
 before=$sum # the geocentric mode's picture there
 at 19 36
@@ -168,7 +205,7 @@ wait_window_gone '^Print$' 30
 
 # The chart still shows whole after the print; then File > Exit Program.
 step "the end"
-wait_until "the horizontal chart was not whole after printing" '[ "$colours" -ge 3 ] && [ "$broken" -eq 0 ]' $SIDE
+wait_until "the horizontal chart was not whole after printing" '[ "$colours" -ge 3 ] && '"$enlarged" $SIDE
 look 20 20 400 80
 menu_before=$sum
 at 19 8

@@ -200,3 +200,59 @@ TEST_F(CShadedButtonTest, FaceFollowsHoverAndPressed)
     }
     button.SetHover(FALSE);
 }
+
+TEST_F(CShadedButtonTest, FocusShowsADottedRectangleThreePixelsInsideTheEdgeInEveryState)
+{
+    button.SetShadeStyle(8, 8, 16, 30, RGB(0, 0, 255));
+    struct Row {
+        const char* name;
+        BOOL hover;
+        UINT state;
+        bool makeDefault;
+    };
+    const Row rows[] = {
+        {"normal", FALSE, 0, false},
+        {"default", FALSE, 0, true},
+        {"pressed", FALSE, ODS_SELECTED, false},
+        {"hot and pressed", TRUE, ODS_SELECTED, false},
+    };
+    constexpr int W = 120, H = 30;
+    // The item drawn in the state given, with or without the focus, as its pixels.
+    const auto paint = [&](const Row& r, bool focused) {
+        CDC dc;
+        CBitmap bmp;
+        dc.CreateCompatibleDC(nullptr);
+        bmp.CreateBitmap(W, H, 1, 32, nullptr);
+        CBitmap* old = dc.SelectObject(&bmp);
+        const UINT state = r.state | (focused ? ODS_FOCUS : 0u);
+        DRAWITEMSTRUCT dis{ODT_BUTTON, 10, 0, ODA_DRAWENTIRE, state, button.m_hWnd, dc.GetSafeHdc(), {0, 0, W, H}, 0};
+        button.DrawItem(&dis);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                pixels.push_back(dc.GetPixel(x, y));
+        dc.SelectObject(old);
+        return pixels;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        button.SetHover(r.hover);
+        button.SendMessage(BM_SETSTYLE, r.makeDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, FALSE);
+        const std::vector<COLORREF> plain = paint(r, false), focused = paint(r, true);
+        // The pixels that differ: every other one of the rectangle (3, 3) - (W - 4, H - 4), no other.
+        int onRing = 0, elsewhere = 0, ringDots = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const bool ring = (x == 3 || x == W - 4 || y == 3 || y == H - 4) && x >= 3 && x <= W - 4 && y >= 3 &&
+                                  y <= H - 4;
+                const bool dot = ring && (x + y) % 2 == 0;
+                ringDots += dot ? 1 : 0;
+                const bool differs = plain[static_cast<size_t>(y * W + x)] != focused[static_cast<size_t>(y * W + x)];
+                onRing += differs && dot ? 1 : 0;
+                elsewhere += differs && !dot ? 1 : 0;
+            }
+        EXPECT_EQ(onRing, ringDots);
+        EXPECT_EQ(elsewhere, 0);
+    }
+    button.SetHover(FALSE);
+}

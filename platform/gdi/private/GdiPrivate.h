@@ -60,7 +60,8 @@ struct KpFont : KpGdiObject {
     KpFont() : KpGdiObject(KpObjKind::Font) { advances.fill(-1); }
     ~KpFont() override;
     LOGFONT lf{};
-    QFont font;
+    QFont font;            // what the layer draws with, on a window's own pixels
+    QFont screenFont;      // what the toolkit draws a window's text with, at the screen's device ratio
     bool resolved = false; // font and metrics made (needs the toolkit)
     std::unique_ptr<QFontMetrics> metrics;
     // Widths of the texts measured with this font: panes measure the same labels on every paint.
@@ -73,6 +74,22 @@ struct KpFont : KpGdiObject {
     int internalLeading = 0;
     int aveCharWidth = 0;
     int maxCharWidth = 0;
+};
+
+// One line of text as drawn on a window's pixels that show enlarged (CScaledText), in client
+// pixels: the pixels of its cell (within its clip) before and after its letters, and how to draw it
+// again at the screen's resolution.
+struct KpTextRun {
+    QRect cell;
+    QImage before;
+    QImage after;
+    QPoint at; // the top-left corner of the line's cell
+    QString text;
+    QFont font;       // the drawing font, whose advances place the letters
+    QFont screenFont; // what draws them
+    int ascent = 0;
+    QColor color;
+    QRect underline; // empty: none
 };
 
 struct KpBitmap : KpGdiObject {

@@ -5,6 +5,7 @@
 // window layer's sources include this header.
 
 #include "platform/gdi/CDrawSurface.h"
+#include "platform/gdi/CScaledText.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/impl/KpTopWidget.h"
 
@@ -124,6 +125,7 @@ struct CWndImpl : public QObject, public CDrawSurface {
     QImage* GetSurfaceImage() override;
     QPoint GetSurfaceOrigin() override;
     void OnSurfaceDrawn(const RECT& rcDevice) override;
+    CScaledText* GetScaledText() override;
 
     /// The invalid area (empty: none).
     const QRect& InvalidRect() const { return m_rcInvalid; }
@@ -137,7 +139,8 @@ private:
         QPoint origin; // the client pixel of the pixels' top-left pixel
         QRect rcPaint;
         bool bErase = false;
-        bool bValidates = true; // FALSE: a picture of its own, which leaves the window invalid
+        bool bValidates = true;       // FALSE: a picture of its own, which leaves the window invalid
+        CScaledText* pText = nullptr; // the lines drawn on pPixels where they show enlarged
     };
 
     /// The three ways of a toolkit's paint: straight onto its pixels, into the kept image, fresh.
@@ -162,6 +165,7 @@ private:
     QRect m_rcInvalid;
     bool m_bErase = false;
     QImage m_image;       // the kept image (null: none)
+    CScaledText m_text;   // the lines drawn on it, where it shows enlarged
     QImage m_shown;       // outside a paint: the pixels that show, as OpenSurface found them
     QPoint m_shownOrigin; // their client pixel
 

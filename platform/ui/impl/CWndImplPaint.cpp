@@ -24,8 +24,9 @@ constexpr int kPaintBandRows = 16;
 // heap, which keeps freed pages otherwise.
 constexpr qsizetype kLargeImageBytes = qsizetype{1} << 20;
 
-// Shows the part asked of image, whose top-left pixel is the client pixel origin.
-void ShowImage(QWidget* pWidget, const QImage& image, QPoint origin, const QRect& asked)
+// Shows the part asked of image, whose top-left pixel is the client pixel origin, and the lines
+// of text drawn on it at the screen's resolution.
+void ShowImage(QWidget* pWidget, const QImage& image, QPoint origin, const QRect& asked, CScaledText& text)
 {
     const QRect shown = asked & image.rect().translated(origin);
     if (shown.isEmpty())
@@ -36,6 +37,7 @@ void ShowImage(QWidget* pWidget, const QImage& image, QPoint origin, const QRect
         const QRect band(shown.left(), top, shown.width(), std::min(rows, shown.bottom() + 1 - top));
         painter.drawImage(band.topLeft(), image, band.translated(-origin));
     }
+    text.Show(painter, image, origin, shown);
 }
 
 // What contexts draw on where none of a window's pixels show: one pixel just outside the client
@@ -166,6 +168,7 @@ void CWndImpl::GiveBack()
         return;
     const bool large = m_image.sizeInBytes() >= kLargeImageBytes;
     m_image = QImage();
+    m_text.Clear();
     if (large)
         ::malloc_trim(0);
 }
@@ -231,14 +234,14 @@ bool CWndImpl::PaintKept(const QRect& bounds)
 {
     Keep();
     if (!m_rcInvalid.isEmpty()) {
-        Paint one{&m_image, QPoint(0, 0), m_rcInvalid, m_bErase};
+        Paint one{&m_image, QPoint(0, 0), m_rcInvalid, m_bErase, true, &m_text};
         Validate();
         QPointer<CWndImpl> guard(this);
         PaintOnto(one);
         if (guard.isNull() || !m_pWidget)
             return false;
     }
-    ShowImage(m_pWidget, m_image, QPoint(0, 0), bounds);
+    ShowImage(m_pWidget, m_image, QPoint(0, 0), bounds, m_text);
     return true;
 }
 
@@ -248,7 +251,8 @@ bool CWndImpl::PaintFresh(const QRect& bounds, bool bOnStore)
     // What is invalid stays so for the window's own pixels, unless these are they.
     QImage fresh(bounds.size(), QImage::Format_RGB32);
     fresh.fill(Qt::white);
-    Paint one{&fresh, bounds.topLeft(), bounds, true, bOnStore};
+    CScaledText text;
+    Paint one{&fresh, bounds.topLeft(), bounds, true, bOnStore, &text};
     QPointer<CWndImpl> guard(this);
     const bool drew = PaintOnto(one);
     if (guard.isNull() || !m_pWidget)
@@ -256,7 +260,7 @@ bool CWndImpl::PaintFresh(const QRect& bounds, bool bOnStore)
     if (bOnStore)
         Validate();
     if (drew)
-        ShowImage(m_pWidget, fresh, bounds.topLeft(), bounds);
+        ShowImage(m_pWidget, fresh, bounds.topLeft(), bounds, text);
     return drew;
 }
 
@@ -313,6 +317,17 @@ QImage* CWndImpl::GetSurfaceImage()
     if (m_pPaint != nullptr)
         return m_pPaint->pPixels;
     return m_image.isNull() ? &m_shown : &m_image;
+}
+
+CScaledText* CWndImpl::GetScaledText()
+{
+    // Only pixels shown at a device ratio other than 1 show enlarged; the toolkit's own pixels
+    // (a direct paint, or what shows outside a paint) show one to one.
+    if (!m_pWidget || m_pWidget->devicePixelRatioF() == 1.0)
+        return nullptr;
+    if (m_pPaint != nullptr)
+        return m_pPaint->pText;
+    return m_image.isNull() ? nullptr : &m_text;
 }
 
 QPoint CWndImpl::GetSurfaceOrigin()

@@ -49,6 +49,33 @@ bool DrawOwnerDrawn(CWndImpl* p)
     return true;
 }
 
+// The focus mark of a push button: every other pixel of a rectangle four pixels inside its edge
+// inverted, as DrawFocusRect marks the button that Space and Enter act on. The pixels are the
+// window's own, so at a device ratio other than 1 each dot is that many screen pixels wide.
+void DrawFocusMark(QWidget* pButton)
+{
+    constexpr int kInset = 4;
+    const QRect ring = pButton->rect().adjusted(kInset, kInset, -kInset, -kInset);
+    if (ring.width() < 1 || ring.height() < 1)
+        return;
+    QPainter painter(pButton);
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    const auto dot = [&painter](int x, int y) {
+        if (((x + y) & 1) == 0)
+            painter.fillRect(QRect(x, y, 1, 1), Qt::black);
+    };
+    for (int x = ring.left(); x <= ring.right(); ++x) {
+        dot(x, ring.top());
+        if (ring.bottom() != ring.top())
+            dot(x, ring.bottom());
+    }
+    for (int y = ring.top() + 1; y < ring.bottom(); ++y) {
+        dot(ring.left(), y);
+        if (ring.right() != ring.left())
+            dot(ring.right(), y);
+    }
+}
+
 // Every kind of button widget: drawn by the toolkit with the parent's colours, or by the owner
 // once the window carries BS_OWNERDRAW, whenever that style came (at creation or by ModifyStyle).
 template <typename Button>
@@ -73,6 +100,8 @@ protected:
                 QPainter(this).fillRect(this->rect(), this->palette().color(QPalette::Window));
         }
         Button::paintEvent(e);
+        if (qobject_cast<QPushButton*>(this) != nullptr && this->hasFocus())
+            DrawFocusMark(this);
     }
 };
 

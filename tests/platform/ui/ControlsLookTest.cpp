@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -177,3 +178,62 @@ TEST(ControlsLookTest, APickerOfACompactPaneShowsItsWholeText)
 }
 
 } // namespace
+
+TEST(ControlsLookTest, APushButtonWithTheFocusShowsADottedRectangleFourPixelsInsideItsEdge)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 300, 100), nullptr, 0));
+    host.ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(AfxGetWidget(&host)->window());
+    struct Case {
+        const char* name;
+        DWORD type;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"normal", BS_PUSHBUTTON, false},
+        {"default", BS_DEFPUSHBUTTON, false},
+        {"pressed", BS_PUSHBUTTON, true},
+    };
+    constexpr int W = 200, H = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd button, other;
+        ASSERT_TRUE(button.CreateEx(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | c.type,
+                                    CRect(10, 10, 10 + W, 10 + H), &host, 1));
+        ASSERT_TRUE(other.CreateEx(0, "BUTTON", "Other", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                   CRect(10, 60, 90, 90), &host, 2));
+        QWidget* w = AfxGetWidget(&button);
+        other.SetFocus();
+        if (c.pressed)
+            button.SendMessage(BM_SETSTATE, TRUE, 0);
+        const QImage plain = w->grab().toImage();
+        button.SetFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->hasFocus(); }));
+        const QImage focused = w->grab().toImage();
+        other.SetFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->hasFocus(); }));
+        if (c.pressed) // a button that loses the focus comes up
+            button.SendMessage(BM_SETSTATE, TRUE, 0);
+        const QImage after = w->grab().toImage();
+        // Along the rectangle's top and bottom, every other client pixel is inverted, the others not.
+        const double r = focused.devicePixelRatio();
+        const auto at = [r](const QImage& img, int x, int y) {
+            return img.pixel(static_cast<int>((x + 0.5) * r), static_cast<int>((y + 0.5) * r)) & 0xFFFFFFu;
+        };
+        int inverted = 0, kept = 0, gone = 0;
+        for (int y : {4, H - 5})
+            for (int x = 4; x <= W - 5; ++x) {
+                const bool dot = (x + y) % 2 == 0;
+                inverted += dot && at(focused, x, y) == (at(plain, x, y) ^ 0xFFFFFFu) ? 1 : 0;
+                kept += !dot && at(focused, x, y) == at(plain, x, y) ? 1 : 0;
+                gone += at(after, x, y) == at(plain, x, y) ? 1 : 0;
+            }
+        EXPECT_EQ(inverted, W - 8);
+        EXPECT_EQ(kept, W - 8);
+        EXPECT_EQ(gone, 2 * (W - 8)) << "the mark went with the focus";
+        button.DestroyWindow();
+        other.DestroyWindow();
+    }
+    host.DestroyWindow();
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The kept-image paint tests on an X server at device ratios other than 1: set by the toolkit's
-# scale factors and by the screen's resolution (Xft.dpi 192, where xrdb is installed). Each run
-# must pass, none may be skipped.
+# The kept-image paint tests and the text size tests on an X server at device ratios other than 1:
+# set by the toolkit's scale factors and by the screen's resolution (Xft.dpi 192, where xrdb is
+# installed). Each run must pass, none may be skipped.
 # Exit code 77 (skipped) when Xvfb is missing.
 set -uo pipefail
 tests=${1:?test program path}
@@ -16,7 +16,7 @@ run() {
     shift
     echo "== $name"
     env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORM=xcb \
-        XDG_RUNTIME_DIR="$scratch/runtime" "$@" "$tests" --gtest_filter='CWndPaintKeptTest.*' >"$scratch/run.log" 2>&1
+        XDG_RUNTIME_DIR="$scratch/runtime" "$@" "$tests" --gtest_filter='CWndPaintKeptTest.*:ScaledTextTest.*' >"$scratch/run.log" 2>&1
     local status=$?
     cat "$scratch/run.log"
     if [ "$status" -ne 0 ] || grep -q 'SKIPPED \]' "$scratch/run.log"; then
