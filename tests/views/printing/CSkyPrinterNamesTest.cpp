@@ -257,9 +257,12 @@ void ExpectNamesWholeAndOffTheDiscs(const Moment& m, const QString& dir)
     PrintPage(printer, page, m.page, m.zoom);
     ExpectNamesBesideTheirBodies(printer, page, static_cast<int>(2 * m.dpi / 96.0));
     std::vector<CString> texts;
-    for (const CPageLabels::Name& name : printer.m_Names)
+    CRect inked = printer.m_Names.empty() ? CRect() : printer.m_Names.front().box;
+    for (const CPageLabels::Name& name : printer.m_Names) {
         texts.push_back(name.text);
-    EXPECT_EQ(Count(page, CRect(0, 0, page.Width(), page.Height()), kLabelInk),
+        inked |= name.box;
+    }
+    EXPECT_EQ(Count(page, inked, kLabelInk),
               InkOfNames(dir + "/alone.pdf", m.dpi, orientation, m.page == 'o' ? "Arial" : "SansSerif", texts))
         << "a name is cut or covered";
     for (const CRect& disc : printer.m_Discs) {
@@ -284,5 +287,22 @@ TEST_F(CSkyPrinterTest, GeocentricNamesOfFebruary1962StandApart)
         ExpectNamesWholeAndOffTheDiscs({"1962-02-05 noon", 118.8238552, 34.2138782, -8, 500, 1962, 2, 5, 12, 'g', dpi,
                                         0},
                                        m_Dir.path());
+    }
+}
+
+// The most crowded pages that the sweep of 1950-2050 finds: the geocentric pages where names were
+// printed over names and discs most often before, the horizontal and heliocentric pages with the
+// most names on lines now (the heliocentric zoom doubled: a 1200 dpi page's layout at 600 dpi).
+TEST_F(CSkyPrinterTest, NamesOfTheMostCrowdedPagesPrintWholeAndOffTheDiscs)
+{
+    const Moment moments[] = {
+        {"2010-03-14 noon, geocentric", 118.8238552, 34.2138782, -8, 500, 2010, 3, 14, 12, 'g', 300, 0},
+        {"1983-12-04 noon, geocentric", 118.8238552, 34.2138782, -8, 500, 1983, 12, 4, 12, 'g', 300, 0},
+        {"1988-12-16 noon, horizontal", 118.8238552, 34.2138782, -8, 500, 1988, 12, 16, 12, 'o', 300, 0},
+        {"1967-07-10 noon, heliocentric", 118.8238552, 34.2138782, -8, 500, 1967, 7, 10, 12, 'h', 600, 62},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        ExpectNamesWholeAndOffTheDiscs(m, m_Dir.path());
     }
 }
