@@ -15,6 +15,22 @@ namespace {
 // Table order of the bodies; the Earth and Pluto have neither mark nor row.
 constexpr int kHoriBodies[] = {0, 1, 2, 4, 5, 6, 7, 8, 10};
 
+// The page's measures: the sky disc's centre and radius, the radius of its 45-degree circle and
+// the table top.
+struct HoriMeasures {
+    explicit HoriMeasures(const CPageTools& page)
+    {
+        const double s = page.m_dScale;
+        const double W = page.m_nHorzSize / 25.4 * page.m_nLogPixelsX;
+        cx = static_cast<int>(W / 2);
+        cy = static_cast<int>(W / 2 + 0.4 * page.m_nLogPixelsY);
+        R = static_cast<int>(page.m_nHorzSize / 25.4 * page.m_nLogPixelsY / 2 - 15 * s);
+        h = R / 2;
+        T = static_cast<int>(W + 0.4 * page.m_nLogPixelsY - 10 * s);
+    }
+    int cx, cy, R, h, T;
+};
+
 struct SkyPoint {
     int above = 0;
     int x = -10;
@@ -28,12 +44,8 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
     CPageTools page(pDC);
     CDC& dc = *pDC;
     const double s = page.m_dScale;
-    const double W = page.m_nHorzSize / 25.4 * page.m_nLogPixelsX;
-    const int cx = static_cast<int>(W / 2);
-    const int cy = static_cast<int>(W / 2 + 0.4 * page.m_nLogPixelsY);
-    const int R = static_cast<int>(page.m_nHorzSize / 25.4 * page.m_nLogPixelsY / 2 - 15 * s);
-    const int h = R / 2;
-    const int T = static_cast<int>(W + 0.4 * page.m_nLogPixelsY - 10 * s);
+    const HoriMeasures m(page);
+    const int cx = m.cx, cy = m.cy, R = m.R, h = m.h, T = m.T;
 
     CFont* pText = page.MakeFont("Arial", 16, 700);
     CFont* pHeading = page.MakeFont("Times New Roman", 28, 600);
@@ -51,23 +63,9 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
     dc.MoveTo(cx, cy - R);
     dc.LineTo(cx, cy + R);
 
-    // Altitude and compass labels: the body names keep clear of them, and stay on the disc's
-    // rows, below the header and above the table.
-    CPageLabels labels(pDC, page.Px(2));
-    labels.SetBodyArea(CRect(0, cy - R, page.m_pDC->GetDeviceCaps(HORZRES), T - 4));
-    auto word = [&](double x, double y, const CString& text) {
-        labels.ChartText(text, CPoint(static_cast<int>(x), static_cast<int>(y)));
-    };
-    dc.SetTextColor(RGB(64, 64, 64));
-    word(cx - 12 * s, cy - 8 * s, " 90 ");
-    word(cx - h - 12 * s, cy - 8 * s, " 45 ");
-    word(cx + h - 12 * s, cy - 8 * s, " 45 ");
-    dc.SetTextColor(RGB(0, 0, 0));
-    const bool westLeft = g_ProgramState.m_nEastWestSign == 1;
-    word(cx - R + 10 * s, cy - 18 * s, LaGetStr(westLeft ? "West" : "East"));
-    word(cx + R - 45 * s, cy - 18 * s, LaGetStr(westLeft ? "East" : "West"));
-    word(cx - 18 * s, cy - R + 5 * s, LaGetStr("North"));
-    word(cx - 18 * s, cy + R - 22 * s, LaGetStr("South"));
+    // Altitude and compass labels.
+    CPageLabels labels = HorizontalLabels(pDC, state);
+    labels.PrintWords();
 
     // Every star and Messier object is projected once; figures and marks reuse the points.
     const CStarCatalogue& cat = g_ProgramState.m_Catalogue;
@@ -118,15 +116,6 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
 
     // Bodies and their rows. The row offset follows the resolution so that the nine rows fit
     // the box at every resolution (90 device pixels at 600 dpi).
-    // Every disc is known before the names are placed, so that no name covers one.
-    CPoint at[kBodyCount];
-    for (int body : kHoriBodies) {
-        if (state.m_dAltitude[body] <= 0)
-            continue;
-        m_engine.ProjectHorizontal(cx, cy, R, state.m_dAzimuth[body], state.m_dAltitude[body], &at[body].x, &at[body].y,
-                                   g_ProgramState.m_nEastWestSign);
-        labels.AddDisc(at[body], static_cast<int>((body == 0 ? 6 : 4) * s));
-    }
     int rowOffset = static_cast<int>(14.4 * s);
     const bool sunUp = state.m_dAltitude[0] > 0;
     for (int body : kHoriBodies) {
@@ -134,13 +123,12 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
         page.SelectPen(1, RGB(0, 0, 0));
         const double alt = state.m_dAltitude[body];
         if (alt > 0) {
-            const int px = at[body].x, py = at[body].y;
+            int px = 0, py = 0;
+            m_engine.ProjectHorizontal(cx, cy, R, state.m_dAzimuth[body], alt, &px, &py,
+                                       g_ProgramState.m_nEastWestSign);
             const double q = (body == 0 ? 6 : 4) * s;
             dc.Ellipse(static_cast<int>(px - q), static_cast<int>(py - q), static_cast<int>(px + q),
                        static_cast<int>(py + q));
-            labels.AddName(state.m_strBodyName[body],
-                           CPoint(static_cast<int>(px + 9 * s), static_cast<int>(py - 9 * s)), at[body],
-                           static_cast<int>(q));
         }
         COLORREF colour = alt > 0 ? RGB(0, 0, 0) : RGB(128, 128, 128);
         if (sunUp)
@@ -191,9 +179,47 @@ void CSkyPrinter::PrintHorizontal(CDC* pDC, CPrintInfo*, CSkyState state)
     KeepNames(labels);
 }
 
+CPageLabels CSkyPrinter::HorizontalLabels(CDC* pDC, const CSkyState& state)
+{
+    CPageTools page(pDC);
+    pDC->SelectObject(page.MakeFont("Arial", 16, 700));
+    const double s = page.m_dScale;
+    const HoriMeasures m(page);
+    // The body names stay on the disc's rows, below the header and above the table, and keep
+    // clear of the altitude and compass labels.
+    CPageLabels labels(pDC, page.Px(2));
+    labels.SetBodyArea(CRect(0, m.cy - m.R, pDC->GetDeviceCaps(HORZRES), m.T - 4));
+    auto word = [&](double x, double y, const CString& text, COLORREF colour) {
+        labels.ChartText(text, CPoint(static_cast<int>(x), static_cast<int>(y)), colour);
+    };
+    constexpr COLORREF kGrey = RGB(64, 64, 64), kBlack = RGB(0, 0, 0);
+    word(m.cx - 12 * s, m.cy - 8 * s, " 90 ", kGrey);
+    word(m.cx - m.h - 12 * s, m.cy - 8 * s, " 45 ", kGrey);
+    word(m.cx + m.h - 12 * s, m.cy - 8 * s, " 45 ", kGrey);
+    const bool westLeft = g_ProgramState.m_nEastWestSign == 1;
+    word(m.cx - m.R + 10 * s, m.cy - 18 * s, LaGetStr(westLeft ? "West" : "East"), kBlack);
+    word(m.cx + m.R - 45 * s, m.cy - 18 * s, LaGetStr(westLeft ? "East" : "West"), kBlack);
+    word(m.cx - 18 * s, m.cy - m.R + 5 * s, LaGetStr("North"), kBlack);
+    word(m.cx - 18 * s, m.cy + m.R - 22 * s, LaGetStr("South"), kBlack);
+    for (int body : kHoriBodies) {
+        if (state.m_dAltitude[body] <= 0)
+            continue;
+        CPoint at;
+        m_engine.ProjectHorizontal(m.cx, m.cy, m.R, state.m_dAzimuth[body], state.m_dAltitude[body], &at.x, &at.y,
+                                   g_ProgramState.m_nEastWestSign);
+        const int q = static_cast<int>((body == 0 ? 6 : 4) * s);
+        labels.AddDisc(at, q);
+        labels.AddName(state.m_strBodyName[body],
+                       CPoint(static_cast<int>(at.x + 9 * s), static_cast<int>(at.y - 9 * s)), at, q);
+    }
+    return labels;
+}
+
 void CSkyPrinter::KeepNames(const CPageLabels& labels)
 {
     m_Names = labels.m_Names;
     m_Discs = labels.m_Discs;
-    m_Words = labels.m_Words;
+    m_Words.clear();
+    for (const CPageLabels::Word& word : labels.m_Words)
+        m_Words.push_back(word.box);
 }

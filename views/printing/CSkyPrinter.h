@@ -24,6 +24,13 @@ public:
     /// Portrait page of the heliocentric mode; zoom in pixels per astronomical unit on screen.
     void PrintHeliocentric(CDC* pDC, CPrintInfo* pInfo, CSkyState state, int zoom);
 
+    /// The body names of each page and what they keep clear of (the discs, the chart's own
+    /// words), as the page asks for them, measured in its fonts on pDC: nothing is drawn, and
+    /// the names are not placed yet.
+    CPageLabels HorizontalLabels(CDC* pDC, const CSkyState& state);
+    CPageLabels GeocentricLabels(CDC* pDC, const CSkyState& state);
+    CPageLabels HeliocentricLabels(CDC* pDC, const CSkyState& state, int zoom);
+
     CAstroEngine m_engine;
     /// The body names of the page printed last, every disc and every word of its chart, in
     /// device pixels.

@@ -19,6 +19,16 @@ namespace {
 constexpr int kDrawOrder[] = {10, 8, 7, 6, 5, 4, 2, 1, 0}; // the Sun last, over everything
 constexpr int kRowOrder[] = {0, 1, 2, 4, 5, 6, 7, 8, 10};
 
+// The page's measures: the chart's size and top left corner.
+struct GeoMeasures {
+    explicit GeoMeasures(const CPageTools& page)
+        : W(static_cast<int>(page.m_nHorzSize * page.m_nLogPixelsX / 25.4)),
+          H(static_cast<int>(page.m_nVertSize * page.m_nLogPixelsY / 25.4)),
+          Wc(static_cast<int>(W - 60 * page.m_dScale)), Hc(static_cast<int>(H / 1.5)), X0(page.Px(40)), Y0(page.Px(80))
+    {}
+    int W, H, Wc, Hc, X0, Y0;
+};
+
 } // namespace
 
 void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
@@ -26,12 +36,8 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
     CPageTools page(pDC);
     CDC& dc = *pDC;
     const double s = page.m_dScale;
-    const int W = static_cast<int>(page.m_nHorzSize * page.m_nLogPixelsX / 25.4);
-    const int H = static_cast<int>(page.m_nVertSize * page.m_nLogPixelsY / 25.4);
-    const int Wc = static_cast<int>(W - 60 * s);
-    const int Hc = static_cast<int>(H / 1.5);
-    const int X0 = page.Px(40);
-    const int Y0 = page.Px(80);
+    const GeoMeasures m(page);
+    const int H = m.H, Wc = m.Wc, Hc = m.Hc, X0 = m.X0, Y0 = m.Y0;
     auto project = [&](double ra, double dec, int& x, int& y) {
         m_engine.ProjectGeocentric(ra, dec, &x, &y, Wc, Hc, 1);
     };
@@ -39,38 +45,26 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
     CFont* pText = page.MakeFont("SansSerif", 16, 700);
     CFont* pHeading = page.MakeFont("Times New Roman", 28, 600);
 
-    CPageLabels labels(pDC, page.Px(2));
-
-    // Grid.
+    // Grid, then its labels.
     page.SelectPen(1, RGB(128, 128, 128));
     dc.SelectObject(pText);
-    dc.SetTextColor(RGB(64, 64, 64));
     int yB = 0;
     for (int i = 0; i <= 18; ++i) {
-        const int d = 5 * i - 45;
         int x = 0, y = 0;
-        project(0, d, x, y);
+        project(0, 5 * i - 45, x, y);
         dc.MoveTo(X0, Y0 + y);
         dc.LineTo(X0 + Wc, Y0 + y);
-        if (d != -45 && d != 45) {
-            CString label;
-            label.Format("%3d", d);
-            labels.ChartText(label, CPoint(X0 - page.Px(22), Y0 + y - page.Px(6)));
-        }
         if (i == 0)
             yB = y;
     }
-    const int labelDx = static_cast<int>(((Wc / 24) / 2) - 23 * s);
     for (int hour = 0; hour <= 24; ++hour) {
         int x = 0, y = 0;
         project(hour, 0, x, y);
         dc.MoveTo(X0 + x, Y0);
         dc.LineTo(X0 + x, Y0 + yB);
-        CString label;
-        label.Format(hour < 10 ? "0%dh" : "%dh", hour);
-        // Hour 0's label starts at the right edge of the chart, close to the page's.
-        labels.ChartText(label, CPoint(X0 + x + labelDx, static_cast<int>(Y0 - 18 * s)));
     }
+    CPageLabels labels = GeocentricLabels(pDC, state);
+    labels.PrintWords();
     page.SelectPen(6, RGB(0, 0, 0));
     dc.MoveTo(X0, Y0);
     dc.LineTo(X0, Y0 + yB);
@@ -110,24 +104,15 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
         dc.Ellipse(x - r, y - r, x + r, y + r);
     }
 
-    // Bodies: every disc is known before the names are placed, so that no name covers one; the names
-    // stay inside the chart's frame.
-    labels.SetBodyArea(CRect(X0 + 3, Y0 + 3, X0 + Wc - 3, Y0 + yB - 3));
-    CPoint at[kBodyCount];
+    // Bodies.
     for (int b : kDrawOrder) {
-        project(state.m_dRA[b], state.m_dDec[b], at[b].x, at[b].y);
-        labels.AddDisc(CPoint(X0 + at[b].x, Y0 + at[b].y), static_cast<int>((b == 0 ? 6 : 4) * s));
-    }
-    for (int b : kDrawOrder) {
-        const int x = at[b].x, y = at[b].y;
+        int x = 0, y = 0;
+        project(state.m_dRA[b], state.m_dDec[b], x, y);
         page.SelectBrush(m_engine.GetBodyColor(static_cast<unsigned>(b)));
         page.SelectPen(1, RGB(0, 0, 0));
         const double R = (b == 0 ? 6 : 4) * s;
         dc.Ellipse(static_cast<int>(x - R) + X0, static_cast<int>(y - R) + Y0, static_cast<int>(x + R) + X0,
                    static_cast<int>(y + R) + Y0);
-        labels.AddName(state.m_strBodyName[b],
-                       CPoint(static_cast<int>(x + 9 * s) + X0, static_cast<int>(y - 9 * s) + Y0),
-                       CPoint(X0 + x, Y0 + y), static_cast<int>(R));
     }
     dc.SetTextColor(RGB(32, 32, 32));
     labels.PrintNames();
@@ -201,4 +186,44 @@ void CSkyPrinter::PrintGeocentric(CDC* pDC, CPrintInfo*, CSkyState state)
     CPageTitle(dc, CPoint(X0, page.Px(20)), lead, CPageTools::PlaceText(state), ")", titleRoom, page.TextHeight())
         .Print();
     KeepNames(labels);
+}
+
+CPageLabels CSkyPrinter::GeocentricLabels(CDC* pDC, const CSkyState& state)
+{
+    CPageTools page(pDC);
+    pDC->SelectObject(page.MakeFont("SansSerif", 16, 700));
+    const double s = page.m_dScale;
+    const GeoMeasures m(page);
+    auto project = [&](double ra, double dec) {
+        CPoint p;
+        m_engine.ProjectGeocentric(ra, dec, &p.x, &p.y, m.Wc, m.Hc, 1);
+        return CPoint(m.X0 + p.x, m.Y0 + p.y);
+    };
+    // The grid's labels: declinations left of the chart, hours above it.
+    CPageLabels labels(pDC, page.Px(2));
+    constexpr COLORREF kGrey = RGB(64, 64, 64);
+    for (int d = -40; d <= 40; d += 5) {
+        CString label;
+        label.Format("%3d", d);
+        labels.ChartText(label, CPoint(m.X0 - page.Px(22), project(0, d).y - page.Px(6)), kGrey);
+    }
+    const int labelDx = static_cast<int>(((m.Wc / 24) / 2) - 23 * s);
+    for (int hour = 0; hour <= 24; ++hour) {
+        CString label;
+        label.Format(hour < 10 ? "0%dh" : "%dh", hour);
+        // Hour 0's label starts at the right edge of the chart, close to the page's.
+        labels.ChartText(label, CPoint(project(hour, 0).x + labelDx, static_cast<int>(m.Y0 - 18 * s)), kGrey);
+    }
+    // The names stay inside the chart's frame.
+    labels.SetBodyArea(CRect(m.X0 + 3, m.Y0 + 3, m.X0 + m.Wc - 3, project(0, -45).y - 3));
+    for (int b : kDrawOrder) {
+        const CPoint at = project(state.m_dRA[b], state.m_dDec[b]);
+        const int R = static_cast<int>((b == 0 ? 6 : 4) * s);
+        labels.AddDisc(at, R);
+        labels.AddName(state.m_strBodyName[b],
+                       CPoint(static_cast<int>(at.x - m.X0 + 9 * s) + m.X0,
+                              static_cast<int>(at.y - m.Y0 - 9 * s) + m.Y0),
+                       at, R);
+    }
+    return labels;
 }

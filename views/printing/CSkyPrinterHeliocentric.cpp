@@ -7,19 +7,32 @@
 #include "views/printing/CPageTitle.h"
 #include "views/printing/CPageTools.h"
 
+namespace {
+
+// The page's measures: the orrery square's side, corner and half side, the table top and the
+// print zoom in device pixels per astronomical unit.
+struct HelioMeasures {
+    HelioMeasures(const CPageTools& page, int zoom)
+        : A(static_cast<int>(static_cast<int>(page.m_nHorzSize * page.m_nLogPixelsX / 25.4) - 60 * page.m_dScale)),
+          X0(page.Px(40)), Y0(page.Px(80)), C(A / 2),
+          T(static_cast<int>(page.m_nHorzSize / 25.4 * page.m_nLogPixelsX + 0.5 * page.m_nLogPixelsY -
+                             10 * page.m_dScale)),
+          z(page.m_nLogPixelsX * zoom * 6 / 600)
+    {}
+    bool Fits(const CSkyState& state, int i) const { return C + z * state.m_dRadius[i] < A; }
+    int A, X0, Y0, C, T, z;
+};
+
+} // namespace
+
 void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int zoom)
 {
     CPageTools page(pDC);
     CDC& dc = *pDC;
     const double s = page.m_dScale;
-    const int W = static_cast<int>(page.m_nHorzSize * page.m_nLogPixelsX / 25.4);
-    const int A = static_cast<int>(W - 60 * s);
-    const int X0 = page.Px(40);
-    const int Y0 = page.Px(80);
-    const int C = A / 2;
-    const int T = static_cast<int>(page.m_nHorzSize / 25.4 * page.m_nLogPixelsX + 0.5 * page.m_nLogPixelsY - 10 * s);
-    const int z = page.m_nLogPixelsX * zoom * 6 / 600;
-    auto fits = [&](int i) { return C + z * state.m_dRadius[i] < A; };
+    const HelioMeasures m(page, zoom);
+    const int X0 = m.X0, Y0 = m.Y0, C = m.C, T = m.T, z = m.z;
+    auto fits = [&](int i) { return m.Fits(state, i); };
 
     CFont* pText = page.MakeFont("SansSerif", 16, 700);
     CFont* pSmall = page.MakeFont("SansSerif", 14, 0);
@@ -36,45 +49,25 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
                    static_cast<int>(Y0 + C + rho));
     }
 
-    // Every disc is known before the names are placed, so that no name covers the Sun or a planet.
-    const bool large = z >= 250;
-    const double k = (large ? 9 : 4) * s;
-    const CPoint sun(X0 + C, Y0 + C);
-    CPageLabels labels(pDC, page.Px(2));
-    labels.AddDisc(sun, static_cast<int>(k));
-    CPoint at[kBodyCount];
-    for (int i = 1; i <= 8; ++i) {
-        if (!fits(i))
-            continue;
-        m_engine.ProjectHeliocentric(state.m_dEclLon[i], state.m_dRadius[i], z, &at[i].x, &at[i].y);
-        labels.AddDisc(sun + at[i], static_cast<int>(4 * s));
-    }
-
+    // The Sun, then the planets.
+    const double k = (z >= 250 ? 9 : 4) * s;
     dc.SelectObject(pText);
     page.SelectBrush(m_engine.GetBodyColor(0));
     page.SelectPen(1, RGB(0, 0, 0));
     dc.Ellipse(static_cast<int>(X0 + C - k), static_cast<int>(Y0 + C - k), static_cast<int>(X0 + C + k),
                static_cast<int>(Y0 + C + k));
-    if (large)
-        labels.AddName(state.m_strBodyName[0],
-                       CPoint(static_cast<int>(X0 + C + 12 * s), static_cast<int>(Y0 + C - 9 * s)), sun,
-                       static_cast<int>(k));
-
     for (int i = 1; i <= 8; ++i) {
         if (!fits(i))
             continue;
-        const int x = at[i].x, y = at[i].y;
+        int x = 0, y = 0;
+        m_engine.ProjectHeliocentric(state.m_dEclLon[i], state.m_dRadius[i], z, &x, &y);
         page.SelectBrush(m_engine.GetBodyColor(static_cast<unsigned>(i)));
         page.SelectPen(1, RGB(0, 0, 0));
         const double r = 4 * s;
         dc.Ellipse(static_cast<int>(X0 + C + x - r), static_cast<int>(Y0 + C + y - r), static_cast<int>(X0 + C + x + r),
                    static_cast<int>(Y0 + C + y + r));
-        if (!large && i <= 4)
-            continue;
-        labels.AddName(state.m_strBodyName[i],
-                       CPoint(static_cast<int>(X0 + C + x + 12 * s), static_cast<int>(Y0 + C + y - 9 * s)), sun + at[i],
-                       static_cast<int>(r));
     }
+    CPageLabels labels = HeliocentricLabels(pDC, state, zoom);
     dc.SetTextColor(RGB(32, 32, 32));
     labels.PrintNames();
 
@@ -126,4 +119,36 @@ void CSkyPrinter::PrintHeliocentric(CDC* pDC, CPrintInfo*, CSkyState state, int 
                placeRoom, page.TextHeight())
         .Print();
     KeepNames(labels);
+}
+
+CPageLabels CSkyPrinter::HeliocentricLabels(CDC* pDC, const CSkyState& state, int zoom)
+{
+    CPageTools page(pDC);
+    pDC->SelectObject(page.MakeFont("SansSerif", 16, 700));
+    const double s = page.m_dScale;
+    const HelioMeasures m(page, zoom);
+    // At a small scale the Sun and the inner planets have no names. The names stay below the
+    // header lines and above the table.
+    const bool large = m.z >= 250;
+    const CPoint sun(m.X0 + m.C, m.Y0 + m.C);
+    CPageLabels labels(pDC, page.Px(2));
+    labels.SetBodyArea(CRect(0, m.Y0, pDC->GetDeviceCaps(HORZRES), m.T - 4));
+    const int k = static_cast<int>((large ? 9 : 4) * s);
+    labels.AddDisc(sun, k);
+    if (large)
+        labels.AddName(state.m_strBodyName[0],
+                       CPoint(static_cast<int>(sun.x + 12 * s), static_cast<int>(sun.y - 9 * s)), sun, k);
+    for (int i = 1; i <= 8; ++i) {
+        if (!m.Fits(state, i))
+            continue;
+        CPoint at;
+        m_engine.ProjectHeliocentric(state.m_dEclLon[i], state.m_dRadius[i], m.z, &at.x, &at.y);
+        const int r = static_cast<int>(4 * s);
+        labels.AddDisc(sun + at, r);
+        if (large || i > 4)
+            labels.AddName(state.m_strBodyName[i],
+                           CPoint(static_cast<int>(sun.x + at.x + 12 * s), static_cast<int>(sun.y + at.y - 9 * s)),
+                           sun + at, r);
+    }
+    return labels;
 }
