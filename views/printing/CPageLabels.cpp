@@ -20,6 +20,10 @@ constexpr int kNearRings = 3;
 constexpr size_t kRoomEnough = 24;
 // Tries at placing a page's names where a line had to cross a name or a disc.
 constexpr int kTries = 3;
+// Once a free place farther out is found, a name's line is sought on this many rings beyond
+// (four lines): a place that much farther out rarely crosses less, and looking on to the page's
+// edge made each name's cost grow with the page and with every line already drawn.
+constexpr int kLeaderRings = 8;
 // A name's line is a thin grey one, lighter than the names: it leads the eye without reading as
 // part of the chart.
 constexpr COLORREF kLeaderColour = RGB(96, 96, 96);
@@ -333,8 +337,9 @@ bool CPageLabels::PlaceWithLeader(const CLabelSpace& space, const Request& r, in
     constexpr int kMost = std::numeric_limits<int>::max();
     Rank best{kMost, kMost, kMost, kMost, 0.0};
     bool found = false;
+    int lastRing = std::numeric_limits<int>::max();
     std::vector<Candidate> places;
-    for (int ring = 1;; ++ring) {
+    for (int ring = 1; ring <= lastRing; ++ring) {
         const int reach = r.radius + m_nGap + 1 + ring * RingStep(r.size);
         if (reach > farthest + r.size.cx + h)
             break;
@@ -362,6 +367,8 @@ bool CPageLabels::PlaceWithLeader(const CLabelSpace& space, const Request& r, in
                 if (rank < best) {
                     best = rank;
                     chosen = Name{r.text, b, DiscBox(r.centre, r.radius), from, to};
+                    if (!found)
+                        lastRing = ring + kLeaderRings;
                     found = true;
                 }
             }
