@@ -106,24 +106,28 @@ trap 'exit 143' TERM
 chown -R "$uid:$gid" "$build/Testing"
 cd "$build"
 # A test whose program the user cannot run (an interpreter of root's own, found when the build was
-# configured) is left out, and named.
-programs=$(ctest --show-only=json-v1 | python3 -c '
+# configured) is left out, and named; so is one whose program is not there at all, which is the
+# case for such an interpreter under a folder the pass's mount namespace covers.
+tests=$(ctest --show-only=json-v1 2>/dev/null)
+programs=$(python3 -c '
 import json, sys
 for test in json.load(sys.stdin)["tests"]:
     if test.get("command"):
-        print(test["command"][0])' | sort -u)
+        print(test["command"][0])' <<<"$tests" | sort -u)
 denied=()
 while read -r program; do
   [ -z "$program" ] || as_user test -x "$program" || denied+=("$program")
 done <<<"$programs"
 exclude=()
-if [ ${#denied[@]} -gt 0 ]; then
-  pattern=$(ctest --show-only=json-v1 | python3 -c '
+pattern=$(python3 -c '
 import json, re, sys
 denied = set(sys.argv[1:])
-names = [t["name"] for t in json.load(sys.stdin)["tests"] if t.get("command") and t["command"][0] in denied]
-print("^(" + "|".join(re.escape(n) for n in names) + ")$")' "${denied[@]}")
-  echo "WARNING: tests left out of the pass as $user, who cannot run ${denied[*]}: $pattern"
+names = [t["name"] for t in json.load(sys.stdin)["tests"] if not t.get("command") or t["command"][0] in denied]
+if names:
+    print("^(" + "|".join(re.escape(n) for n in names) + ")$")' "${denied[@]}" <<<"$tests")
+if [ -n "$pattern" ]; then
+  echo "WARNING: tests left out of the pass as $user, whose programs $user cannot run" \
+    "${denied[*]:+(${denied[*]}) }or that are not there in the pass: $pattern"
   exclude=(-E "$pattern")
 fi
 as_user ctest "${exclude[@]}" "$@"

@@ -29,17 +29,21 @@ EOF
 : >"$clone/CMakeLists.txt"
 : >"$clone/build/CTestTestfile.cmake"
 # ctest as the user: says who ran it, where, with what home and whether the clone could be read,
-# then waits for the test to let it end.
+# and with what arguments, then waits for the test to let it end. Its list holds a test whose
+# program is not there in the pass (ctest lists it without a command), which must be left out.
 cat >"$clone/bin/ctest" <<EOF
 #!/bin/sh
-[ "\$1" = --show-only=json-v1 ] && { echo '{"tests": []}'; exit 0; }
+[ "\$1" = --show-only=json-v1 ] &&
+  { echo '{"tests": [{"name": "gone"}, {"name": "kept", "command": ["/bin/true"]}]}'; exit 0; }
 test -r "$clone/CMakeLists.txt" && read=yes || read=no
 echo "\$(id -un) \$(pwd) \$HOME \$read" >"$clone/ran"
+echo "\$*" >"$clone/args"
 while [ ! -e "$clone/go" ]; do sleep 0.02; done
 EOF
 chmod 755 "$clone/.ci/run" "$clone/scripts/"*.sh "$clone/bin/ctest"
 : >"$clone/ran"
-chmod 666 "$clone/ran"
+: >"$clone/args"
+chmod 666 "$clone/ran" "$clone/args"
 
 failed=0
 fail() {
@@ -76,6 +80,7 @@ for case in pass interrupt; do
   [ "${who:-}" = nobody ] && [ "${folder:-}" = "$clone/build" ] && [ "${read:-}" = yes ] ||
     fail "ctest ran as ${who:-nobody?} in ${folder:-?}, reading the clone: ${read:-?}"
   [ -n "${home:-}" ] && [ ! -e "$home" ] || fail "the user's home ${home:-?} was left behind"
+  grep -qxF -- '-E ^(gone)$ -j 2' "$clone/args" || fail "ctest ran with: $(cat "$clone/args")"
   [ "$case" = interrupt ] || [ "$status" = 0 ] || fail "the run ended with status $status"
   [ "$(modes)" = "$before" ] || fail "modes outside the clone changed: $(diff <(echo "$before") <(modes) | tr '\n' ' ')"
   if grep -q "$work" /proc/self/mountinfo; then fail "a mount was left behind"; fi
