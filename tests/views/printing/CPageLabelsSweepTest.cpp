@@ -5,6 +5,7 @@
 
 #include "NameRules.h"
 #include "PrintTestSupport.h"
+#include "SkyMoment.h"
 
 #include "astro/CAstroEngine.h"
 #include "astro/CProgramState.h"
@@ -140,16 +141,9 @@ public:
 private:
     void Compute(const Place& place, const std::chrono::year_month_day& date, int hour)
     {
-        m_Sky.m_nYear = static_cast<int>(date.year());
-        m_Sky.m_nMonth = static_cast<int>(static_cast<unsigned>(date.month()));
-        m_Sky.m_nDay = static_cast<int>(static_cast<unsigned>(date.day()));
-        m_Sky.m_nHour = hour;
-        m_Sky.m_nMinute = 0;
-        m_Sky.m_dSecond = 0;
-        m_Sky.m_dLongitude = place.longitude;
-        m_Sky.m_dLatitude = place.latitude;
-        m_Sky.m_dTimeZone = place.timeZone;
-        m_Sky.m_nDlsId = place.dlsId;
+        SetSkyMoment(m_Sky, place.longitude, place.latitude, place.timeZone, place.dlsId,
+                     static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                     static_cast<int>(static_cast<unsigned>(date.day())), hour);
         const char* names[kBodyCount] = {"Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
                                          "Saturn", "Uranus",  "Neptune", "Pluto", "Moon"};
         for (int b = 0; b < kBodyCount; ++b)

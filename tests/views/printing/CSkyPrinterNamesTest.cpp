@@ -230,18 +230,8 @@ struct Moment {
 
 void ComputeSkyAt(const Moment& m)
 {
-    CSkyState& sky = g_SkyState;
-    sky.m_nYear = m.year;
-    sky.m_nMonth = m.month;
-    sky.m_nDay = m.day;
-    sky.m_nHour = m.hour;
-    sky.m_nMinute = 0;
-    sky.m_dSecond = 0;
-    sky.m_dLongitude = m.longitude;
-    sky.m_dLatitude = m.latitude;
-    sky.m_dTimeZone = m.timeZone;
-    sky.m_nDlsId = m.dlsId;
-    CAstroEngine().ComputeAll(sky);
+    SetSkyMoment(g_SkyState, m.longitude, m.latitude, m.timeZone, m.dlsId, m.year, m.month, m.day, m.hour);
+    CAstroEngine().ComputeAll(g_SkyState);
     NameBodies();
 }
 

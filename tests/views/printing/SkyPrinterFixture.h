@@ -6,6 +6,7 @@
 
 #include "NameRules.h"
 #include "PrintTestSupport.h"
+#include "SkyMoment.h"
 
 #include "../ViewTestSupport.h"
 
@@ -139,18 +140,9 @@ struct Crowd {
 
 inline void ComputeSkyAt(const Crowd& c)
 {
-    CSkyState& sky = g_SkyState;
-    sky.m_nYear = c.year;
-    sky.m_nMonth = c.month;
-    sky.m_nDay = c.day;
-    sky.m_nHour = c.hour;
-    sky.m_nMinute = c.minute;
-    sky.m_dSecond = 0;
-    sky.m_dLongitude = 118.8238552;
-    sky.m_dLatitude = 34.2138782;
-    sky.m_dTimeZone = -8;
-    sky.m_nDlsId = 500;
-    CAstroEngine().ComputeAll(sky);
+    // Thousand Oaks.
+    SetSkyMoment(g_SkyState, 118.8238552, 34.2138782, -8, 500, c.year, c.month, c.day, c.hour, c.minute);
+    CAstroEngine().ComputeAll(g_SkyState);
     NameBodies();
 }
 
