@@ -32,12 +32,6 @@
 
 namespace {
 
-bool EndsWithPdf(const char* s)
-{
-    const size_t n = s ? std::strlen(s) : 0;
-    return n >= 4 && qstricmp(s + n - 4, ".pdf") == 0;
-}
-
 void ApplySettings(KpPrintJob& job, const DEVMODE* dm)
 {
     if (!dm)
@@ -102,8 +96,9 @@ QImage NewWhitePage(int width, int height, const KpPrintCancel& cancel)
     return page;
 }
 
-// Removes the PDF file of a job that did not finish it, once; a named pipe stays, as it is the
-// reader's, not ours.
+// Removes the PDF file of a job that did not finish it, once, and only while the output's name
+// still leads straight to the regular file the job made or emptied: a link, a pipe or a device
+// there belongs to the user, and so does a file put in its place since.
 void DiscardOutput(KpPrintJob& job)
 {
     const std::lock_guard lock(job.cancel.mutex);
@@ -111,8 +106,21 @@ void DiscardOutput(KpPrintJob& job)
         return;
     job.cancel.finished = true;
     struct stat st {};
-    if (::lstat(job.outputFile.c_str(), &st) == 0 && !S_ISFIFO(st.st_mode))
+    if (job.cancel.ownsFile && ::lstat(job.outputFile.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_dev == job.cancel.fileDevice && st.st_ino == job.cancel.fileInode)
         std::remove(job.outputFile.c_str());
+}
+
+// Notes whether the output's name is the regular file itself, not a link to it or a device.
+void NoteOwnFile(KpPrintJob& job, int fd)
+{
+    struct stat opened {};
+    struct stat named {};
+    job.cancel.ownsFile = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                          ::lstat(job.outputFile.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+                          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    job.cancel.fileDevice = opened.st_dev;
+    job.cancel.fileInode = opened.st_ino;
 }
 
 // Opens the PDF file without waiting; a named pipe that has no reader yet is opened later, by the
@@ -124,6 +132,7 @@ bool OpenOutput(KpPrintJob& job)
         job.openLater = errno == ENXIO;
         return job.openLater;
     }
+    NoteOwnFile(job, fd);
     job.outputFd = fd;
     return true;
 }
@@ -334,7 +343,8 @@ HDC CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const DEVM
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return nullptr;
     auto job = std::make_unique<KpPrintJob>();
-    job->toPdf = EndsWithPdf(lpszOutput);
+    // A file is always a PDF: the print dialog offers no other format to print to.
+    job->toPdf = lpszOutput != nullptr && *lpszOutput != '\0';
     job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& p = *job->printer;
     if (job->toPdf) {

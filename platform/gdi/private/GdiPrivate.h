@@ -148,6 +148,11 @@ struct KpPrintCancel {
     bool outputOpened = false; // set by StartDoc, before the writing may move to another thread
     std::mutex mutex;          // the file's fate: finished whole, or cancelled and removed
     bool finished = false;
+    // The regular file that StartDoc made or emptied, by device and inode: the one file a job that
+    // fails may remove. A link, a pipe or a device in the output's place is never removed.
+    bool ownsFile = false;
+    std::uint64_t fileDevice = 0;
+    std::uint64_t fileInode = 0;
 };
 
 // A file that remembers a write that did not take all its bytes: the PDF writer goes on after a

@@ -12,7 +12,9 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <functional>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -254,5 +256,62 @@ TEST(CDCPrintTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
         ASSERT_EQ(results.size(), c.failsAt + 1);
         EXPECT_LE(results.back(), 0);
         EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+TEST(CDCPrintTest, AJobGivenUpRemovesOnlyTheRegularFileItMade)
+{
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("other.pdf"));
+    // What stands at the output's name when the job starts, and what the job may leave there.
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> before;
+        std::function<void(const QString& path)> during; // after StartDoc
+        bool bRemoved;
+    };
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const Case cases[] = {
+        {"a new file", {}, {}, true},
+        {"a file it emptied", [&](const QString& path) { ASSERT_TRUE(write(path, "old page")); }, {}, true},
+        {"a link to a file",
+         [&](const QString& path) { ASSERT_TRUE(write(other, "x") && QFile::link(other, path)); },
+         {},
+         false},
+        {"a link to a device",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); },
+         {},
+         false},
+        {"a file put in its place meanwhile",
+         {},
+         [&](const QString& path) {
+             ASSERT_TRUE(write(other, "the user's") &&
+                         ::rename(other.toUtf8().constData(), path.toUtf8().constData()) == 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No ".pdf": a file to print to is a PDF whatever its name.
+        const QString path = dir.filePath(QStringLiteral("page"));
+        if (c.before)
+            c.before(path);
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr));
+        ASSERT_GT(dc.StartDoc("given up"), 0);
+        if (c.during)
+            c.during(path);
+        ASSERT_GT(dc.StartPage(), 0);
+        EXPECT_GT(dc.AbortDoc(), 0);
+        dc.DeleteDC();
+        const QFileInfo info(path);
+        EXPECT_EQ(!info.exists() && !info.isSymLink(), c.bRemoved);
+        if (!c.bRemoved)
+            EXPECT_TRUE(info.isSymLink() || ReadAll(path) == "the user's");
+        QFile::remove(path);
+        QFile::remove(other);
     }
 }
