@@ -34,6 +34,7 @@ constexpr int kEndSoonPollMs = 100;
 
 struct CWorkList {
     std::vector<std::shared_ptr<CWork>> works;
+    std::vector<const std::function<void()>*> exitStops;
     bool bHooked = false;
     bool bProcessEnding = false;
 };
@@ -42,6 +43,15 @@ CWorkList& Works()
 {
     static CWorkList list;
     return list;
+}
+
+// The works the exit left behind. Never freed: the last reference to a work must not go on its own
+// thread, where the window objects it holds (a hold on a frame, say) would be destroyed beside the
+// user interface thread, nor at the process's end, while the thread may still use them.
+std::vector<std::shared_ptr<CWork>>& LeftBehind()
+{
+    static auto* pLeft = new std::vector<std::shared_ptr<CWork>>;
+    return *pLeft;
 }
 
 // Takes the work off the list and gives back the pointer's shape once none runs.
@@ -129,6 +139,8 @@ BOOL AfxBackgroundWorkRunning() { return !Works().works.empty(); }
 
 void AfxStopBackgroundWork()
 {
+    for (const std::function<void()>* pStop : std::vector(Works().exitStops))
+        (*pStop)();
     // Copied: a work's end may start or stop others.
     const std::vector<std::shared_ptr<CWork>> works = Works().works;
     for (const auto& pWork : works)
@@ -142,12 +154,24 @@ void AfxStopBackgroundWork()
             bEnded = pWork->ended.wait_until(lock, deadline, [&] { return pWork->bEnded; });
             pWork->bLeft = !bEnded;
         }
-        if (bEnded)
+        if (bEnded) {
             pWork->thread.join();
-        else
+        } else {
             pWork->thread.detach();
+            LeftBehind().push_back(pWork);
+        }
         Forget(pWork);
         if (bEnded && !Works().bProcessEnding && pWork->work.fnDone)
             pWork->work.fnDone(true);
     }
 }
+
+CBackgroundExitStop::CBackgroundExitStop(std::function<void()> fnStop) : m_fnStop(std::move(fnStop))
+{
+    if (QCoreApplication::instance() == nullptr || !m_fnStop)
+        return;
+    Hook();
+    Works().exitStops.push_back(&m_fnStop);
+}
+
+CBackgroundExitStop::~CBackgroundExitStop() { std::erase(Works().exitStops, &m_fnStop); }

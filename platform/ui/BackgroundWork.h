@@ -6,7 +6,8 @@
 ///
 /// The program's exit (its message loop left, or the process ending) asks every work still
 /// running to stop and waits for it a bounded time; a work that has not ended by then is left
-/// behind, its thread detached and what it holds never freed, so that the exit keeps its bound.
+/// behind, its thread detached and what it holds never freed, so that the exit keeps its bound:
+/// nothing of a work left behind is destroyed on its thread, nor on any other.
 
 #include "platform/core/WinTypes.h"
 
@@ -40,7 +41,22 @@ BOOL AfxStartBackgroundWork(AfxBackgroundWork work);
 /// Whether a work started here is still running (its fnDone not yet run).
 BOOL AfxBackgroundWorkRunning();
 
-/// What the exit does, on the user interface thread: stops every running work and waits for each
-/// at most kAfxBackgroundStopWaitMs. Runs by itself when the application's loop is left and at the
-/// process's end.
+/// What the exit does, on the user interface thread: runs the stops of every CBackgroundExitStop
+/// alive, then stops every running work and waits for each at most kAfxBackgroundStopWaitMs. Runs
+/// by itself when the application's loop is left and at the process's end.
 void AfxStopBackgroundWork();
+
+/// While it lives, the exit runs fnStop, on the user interface thread, as it does a running
+/// work's: for work its caller waits for itself while the window dispatches (a page being made),
+/// which the exit would not reach otherwise, as when the display is lost meanwhile and the process
+/// ends from within that wait. fnStop must return at once; nobody waits for that work at the exit.
+class CBackgroundExitStop {
+public:
+    explicit CBackgroundExitStop(std::function<void()> fnStop);
+    ~CBackgroundExitStop();
+    CBackgroundExitStop(const CBackgroundExitStop&) = delete;
+    CBackgroundExitStop& operator=(const CBackgroundExitStop&) = delete;
+
+private:
+    std::function<void()> m_fnStop;
+};
