@@ -4,6 +4,9 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/impl/UiGlobals.h"
 
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -11,7 +14,43 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
+
+// A PDF file's page is drawn at the resolution the pages are laid out for; the printer driver's
+// 1,200 dpi would make a page image of over half a gigabyte for no visible gain.
+constexpr short kFileDpi = 600;
+
+// The toolkit's dialog checks the file to print to when its Print button is pressed, by opening
+// it for writing here, on the user interface thread. A named pipe or a device is no file to check:
+// opening a pipe here would wait for a reader that may never come, or hand a waiting reader an
+// empty document. For such an output the dialog is accepted without that check; the printing opens
+// the output without waiting.
+class CFileCheckingPrintDialog : public QPrintDialog {
+public:
+    CFileCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent) : QPrintDialog(pPrinter, pParent)
+    {
+        auto* pButtons = findChild<QDialogButtonBox*>();
+        if (pButtons == nullptr || !QObject::disconnect(pButtons, SIGNAL(accepted()), this, nullptr))
+            return;
+        QObject::connect(pButtons, &QDialogButtonBox::accepted, this, [this] {
+            if (OutputIsPipeOrDevice() || !QMetaObject::invokeMethod(this, "_q_checkFields"))
+                accept();
+        });
+    }
+
+private:
+    bool OutputIsPipeOrDevice() const
+    {
+        const auto* pName = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (pName == nullptr || !pName->isEnabled() || pName->text().isEmpty())
+            return false;
+        struct stat st {};
+        return ::stat(QFile::encodeName(pName->text()).constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
+               !S_ISDIR(st.st_mode);
+    }
+};
 
 AfxPrintDialogHook& Hook()
 {
@@ -82,7 +121,7 @@ INT_PTR CPrintDialog::DoModal()
     } else {
         QPrinter printer(QPrinter::HighResolution);
         QWidget* owner = m_pParentWnd != nullptr ? kp_ui::WidgetOf(m_pParentWnd) : nullptr;
-        QPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
+        CFileCheckingPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
         const bool havePrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
         dlg.setOptions(
             QAbstractPrintDialog::PrintDialogOptions::fromInt(AfxPrintDialogOptions(m_pd.Flags, havePrinter)));
@@ -91,6 +130,8 @@ INT_PTR CPrintDialog::DoModal()
             m_strDevice = printer.printerName().toUtf8().constData();
             m_strOutput = printer.outputFileName().toUtf8().constData();
             FromPrinter(printer, m_devMode);
+            if (!m_strOutput.IsEmpty())
+                m_devMode.dmPrintQuality = m_devMode.dmYResolution = kFileDpi;
             m_pd.nCopies = static_cast<WORD>(printer.copyCount());
         }
     }
