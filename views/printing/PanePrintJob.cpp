@@ -157,8 +157,13 @@ void RunPanePrintJob(CView& pane, short nOrientation)
     bool ok = false;
     CCmdTarget waiting; // outlives the pane, should that go meanwhile
     waiting.BeginWaitCursor();
-    AfxRunWorkWhileDispatching(
-        pane.GetTopLevelParent(), [&ok, hDC = dc.m_hDC] { ok = ::StartPage(hDC) > 0; }, CancellingThread(dc.m_hDC));
+    {
+        // A lost display ends the process from within this wait: the exit's stop still removes the
+        // file begun for the page.
+        const CBackgroundExitStop exitStop([hDC = dc.m_hDC] { ::CancelDC(hDC); });
+        AfxRunWorkWhileDispatching(
+            pane.GetTopLevelParent(), [&ok, hDC = dc.m_hDC] { ok = ::StartPage(hDC) > 0; }, CancellingThread(dc.m_hDC));
+    }
     waiting.EndWaitCursor();
     if (CSessionEnd::IsEnding() || (hPane != nullptr && !::IsWindow(hPane))) {
         // The program ends: the page is given up, and nobody is left to be told.
