@@ -171,17 +171,18 @@ TEST_F(CPreferencesDlgTest, OkIsOneChangeOfTheFileAndNeverWaitsForAnotherProgram
         EXPECT_EQ(1, replaced.Count());
     }
     SetInt("Preferences", "CHECK", 0);
-    // Another program holds the settings file's lock: OK closes the dialog at once, and the
-    // values are this run's current ones while the file waits for them.
+    // Another program holds the settings file's lock: OK closes the dialog while it still holds
+    // it, writing nothing, and the values are this run's current ones while the file waits.
     CSettingsLockHolder other(strFile);
     ASSERT_TRUE(other.IsHeld());
+    CSettingsReplacements whileHeld(strFile);
     testing::internal::CaptureStderr();
-    const auto started = std::chrono::steady_clock::now();
     const INT_PTR result = Run([](CDriven<CPreferencesDlg>& d) {
         d.Click(IDC_PREF_NO_MUSIC);
         d.Click(IDC_PREF_SAVE);
     });
-    EXPECT_LT(std::chrono::steady_clock::now() - started, CProfileStore::kLockWait + std::chrono::seconds(2));
+    EXPECT_TRUE(other.IsStillHeld());
+    EXPECT_EQ(0, whileHeld.Count());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(1, GetInt("Preferences", "CHECK"));

@@ -23,7 +23,23 @@ open_print_dialog() {
     [ -n "$dialog" ] && break
   done
   [ -n "$dialog" ] || fail "no print dialog in the $1 mode"
-  sleep 0.5 # the dialog lays itself out before it takes a click
+  wait_dialog_settled
+}
+
+# Waits until the dialog in $dialog answers a window manager's ping: its toolkit answers in turn,
+# after the dialog's mapping, layout and first paint, so that its buttons are where they stay.
+wait_dialog_settled() {
+  rm -f "$scratch/dialog.stop" "$scratch/dialog.ping" "$scratch/dialog.ping.ready"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ping.py" "$dialog" "$scratch/dialog.stop" "$scratch/dialog.ping" &
+  local pinger=$!
+  for _ in $(seq 300); do
+    [ -e "$scratch/dialog.ping.ready" ] && break
+    kill -0 "$pinger" 2>/dev/null || break
+    sleep 0.1
+  done
+  touch "$scratch/dialog.stop"
+  wait "$pinger"
+  [ -e "$scratch/dialog.ping.ready" ] || fail "the print dialog answered no ping"
 }
 
 # Presses the dialog's Print button, which sits 138 and 24 logical pixels in from its right and

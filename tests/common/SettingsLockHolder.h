@@ -53,6 +53,14 @@ public:
     CSettingsLockHolder& operator=(const CSettingsLockHolder&) = delete;
 
     bool IsHeld() const { return m_bHeld; }
+    // Whether the other program still holds the lock (it has not given up by itself), without
+    // waiting: a check that the caller never waited for it to let go.
+    bool IsStillHeld() const
+    {
+        siginfo_t info{};
+        return m_bHeld && ::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
 
     // What the other program does while it holds the lock: adds lines of its own to the file.
     void AppendToSettings(const std::string& strLines) const

@@ -503,66 +503,127 @@ TEST_F(CProfileStoreTest, ThreadsOfTheProcessNeverTimeEachOtherOut)
 
 namespace {
 
-// Starts the writer program with the values to write, its stderr into the file given; -1 when it
-// could not be started.
-pid_t StartWriter(const char* pszSection, int nCount, const std::string& strStderr)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, strStderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string strProgram = KP_PROFILE_WRITER_PROBE;
-    std::string strSection = pszSection;
-    std::string strCount = std::to_string(nCount);
-    char* argv[] = {strProgram.data(), strSection.data(), strCount.data(), nullptr};
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, strProgram.c_str(), &actions, nullptr, argv, environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
+// The writer program with the values to write, its stderr into the file given: it makes its writes,
+// says so, and ends once told to, so that the test decides what the lock is like as it ends.
+class CWriterProgram {
+public:
+    CWriterProgram(const char* pszSection, int nCount, const std::string& strStderr)
+    {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0)
+            return;
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, strStderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        std::string strProgram = KP_PROFILE_WRITER_PROBE;
+        std::string strSection = pszSection;
+        std::string strCount = std::to_string(nCount);
+        char* argv[] = {strProgram.data(), strSection.data(), strCount.data(), nullptr};
+        if (::posix_spawn(&m_pid, strProgram.c_str(), &actions, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        m_go = in[1];
+        m_said = out[0];
+    }
+    ~CWriterProgram()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        for (int fd : {m_go, m_said})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    CWriterProgram(const CWriterProgram&) = delete;
+    CWriterProgram& operator=(const CWriterProgram&) = delete;
 
-int ExitCode(pid_t pid)
+    // Waits until it has made every write; false when it ended before.
+    bool WaitWritten()
+    {
+        std::string line;
+        char c = 0;
+        while (m_pid > 0 && ::read(m_said, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line == "written";
+    }
+    // Lets it end (the end of its input); its exit code, -1 when it did not exit.
+    int End()
+    {
+        if (m_pid <= 0)
+            return -1;
+        ::close(m_go);
+        m_go = -1;
+        int status = 0;
+        const bool ended = ::waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go = -1;
+    int m_said = -1;
+};
+
+// How many of the values "k0".."k<n-1>" of a section the file holds, each its own number.
+int ValuesInFile(const std::string& strFile, const char* pszSection, int nCount)
 {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    CProfileStore check(strFile);
+    int found = 0;
+    for (int i = 0; i < nCount; ++i)
+        found += check.GetProfileInt(pszSection, ("k" + std::to_string(i)).c_str(), -1) == static_cast<UINT>(i);
+    return found;
 }
 
 } // namespace
 
+// Another program holds the lock through every write of the writer, which therefore keeps them all;
+// whether they reach the file as the writer ends depends only on the lock at that moment.
 TEST_F(CProfileStoreTest, AProcessThatEndsWithValuesKeptGivesThemALastTry)
+{
+    constexpr int kKeys = 500;
+    CSettingsLockHolder other(m_file);
+    ASSERT_TRUE(other.IsHeld());
+    CWriterProgram writer("Kept", kKeys, m_dir + "/writer.err");
+    ASSERT_TRUE(writer.WaitWritten());
+    EXPECT_EQ(ValuesInFile(m_file, "Kept", kKeys), 0);
+    other.AppendToSettings("[Other]\nKept=7\n");
+    other.Release();
+    EXPECT_EQ(writer.End(), 0);
+    EXPECT_EQ(ValuesInFile(m_file, "Kept", kKeys), kKeys);
+    EXPECT_EQ(CProfileStore(m_file).GetProfileInt("Other", "Kept", -1), 7u);
+    const std::string said = ReadFile(m_dir + "/writer.err");
+    EXPECT_NE(said.find("locked by another program"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said; // the wait, and no loss
+}
+
+TEST_F(CProfileStoreTest, AProcessThatEndsWhileTheLockStaysHeldNamesWhatItLoses)
 {
     using namespace std::chrono_literals;
     using Clock = std::chrono::steady_clock;
-    // Two programs each write 500 values one by one at once and end without asking for the kept
-    // ones: whatever one kept while the other held the lock reaches the file as it ends.
-    constexpr int kKeys = 500;
-    const pid_t first = StartWriter("First", kKeys, m_dir + "/first.err");
-    const pid_t second = StartWriter("Second", kKeys, m_dir + "/second.err");
-    ASSERT_GT(first, 0);
-    ASSERT_GT(second, 0);
-    EXPECT_EQ(ExitCode(first), 0);
-    EXPECT_EQ(ExitCode(second), 0);
-    CProfileStore check(m_file);
-    int kept = 0;
-    for (const char* section : {"First", "Second"})
-        for (int i = 0; i < kKeys; ++i)
-            kept += check.GetProfileInt(section, ("k" + std::to_string(i)).c_str(), -1) == static_cast<UINT>(i);
-    EXPECT_EQ(kept, 2 * kKeys) << ReadFile(m_dir + "/first.err") << ReadFile(m_dir + "/second.err");
-
-    // While the lock stays held the last try is bounded, and what is lost is named once.
     CSettingsLockHolder other(m_file);
     ASSERT_TRUE(other.IsHeld());
+    CWriterProgram writer("Locked", 3, m_dir + "/writer.err");
+    ASSERT_TRUE(writer.WaitWritten());
     const auto started = Clock::now();
-    const pid_t locked = StartWriter("Locked", 3, m_dir + "/locked.err");
-    ASSERT_GT(locked, 0);
-    EXPECT_EQ(ExitCode(locked), 0);
+    EXPECT_EQ(writer.End(), 0);
     const auto took = Clock::now() - started;
     EXPECT_GE(took, CProfileStore::kEndWait);
-    EXPECT_LT(took, CProfileStore::kLockWait + CProfileStore::kEndWait + 2s);
-    const std::string said = ReadFile(m_dir + "/locked.err");
+    EXPECT_LT(took, CProfileStore::kEndWait + 2s);
+    const std::string said = ReadFile(m_dir + "/writer.err");
     EXPECT_NE(said.find("changes of this run are lost: Locked/k0, Locked/k1, Locked/k2\n"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said; // the wait, then the loss
-    EXPECT_EQ(check.GetProfileInt("Locked", "k0", -1), static_cast<UINT>(-1));
+    other.Release();
+    EXPECT_EQ(ValuesInFile(m_file, "Locked", 3), 0);
 }

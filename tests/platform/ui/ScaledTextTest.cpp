@@ -1,6 +1,7 @@
 // Text at the screen's device ratio: every window kind shows a text r times as high and as wide as
-// the drawing layer draws it at a ratio of 1, within a pixel or two. Run at ratio 1 with the
-// other tests, and at 1.5 and 2 (offscreen, and on an X server through scaled-paint-test.sh).
+// the drawing layer draws it at a ratio of 1, within a pixel or two, and drawn at the screen's
+// resolution rather than in enlarged pixels. Run at ratio 1 with the other tests, and at 1.5 and 2
+// (offscreen, and on an X server through scaled-paint-test.sh, at 1.25 too).
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
@@ -26,7 +27,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,21 +120,61 @@ BEGIN_MESSAGE_MAP(CWordWnd, CWnd)
     ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
-// Whether text drawn by the layer shows at the screen's resolution: at a whole ratio r, some r x r
-// block of the letters is part ink, part not (enlarged pixels fill whole blocks).
-bool FinerThanEnlarged(const QImage& image, int r)
+// A window that marks every other pixel of its top row and left column, for CPixelGrid.
+class CGridWnd : public CWnd {
+public:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB(255, 255, 255));
+        for (int x = 0; x < rc.Width(); x += 2)
+            dc.SetPixelV(x, 0, RGB(0, 0, 0));
+        for (int y = 0; y < rc.Height(); y += 2)
+            dc.SetPixelV(0, y, RGB(0, 0, 0));
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CGridWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// Where a window's pixels show enlarged, the window pixel that each device column and row shows,
+// read from a CGridWnd as shown (lines keep their enlarged pixels): at a ratio of 1.5 one pixel
+// takes one or two device pixels each way, as the toolkit rounds.
+struct CPixelGrid {
+    std::vector<int> column, row;
+
+    explicit CPixelGrid(const QImage& shown)
+    {
+        const auto ink = [&](int x, int y) { return qRed(shown.pixel(x, y)) < 100; };
+        for (int x = 0, n = 0; x < shown.width(); ++x)
+            column.push_back(n += x > 0 && ink(x, 0) != ink(x - 1, 0) ? 1 : 0);
+        for (int y = 0, n = 0; y < shown.height(); ++y)
+            row.push_back(n += y > 0 && ink(0, y) != ink(0, y - 1) ? 1 : 0);
+    }
+};
+
+// Whether text shows at the screen's resolution: some window pixel's device pixels in the letters
+// are part ink, part not (an enlarged pixel fills them all alike).
+bool FinerThanEnlarged(const QImage& image, const CPixelGrid& grid)
 {
-    const auto ink = [&](int x, int y) {
-        const QRgb c = image.pixel(x, y);
-        return qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 100;
-    };
-    for (int y = 0; y + r <= image.height(); y += r)
-        for (int x = 0; x + r <= image.width(); x += r) {
-            int n = 0;
-            for (int dy = 0; dy < r; ++dy)
-                for (int dx = 0; dx < r; ++dx)
-                    n += ink(x + dx, y + dy) ? 1 : 0;
-            if (n > 0 && n < r * r)
+    const int w = std::min<int>(image.width(), grid.column.size());
+    const int h = std::min<int>(image.height(), grid.row.size());
+    if (w == 0 || h == 0)
+        return false;
+    // Per window pixel: 1 ink seen, 2 blank seen.
+    std::vector<int> seen(static_cast<size_t>(grid.row[h - 1] + 1) * (grid.column[w - 1] + 1), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = image.pixel(x, y);
+            int& cell = seen[static_cast<size_t>(grid.row[y]) * (grid.column[w - 1] + 1) + grid.column[x]];
+            cell |= qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 100 ? 1 : 2;
+            if (cell == 3)
                 return true;
         }
     return false;
@@ -173,9 +216,24 @@ protected:
         EXPECT_NEAR(ink.height(), ratio * atOne.height(), 2.0) << "letters of the wrong size";
         EXPECT_NEAR(ink.width(), ratio * atOne.width(), std::max(2.0, 0.05 * ratio * atOne.width()))
             << "letters not spaced as at a ratio of 1";
-        if (ratio >= 2.0 && ratio == static_cast<int>(ratio)) {
-            EXPECT_TRUE(FinerThanEnlarged(shown, static_cast<int>(ratio))) << "letters of enlarged pixels";
+        if (ratio != 1.0)
+            EXPECT_TRUE(FinerThanEnlarged(shown, Grid())) << "letters of enlarged pixels";
+    }
+
+    // The pixel grid of windows as big as the host, once the host shows.
+    const CPixelGrid& Grid()
+    {
+        if (!grid) {
+            CGridWnd gridWnd;
+            EXPECT_TRUE(gridWnd.CreateEx(0, nullptr, "grid", WS_POPUP, CRect(0, 0, 440, 320), nullptr, 0));
+            gridWnd.ShowWindow(SW_SHOW);
+            grid.emplace(AfxGetWidget(&gridWnd)->grab().toImage());
+            gridWnd.DestroyWindow();
+            // One cell for each of its pixels, or every letter would look fine.
+            EXPECT_EQ(grid->column.empty() ? 0 : grid->column.back() + 1, 440);
+            EXPECT_EQ(grid->row.empty() ? 0 : grid->row.back() + 1, 320);
         }
+        return *grid;
     }
 
     CWordWnd host;
@@ -183,6 +241,7 @@ protected:
     HFONT guiFont = nullptr;
     double ratio = 1.0;
     QRect expected;
+    std::optional<CPixelGrid> grid;
 };
 
 } // namespace
