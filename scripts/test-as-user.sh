@@ -75,12 +75,6 @@ if [ ${#covers[@]} -gt 0 ]; then
         "(CAP_SYS_ADMIN), or from a clone that $user can reach"
       exit 0
     fi
-    if ! mountpoint -q /proc; then
-      echo "WARNING: tests as $user skipped: $user cannot pass ${covers[*]}, and the mounts of a" \
-        "namespace cannot be kept private here: \"/\" is not a mount point (a chroot) and /proc is" \
-        "not mounted; mount /proc in the chroot, or run from a clone that $user can reach"
-      exit 0
-    fi
     exec env KP_TEST_AS_USER_MOUNTED=1 unshare --mount --propagation unchanged -- bash -c '
       mount --make-private /proc && mount --rbind / /proc && mount --make-rprivate /proc &&
         exec chroot /proc "$@"' bash bash "$script" "$source" "$build" "$@"
