@@ -7,9 +7,11 @@
 # namespace of its own, in which that folder is covered by a passable empty one, with folders down
 # to the source and build folders, which are mounted back at their own paths: the paths in the build
 # stay valid, no mode changes on disk, and the mounts go with the pass however it ends.
-# The pass is skipped, with a WARNING line, and the run still ends green, when the user cannot read
-# the source or build folder themselves (a clone made private) or when no mount namespace can be
-# had (a container without the right to mount).
+# In a chroot, whose "/" is a folder of a larger mount, the pass runs in the same way in a copy of
+# "/" mounted as a root of the namespace's own (see below).
+# The pass is skipped, with a WARNING line that names the cause and the way out, and the run still
+# ends green, when the user cannot read the source or build folder themselves (a clone made
+# private) or when no mount namespace can be had (a container without the right to mount).
 # Usage: test-as-user.sh <source folder> <build folder> [ctest arguments ...]
 set -euo pipefail
 source=$1
@@ -57,13 +59,25 @@ done
 mapfile -t covers < <(printf '%s\n' "${blocked[@]}" | grep -v '^$' | sort -u)
 if [ ${#covers[@]} -gt 0 ]; then
   if [ -z "${KP_TEST_AS_USER_MOUNTED:-}" ]; then
-    if ! unshare --mount --propagation private true 2>/dev/null; then
+    script=$(realpath -- "$0")
+    if unshare --mount --propagation private true 2>/dev/null; then
+      exec env KP_TEST_AS_USER_MOUNTED=1 unshare --mount --propagation private -- \
+        bash "$script" "$source" "$build" "$@"
+    fi
+    # Mounts are made private where they begin, and a chroot's "/" begins outside the chroot
+    # (unshare's "--propagation private" fails there): mounted on it, the covers would show in every
+    # namespace that shares that mount. A copy of "/" mounted over /proc, once this namespace's
+    # /proc is private, is a root mount that shows nowhere else; the pass runs chrooted into it, at
+    # the same paths.
+    if ! error=$(unshare --mount --propagation unchanged true 2>&1); then
       echo "WARNING: tests as $user skipped: $user cannot pass ${covers[*]}, and no mount namespace" \
-        "can be had here to make the way without changing its mode"
+        "can be had here (${error:-unshare --mount failed}); run as root with the right to mount" \
+        "(CAP_SYS_ADMIN), or from a clone that $user can reach"
       exit 0
     fi
-    exec env KP_TEST_AS_USER_MOUNTED=1 unshare --mount --propagation private -- \
-      bash "$0" "$source" "$build" "$@"
+    exec env KP_TEST_AS_USER_MOUNTED=1 unshare --mount --propagation unchanged -- bash -c '
+      mount --make-private /proc && mount --rbind / /proc && mount --make-rprivate /proc &&
+        exec chroot /proc "$@"' bash bash "$script" "$source" "$build" "$@"
   fi
   # In the pass's own mount namespace: each blocked folder is covered once, with every target
   # below it kept open first and mounted back once its way is made.
