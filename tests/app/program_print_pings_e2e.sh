@@ -3,10 +3,10 @@
 # print dialog and watch the main window meanwhile:
 # 1. at device pixel ratios 1 and 2, the window manager's ping to the main window, every 50 ms from
 #    the dialog's OK until the file is whole, is answered within the bound each time;
-# 2. SIGTERM, and the X server killed, 0.5 s after OK: the program ends within the exit's bound of
-#    5 s with its status, leaves no file that looks whole, and writes its usage record;
-# 3. the main window's close box pressed while a page fails (the PDF on a full disk): the failure
-#    box comes, is answered, and then the program ends with status 0.
+# 2. SIGTERM, and the X server killed, once the print has begun its file: the program ends within
+#    the exit's bound of 5 s with its status, leaves no broken page, and writes its usage record;
+# 3. the main window's close box pressed while the failure box of a page stands (the PDF on a full
+#    disk): once the box is answered, the program ends with status 0.
 # Exit code 77 (skipped) when Xvfb, xdotool or python3 is missing.
 set -uo pipefail
 
@@ -21,6 +21,8 @@ bound_ms() { local third=$(($1 / 3)); echo $((third > 250 ? third : 250)); }
 setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
 settings="$scratch/config/KovraPlanetarium.ini"
 usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
+# Each write of the settings replaces the file: a new inode.
+settings_inode() { stat -c %i "$settings" 2>/dev/null; }
 
 start_sky() {
   start_program "$@"
@@ -56,18 +58,17 @@ kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
 xvfb_screen=1280x1024x24
 ratio=1
 
-# The session ends 0.5 s after OK; a file left behind must not look whole.
+# The session ends once the print has begun its file; a file left behind must not look whole.
 for end in SIGTERM xkill; do
   start_xvfb
   . "$(dirname "$0")/print_support.sh"
   rm -f "$pdf"
   start_sky
-  for _ in $(seq 100); do [ -n "$(usage_record)" ] && break; sleep 0.1; done
-  sleep 2 # the usage record counts the seconds spent in each mode: these are the run's own
-  before=$(usage_record)
   open_print_dialog horizontal
   press_print
-  sleep 0.5
+  for _ in $(seq 3000); do [ -e "$pdf" ] && break; sleep 0.01; done
+  [ -e "$pdf" ] || fail "the print made no file"
+  before=$(settings_inode)
   sent=$(now_ms)
   if [ "$end" = SIGTERM ]; then
     kill -TERM "$program_pid"
@@ -79,18 +80,19 @@ for end in SIGTERM xkill; do
     expected=1
   fi
   wait_program_end "$sent" 20
-  echo "$end 0.5 s after OK: ended $ended_ms ms after it with status $status"
+  echo "$end as the print began: ended $ended_ms ms after it with status $status"
   [ "$status" -eq "$expected" ] || fail "status $status after $end, not $expected"
   [ "$ended_ms" -le 5000 ] || fail "the program took $ended_ms ms to end after $end"
   ! pdf_whole || [ "$(grep -a -c '/Type /Page$\|/Type /Page[^s]' "$pdf")" -eq 1 ] || fail "a broken page after $end"
-  after=$(usage_record)
-  [ -n "$after" ] && [ "$after" != "$before" ] || fail "the usage record was not written after $end"
+  [ -n "$(usage_record)" ] && [ "$(settings_inode)" != "$before" ] || fail "the usage record was not written after $end"
   grep -Eq 'Sanitizer|Segmentation|Aborted|terminate called' "$scratch/program.log" && fail "crashed after $end"
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
 done
 
-# A page on a full disk, and the close box pressed while it fails.
+# A page on a full disk (a device: no question whether to overwrite it), and the close box pressed
+# while its failure box stands; the toolkit drops that close at the blocked window, and the program
+# must keep it.
 start_xvfb
 . "$(dirname "$0")/print_support.sh"
 rm -f "$pdf"
@@ -98,23 +100,19 @@ ln -s /dev/full "$pdf"
 start_sky "$setup"
 open_print_dialog horizontal
 press_print
-sleep 0.3
-close_window "$main"
-# The file dialog's own question, as the file is there: overwrite it.
-prompt=""
-for _ in $(seq 100); do
-  prompt=$(xdotool search --onlyvisible --name '^Print$' 2>/dev/null | grep -vx "$dialog" | head -n1)
-  [ -n "$prompt" ] && break
-  sleep 0.1
-done
-[ -n "$prompt" ] || fail "no question whether to overwrite the file"
-xdotool key alt+y
-sleep 0.3
-close_window "$main"
 box=$(wait_window '^KovraPlanetarium$' 60)
 [ -n "$box" ] || fail "no failure box after a page on a full disk"
-sleep 0.5
+close_window "$main"
+# A ping sent after the close and answered: the program has taken the close (its events come in order).
+rm -f "$scratch/ping.stop" "$scratch/ping.result"*
+python3 "$(dirname "$0")/wm_ping.py" "$main" "$scratch/ping.stop" "$scratch/ping.result" &
+pinger=$!
+for _ in $(seq 300); do [ -e "$scratch/ping.result.ready" ] && break; sleep 0.1; done
+touch "$scratch/ping.stop"
+wait "$pinger"
+[ -e "$scratch/ping.result.ready" ] || fail "the main window answered no ping under the failure box"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its failure box was answered"
+[ -L "$pdf" ] || fail "the failed print removed the link it printed to"
 xdotool key Return
 answered=$(now_ms)
 wait_program_end "$answered" 10

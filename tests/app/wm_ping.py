@@ -2,7 +2,8 @@
 # interface thread) every 50 ms until a stop file appears, and writes to a result file the longest
 # time a ping waited for its answer (a ping still unanswered at the stop counts until then), in
 # milliseconds, then the numbers of pings sent and answered. RESULT_FILE.ready appears once the
-# first ping has been answered, for the caller to begin what it measures.
+# first ping has been answered, for the caller to begin what it measures; RESULT_FILE.answered
+# holds the number of pings answered so far, for a caller that waits for the window to answer.
 # Usage: wm_ping.py WINDOW STOP_FILE RESULT_FILE
 import ctypes, ctypes.util, os, select, sys, time
 
@@ -75,6 +76,9 @@ while not os.path.exists(stop_file):
             if not answered:
                 open(result_file + ".ready", "w").close()
             answered.setdefault(event.xclient.data[1] & 0xFFFFFFFF, time.monotonic())
+            with open(result_file + ".answered.new", "w") as f:
+                f.write("%d\n" % len(answered))
+            os.replace(result_file + ".answered.new", result_file + ".answered")
 end = time.monotonic()
 longest = max((answered.get(stamp, end) - at for stamp, at in sent.items()), default=0.0)
 with open(result_file + ".new", "w") as f:
