@@ -23,7 +23,7 @@ ratio=1
 
 setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
 settings="$scratch/config/KovraPlanetarium.ini"
-settings_inode() { stat -c %i "$settings" 2>/dev/null; }
+settings_stamp() { stat -c "%i %.9Y" "$settings" 2>/dev/null; }
 
 start_sky() {
   start_program "$setup"
@@ -65,6 +65,12 @@ check_window_answers() {
   [ "$pings_answered" -ge $((from + 20)) ] || fail "the window answered $pings_answered of $pings_sent pings while its page waited for a reader"
 }
 
+# File > Exit by the keyboard. Without a window manager nobody gives the main window back the focus
+# the print dialog had.
+exit_by_keyboard() {
+  xdotool windowfocus --sync "$main" key alt+f x
+}
+
 # Answers the failure box, which must come after the way out, and waits for the program's end.
 answer_failure_box() {
   box=$(wait_window '^KovraPlanetarium$' 60)
@@ -80,21 +86,22 @@ for way in SIGTERM close Exit; do
   start_sky
   open_print_dialog horizontal
   check_window_answers
-  before=$(settings_inode)
+  before=$(settings_stamp)
   sent=$(now_ms)
   case $way in
     SIGTERM) kill -TERM "$program_pid"; expected=143 ;;
     close) close_window "$main"; answer_failure_box "the close box"; expected=0 ;;
-    Exit) xdotool key alt+f x; answer_failure_box "File > Exit"; expected=0 ;;
+    Exit) exit_by_keyboard; answer_failure_box "File > Exit"; expected=0 ;;
   esac
   answered=$(now_ms)
   wait_program_end "$answered" 10
-  echo "a pipe nobody reads, $way: ended $((answered - sent + ended_ms)) ms after it ($ended_ms ms after the" \
-    "box's answer) with status $status; the longest unanswered ping $unanswered_ms ms" \
-    "(load $(cut -d' ' -f1 /proc/loadavg))"
+  after_box=""
+  [ "$way" = SIGTERM ] || after_box=" ($ended_ms ms after the failure box's answer)"
+  echo "a pipe nobody reads, $way: ended $((answered - sent + ended_ms)) ms after it$after_box with status" \
+    "$status; the longest unanswered ping $unanswered_ms ms (load $(cut -d' ' -f1 /proc/loadavg))"
   [ "$status" -eq "$expected" ] || fail "status $status after $way, not $expected"
   [ "$ended_ms" -le 5000 ] || fail "the program took $ended_ms ms to end after $way"
-  [ -n "$(settings_inode)" ] && [ "$(settings_inode)" != "$before" ] && grep -q '^Data=' "$settings" ||
+  [ -n "$(settings_stamp)" ] && [ "$(settings_stamp)" != "$before" ] && grep -q '^Data=' "$settings" ||
     fail "the usage record was not written after $way"
   [ -p "$pdf" ] || fail "the pipe went with the print after $way"
   kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
@@ -123,7 +130,7 @@ open_print_dialog horizontal
 press_print
 wait_print_begun
 sent=$(now_ms)
-xdotool key alt+f x
+exit_by_keyboard
 wait_program_end "$sent" 60
 echo "File > Exit by the keyboard as the page began: ended $ended_ms ms after it with status $status"
 [ "$status" -eq 0 ] || fail "status $status after File > Exit during a print"

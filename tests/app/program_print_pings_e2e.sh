@@ -21,8 +21,8 @@ bound_ms() { local third=$(($1 / 3)); echo $((third > 250 ? third : 250)); }
 setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
 settings="$scratch/config/KovraPlanetarium.ini"
 usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
-# Each write of the settings replaces the file: a new inode.
-settings_inode() { stat -c %i "$settings" 2>/dev/null; }
+# Each write of the settings replaces the file: its inode and time change.
+settings_stamp() { stat -c "%i %.9Y" "$settings" 2>/dev/null; }
 
 start_sky() {
   start_program "$@"
@@ -68,7 +68,7 @@ for end in SIGTERM xkill; do
   press_print
   for _ in $(seq 3000); do [ -e "$pdf" ] && break; sleep 0.01; done
   [ -e "$pdf" ] || fail "the print made no file"
-  before=$(settings_inode)
+  before=$(settings_stamp)
   sent=$(now_ms)
   if [ "$end" = SIGTERM ]; then
     kill -TERM "$program_pid"
@@ -84,7 +84,7 @@ for end in SIGTERM xkill; do
   [ "$status" -eq "$expected" ] || fail "status $status after $end, not $expected"
   [ "$ended_ms" -le 5000 ] || fail "the program took $ended_ms ms to end after $end"
   ! pdf_whole || [ "$(grep -a -c '/Type /Page$\|/Type /Page[^s]' "$pdf")" -eq 1 ] || fail "a broken page after $end"
-  [ -n "$(usage_record)" ] && [ "$(settings_inode)" != "$before" ] || fail "the usage record was not written after $end"
+  [ -n "$(usage_record)" ] && [ "$(settings_stamp)" != "$before" ] || fail "the usage record was not written after $end"
   grep -Eq 'Sanitizer|Segmentation|Aborted|terminate called' "$scratch/program.log" && fail "crashed after $end"
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
