@@ -34,6 +34,12 @@ END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(0, 0, 800, 600);
 
+bool KpFrameData::RefusedWhileHeld(HWND hFrame, UINT nID)
+{
+    const CWnd* pFrame = ::IsWindow(hFrame) ? CWnd::FromHandle(hFrame) : nullptr;
+    return nID != ID_APP_EXIT && nID < 0xF000 && pFrame != nullptr && !pFrame->IsWindowEnabled();
+}
+
 QAction* KpFrameData::Action(CWnd* pFrame, UINT nID)
 {
     QPointer<QAction>& a = actions[nID];
@@ -41,8 +47,15 @@ QAction* KpFrameData::Action(CWnd* pFrame, UINT nID)
         CWndImpl* p = CWndImpl::FromHandle(pFrame->m_hWnd);
         a = new QAction(p != nullptr ? static_cast<QObject*>(p->Outer()) : nullptr);
         const HWND h = pFrame->m_hWnd;
-        QObject::connect(a.data(), &QAction::triggered,
-                         [h, nID]() { ::SendMessage(h, WM_COMMAND, MAKELONG(nID, 0), 0); });
+        QObject::connect(a.data(), &QAction::triggered, [h, nID]() {
+            // A menu opened before its frame was held off: only the way out goes through, kept until
+            // the work that holds the frame has ended.
+            if (KpFrameData::RefusedWhileHeld(h, nID)) {
+                ::MessageBeep(MB_ICONEXCLAMATION);
+                return;
+            }
+            ::SendMessage(h, WM_COMMAND, MAKELONG(nID, 0), 0);
+        });
         QObject::connect(a.data(), &QAction::hovered, [h, nID]() { ::SendMessage(h, WM_SETMESSAGESTRING, nID, 0); });
     }
     return a.data();
@@ -455,6 +468,10 @@ void CFrameWnd::UpdateMenuPopup(CMenu* pMenu)
             continue; // separators and popups
         state.m_pSubMenu = nullptr;
         state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+        // While work holds the frame's input off (a page being made), its menu runs nothing but the
+        // way out: a command meant for the frame's windows would pull them from under that work.
+        if (KpFrameData::RefusedWhileHeld(m_hWnd, state.m_nID))
+            state.Enable(FALSE);
         // The handler may have added or removed items of this very menu.
         const UINT nCount = pMenu->GetMenuItemCount();
         if (nCount < state.m_nIndexMax) {

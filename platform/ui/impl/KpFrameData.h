@@ -24,6 +24,9 @@ struct KpFrameData {
     bool closeAsked = false;
     /// The action of a command id, made on first use; triggering it sends WM_COMMAND to the frame.
     QAction* Action(CWnd* pFrame, UINT nID);
+    /// Whether the frame's menu refuses the command now: while the frame's input is held off,
+    /// everything but File > Exit.
+    static bool RefusedWhileHeld(HWND hFrame, UINT nID);
 };
 
 /// The key modifiers of the key event being handled (for GetKeyState).

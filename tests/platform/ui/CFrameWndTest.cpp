@@ -14,6 +14,7 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ResourceTable.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/impl/KpFrameData.h"
 #include "platform/ui/impl/KpMenu.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLabel>
@@ -497,3 +499,23 @@ TEST(SplitterLookTest, TheBarBetweenPanesIsVisible)
 }
 
 } // namespace
+
+TEST_F(CFrameWndTest, WhileItsInputIsHeldOffTheMenuRunsNothingButTheWayOut)
+{
+    CMenu* popup = m_pFrame->GetMenu()->GetSubMenu(0);
+    popup->AppendMenu(MF_STRING, ID_APP_EXIT, "E&xit");
+    QAction* pAlpha = m_pFrame->FrameData()->Action(m_pFrame, ID_A);
+    m_pFrame->EnableWindow(FALSE); // what a wait for a page being made does
+    m_pFrame->UpdateMenuPopup(popup);
+    for (const UINT nID : {ID_A, ID_VIEWCMD})
+        EXPECT_NE(popup->GetMenuState(nID, MF_BYCOMMAND) & MF_GRAYED, 0u) << nID;
+    EXPECT_EQ(popup->GetMenuState(ID_APP_EXIT, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    pAlpha->trigger(); // from a menu opened before the hold
+    EXPECT_TRUE(Log().empty());
+
+    m_pFrame->EnableWindow(TRUE);
+    m_pFrame->UpdateMenuPopup(popup);
+    EXPECT_EQ(popup->GetMenuState(ID_A, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    pAlpha->trigger();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"view A"}));
+}
