@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A pane's page printed to a PDF through the real print dialog under Xvfb, for each mode, with two
+# builds of the program alternated in one run (old, new, old, new, ...): the peak memory of the
+# program during each print (its resident set's high-water mark, reset just before the print), how
+# much of it the print added to the resident set before it, the time from the dialog's OK to the
+# whole file and the file's size, with the machine's load beside each line, then the medians. Resetting the high-water mark needs Linux 4.0 or later and the program's owner.
+# Usage: print_memory.sh OLD_PROGRAM NEW_PROGRAM [ROUNDS (default 5)]
+set -uo pipefail
+
+old=$(realpath "${1:?old program}")
+new=$(realpath "${2:?new program}")
+rounds=${3:-5}
+ratio=1
+here=$(cd "$(dirname "$0")" && pwd)
+tests="$here/../../tests/app"
+program=$old
+. "$tests/e2e_support.sh"
+require_tools Xvfb xdotool python3
+
+start_xvfb
+. "$tests/print_support.sh"
+setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
+results="$scratch/results"
+: >"$results"
+memory_mb() { awk -v f="$1:" '$1 == f { printf "%d", $2 / 1024 }' "/proc/$program_pid/status"; }
+
+for round in $(seq "$rounds"); do
+  for build in old new; do
+    program=$([ "$build" = old ] && echo "$old" || echo "$new")
+    rm -rf "$scratch/config" "$scratch/data" && mkdir -p "$scratch/config" "$scratch/data"
+    start_program "$setup"
+    main=$(wait_window '^Kovra Razarevuzov V')
+    [ -n "$main" ] || fail "no main window after 30 s"
+    wait_for_sky
+    leave_intro
+    for mode in horizontal geocentric heliocentric; do
+      load=$(cut -d' ' -f1 /proc/loadavg)
+      echo 5 >"/proc/$program_pid/clear_refs" || fail "cannot reset the program's peak memory"
+      before=$(memory_mb VmRSS)
+      measure_print "$mode"
+      peak=$(memory_mb VmHWM)
+      printf '%s %s %s %s %s %s %s %s\n' "$round" "$build" "$mode" "$peak" "$((peak - before))" "$file_ms" \
+        "$(stat -c %s "$pdf")" "$load" | tee -a "$results"
+    done
+    started=$(now_ms)
+    close_window "$main"
+    wait_program_end "$started" 60
+  done
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "medians over $rounds rounds: mode build, peak MB during the print, MB it added, ms from OK to the" \
+  "whole file, file bytes, load"
+for mode in horizontal geocentric heliocentric; do
+  for build in old new; do
+    rows=$(awk -v m="$mode" -v b="$build" '$2 == b && $3 == m' "$results")
+    echo "$mode $build $(for f in 4 5 6 7 8; do echo "$rows" | cut -d' ' -f$f | median; done | tr '\n' ' ')"
+  done
+done
