@@ -7,7 +7,7 @@
 # Skipped (77) without root or without a mount namespace.
 # Usage: ci-run-test.sh <source folder>
 set -euo pipefail
-if [ "$(id -u)" != 0 ] || ! unshare --mount --propagation private true 2>/dev/null; then
+if [ "$(id -u)" != 0 ] || ! unshare --mount true 2>/dev/null; then
   echo "needs root and a mount namespace: skipped"
   exit 77
 fi
