@@ -23,7 +23,6 @@ if [ "$ratio" = 2 ]; then
 fi
 start_xvfb
 . "$tests/print_support.sh"
-setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
 results="$scratch/results"
 : >"$results"
 
@@ -31,11 +30,7 @@ for round in $(seq "$rounds"); do
   for build in old new; do
     program=$([ "$build" = old ] && echo "$old" || echo "$new")
     rm -rf "$scratch/config" "$scratch/data" && mkdir -p "$scratch/config" "$scratch/data"
-    start_program "$setup"
-    main=$(wait_window '^Kovra Razarevuzov V')
-    [ -n "$main" ] || fail "no main window after 30 s"
-    wait_for_sky
-    leave_intro
+    start_sky "$setup"
     for mode in horizontal geocentric heliocentric; do
       load=$(cut -d' ' -f1 /proc/loadavg)
       measure_print "$mode"

@@ -5,6 +5,49 @@
 
 ratio=${ratio:-1}
 pdf="$scratch/home/print.pdf"
+setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
+settings="$scratch/config/KovraPlanetarium.ini"
+usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
+# Each write of the settings replaces the file: its inode and time change.
+settings_stamp() { stat -c "%i %.9Y" "$settings" 2>/dev/null; }
+
+# Starts the program (with the settings text given, if any) and waits for its sky, past the intro;
+# the main window in $main.
+start_sky() {
+  start_program "$@"
+  main=$(wait_window '^Kovra Razarevuzov V')
+  [ -n "$main" ] || fail "no main window after 30 s"
+  wait_for_sky
+  leave_intro
+}
+
+# Pings the window given as a window manager does, every 50 ms, until stop_pinger, with its files
+# under $scratch named after the second argument; returns once the window has answered a ping, and
+# fails with the text given third when it answers none.
+start_pinger() {
+  rm -f "$scratch/$2".*
+  python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ping.py" "$1" "$scratch/$2.stop" "$scratch/$2.result" &
+  pinger=$!
+  for _ in $(seq 300); do
+    [ -e "$scratch/$2.result.ready" ] && return 0
+    kill -0 "$pinger" 2>/dev/null || break
+    sleep 0.1
+  done
+  stop_pinger "$2"
+  fail "$3"
+}
+
+# Pings answered so far by the pinger named.
+pings_answered_now() { cat "$scratch/$1.result.answered" 2>/dev/null || echo 0; }
+
+# Stops the pinger named; the longest time a ping waited (ms), the pings sent and those answered in
+# $unanswered_ms, $pings_sent and $pings_answered.
+stop_pinger() {
+  touch "$scratch/$1.stop"
+  wait "$pinger"
+  unanswered_ms=0 pings_sent=0 pings_answered=0
+  [ -e "$scratch/$1.result" ] && read -r unanswered_ms pings_sent pings_answered <"$scratch/$1.result"
+}
 # Logical positions (as at a ratio of 1) of each mode's toolbar button and of its pane's Print.
 declare -A mode_button=([horizontal]="19 36" [geocentric]="52 36" [heliocentric]="87 36")
 declare -A print_button=([horizontal]="273 171" [geocentric]="808 940" [heliocentric]="273 171")
@@ -29,17 +72,8 @@ open_print_dialog() {
 # Waits until the dialog in $dialog answers a window manager's ping: its toolkit answers in turn,
 # after the dialog's mapping, layout and first paint, so that its buttons are where they stay.
 wait_dialog_settled() {
-  rm -f "$scratch/dialog.stop" "$scratch/dialog.ping" "$scratch/dialog.ping.ready"
-  python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ping.py" "$dialog" "$scratch/dialog.stop" "$scratch/dialog.ping" &
-  local pinger=$!
-  for _ in $(seq 300); do
-    [ -e "$scratch/dialog.ping.ready" ] && break
-    kill -0 "$pinger" 2>/dev/null || break
-    sleep 0.1
-  done
-  touch "$scratch/dialog.stop"
-  wait "$pinger"
-  [ -e "$scratch/dialog.ping.ready" ] || fail "the print dialog answered no ping"
+  start_pinger "$dialog" dialog "the print dialog answered no ping"
+  stop_pinger dialog
 }
 
 # Presses the dialog's Print button, which sits 138 and 24 logical pixels in from its right and
@@ -55,26 +89,17 @@ pdf_whole() { [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf"; }
 # Prints the mode's page while the main window is pinged; in $file_ms the time from OK to the
 # whole file and in $unanswered_ms the longest time a ping waited meanwhile, both milliseconds.
 measure_print() {
-  rm -f "$pdf" "$scratch/ping.stop" "$scratch/ping.result" "$scratch/ping.result.ready"
+  rm -f "$pdf"
   open_print_dialog "$1"
-  python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ping.py" "$main" "$scratch/ping.stop" "$scratch/ping.result" &
-  local pinger=$!
-  for _ in $(seq 300); do
-    [ -e "$scratch/ping.result.ready" ] && break
-    kill -0 "$pinger" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -e "$scratch/ping.result.ready" ] || fail "the main window answered no ping with the print dialog open"
+  start_pinger "$main" ping "the main window answered no ping with the print dialog open"
   press_print
   local deadline=$((ok_ms + 120000))
   until pdf_whole; do
-    [ "$(now_ms)" -lt "$deadline" ] || { touch "$scratch/ping.stop"; wait "$pinger"; fail "no whole PDF in the $1 mode"; }
+    [ "$(now_ms)" -lt "$deadline" ] || { stop_pinger ping; fail "no whole PDF in the $1 mode"; }
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended while printing in the $1 mode"
     sleep 0.02
   done
   file_ms=$(($(now_ms) - ok_ms))
-  touch "$scratch/ping.stop"
-  wait "$pinger"
-  read -r unanswered_ms pings_sent pings_answered <"$scratch/ping.result"
+  stop_pinger ping
   [ "$pings_answered" -gt 0 ] || fail "no ping answered in the $1 mode"
 }

@@ -21,18 +21,6 @@ require_tools Xvfb xdotool python3
 ratio=1
 . "$(dirname "$0")/print_support.sh"
 
-setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
-settings="$scratch/config/KovraPlanetarium.ini"
-settings_stamp() { stat -c "%i %.9Y" "$settings" 2>/dev/null; }
-
-start_sky() {
-  start_program "$setup"
-  main=$(wait_window '^Kovra Razarevuzov V')
-  [ -n "$main" ] || fail "no main window after 30 s"
-  wait_for_sky
-  leave_intro
-}
-
 # Waits until the print's file is there: StartDoc has run, the page is being made.
 wait_print_begun() {
   for _ in $(seq 3000); do
@@ -46,22 +34,16 @@ wait_print_begun() {
 # Pings the main window from the dialog's OK on; waits until it has answered 20 more pings after the
 # dialog went away.
 check_window_answers() {
-  rm -f "$scratch/ping.stop" "$scratch/ping.result"*
-  python3 "$(dirname "$0")/wm_ping.py" "$main" "$scratch/ping.stop" "$scratch/ping.result" &
-  pinger=$!
-  for _ in $(seq 300); do [ -e "$scratch/ping.result.ready" ] && break; sleep 0.1; done
-  [ -e "$scratch/ping.result.ready" ] || fail "the main window answered no ping with the print dialog open"
+  start_pinger "$main" ping "the main window answered no ping with the print dialog open"
   press_print
   wait_window_gone '^Print$' 30
   local from
-  from=$(cat "$scratch/ping.result.answered")
+  from=$(pings_answered_now ping)
   for _ in $(seq 300); do
-    [ "$(cat "$scratch/ping.result.answered")" -ge $((from + 20)) ] && break
+    [ "$(pings_answered_now ping)" -ge $((from + 20)) ] && break
     sleep 0.1
   done
-  touch "$scratch/ping.stop"
-  wait "$pinger"
-  read -r unanswered_ms pings_sent pings_answered <"$scratch/ping.result"
+  stop_pinger ping
   [ "$pings_answered" -ge $((from + 20)) ] || fail "the window answered $pings_answered of $pings_sent pings while its page waited for a reader"
 }
 
@@ -83,7 +65,7 @@ for way in SIGTERM close Exit; do
   start_xvfb
   rm -f "$pdf"
   mkfifo "$pdf"
-  start_sky
+  start_sky "$setup"
   open_print_dialog horizontal
   check_window_answers
   before=$(settings_stamp)
@@ -115,7 +97,7 @@ rm -f "$pdf"
 mkfifo "$pdf"
 cat "$pdf" >"$scratch/copy.pdf" &
 reader=$!
-start_sky
+start_sky "$setup"
 open_print_dialog horizontal
 press_print
 for _ in $(seq 600); do kill -0 "$reader" 2>/dev/null || break; sleep 0.1; done
@@ -141,7 +123,7 @@ xvfb_pid=""
 # 4. The display lost as the page begins.
 start_xvfb
 rm -f "$pdf"
-start_sky
+start_sky "$setup"
 open_print_dialog horizontal
 press_print
 wait_print_begun

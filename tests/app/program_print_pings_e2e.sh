@@ -18,20 +18,6 @@ require_tools Xvfb xdotool python3
 # interface thread: 0.25 s, or where the machine draws more slowly (a sanitizer build on a loaded
 # machine) under a third of the print.
 bound_ms() { local third=$(($1 / 3)); echo $((third > 250 ? third : 250)); }
-setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
-settings="$scratch/config/KovraPlanetarium.ini"
-usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
-# Each write of the settings replaces the file: its inode and time change.
-settings_stamp() { stat -c "%i %.9Y" "$settings" 2>/dev/null; }
-
-start_sky() {
-  start_program "$@"
-  main=$(wait_window '^Kovra Razarevuzov V')
-  [ -n "$main" ] || fail "no main window after 30 s"
-  wait_for_sky
-  leave_intro
-}
-
 for ratio in 1 2; do
   if [ "$ratio" = 2 ]; then
     kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
@@ -104,13 +90,8 @@ box=$(wait_window '^KovraPlanetarium$' 60)
 [ -n "$box" ] || fail "no failure box after a page on a full disk"
 close_window "$main"
 # A ping sent after the close and answered: the program has taken the close (its events come in order).
-rm -f "$scratch/ping.stop" "$scratch/ping.result"*
-python3 "$(dirname "$0")/wm_ping.py" "$main" "$scratch/ping.stop" "$scratch/ping.result" &
-pinger=$!
-for _ in $(seq 300); do [ -e "$scratch/ping.result.ready" ] && break; sleep 0.1; done
-touch "$scratch/ping.stop"
-wait "$pinger"
-[ -e "$scratch/ping.result.ready" ] || fail "the main window answered no ping under the failure box"
+start_pinger "$main" ping "the main window answered no ping under the failure box"
+stop_pinger ping
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its failure box was answered"
 [ -L "$pdf" ] || fail "the failed print removed the link it printed to"
 xdotool key Return
