@@ -75,8 +75,9 @@ for _ in $(seq 150); do
 done
 [ "$(cat "$scratch/heard" 2>/dev/null || echo 0)" -gt "$heard_before" ] || fail "no music after 30 s"
 connections=$(cat "$scratch/connections")
-xdotool mousemove 92 8 click 1    # Config
-xdotool mousemove 120 49 click 1  # Update Data
+# Config > Update Data by the keyboard: keys wait in order for the menu, where a second click sent
+# before a slow menu opened would land on the toolbar below it.
+xdotool windowfocus --sync "$main" key alt+c Down Return
 wait_connection_after "$connections" "Update Data did not ask the server"
 touch "$scratch/unpaced"
 close_window "$main" # sent as it returns

@@ -15,9 +15,14 @@ program=$(realpath "${1:?program path}")
 require_tools Xvfb xdotool python3
 
 # The window's answer may wait for the page's drawing, the one part of a print left on the user
-# interface thread: 0.25 s, or where the machine draws more slowly (a sanitizer build on a loaded
-# machine) under a third of the print.
-bound_ms() { local third=$(($1 / 3)); echo $((third > 250 ? third : 250)); }
+# interface thread: 0.25 s with a processor to itself, or where the machine draws more slowly (a
+# sanitizer build) under a third of the print. Where more work is runnable than there are
+# processors (the load given second), the program gets its share of one, and 0.25 s grows by that.
+bound_ms() {
+  local third=$(($1 / 3)) shared
+  shared=$(awk -v load="$2" -v cpus="$(nproc)" 'BEGIN { f = load / cpus; printf "%d", 250 * (f > 1 ? f : 1) }')
+  echo $((third > shared ? third : shared))
+}
 for ratio in 1 2; do
   if [ "$ratio" = 2 ]; then
     kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
@@ -30,9 +35,10 @@ for ratio in 1 2; do
   start_sky "$setup"
   for mode in horizontal geocentric heliocentric; do
     measure_print "$mode"
+    load=$(cut -d' ' -f1 /proc/loadavg)
     echo "ratio $ratio, $mode: the whole file $file_ms ms after OK, the longest unanswered ping" \
-      "$unanswered_ms ms ($pings_answered of $pings_sent answered; load $(cut -d' ' -f1 /proc/loadavg))"
-    [ "$unanswered_ms" -le "$(bound_ms "$file_ms")" ] || fail "a ping waited $unanswered_ms ms in the $mode mode at ratio $ratio"
+      "$unanswered_ms ms ($pings_answered of $pings_sent answered; load $load)"
+    [ "$unanswered_ms" -le "$(bound_ms "$file_ms" "$load")" ] || fail "a ping waited $unanswered_ms ms in the $mode mode at ratio $ratio"
   done
   started=$(now_ms)
   close_window "$main"
