@@ -82,8 +82,10 @@ wait_connection_after "$connections" "Update Data did not ask the server"
 touch "$scratch/unpaced"
 close_window "$main" # sent as it returns
 started=$(now_ms)
-# Update Data now fails at once and says so to the window it came from, which must be gone: a box
-# it opened now would keep the program waiting on it.
+# Once the close is taken (the window gone; on a busy machine the server would otherwise hang up
+# first), Update Data fails at once and says so to the window it came from, which must be gone: a
+# box it opened now would keep the program waiting on it.
+wait_window_gone '^Kovra Razarevuzov V' 10
 touch "$scratch/hangup"
 wait_program_end "$started"
 [ "$status" -eq 0 ] || fail "exit code $status after the main window's close box"
