@@ -86,12 +86,19 @@ press_print() {
 
 pdf_whole() { [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf"; }
 
+# The time the program's user interface thread has waited for a processor so far (the scheduler's
+# run delay), in milliseconds.
+ui_run_delay_ms() { awk '{ printf "%d", $2 / 1000000 }' "/proc/$program_pid/task/$program_pid/schedstat"; }
+
 # Prints the mode's page while the main window is pinged; in $file_ms the time from OK to the
-# whole file and in $unanswered_ms the longest time a ping waited meanwhile, both milliseconds.
+# whole file, in $unanswered_ms the longest time a ping waited meanwhile and in $delayed_ms the time
+# the user interface thread waited for a processor meanwhile, all milliseconds.
 measure_print() {
   rm -f "$pdf"
   open_print_dialog "$1"
   start_pinger "$main" ping "the main window answered no ping with the print dialog open"
+  local delay_before
+  delay_before=$(ui_run_delay_ms)
   press_print
   local deadline=$((ok_ms + 120000))
   until pdf_whole; do
@@ -101,5 +108,6 @@ measure_print() {
   done
   file_ms=$(($(now_ms) - ok_ms))
   stop_pinger ping
+  delayed_ms=$(($(ui_run_delay_ms) - delay_before))
   [ "$pings_answered" -gt 0 ] || fail "no ping answered in the $1 mode"
 }

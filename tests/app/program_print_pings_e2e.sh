@@ -15,13 +15,12 @@ program=$(realpath "${1:?program path}")
 require_tools Xvfb xdotool python3
 
 # The window's answer may wait for the page's drawing, the one part of a print left on the user
-# interface thread: 0.25 s with a processor to itself, or where the machine draws more slowly (a
-# sanitizer build) under a third of the print. Where more work is runnable than there are
-# processors (the load given second), the program gets its share of one, and 0.25 s grows by that.
+# interface thread: 0.25 s of the program's own time, to which the time that thread waited for a
+# processor during the print (given second) is added, or where the machine draws more slowly (a
+# sanitizer build) under a third of the print (given first).
 bound_ms() {
-  local third=$(($1 / 3)) shared
-  shared=$(awk -v load="$2" -v cpus="$(nproc)" 'BEGIN { f = load / cpus; printf "%d", 250 * (f > 1 ? f : 1) }')
-  echo $((third > shared ? third : shared))
+  local third=$(($1 / 3)) own=$((250 + $2))
+  echo $((third > own ? third : own))
 }
 for ratio in 1 2; do
   if [ "$ratio" = 2 ]; then
@@ -35,10 +34,10 @@ for ratio in 1 2; do
   start_sky "$setup"
   for mode in horizontal geocentric heliocentric; do
     measure_print "$mode"
-    load=$(cut -d' ' -f1 /proc/loadavg)
     echo "ratio $ratio, $mode: the whole file $file_ms ms after OK, the longest unanswered ping" \
-      "$unanswered_ms ms ($pings_answered of $pings_sent answered; load $load)"
-    [ "$unanswered_ms" -le "$(bound_ms "$file_ms" "$load")" ] || fail "a ping waited $unanswered_ms ms in the $mode mode at ratio $ratio"
+      "$unanswered_ms ms ($pings_answered of $pings_sent answered; the interface thread waited $delayed_ms ms" \
+      "for a processor; load $(cut -d' ' -f1 /proc/loadavg))"
+    [ "$unanswered_ms" -le "$(bound_ms "$file_ms" "$delayed_ms")" ] || fail "a ping waited $unanswered_ms ms in the $mode mode at ratio $ratio"
   done
   started=$(now_ms)
   close_window "$main"
