@@ -19,36 +19,20 @@ require_tools Xvfb xdotool python3
 
 start_xvfb
 . "$tests/print_support.sh"
-results="$scratch/results"
-: >"$results"
+. "$here/print_rounds.sh"
 memory_mb() { awk -v f="$1:" '$1 == f { printf "%d", $2 / 1024 }' "/proc/$program_pid/status"; }
 
-for round in $(seq "$rounds"); do
-  for build in old new; do
-    program=$([ "$build" = old ] && echo "$old" || echo "$new")
-    rm -rf "$scratch/config" "$scratch/data" && mkdir -p "$scratch/config" "$scratch/data"
-    start_sky "$setup"
-    for mode in horizontal geocentric heliocentric; do
-      load=$(cut -d' ' -f1 /proc/loadavg)
-      echo 5 >"/proc/$program_pid/clear_refs" || fail "cannot reset the program's peak memory"
-      before=$(memory_mb VmRSS)
-      measure_print "$mode"
-      peak=$(memory_mb VmHWM)
-      printf '%s %s %s %s %s %s %s %s\n' "$round" "$build" "$mode" "$peak" "$((peak - before))" "$file_ms" \
-        "$(stat -c %s "$pdf")" "$load" | tee -a "$results"
-    done
-    started=$(now_ms)
-    close_window "$main"
-    wait_program_end "$started" 60
-  done
-done
+# The peak, what the print added to the resident set before it, the time to the whole file, the
+# file's size and the load.
+measure_memory() {
+  local load before peak
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  echo 5 >"/proc/$program_pid/clear_refs" || fail "cannot reset the program's peak memory"
+  before=$(memory_mb VmRSS)
+  measure_print "$1"
+  peak=$(memory_mb VmHWM)
+  line="$peak $((peak - before)) $file_ms $(stat -c %s "$pdf") $load"
+}
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-echo "medians over $rounds rounds: mode build, peak MB during the print, MB it added, ms from OK to the" \
-  "whole file, file bytes, load"
-for mode in horizontal geocentric heliocentric; do
-  for build in old new; do
-    rows=$(awk -v m="$mode" -v b="$build" '$2 == b && $3 == m' "$results")
-    echo "$mode $build $(for f in 4 5 6 7 8; do echo "$rows" | cut -d' ' -f$f | median; done | tr '\n' ' ')"
-  done
-done
+run_alternated measure_memory
+print_medians "peak MB during the print, MB it added, ms from OK to the whole file, file bytes, load"

@@ -23,31 +23,15 @@ if [ "$ratio" = 2 ]; then
 fi
 start_xvfb
 . "$tests/print_support.sh"
-results="$scratch/results"
-: >"$results"
+. "$here/print_rounds.sh"
 
-for round in $(seq "$rounds"); do
-  for build in old new; do
-    program=$([ "$build" = old ] && echo "$old" || echo "$new")
-    rm -rf "$scratch/config" "$scratch/data" && mkdir -p "$scratch/config" "$scratch/data"
-    start_sky "$setup"
-    for mode in horizontal geocentric heliocentric; do
-      load=$(cut -d' ' -f1 /proc/loadavg)
-      measure_print "$mode"
-      printf '%s %s %s %s %s %s\n' "$round" "$build" "$mode" "$file_ms" "$unanswered_ms" "$load" | tee -a "$results"
-    done
-    started=$(now_ms)
-    close_window "$main"
-    wait_program_end "$started" 60
-  done
-done
+# The time to the whole file, the longest unanswered ping and the load.
+measure_pings() {
+  local load
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  measure_print "$1"
+  line="$file_ms $unanswered_ms $load"
+}
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-echo "medians over $rounds rounds at ratio $ratio: mode build, ms to the whole file, longest unanswered ms, load"
-for mode in horizontal geocentric heliocentric; do
-  for build in old new; do
-    rows=$(awk -v m="$mode" -v b="$build" '$2 == b && $3 == m' "$results")
-    echo "$mode $build $(echo "$rows" | cut -d' ' -f4 | median) $(echo "$rows" | cut -d' ' -f5 | median)" \
-      "$(echo "$rows" | cut -d' ' -f6 | median)"
-  done
-done
+run_alternated measure_pings
+print_medians "at ratio $ratio, ms to the whole file, longest unanswered ms, load"
