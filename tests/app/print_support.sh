@@ -22,11 +22,13 @@ start_sky() {
 }
 
 # Pings the window given as a window manager does, every 50 ms, until stop_pinger, with its files
-# under $scratch named after the second argument; returns once the window has answered a ping, and
-# fails with the text given third when it answers none.
+# under $scratch named after the second argument, and looks meanwhile at the program's user
+# interface thread; returns once the window has answered a ping, and fails with the text given third
+# when it answers none.
 start_pinger() {
   rm -f "$scratch/$2".*
-  python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ping.py" "$1" "$scratch/$2.stop" "$scratch/$2.result" &
+  python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ping.py" "$1" "$scratch/$2.stop" "$scratch/$2.result" \
+    "/proc/$program_pid/task/$program_pid" &
   pinger=$!
   for _ in $(seq 300); do
     [ -e "$scratch/$2.result.ready" ] && return 0
@@ -40,13 +42,15 @@ start_pinger() {
 # Pings answered so far by the pinger named.
 pings_answered_now() { cat "$scratch/$1.result.answered" 2>/dev/null || echo 0; }
 
-# Stops the pinger named; the longest time a ping waited (ms), the pings sent and those answered in
-# $unanswered_ms, $pings_sent and $pings_answered.
+# Stops the pinger named; the longest time a ping waited (ms), the pings sent and those answered,
+# and the longest time of its own that the user interface thread kept a ping waiting (ms: on a
+# processor, or asleep outside its event loop) in $unanswered_ms, $pings_sent, $pings_answered and
+# $own_ms.
 stop_pinger() {
   touch "$scratch/$1.stop"
   wait "$pinger"
-  unanswered_ms=0 pings_sent=0 pings_answered=0
-  [ -e "$scratch/$1.result" ] && read -r unanswered_ms pings_sent pings_answered <"$scratch/$1.result"
+  unanswered_ms=0 pings_sent=0 pings_answered=0 own_ms=0
+  [ -e "$scratch/$1.result" ] && read -r unanswered_ms pings_sent pings_answered own_ms <"$scratch/$1.result"
 }
 # Logical positions (as at a ratio of 1) of each mode's toolbar button and of its pane's Print.
 declare -A mode_button=([horizontal]="19 36" [geocentric]="52 36" [heliocentric]="87 36")
@@ -86,19 +90,13 @@ press_print() {
 
 pdf_whole() { [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf"; }
 
-# The time the program's user interface thread has waited for a processor so far (the scheduler's
-# run delay), in milliseconds.
-ui_run_delay_ms() { awk '{ printf "%d", $2 / 1000000 }' "/proc/$program_pid/task/$program_pid/schedstat"; }
-
 # Prints the mode's page while the main window is pinged; in $file_ms the time from OK to the
-# whole file, in $unanswered_ms the longest time a ping waited meanwhile and in $delayed_ms the time
-# the user interface thread waited for a processor meanwhile, all milliseconds.
+# whole file, in $unanswered_ms the longest time a ping waited meanwhile and in $own_ms the longest
+# time of its own that the user interface thread kept a ping waiting, all milliseconds.
 measure_print() {
   rm -f "$pdf"
   open_print_dialog "$1"
   start_pinger "$main" ping "the main window answered no ping with the print dialog open"
-  local delay_before
-  delay_before=$(ui_run_delay_ms)
   press_print
   local deadline=$((ok_ms + 120000))
   until pdf_whole; do
@@ -108,6 +106,5 @@ measure_print() {
   done
   file_ms=$(($(now_ms) - ok_ms))
   stop_pinger ping
-  delayed_ms=$(($(ui_run_delay_ms) - delay_before))
   [ "$pings_answered" -gt 0 ] || fail "no ping answered in the $1 mode"
 }
