@@ -129,9 +129,12 @@ BOOL AfxStartBackgroundWork(AfxBackgroundWork work)
         });
         pWork->pPoll->start(kEndSoonPollMs);
     }
-    if (Works().works.empty() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-        QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    // On the list before the cursor reaches the display: a display lost by then ends the process
+    // from within that call, and the exit must find the work to stop it.
+    const bool bFirst = Works().works.empty();
     Works().works.push_back(std::move(pWork));
+    if (bFirst && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     return TRUE;
 }
 

@@ -1,19 +1,28 @@
 // A program of the window layer for session-end-test.sh: its frame's destruction writes a setting,
 // and every step of its end is a line on stdout. The .cxx name keeps it out of test_platform_ui.
 // Modes (the first argument): "idle" runs the message loop; "box" shows a real message box once the
-// loop runs and, when that box has ended, asks for another one, which must not show.
+// loop runs and, when that box has ended, asks for another one, which must not show; "work", once
+// the loop runs, waits (without dispatching) until the file display-gone appears in the settings
+// folder, then starts a work behind the window that ends only when stopped.
 // Lines: "pid <n>", "running", "box ended", "box shown: <text>" (a box that was asked for and
-// shown), "destroyed", "exit", "exit done" (the exit's last try at the kept settings is over), and
-// "status <n>" when the program returns rather than ending by a signal.
+// shown), "work stopped" (the work's stop ran), "destroyed", "exit", "exit done" (the exit's last
+// try at the kept settings is over), and "status <n>" when the program returns rather than ending
+// by a signal.
 
+#include "platform/ui/BackgroundWork.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QTimer>
 
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +41,40 @@ void TellBoxes()
         std::fflush(stdout);
         return IDOK;
     });
+}
+
+// Waits, without dispatching, for the file named in the settings folder: the test's sign that the
+// display has gone.
+void WaitForFile(const char* pszName)
+{
+    const char* pszFolder = std::getenv("KP_CONFIG_HOME");
+    const std::string path = std::string(pszFolder != nullptr ? pszFolder : ".") + "/" + pszName;
+    while (::access(path.c_str(), F_OK) != 0)
+        ::usleep(10000);
+}
+
+// A work behind the window that runs until its stop.
+void StartWorkThatEndsWhenStopped()
+{
+    struct Stop {
+        std::mutex mutex;
+        std::condition_variable asked;
+        bool bAsked = false;
+    };
+    auto pStop = std::make_shared<Stop>();
+    AfxBackgroundWork work;
+    work.fnWork = [pStop] {
+        std::unique_lock lock(pStop->mutex);
+        pStop->asked.wait(lock, [&] { return pStop->bAsked; });
+    };
+    work.fnStop = [pStop] {
+        Say("work stopped");
+        const std::lock_guard lock(pStop->mutex);
+        pStop->bAsked = true;
+        pStop->asked.notify_all();
+    };
+    if (!AfxStartBackgroundWork(std::move(work)))
+        Say("no work");
 }
 
 class CProbeFrame : public CFrameWnd {
@@ -54,10 +97,15 @@ public:
         m_pMainWnd = pFrame;
         pFrame->ShowWindow(SW_SHOW);
         const bool bBox = m_arguments.size() == 1 && m_arguments[0] == "box";
+        const bool bWork = m_arguments.size() == 1 && m_arguments[0] == "work";
         if (!bBox)
             TellBoxes();
-        QTimer::singleShot(0, [bBox] {
+        QTimer::singleShot(0, [bBox, bWork] {
             Say("running");
+            if (bWork) {
+                WaitForFile("display-gone");
+                StartWorkThatEndsWhenStopped();
+            }
             if (!bBox)
                 return;
             AfxShowMessageBox(nullptr, "The first box", "Probe", MB_OKCANCEL);

@@ -8,8 +8,9 @@
 # 3. SIGTERM and SIGHUP however often (a logout sends both, a closed terminal SIGHUP twice) end the
 #    program once, as Exit does, its exit's wait for the locked settings file included; only SIGINT
 #    again during the exit ends it at once, naming on stderr the setting it loses.
-# 4. The X server killed while the loop runs, and while a box stands: the destruction and the exit
-#    run, without a crash, and the status is 1 (skipped without Xvfb).
+# 4. The X server killed while the loop runs, while a box stands, and just before a work behind the
+#    window starts (its busy cursor is the first call to reach the display): the destruction and the
+#    exit run, without a crash, the exit stops the work, and the status is 1 (skipped without Xvfb).
 set -uo pipefail
 probe=${1:?probe path}
 scratch=$(mktemp -d)
@@ -144,7 +145,7 @@ ROWS
 
 # 4. The display's loss.
 if command -v Xvfb >/dev/null; then
-  for mode in idle box; do
+  for mode in idle box work; do
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
     xvfb=$!
     pids+=("$xvfb")
@@ -156,8 +157,10 @@ if command -v Xvfb >/dev/null; then
     kill -9 "$xvfb"
     wait "$xvfb" 2>/dev/null
     : >"$scratch/display"
+    : >"$config/display-gone"
     wait_end
     [ "$status" -eq 1 ] || fail "status $status, not 1"
+    [ "$mode" != work ] || has "work stopped" || fail "the exit did not stop the work begun as the display went"
     has destroyed && has exit || fail "the destruction or the exit did not run"
     saved || fail "the frame's setting did not reach the file"
     no_box || fail "a box was shown"
