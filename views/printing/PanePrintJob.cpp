@@ -149,38 +149,41 @@ void RunPanePrintJob(CView& pane, short nOrientation)
 
     CPrintInfo info;
     info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
-    pane.OnBeginPrinting(&dc, &info);
-    // A white page in the printer's pixels is hundreds of megabytes, and takes seconds to make on
-    // a busy machine: it is made on a worker while the window goes on answering and repainting,
-    // its input held off. The drawing itself stays here, where the drawing objects live.
     const HWND hPane = pane.m_hWnd;
     bool ok = false;
-    CCmdTarget waiting; // outlives the pane, should that go meanwhile
-    waiting.BeginWaitCursor();
+    bool bEnding = false;
     {
-        // A lost display ends the process from within this wait: the exit's stop still removes the
-        // file begun for the page.
+        // A lost display ends the process from within whichever call reaches the display first
+        // (the wait cursor's, the white page's wait): until the page's writing has the file, the
+        // exit's stop removes the file begun for the page.
         const CBackgroundExitStop exitStop([hDC = dc.m_hDC] { ::CancelDC(hDC); });
+        pane.OnBeginPrinting(&dc, &info);
+        // A white page in the printer's pixels is hundreds of megabytes, and takes seconds to make
+        // on a busy machine: it is made on a worker while the window goes on answering and
+        // repainting, its input held off. The drawing itself stays here, where the drawing objects
+        // live.
+        CCmdTarget waiting; // outlives the pane, should that go meanwhile
+        waiting.BeginWaitCursor();
         AfxRunWorkWhileDispatching(
             pane.GetTopLevelParent(), [&ok, hDC = dc.m_hDC] { ok = ::StartPage(hDC) > 0; }, CancellingThread(dc.m_hDC));
+        waiting.EndWaitCursor();
+        // When the program ends the page is given up, and nobody is left to be told.
+        bEnding = CSessionEnd::IsEnding() || (hPane != nullptr && !::IsWindow(hPane));
+        if (!bEnding) {
+            if (ok) {
+                info.m_nCurPage = 1;
+                pane.OnPrint(&dc, &info);
+            }
+            pane.OnEndPrinting(&dc, &info);
+        }
     }
-    waiting.EndWaitCursor();
-    if (CSessionEnd::IsEnding() || (hPane != nullptr && !::IsWindow(hPane))) {
-        // The program ends: the page is given up, and nobody is left to be told.
+    if (bEnding || !ok) {
         dc.AbortDoc();
         dc.DeleteDC();
-        JobRunning() = false;
-        return;
-    }
-    if (ok) {
-        info.m_nCurPage = 1;
-        pane.OnPrint(&dc, &info);
-    }
-    pane.OnEndPrinting(&dc, &info);
-    if (!ok) {
-        dc.AbortDoc();
-        dc.DeleteDC();
-        failed();
+        if (bEnding)
+            JobRunning() = false;
+        else
+            failed();
         return;
     }
     auto pOut = std::make_shared<PageOut>();

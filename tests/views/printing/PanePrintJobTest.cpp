@@ -39,7 +39,12 @@ namespace {
 class CRecordingPane : public CView {
 public:
     void OnDraw(CDC*) override {}
-    void OnBeginPrinting(CDC* pDC, CPrintInfo*) override { calls.push_back(pDC->IsPrinting() ? "begin" : "?"); }
+    void OnBeginPrinting(CDC* pDC, CPrintInfo*) override
+    {
+        calls.push_back(pDC->IsPrinting() ? "begin" : "?");
+        if (atBegin)
+            atBegin();
+    }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
     {
         calls.push_back("print");
@@ -61,6 +66,7 @@ public:
     void OnEndPrinting(CDC*, CPrintInfo*) override { calls.push_back("end"); }
 
     std::vector<std::string> calls;
+    std::function<void()> atBegin;
     std::function<void()> duringPage;
     bool noisy = false;
     int width = 0, height = 0, page = 0;
@@ -299,6 +305,28 @@ TEST_F(PanePrintJobTest, CancelPrintsNothingAndAFailedJobSaysSo)
         ASSERT_TRUE(DispatchUntil([] { return !AfxBackgroundWorkRunning(); }));
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages.empty() ? std::string() : messages[0], "The page could not be printed.");
+    }
+}
+
+TEST_F(PanePrintJobTest, TheExitAtAnyStepBeforeThePagesWritingRemovesTheFileBegunForIt)
+{
+    // A display lost within any call that reaches it (the wait cursor's, say) ends the process from
+    // there: the exit runs then, and the page's file, begun already, must not stay unfinished.
+    struct Step {
+        const char* name;
+        std::function<void()> CRecordingPane::*hook;
+    };
+    const Step steps[] = {{"as the page begins", &CRecordingPane::atBegin},
+                          {"while the page is drawn", &CRecordingPane::duringPage}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QString path = dir.filePath(QString::fromUtf8(step.name) + ".pdf");
+        Answer(IDOK, path, DMORIENT_PORTRAIT);
+        CRecordingPane pane;
+        pane.*step.hook = [] { AfxStopBackgroundWork(); }; // what the exit does
+        RunPanePrintJob(pane, DMORIENT_PORTRAIT);
+        ASSERT_TRUE(DispatchUntil([] { return !AfxBackgroundWorkRunning(); }));
+        EXPECT_FALSE(QFile::exists(path));
     }
 }
 
