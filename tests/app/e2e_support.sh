@@ -23,6 +23,9 @@ fail() { echo "FAIL: $*" >&2; cat "$scratch/program.log" >&2 2>/dev/null; exit 1
 # leaves (the program run before, a window search), and a program that connects during the reset
 # is turned away and ends with "no usable display".
 start_xvfb() {
+  # The number a server started before wrote must not pass for this one's, which its own start
+  # (another process) may not have emptied yet.
+  rm -f "$scratch/display"
   # shellcheck disable=SC2086
   Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -noreset ${xvfb_options:-} -nolisten tcp \
     3>"$scratch/display" 2>"$scratch/xvfb.log" &
