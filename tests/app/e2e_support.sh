@@ -115,7 +115,10 @@ wait_window_gone() {
 
 # A maker's server on the loopback interface that accepts every connection and never answers; its
 # port goes to $scratch/port and the number of connections taken so far to $scratch/connections.
-# Once the file $scratch/hangup exists it hangs up on every connection, held or new.
+# Once the file $scratch/hangup exists it hangs up on every connection, held or new. While the file
+# $scratch/trickle exists it sends each connection it holds a byte of a reply's head every second,
+# a head that never ends: the program's wait for each part of a reply is then never over, and the
+# exchange lasts until its whole deadline ("ExchangeDeadline" in the settings).
 # With a FIFO given it also plays the sound card: it reads what the program plays into the FIFO at
 # the pace of 44.1 kHz 16-bit stereo sound, the bytes heard so far in $scratch/heard; once the file
 # $scratch/unpaced exists it reads at once what comes, as a card drops what it holds when the
@@ -136,6 +139,9 @@ def listen():
     note("connections", 0)
     note("port", s.getsockname()[1])
     held, taken = [], 0
+    head = b"HTTP/1.1 200 OK\r\nX-Wait: "
+    sent = {}  # connection: bytes of the head sent
+    next_byte = time.monotonic()
     while True:
         try:
             held.append(s.accept()[0])
@@ -147,6 +153,15 @@ def listen():
             for c in held:
                 c.close()
             held = []
+        if time.monotonic() >= next_byte and os.path.exists(os.path.join(folder, "trickle")):
+            next_byte = time.monotonic() + 1
+            for c in held:
+                n = sent.get(c, 0)
+                try:
+                    c.send(head[n:n + 1] if n < len(head) else b".")
+                    sent[c] = n + 1
+                except OSError:
+                    pass  # the program went: its socket stays held, as every other
 def hear():
     fd = os.open(sound, os.O_RDONLY)  # waits for the program to open the device
     heard, start, paced = 0, None, 0

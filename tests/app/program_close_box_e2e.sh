@@ -7,7 +7,8 @@
 # 2. The main window closed by its close box while the music plays (into a FIFO read at the pace
 #    of a sound card) and "Update Data" waits on a server that hangs up just after the close: the
 #    window goes at once and the program ends within about 5 s (7 s with slack) with status 0,
-#    without a message box left behind.
+#    without a message box left behind. Until then the server trickles a reply that never ends, so
+#    that Update Data still waits however long a busy machine takes to deliver the close.
 # Exit code 77 (skipped) when Xvfb, xdotool or python3 is missing.
 set -uo pipefail
 
@@ -18,7 +19,7 @@ require_tools Xvfb xdotool python3
 mkfifo "$scratch/sound"
 start_silent_server "$scratch/sound"
 start_xvfb
-settings=$(printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=file:FILE=%s,FORMAT=raw\n' \
+settings=$(printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=file:FILE=%s,FORMAT=raw\nExchangeDeadline=600\n' \
   "$(cat "$scratch/port")" "$scratch/sound")
 
 # A dialog closed by its close box is gone, and its modal run with it.
@@ -75,6 +76,7 @@ for _ in $(seq 150); do
 done
 [ "$(cat "$scratch/heard" 2>/dev/null || echo 0)" -gt "$heard_before" ] || fail "no music after 30 s"
 connections=$(cat "$scratch/connections")
+touch "$scratch/trickle"
 # Config > Update Data by the keyboard: keys wait in order for the menu, where a second click sent
 # before a slow menu opened would land on the toolbar below it.
 xdotool windowfocus --sync "$main" key alt+c Down Return
