@@ -53,11 +53,10 @@ xdotool mousemove 19 36 click 1   # the horizontal mode's toolbar button: a pain
 sleep 1
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended in a 1280 x 20000 window"
 xdotool windowsize "$main" 1280 1024
-xdotool mousemove 19 8 click 1    # File
-sleep 0.5
 touch "$scratch/unpaced"
 started=$(now_ms)
-xdotool mousemove 73 30 click 1   # Exit Program
+# File > Exit Program by the keyboard, whose keys wait in order for the menu.
+xdotool windowfocus --sync "$main" key alt+f x
 wait_program_end "$started"
 [ "$status" -eq 0 ] || fail "exit code $status after File > Exit"
 echo "run 1: process ended $ended_ms ms after File > Exit"
