@@ -290,9 +290,12 @@ protected:
 
 TEST_F(StartupLoaderServerTest, FirstStartDownloadsDedicationsChecksAndWritesTheDefaultsInOrder)
 {
+    // The loader does not wait for the server: before its answer, the first places are the
+    // fallback set.
+    m_server.HoldReplies(true);
     m_loader.Run();
-    // The loader does not wait for the server: the first places are the fallback set.
     EXPECT_STREQ("Thousand Oaks, California, USA", g_SkyState.m_strLocationName);
+    m_server.HoldReplies(false);
     ASSERT_TRUE(WaitForOnlineWorkers(10000));
     const std::vector<std::string> requests = m_server.Requests();
     // The dedications and the update check with the stored usage text, each on its own worker.

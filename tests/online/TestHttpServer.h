@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -59,11 +60,23 @@ public:
     ~CTestHttpServer()
     {
         m_bStop = true;
+        HoldReplies(false);
         m_thread.join();
         ::close(m_listen);
     }
 
     unsigned short Port() const { return m_nPort; }
+
+    /// While held, every reply waits (its request read) until the hold ends: a test that must look
+    /// at what happens before the server answers does not race the server's thread.
+    void HoldReplies(bool bHold)
+    {
+        {
+            std::lock_guard lock(m_holdMutex);
+            m_bHeld = bHold;
+        }
+        m_holdEnded.notify_all();
+    }
 
     /// The reply for every following connection.
     void Script(ReplyScript script)
@@ -163,6 +176,10 @@ private:
 
     void Play(int c, const ReplyScript& script)
     {
+        {
+            std::unique_lock lock(m_holdMutex);
+            m_holdEnded.wait(lock, [this] { return !m_bHeld; });
+        }
         for (const ReplyStep& step : script.steps) {
             if (step.pauseMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
@@ -183,6 +200,9 @@ private:
     std::atomic<bool> m_bStop{false};
     std::atomic<int> m_nConnections{0};
     mutable std::mutex m_mutex;
+    std::mutex m_holdMutex;
+    std::condition_variable m_holdEnded;
+    bool m_bHeld = false;
     ReplyScript m_script;
     std::vector<std::string> m_requests;
     std::thread m_thread;
