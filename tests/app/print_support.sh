@@ -23,12 +23,14 @@ start_sky() {
 
 # Pings the window given as a window manager does, every 50 ms, until stop_pinger, with its files
 # under $scratch named after the second argument, and looks meanwhile at the program's user
-# interface thread; returns once the window has answered a ping, and fails with the text given third
-# when it answers none.
+# interface thread, at the X server and at the toolkit's reader of the display connection; returns
+# once the window has answered a ping, and fails with the text given third when it answers none.
 start_pinger() {
   rm -f "$scratch/$2".*
+  local reader
+  reader=$(grep -lx QXcbEventQueue /proc/"$program_pid"/task/*/comm 2>/dev/null | head -n1)
   python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ping.py" "$1" "$scratch/$2.stop" "$scratch/$2.result" \
-    "/proc/$program_pid/task/$program_pid" &
+    "/proc/$program_pid/task/$program_pid" "/proc/$xvfb_pid/task/$xvfb_pid" ${reader:+"${reader%/comm}"} &
   pinger=$!
   for _ in $(seq 300); do
     [ -e "$scratch/$2.result.ready" ] && return 0

@@ -7,10 +7,12 @@
 # of pings answered so far, for a caller that waits for the window to answer.
 # With the answering thread's /proc folder given (/proc/PID/task/TID), the pinger looks at that
 # thread every 5 ms while a ping waits. The thread's own time is what it spent on a processor, or
-# asleep anywhere but in its event loop's wait (on a lock, on the disk); the time it waited for a
-# processor, and the time it sat in its event loop while the ping was still with the X server or
-# the pinger, belong to the machine, not to the program.
-# Usage: wm_ping.py WINDOW STOP_FILE RESULT_FILE [THREAD_DIR]
+# asleep anywhere but in its event loop's wait (on a lock, on the disk) while the threads given
+# after it (the X server, the toolkit's reader of the display connection) were idle too: the time
+# it waited for a processor, for the X server's answer to a request of its own, or in its event loop
+# while the ping was still with the X server or the pinger, belongs to the machine, not to the
+# program.
+# Usage: wm_ping.py WINDOW STOP_FILE RESULT_FILE [THREAD_DIR [SERVING_THREAD_DIR ...]]
 import ctypes, ctypes.util, os, re, select, sys, time
 
 x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -48,6 +50,7 @@ IN_LOOP = re.compile(r"poll|select")
 
 window, stop_file, result_file = int(sys.argv[1], 0), sys.argv[2], sys.argv[3]
 thread_dir = sys.argv[4] if len(sys.argv) > 4 else None
+serving_dirs = sys.argv[5:]
 dpy = x11.XOpenDisplay(None)
 if not dpy:
     sys.exit("cannot open the display")
@@ -74,11 +77,20 @@ def look():
     if thread_dir is None:
         return now, None, False
     ran = read(thread_dir + "/schedstat").split()
-    state = read(thread_dir + "/stat").rpartition(")")[2].split()[:1]
+    state = state_of(thread_dir)
     # A kernel that hides where a thread sleeps shows "0": that time is then not counted.
     where = read(thread_dir + "/wchan").strip()
-    asleep = state in (["S"], ["D"]) and where not in ("", "0") and not IN_LOOP.search(where)
+    asleep = state in ("S", "D") and where not in ("", "0") and not IN_LOOP.search(where)
+    # Asleep while a thread that serves it works or waits for a processor: waiting for its answer.
+    if asleep and any(state_of(d) in ("R", "D") for d in serving_dirs):
+        asleep = False
     return now, int(ran[0]) / 1e9 if ran else None, asleep
+
+
+def state_of(folder):
+    """A thread's state letter (R running or waiting for a processor, S asleep, D on the disk)."""
+    fields = read(folder + "/stat").rpartition(")")[2].split()
+    return fields[0] if fields else ""
 
 
 def own_time(looks):
