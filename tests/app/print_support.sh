@@ -46,8 +46,8 @@ pings_answered_now() { cat "$scratch/$1.result.answered" 2>/dev/null || echo 0; 
 
 # Stops the pinger named; the longest time a ping waited (ms), the pings sent and those answered,
 # and the longest time of its own that the user interface thread kept a ping waiting (ms: on a
-# processor, or asleep outside its event loop) in $unanswered_ms, $pings_sent, $pings_answered and
-# $own_ms.
+# processor, or asleep outside its event loop while neither the X server nor the display's reader
+# worked) in $unanswered_ms, $pings_sent, $pings_answered and $own_ms.
 stop_pinger() {
   touch "$scratch/$1.stop"
   wait "$pinger"
