@@ -135,9 +135,13 @@ TEST(PrintDialogOutputTest, APipeOrADeviceIsNotAFileToOverwriteNorOpenedByTheDia
         ASSERT_EQ(dlg.DoModal(), IDOK);
         EXPECT_TRUE(answer.bTyped);
         EXPECT_EQ(std::string(static_cast<LPCTSTR>(dlg.m_strOutput)), c.output.toStdString());
-        EXPECT_EQ(answer.questions.size(), c.bQuestion ? 1u : 0u);
-        if (c.bPipe)
+        std::string asked;
+        for (const std::string& question : answer.questions)
+            asked += "\n  " + question;
+        EXPECT_EQ(answer.questions.size(), c.bQuestion ? 1u : 0u) << "questions:" << asked;
+        if (c.bPipe) {
             EXPECT_FALSE(watch.Opened()) << "the dialog opened the output";
+        }
 
         // A PDF file's page is made at 600 dots per inch.
         EXPECT_EQ(dlg.GetDevMode()->dmPrintQuality, 600);
