@@ -123,13 +123,21 @@ void NoteOwnFile(KpPrintJob& job, int fd)
     job.cancel.fileInode = opened.st_ino;
 }
 
+// Whether the name leads to a named pipe: its refusal to open (ENXIO) means that no reader has come
+// yet. A socket or a device without its driver refuses so too, for good.
+bool IsNamedPipe(const std::string& name)
+{
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 // Opens the PDF file without waiting; a named pipe that has no reader yet is opened later, by the
 // writing (OpenWhenRead).
 bool OpenOutput(KpPrintJob& job)
 {
     const int fd = ::open(job.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
-        job.openLater = errno == ENXIO;
+        job.openLater = errno == ENXIO && IsNamedPipe(job.outputFile);
         return job.openLater;
     }
     NoteOwnFile(job, fd);
@@ -144,7 +152,7 @@ int OpenWhenRead(KpPrintJob& job)
     constexpr int kReaderPollMs = 50;
     while (!job.cancel.cancelled) {
         const int fd = ::open(job.outputFile.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd >= 0 || errno != ENXIO)
+        if (fd >= 0 || errno != ENXIO || !IsNamedPipe(job.outputFile))
             return fd;
         job.cancel.Wait(-1, 0, kReaderPollMs);
     }

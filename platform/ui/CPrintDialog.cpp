@@ -5,16 +5,21 @@
 #include "platform/ui/impl/UiGlobals.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
-#include <QLineEdit>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,33 +27,111 @@ namespace {
 // 1,200 dpi would make a page image of over half a gigabyte for no visible gain.
 constexpr short kFileDpi = 600;
 
-// The toolkit's dialog checks the file to print to when its Print button is pressed, by opening
-// it for writing here, on the user interface thread. A named pipe or a device is no file to check:
-// opening a pipe here would wait for a reader that may never come, or hand a waiting reader an
-// empty document. For such an output the dialog is accepted without that check; the printing opens
-// the output without waiting.
-class CFileCheckingPrintDialog : public QPrintDialog {
+// What the dialog makes of an output's name, by looking at it only: nothing is opened, made or
+// removed on the user interface thread.
+enum class OutputVerdict {
+    Write,       // a new file (a dangling link's target too), a named pipe, a device, a socket
+    Replace,     // a regular file, directly or through a link: asked first
+    Folder,      // refused
+    NotWritable, // refused: a read-only file, a folder that takes no new file, a loop of links
+};
+
+// The name a write would create: a dangling link's last target (relative targets count from the
+// link's folder); empty for a loop of links.
+std::filesystem::path CreatedName(std::filesystem::path name)
+{
+    constexpr int kMaxLinks = 40; // the system's own limit
+    std::error_code error;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(name, error)))
+            return name;
+        const std::filesystem::path target = std::filesystem::read_symlink(name, error);
+        if (error)
+            return {};
+        name = target.is_absolute() ? target : name.parent_path() / target;
+    }
+    return {};
+}
+
+bool MayWrite(const std::filesystem::path& name, int mode)
+{
+    return ::faccessat(AT_FDCWD, name.c_str(), mode, AT_EACCESS) == 0;
+}
+
+OutputVerdict CheckOutput(const char* pszPath)
+{
+    const std::filesystem::path name(pszPath);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        // A new file, or a dangling link's target: made in a folder that must let us add it.
+        const std::filesystem::path created = CreatedName(name);
+        if (created.empty())
+            return OutputVerdict::NotWritable;
+        const std::filesystem::path folder = created.parent_path().empty() ? "." : created.parent_path();
+        return std::filesystem::is_directory(folder, error) && MayWrite(folder, W_OK | X_OK) ? OutputVerdict::Write
+                                                                                              : OutputVerdict::NotWritable;
+    }
+    if (error) // a loop of links, a folder we may not search, a name too long
+        return OutputVerdict::NotWritable;
+    if (std::filesystem::is_directory(status))
+        return OutputVerdict::Folder;
+    if (!MayWrite(name, W_OK))
+        return OutputVerdict::NotWritable;
+    // A pipe, a device or a socket is not replaced by a print, so nothing is asked; a socket's
+    // refusal comes from the print itself.
+    return std::filesystem::is_regular_file(status) ? OutputVerdict::Replace : OutputVerdict::Write;
+}
+
+// The toolkit's dialog checks the file to print to with a check of its own, wired to its Print
+// button: it looks at the typed name in the working folder while the print writes to the home
+// folder plus that name, opens the output on the user interface thread (a named pipe waits there
+// for a reader) and removes a dangling link it followed. Its button goes straight to accept()
+// here, and done() checks the name the print will write to, by looking at it only.
+class OutputVerdictCheckingPrintDialog : public QPrintDialog {
 public:
-    CFileCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent) : QPrintDialog(pPrinter, pParent)
+    OutputVerdictCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent) : QPrintDialog(pPrinter, pParent)
     {
         auto* pButtons = findChild<QDialogButtonBox*>();
-        if (pButtons == nullptr || !QObject::disconnect(pButtons, SIGNAL(accepted()), this, nullptr))
+        if (pButtons != nullptr && QObject::disconnect(pButtons, SIGNAL(accepted()), this, nullptr))
+            QObject::connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    }
+
+    void done(int result) override
+    {
+        if (result == QDialog::Accepted && !OutputAccepted())
             return;
-        QObject::connect(pButtons, &QDialogButtonBox::accepted, this, [this] {
-            if (OutputIsPipeOrDevice() || !QMetaObject::invokeMethod(this, "_q_checkFields"))
-                accept();
-        });
+        QPrintDialog::done(result);
     }
 
 private:
-    bool OutputIsPipeOrDevice() const
+    // accept() has put the output's name on the printer; a relative one is made whole here, once,
+    // so that the check, its question and the print concern the same file.
+    bool OutputAccepted()
     {
-        const auto* pName = findChild<QLineEdit*>(QStringLiteral("filename"));
-        if (pName == nullptr || !pName->isEnabled() || pName->text().isEmpty())
+        QString name = printer()->outputFileName();
+        if (name.isEmpty())
+            return true;
+        name = QFileInfo(name).absoluteFilePath();
+        printer()->setOutputFileName(name);
+        const QString shown = QDir::toNativeSeparators(name);
+        switch (CheckOutput(QFile::encodeName(name).constData())) {
+        case OutputVerdict::Write: return true;
+        case OutputVerdict::Replace:
+            return QMessageBox::question(this, windowTitle(),
+                                         QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(shown),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        case OutputVerdict::Folder:
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("%1 is a folder.\nPlease choose another name for the file.").arg(shown));
             return false;
-        struct stat st {};
-        return ::stat(QFile::encodeName(pName->text()).constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
-               !S_ISDIR(st.st_mode);
+        case OutputVerdict::NotWritable:
+            QMessageBox::warning(
+                this, windowTitle(),
+                QStringLiteral("%1 cannot be written.\nPlease choose another name for the file.").arg(shown));
+            return false;
+        }
+        return false;
     }
 };
 
@@ -121,7 +204,7 @@ INT_PTR CPrintDialog::DoModal()
     } else {
         QPrinter printer(QPrinter::HighResolution);
         QWidget* owner = m_pParentWnd != nullptr ? kp_ui::WidgetOf(m_pParentWnd) : nullptr;
-        CFileCheckingPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
+        OutputVerdictCheckingPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
         const bool havePrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
         dlg.setOptions(
             QAbstractPrintDialog::PrintDialogOptions::fromInt(AfxPrintDialogOptions(m_pd.Flags, havePrinter)));

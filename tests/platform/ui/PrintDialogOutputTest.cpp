@@ -1,6 +1,8 @@
-// The toolkit's own print dialog, answered as a user would, printing to a file: a named pipe or a
-// device is neither opened on the user interface thread nor taken for a file to overwrite, and a
-// PDF file's page is made at 600 dots per inch.
+// The toolkit's own print dialog, answered as a user would, printing to a file: the dialog asks
+// about the very file the print then writes (a relative name counts from the home folder), looks
+// at the output without opening, making or removing anything, asks before replacing a regular
+// file, refuses a folder or what cannot be written, and asks nothing for a pipe, a device or a
+// socket. Each row then prints, and checks what stands at the name and at a link's target.
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/CPrintDialog.h"
@@ -9,6 +11,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,27 +22,40 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// Answers the print dialog once it shows: the output's name typed in, then Print. A question the
-// dialog asks meanwhile is noted and answered Yes.
+enum class Asked { Nothing, Replace, Warning };
+
+// Answers the print dialog once it shows: the output's name typed in, then Print. A box the
+// dialog shows meanwhile is noted and answered: a question with the row's answer, a warning with
+// OK. When the dialog stays after a box, it is cancelled.
 class CDialogAnswer {
 public:
-    explicit CDialogAnswer(QString output) : m_output(std::move(output))
+    CDialogAnswer(QString output, bool bReplace) : m_output(std::move(output)), m_bReplace(bReplace)
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
         m_timer.start(10);
     }
-    std::vector<std::string> questions;
+    std::vector<Asked> asked;
+    std::string texts; // what the boxes said, for a failure's message
     bool bTyped = false;
 
 private:
@@ -46,13 +63,18 @@ private:
     {
         QWidget* pModal = QApplication::activeModalWidget();
         if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
-            questions.push_back(pBox->text().toStdString());
+            texts += "\n  " + pBox->text().toStdString();
             QAbstractButton* pYes = pBox->button(QMessageBox::Yes);
-            if (pYes != nullptr)
-                pYes->click();
+            asked.push_back(pYes != nullptr ? Asked::Replace : Asked::Warning);
+            QAbstractButton* pAnswer = pYes != nullptr && !m_bReplace ? pBox->button(QMessageBox::No) : pYes;
+            if (pAnswer != nullptr)
+                pAnswer->click();
             else
-                pBox->reject();
-        } else if (auto* pDialog = qobject_cast<QPrintDialog*>(pModal); pDialog != nullptr && !bTyped) {
+                pBox->accept();
+            m_bAnswered = true;
+        } else if (auto* pDialog = qobject_cast<QPrintDialog*>(pModal); pDialog != nullptr && m_bAnswered) {
+            pDialog->reject(); // it stayed after the box
+        } else if (pDialog != nullptr && !bTyped) {
             auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("filename"));
             if (pName == nullptr || !pName->isEnabled())
                 return;
@@ -60,7 +82,6 @@ private:
             pName->clear();
             QTest::keyClicks(pName, m_output);
             bTyped = true;
-            // Its Print button, which runs the dialog's own check first.
             auto* pButtons = pDialog->findChild<QDialogButtonBox*>();
             for (QAbstractButton* pButton : pButtons != nullptr ? pButtons->buttons() : QList<QAbstractButton*>())
                 if (pButtons->buttonRole(pButton) == QDialogButtonBox::AcceptRole)
@@ -69,24 +90,40 @@ private:
     }
 
     QString m_output;
+    bool m_bReplace;
+    bool m_bAnswered = false;
     QTimer m_timer;
 };
 
-// Notes every open of a file by anyone while it lives.
-class COpenWatch {
+// Notes every file opened, made, removed or renamed in the given folders while it lives; the
+// folders' own opens (a listing) do not count.
+class CFolderWatch {
 public:
-    explicit COpenWatch(const QString& path) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    explicit CFolderWatch(const QStringList& folders) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        ok = m_fd >= 0 && ::inotify_add_watch(m_fd, path.toUtf8().constData(), IN_OPEN) >= 0;
+        ok = m_fd >= 0;
+        for (const QString& folder : folders)
+            ok = ok && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                           IN_OPEN | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) >= 0;
     }
-    ~COpenWatch() { ::close(m_fd); }
-    COpenWatch(const COpenWatch&) = delete;
-    COpenWatch& operator=(const COpenWatch&) = delete;
+    ~CFolderWatch() { ::close(m_fd); }
+    CFolderWatch(const CFolderWatch&) = delete;
+    CFolderWatch& operator=(const CFolderWatch&) = delete;
 
-    bool Opened() const
+    // The names touched since the watch began, one a line.
+    std::string Touched() const
     {
+        std::string names;
         alignas(inotify_event) char buffer[4096];
-        return ::read(m_fd, buffer, sizeof buffer) > 0;
+        ssize_t n = 0;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+            for (ssize_t at = 0; at < n;) {
+                const auto* pEvent = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (!(pEvent->mask & IN_ISDIR) || !(pEvent->mask & IN_OPEN))
+                    names += std::string("\n  ") + (pEvent->len > 0 ? pEvent->name : "(the folder)");
+                at += static_cast<ssize_t>(sizeof(inotify_event) + pEvent->len);
+            }
+        return names;
     }
     bool ok = false;
 
@@ -94,61 +131,324 @@ private:
     int m_fd;
 };
 
+// A named pipe's reader on a thread of its own: opened at once (without waiting) when it is to be
+// there before the print, else only when the print has begun; it reads the whole document.
+class CPipeReader {
+public:
+    CPipeReader(const QString& path, bool bOpenNow) : m_path(QFile::encodeName(path).toStdString())
+    {
+        if (bOpenNow)
+            m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~CPipeReader()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CPipeReader(const CPipeReader&) = delete;
+    CPipeReader& operator=(const CPipeReader&) = delete;
+
+    /// Once the writer has the pipe open (or to open it meanwhile): reads until the writer closes.
+    void Read()
+    {
+        m_thread = std::thread([this] {
+            if (m_fd < 0)
+                m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC); // waits for the writer
+            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+            char buffer[65536];
+            ssize_t n = 0;
+            while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+                m_bytes.append(buffer, static_cast<qsizetype>(n));
+        });
+    }
+    QByteArray Bytes()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_bytes;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    std::thread m_thread;
+    QByteArray m_bytes;
+};
+
+// A listening Unix socket at a path, as a session's services leave them.
+class CSocket {
+public:
+    explicit CSocket(const QString& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        ok = m_fd >= 0 && static_cast<size_t>(name.size()) < sizeof address.sun_path;
+        if (ok)
+            std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+        ok = ok && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~CSocket() { ::close(m_fd); }
+    CSocket(const CSocket&) = delete;
+    CSocket& operator=(const CSocket&) = delete;
+    bool ok = false;
+
+private:
+    int m_fd;
+};
+
+// The home folder and the working folder, each a folder of the test's own while it lives.
+class CPlaces {
+public:
+    explicit CPlaces(const QString& root)
+        : home(root + "/home"), work(root + "/work"), m_oldHome(qgetenv("HOME")), m_oldWork(QDir::currentPath())
+    {
+        ok = QDir().mkpath(home) && QDir().mkpath(work);
+        qputenv("HOME", QFile::encodeName(home));
+        ok = ok && QDir::setCurrent(work);
+    }
+    ~CPlaces()
+    {
+        QDir::setCurrent(m_oldWork);
+        qputenv("HOME", m_oldHome);
+    }
+    CPlaces(const CPlaces&) = delete;
+    CPlaces& operator=(const CPlaces&) = delete;
+
+    const QString home;
+    const QString work;
+    bool ok = false;
+
+private:
+    QByteArray m_oldHome;
+    QString m_oldWork;
+};
+
+enum class Printed { Refused, Whole, Fails, FailsAtOnce };
+
+// Cancels a print that hangs: a deadline that only an output waited on for ever reaches.
+class CHangWatch {
+public:
+    explicit CHangWatch(HDC hDC)
+        : m_thread([this, hDC] {
+              std::unique_lock lock(m_mutex);
+              if (!m_ended.wait_for(lock, std::chrono::minutes(1), [this] { return m_bEnded; }))
+                  ::CancelDC(hDC);
+          })
+    {
+    }
+    ~CHangWatch()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bEnded = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+    CHangWatch(const CHangWatch&) = delete;
+    CHangWatch& operator=(const CHangWatch&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_bEnded = false;
+    std::thread m_thread;
+};
+
+// Prints a small page to the dialog's choice, as the program does (the document opened before the
+// page, a pipe's reader reading once the print has begun); how it ended.
+Printed Print(CPrintDialog& dlg, CPipeReader* pReader)
+{
+    HDC hDC = dlg.CreatePrinterDC();
+    if (hDC == nullptr)
+        return Printed::FailsAtOnce;
+    const CHangWatch watch(hDC);
+    DEVMODE quick = *dlg.GetDevMode();
+    quick.dmPrintQuality = quick.dmYResolution = 72;
+    DOCINFO di{};
+    di.cbSize = sizeof di;
+    Printed result = Printed::FailsAtOnce;
+    if (::ResetDC(hDC, &quick) != nullptr && ::StartDoc(hDC, &di) > 0) {
+        if (pReader != nullptr)
+            pReader->Read();
+        const bool bOk = ::StartPage(hDC) > 0 && ::EndPage(hDC) > 0 && ::EndDoc(hDC) > 0;
+        if (!bOk)
+            ::AbortDoc(hDC);
+        result = bOk ? Printed::Whole : Printed::Fails;
+    }
+    ::DeleteDC(hDC);
+    return result;
+}
+
+std::string Kind(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "nothing";
+    if (S_ISLNK(st.st_mode))
+        return "link to " + std::filesystem::read_symlink(QFile::encodeName(path).toStdString()).string();
+    if (S_ISREG(st.st_mode)) {
+        QFile file(path);
+        return !file.open(QIODevice::ReadOnly) ? "a file"
+               : file.read(4) == "%PDF"        ? "the page"
+                                               : "a file of " + std::to_string(file.size()) + " bytes";
+    }
+    return S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a pipe" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {})
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    if (permissions)
+        file.setPermissions(permissions);
+}
+
 } // namespace
 
-TEST(PrintDialogOutputTest, APipeOrADeviceIsNotAFileToOverwriteNorOpenedByTheDialog)
+TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString pipe = dir.filePath(QStringLiteral("pipe.pdf"));
-    ASSERT_EQ(::mkfifo(pipe.toUtf8().constData(), 0600), 0);
-    // A reader waits already, as `cat pipe > copy` would: it must get the whole page later, from
-    // the printing, not an empty document from the dialog's check.
-    const int reader = ::open(pipe.toUtf8().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    const QString device = dir.filePath(QStringLiteral("device.pdf"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
-    const QString file = dir.filePath(QStringLiteral("page.pdf"));
+    // Root may write a read-only file, and into a read-only folder: it is asked to replace it.
+    const bool bRoot = ::geteuid() == 0;
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadUser;
+    const QFile::Permissions readOnlyFolder = readOnly | QFile::ExeOwner | QFile::ExeUser;
+    const QString home = dir.filePath("home");
+    const QString work = dir.filePath("work");
+    const QString kept = QStringLiteral("a file of 4 bytes");
 
-    struct Case {
+    // What stands at the names before: set up in the row's folder `at` (the home folder for a
+    // relative name); afterwards each named path must hold what is said.
+    struct Row {
         const char* name;
-        QString output;
-        bool bPipe; // whose opening the test sees (a device is opened by others too)
-        bool bQuestion;
+        QString typed;
+        std::function<void(const QString& at)> before;
+        Asked asked;
+        bool bReplace; // the answer to a question
+        Printed printed;
+        std::vector<std::pair<QString, std::string>> after;
+        bool bPipe = false;        // the output is a pipe whose reader reads once the print began
+        bool bReaderFirst = false; // ... opened before the dialog
+        bool bInWork = true;       // a file of the same name stands in the working folder
     };
-    const Case cases[] = {{"a named pipe with a reader", pipe, true, false},
-                          {"a link to a device", device, false, false},
-                          {"a new file", file, false, false},
-                          {"a file that is there", file, false, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.bQuestion) {
-            QFile there(c.output);
-            ASSERT_TRUE(there.open(QIODevice::WriteOnly));
-        }
-        const COpenWatch watch(c.output);
-        ASSERT_TRUE(watch.ok || !c.bPipe);
-        CDialogAnswer answer(c.output);
-        CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
-                                    PD_NOSELECTION | PD_RETURNDC);
-        dlg.m_pd.Flags &= ~PD_RETURNDC; // the context would open the output
-        ASSERT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_TRUE(answer.bTyped);
-        EXPECT_EQ(std::string(static_cast<LPCTSTR>(dlg.m_strOutput)), c.output.toStdString());
-        std::string asked;
-        for (const std::string& question : answer.questions)
-            asked += "\n  " + question;
-        EXPECT_EQ(answer.questions.size(), c.bQuestion ? 1u : 0u) << "questions:" << asked;
-        if (c.bPipe) {
-            EXPECT_FALSE(watch.Opened()) << "the dialog opened the output";
-        }
+    const auto file = [](const QString& at) { WriteFile(at + "/out.pdf", "mine"); };
+    const auto link = [](const char* target) {
+        return [target](const QString& at) { ASSERT_TRUE(QFile::link(QString::fromUtf8(target), at + "/out.pdf")); };
+    };
+    const auto pipe = [](const QString& at) { ASSERT_EQ(::mkfifo(QFile::encodeName(at + "/fifo").constData(), 0600), 0); };
+    const std::string toOut = "link to ";
+    const std::vector<Row> rows = {
+        {"nothing", "out.pdf", [](const QString&) {}, Asked::Nothing, false, Printed::Whole, {{"out.pdf", "the page"}}},
+        {"a file, replaced", "out.pdf", file, Asked::Replace, true, Printed::Whole, {{"out.pdf", "the page"}}},
+        {"a file at home only", "out.pdf", file, Asked::Replace, true, Printed::Whole, {{"out.pdf", "the page"}},
+         false, false, false},
+        {"a file, kept", "out.pdf", file, Asked::Replace, false, Printed::Refused, {{"out.pdf", kept.toStdString()}}},
+        {"a folder", "out.pdf", [](const QString& at) { ASSERT_TRUE(QDir(at).mkdir("out.pdf")); }, Asked::Warning,
+         false, Printed::Refused, {{"out.pdf", "a folder"}}},
+        {"a read-only file", "out.pdf",
+         [&](const QString& at) { WriteFile(at + "/out.pdf", "mine", readOnly); },
+         bRoot ? Asked::Replace : Asked::Warning, false, Printed::Refused, {{"out.pdf", kept.toStdString()}}},
+        {"a file in a read-only folder", "ro/out.pdf",
+         [&](const QString& at) {
+             ASSERT_TRUE(QDir(at).mkdir("ro"));
+             WriteFile(at + "/ro/out.pdf", "mine");
+             QFile::setPermissions(at + "/ro", readOnlyFolder);
+         },
+         Asked::Replace, true, Printed::Whole, {{"ro/out.pdf", "the page"}}},
+        {"a new file in a read-only folder", "ro/out.pdf",
+         [&](const QString& at) {
+             ASSERT_TRUE(QDir(at).mkdir("ro"));
+             QFile::setPermissions(at + "/ro", readOnlyFolder);
+         },
+         bRoot ? Asked::Nothing : Asked::Warning, false, bRoot ? Printed::Whole : Printed::Refused,
+         {{"ro/out.pdf", bRoot ? "the page" : "nothing"}}},
+        {"a link to a file", "out.pdf",
+         [&](const QString& at) {
+             WriteFile(at + "/target.pdf", "mine");
+             link("target.pdf")(at);
+         },
+         Asked::Replace, true, Printed::Whole, {{"out.pdf", toOut + "target.pdf"}, {"target.pdf", "the page"}}},
+        {"a dangling link", "out.pdf", link("missing.pdf"), Asked::Nothing, false, Printed::Whole,
+         {{"out.pdf", toOut + "missing.pdf"}, {"missing.pdf", "the page"}}},
+        {"a loop of links", "out.pdf",
+         [&](const QString& at) {
+             link("loop.pdf")(at);
+             ASSERT_TRUE(QFile::link("out.pdf", at + "/loop.pdf"));
+         },
+         Asked::Warning, false, Printed::Refused, {{"out.pdf", toOut + "loop.pdf"}, {"loop.pdf", toOut + "out.pdf"}}},
+        {"a link to a pipe", "out.pdf",
+         [&](const QString& at) {
+             pipe(at);
+             link("fifo")(at);
+         },
+         Asked::Nothing, false, Printed::Whole, {{"out.pdf", toOut + "fifo"}, {"fifo", "a pipe"}}, true, true},
+        {"a pipe with a reader", "fifo", pipe, Asked::Nothing, false, Printed::Whole, {{"fifo", "a pipe"}}, true, true},
+        {"a pipe whose reader comes later", "fifo", pipe, Asked::Nothing, false, Printed::Whole,
+         {{"fifo", "a pipe"}}, true, false},
+        {"/dev/null", "/dev/null", [](const QString&) {}, Asked::Nothing, false, Printed::Whole, {}},
+        {"/dev/full", "/dev/full", [](const QString&) {}, Asked::Nothing, false, Printed::Fails, {}},
+        {"a socket", "socket",
+         [](const QString& at) {
+             const CSocket socket(at + "/socket"); // its name stays when it is closed
+             ASSERT_TRUE(socket.ok);
+         },
+         Asked::Nothing, false, Printed::FailsAtOnce, {{"socket", "a socket"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Each row in folders of its own; the name typed is relative, and the print writes it in
+        // the home folder, not in the working folder.
+        const QString root = dir.filePath(QString::fromUtf8(row.name).replace('/', '_'));
+        CPlaces places(root);
+        ASSERT_TRUE(places.ok);
+        row.before(places.home);
+        std::unique_ptr<CPipeReader> pReader;
+        if (row.bPipe)
+            pReader = std::make_unique<CPipeReader>(places.home + "/fifo", row.bReaderFirst);
+        // The same name in the working folder must be neither asked about nor touched.
+        if (row.bInWork)
+            WriteFile(places.work + "/out.pdf", "work");
+        QStringList watched{places.home, places.work};
+        if (QFileInfo(places.home + "/ro").isDir())
+            watched << places.home + "/ro";
 
-        // A PDF file's page is made at 600 dots per inch.
-        EXPECT_EQ(dlg.GetDevMode()->dmPrintQuality, 600);
-        HDC hDC = dlg.CreatePrinterDC();
-        ASSERT_NE(hDC, nullptr);
-        EXPECT_EQ(::GetDeviceCaps(hDC, LOGPIXELSX), 600);
-        ::DeleteDC(hDC);
+        INT_PTR result = IDCANCEL;
+        std::string touched;
+        CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                    PD_NOSELECTION);
+        CDialogAnswer answer(row.typed, row.bReplace);
+        {
+            const CFolderWatch watch(watched);
+            ASSERT_TRUE(watch.ok);
+            result = dlg.DoModal();
+            touched = watch.Touched();
+        }
+        EXPECT_TRUE(answer.bTyped);
+        EXPECT_EQ(touched, "") << "the dialog opened, made or removed these";
+        EXPECT_EQ(answer.asked, row.asked == Asked::Nothing ? std::vector<Asked>{} : std::vector<Asked>{row.asked})
+            << "boxes:" << answer.texts;
+        EXPECT_EQ(result, row.printed == Printed::Refused ? IDCANCEL : IDOK);
+        if (result == IDOK) {
+            const QString whole = row.typed.startsWith('/') ? row.typed : places.home + "/" + row.typed;
+            EXPECT_EQ(std::string(static_cast<LPCTSTR>(dlg.m_strOutput)), whole.toStdString());
+            EXPECT_EQ(dlg.GetDevMode()->dmPrintQuality, 600); // a file's page is made at 600 dpi
+            const Printed printed = Print(dlg, pReader.get());
+            EXPECT_EQ(static_cast<int>(printed), static_cast<int>(row.printed));
+            if (pReader != nullptr) {
+                EXPECT_TRUE(pReader->Bytes().startsWith("%PDF"));
+                EXPECT_TRUE(pReader->Bytes().contains("%%EOF"));
+            }
+        }
+        for (const auto& [name, what] : row.after)
+            EXPECT_EQ(Kind(places.home + "/" + name), what) << name.toStdString();
+        EXPECT_EQ(Kind(places.work + "/out.pdf"), row.bInWork ? "a file of 4 bytes" : "nothing");
+        QFile::setPermissions(places.home + "/ro", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    ::close(reader);
+    EXPECT_EQ(Kind(QStringLiteral("/dev/full")), "a device");
 }
