@@ -41,6 +41,9 @@ BOOL CancelDC(HDC hDC);
 /// Whether the thread ending a printer context's page or document waits for its output to take
 /// data (a named pipe that nobody opens or reads); may be asked from any thread.
 BOOL PrinterWaitsForOutput(HDC hDC);
+/// How many bytes a printer context's output has taken so far (a PDF file's writes); may be asked
+/// from any thread, and grows while a slow reader still takes the page.
+ULONGLONG PrinterOutputTaken(HDC hDC);
 COLORREF SetBkColor(HDC hDC, COLORREF crColor);
 COLORREF SetTextColor(HDC hDC, COLORREF crColor);
 int SetBkMode(HDC hDC, int nMode);

@@ -279,8 +279,10 @@ qint64 KpCheckedFile::writeData(const char* data, qint64 len)
     while (done < len && !m_cancel.cancelled) {
         const ssize_t n = ::write(handle(), data + done, static_cast<size_t>(len - done));
         bBrokenPipe = bBrokenPipe || (n < 0 && errno == EPIPE);
-        if (n > 0)
+        if (n > 0) {
             done += n;
+            m_cancel.bytesTaken += static_cast<std::uint64_t>(n);
+        }
         else if (n < 0 && errno == EAGAIN)
             m_cancel.Wait(handle(), POLLOUT, -1); // a pipe whose reader has not caught up
         else if (n == 0 || errno != EINTR)
@@ -487,6 +489,12 @@ BOOL PrinterWaitsForOutput(HDC hDC)
 {
     const KpPrintJob* job = Job(hDC);
     return job != nullptr && job->cancel.waitsForOutput > 0;
+}
+
+ULONGLONG PrinterOutputTaken(HDC hDC)
+{
+    const KpPrintJob* job = Job(hDC);
+    return job != nullptr ? job->cancel.bytesTaken.load() : 0;
 }
 
 BOOL CancelDC(HDC hDC)

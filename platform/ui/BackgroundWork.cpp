@@ -119,7 +119,9 @@ BOOL AfxStartBackgroundWork(AfxBackgroundWork work)
         CWork* p = pWork.get();
         QObject::connect(p->pPoll.get(), &QTimer::timeout, [p] {
             const auto now = std::chrono::steady_clock::now();
-            if (!p->stopAt && p->work.fnEndSoon())
+            if (!p->work.fnEndSoon())
+                p->stopAt.reset();
+            else if (!p->stopAt)
                 p->stopAt = now + std::chrono::milliseconds(kAfxBackgroundGraceMs);
             if (p->stopAt && now >= *p->stopAt) {
                 p->pPoll->stop();

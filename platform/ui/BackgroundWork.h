@@ -23,13 +23,13 @@ struct AfxBackgroundWork {
     /// the work (nobody is left to answer a box then). Not run for a work left behind, nor at the
     /// process's end.
     std::function<void(bool bStopped)> fnDone;
-    /// Polled on the user interface thread while the work runs, may be empty: once it answers
-    /// TRUE (a close waits for the work, say), the work has kAfxBackgroundGraceMs to end before it
-    /// is asked to stop.
+    /// Polled on the user interface thread while the work runs, may be empty: once it has answered
+    /// TRUE at every poll for kAfxBackgroundGraceMs (a close waits for a work that makes no
+    /// progress, say), the work is asked to stop; a FALSE starts that grace anew.
     std::function<BOOL()> fnEndSoon;
 };
 
-/// How long a work that should end soon may still take before it is asked to stop.
+/// How long a work must go on answering that it should end soon before it is asked to stop.
 constexpr int kAfxBackgroundGraceMs = 2500;
 
 /// How long the exit waits for a stopped work before it leaves it behind.

@@ -56,8 +56,14 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
             ::AbortDoc(pOut->hDC);
     };
     work.fnStop = [pOut] { ::CancelDC(pOut->hDC); };
-    // A close of the frame waits for the page, but not for a pipe that nobody reads.
-    work.fnEndSoon = [pOut] { return pOut->pHold->CloseAsked() && ::PrinterWaitsForOutput(pOut->hDC) ? TRUE : FALSE; };
+    // A close of the frame waits for the page while its output goes on taking it, however slowly (a
+    // spooler reading a pipe), but not for an output that takes nothing (a pipe that nobody reads).
+    work.fnEndSoon = [pOut, taken = ULONGLONG(0)]() mutable {
+        const ULONGLONG now = ::PrinterOutputTaken(pOut->hDC);
+        const bool bStalled = now == taken && ::PrinterWaitsForOutput(pOut->hDC);
+        taken = now;
+        return pOut->pHold->CloseAsked() && bStalled ? TRUE : FALSE;
+    };
     work.fnDone = [pOut](bool bStopped) {
         ::DeleteDC(pOut->hDC);
         pOut->hDC = nullptr;

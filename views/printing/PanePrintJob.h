@@ -9,8 +9,8 @@
 /// repaints and takes input meanwhile; a failure is reported in a box once it is known. Cancelling
 /// the dialog prints nothing; nothing is reported. A second job asked for while one runs starts
 /// nothing. A close request to the pane's frame while the job runs closes the frame after the job
-/// has ended (and after its failure's box); a page whose output takes no data (a pipe that nobody
-/// reads) is given up shortly after the close. The program's exit stops a page still being made or
+/// has ended (and after its failure's box), however slowly its output takes the page; a page whose
+/// output has taken nothing for a while (a pipe that nobody reads) is given up then. The program's exit stops a page still being made or
 /// written; its file is removed.
 
 #include "platform/ui/CView.h"

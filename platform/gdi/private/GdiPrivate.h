@@ -144,6 +144,7 @@ struct KpPrintCancel {
 
     std::atomic<bool> cancelled{false};
     std::atomic<int> waitsForOutput{0}; // a writer waits for its output to take data
+    std::atomic<std::uint64_t> bytesTaken{0}; // what the output has taken so far
     int wakeFd = -1;
     bool outputOpened = false; // set by StartDoc, before the writing may move to another thread
     std::mutex mutex;          // the file's fate: finished whole, or cancelled and removed

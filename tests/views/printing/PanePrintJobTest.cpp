@@ -447,3 +447,41 @@ TEST_F(PanePrintJobTest, ACloseDuringThePageClosesTheFrameAfterThePageEnds)
                     EXPECT_FALSE(reader.TimedOut());
                 });
 }
+
+TEST_F(PanePrintJobTest, ACloseWaitsForAReaderThatGoesOnTakingThePageHoweverSlowly)
+{
+    // A spooler that takes 4 KB every 150 ms from a pipe that holds no more: the page takes over
+    // 4 s after the close, longer than a reader that takes nothing is given, and must reach the
+    // spooler whole.
+    const QString path = dir.filePath("slow.pdf");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fcntl(fd, F_SETPIPE_SZ, 4096), 4096);
+    CFrameWithPane window;
+    ASSERT_TRUE(window.ok);
+    Answer(IDOK, path, DMORIENT_PORTRAIT);
+    window.pPane->noisy = true;
+    RunPanePrintJob(*window.pPane, DMORIENT_PORTRAIT);
+    window.CloseBox();
+
+    QByteArray bytes;
+    std::thread reader([fd, &bytes] {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+            bytes.append(buffer, static_cast<qsizetype>(n));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        ::close(fd);
+    });
+    const bool bClosed = DispatchUntil([&] { return !::IsWindow(window.hFrame); });
+    reader.join();
+    EXPECT_TRUE(bClosed);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    ASSERT_TRUE(bytes.contains("%%EOF")) << bytes.size() << " bytes came";
+    EXPECT_GT(bytes.size(), 20 * 4096) << "the page is too small to outlast the grace";
+}
