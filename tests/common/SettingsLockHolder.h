@@ -3,7 +3,8 @@
 // Another program holding the settings file's lock (flock on "<file>.lock"): a child process holds
 // it from construction until Release() or the end of the object, and gives up by itself after a
 // minute, so that a failed test never leaves it behind. The child only makes system calls, so it
-// may be forked from a process that runs other threads.
+// may be forked from a process that runs other threads. Beside it, the store's tries for that lock
+// as one thread made them, which tell a wait for the other program without a clock.
 
 #include "platform/sys/CProfileStore.h"
 #include "platform/sys/DataPaths.h"
