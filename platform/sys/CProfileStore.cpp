@@ -86,6 +86,7 @@ struct CProfileStore::Impl {
     bool lockBusy = false; // another process held the lock at the last try: do not wait again
     std::function<void(const std::string&)> lossNotice;
     std::string lossLine; // what lossNotice was last told
+    std::function<void(const CProfileStore::LockTry&)> lockTryNotice;
 
     std::string CurrentPath() const { return fixedPath.empty() ? CProfileStore::DefaultFilePath().Str() : fixedPath; }
 
@@ -209,6 +210,7 @@ struct CProfileStore::Impl {
     FlushResult Flush(std::chrono::milliseconds wait, bool bFollowBusy)
     {
         const std::string path = CurrentPath();
+        std::function<void(const CProfileStore::LockTry&)> notice;
         {
             std::lock_guard guard(mutex);
             Refresh(path);
@@ -219,8 +221,11 @@ struct CProfileStore::Impl {
             flushing = true;
             if (bFollowBusy && lockBusy)
                 wait = std::chrono::milliseconds(0);
+            notice = lockTryNotice;
         }
         const CFileLock lock(path, wait);
+        if (notice)
+            notice(CProfileStore::LockTry{wait, lock.TimedOut()});
         std::lock_guard guard(mutex);
         flushing = false;
         if (lock.TimedOut()) {
@@ -515,6 +520,12 @@ void CProfileStore::SetLossNotice(std::function<void(const std::string& strLine)
     m_pImpl->lossNotice = std::move(fnNotice);
     m_pImpl->lossLine.clear();
     m_pImpl->NoteLoss();
+}
+
+void CProfileStore::SetLockTryNotice(std::function<void(const LockTry& lockTry)> fnNotice)
+{
+    std::lock_guard lock(m_pImpl->mutex);
+    m_pImpl->lockTryNotice = std::move(fnNotice);
 }
 
 CString CProfileStore::GetFilePath() const

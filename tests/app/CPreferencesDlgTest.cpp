@@ -13,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,10 +178,14 @@ TEST_F(CPreferencesDlgTest, OkIsOneChangeOfTheFileAndNeverWaitsForAnotherProgram
     ASSERT_TRUE(other.IsHeld());
     CSettingsReplacements whileHeld(strFile);
     testing::internal::CaptureStderr();
+    CSettingsLockTries tries;
     const INT_PTR result = Run([](CDriven<CPreferencesDlg>& d) {
         d.Click(IDC_PREF_NO_MUSIC);
         d.Click(IDC_PREF_SAVE);
     });
+    // All of OK is the store's one bounded try, which met the other program: waiting any longer
+    // for it would be a longer or a second try.
+    EXPECT_EQ(tries.Made(), (std::vector<CProfileStore::LockTry>{{CProfileStore::kLockWait, true}}));
     EXPECT_TRUE(other.IsStillHeld());
     EXPECT_EQ(0, whileHeld.Count());
     testing::internal::GetCapturedStderr();

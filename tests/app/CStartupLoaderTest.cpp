@@ -225,9 +225,17 @@ TEST_F(StartupLoaderTest, AFirstStartWritesItsDefaultsTogetherAndNeverWaitsForAn
     CSettingsLockHolder other(strFile);
     ASSERT_TRUE(other.IsHeld());
     testing::internal::CaptureStderr();
-    const auto started = std::chrono::steady_clock::now();
-    m_loader.Run();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    {
+        CSettingsLockTries tries;
+        m_loader.Run();
+        // The loader's writes are one batch: one try at most (none when the update check's worker
+        // takes them along), and never longer than the store's bounded one. Waiting any longer for
+        // the other program would be a longer or a second try.
+        EXPECT_LE(tries.Made().size(), 1u);
+        for (const CProfileStore::LockTry& lockTry : tries.Made())
+            EXPECT_LE(lockTry.m_wait, CProfileStore::kLockWait);
+    }
+    EXPECT_TRUE(other.IsStillHeld());
     ASSERT_TRUE(WaitForOnlineWorkers(10000));
     testing::internal::GetCapturedStderr();
     const CString strFirst = g_SkyState.m_strLocName[0];

@@ -3,14 +3,19 @@
 // Another program holding the settings file's lock (flock on "<file>.lock"): a child process holds
 // it from construction until Release() or the end of the object, and gives up by itself after a
 // minute, so that a failed test never leaves it behind. The child only makes system calls, so it
-// may be forked from a process that runs other threads.
+// may be forked from a process that runs other threads. Beside it, the store's tries for that lock
+// as one thread made them, which tell a wait for the other program without a clock.
 
+#include "platform/sys/CProfileStore.h"
 #include "platform/sys/DataPaths.h"
 
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -92,3 +97,36 @@ private:
     bool m_bHeld = false;
     int m_release[2] = {-1, -1};
 };
+
+// The tries for the settings file's lock that the store makes on the thread that makes this object,
+// for as long as it lives (other threads' are left out). A step that never waits for another program
+// makes one try at most, the store's bounded one of a lock holding: any wait for that program beyond
+// it is a longer or a second try here, however long or short it took on the clock.
+class CSettingsLockTries {
+public:
+    explicit CSettingsLockTries(CProfileStore& store = AfxGetProfileStore()) : m_store(store)
+    {
+        // The thread is kept by value: the store may still call a copy of this on another thread
+        // after the object is gone.
+        m_store.SetLockTryNotice([this, self = std::this_thread::get_id()](const CProfileStore::LockTry& lockTry) {
+            if (std::this_thread::get_id() == self)
+                m_tries.push_back(lockTry);
+        });
+    }
+    ~CSettingsLockTries() { m_store.SetLockTryNotice({}); }
+    CSettingsLockTries(const CSettingsLockTries&) = delete;
+    CSettingsLockTries& operator=(const CSettingsLockTries&) = delete;
+
+    const std::vector<CProfileStore::LockTry>& Made() const { return m_tries; }
+
+private:
+    CProfileStore& m_store;
+    std::vector<CProfileStore::LockTry> m_tries;
+};
+
+// A try as a failed check shows it.
+inline void PrintTo(const CProfileStore::LockTry& lockTry, std::ostream* pOut)
+{
+    *pOut << "{wait " << lockTry.m_wait.count() << " ms, " << (lockTry.m_bHeldByAnother ? "held by another" : "got it")
+          << "}";
+}

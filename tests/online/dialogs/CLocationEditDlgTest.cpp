@@ -10,6 +10,7 @@
 #include "tests/common/SettingsReplacements.h"
 
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -247,9 +248,12 @@ TEST_F(CLocationEditDlgTest, SaveAndExitIsOneChangeOfTheFileAndNeverWaitsForAnot
     CSettingsLockHolder other(strFile);
     ASSERT_TRUE(other.IsHeld());
     testing::internal::CaptureStderr();
-    const auto started = std::chrono::steady_clock::now();
+    CSettingsLockTries tries;
     EXPECT_EQ(saveAndExit("Away"), IDOK);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, CProfileStore::kLockWait + std::chrono::seconds(2));
+    // All of it is the store's one bounded try, which met the other program: waiting any longer for
+    // it would be a longer or a second try.
+    EXPECT_EQ(tries.Made(), (std::vector<CProfileStore::LockTry>{{CProfileStore::kLockWait, true}}));
+    EXPECT_TRUE(other.IsStillHeld());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Stored("location%d", 0), "Away");
     EXPECT_EQ(CProfileStore(strFile).GetProfileString("Locations", "location0"), "Home");

@@ -411,18 +411,19 @@ TEST_F(CProfileStoreTest, AnotherProcessHoldingTheLockDelaysNoReadAndLosesNoValu
     ASSERT_TRUE(other.IsHeld());
 
     testing::internal::CaptureStderr();
-    // The first write waits about a quarter of a second, the next ones not at all; each value is
-    // this process's current one at once, while the file keeps what it had.
-    auto started = Clock::now();
+    // The first write waits about a quarter of a second, the next ones not at all: they only look
+    // at the lock. Each value is this process's current one at once, while the file keeps what it
+    // had.
+    CSettingsLockTries tries(store);
+    const auto started = Clock::now();
     EXPECT_TRUE(store.WriteProfileInt("Config", "Language", 1040));
-    const auto firstTook = Clock::now() - started;
-    EXPECT_GE(firstTook, CProfileStore::kLockWait);
-    EXPECT_LT(firstTook, CProfileStore::kLockWait + 1s);
-    started = Clock::now();
+    EXPECT_GE(Clock::now() - started, CProfileStore::kLockWait);
     for (int i = 0; i < 40; ++i)
         EXPECT_TRUE(store.WriteProfileInt("Locations", ("DLSID" + std::to_string(i)).c_str(), i));
     EXPECT_TRUE(store.WriteProfileString("Update", nullptr, nullptr));
-    EXPECT_LT(Clock::now() - started, 1s);
+    std::vector<CProfileStore::LockTry> expected(42, {0ms, true});
+    expected.front().m_wait = CProfileStore::kLockWait;
+    EXPECT_EQ(tries.Made(), expected);
     EXPECT_TRUE(store.HasPendingWrites());
     EXPECT_EQ(store.GetProfileInt("Config", "Language", 0), 1040u);
     EXPECT_EQ(store.GetProfileInt("Update", "Status", 0), 0u);
