@@ -33,12 +33,15 @@ done
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
+# Nothing may stop for a question. sudo drops the caller's environment, so the setting goes on apt's
+# own command line; a changed configuration file keeps the machine's version.
+apt_get=($SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Options::=--force-confdef
+  -o Dpkg::Options::=--force-confold)
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${apt_get[@]}" update -qq
+  "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # The tests check that numbers stay in the C locale under a German one.
