@@ -262,7 +262,8 @@ private:
 // page, a pipe's reader reading once the print has begun); how it ended.
 Printed Print(CPrintDialog& dlg, CPipeReader* pReader)
 {
-    HDC hDC = dlg.CreatePrinterDC();
+    HDC hDC = dlg.m_pd.hDC; // the context the dialog returned, the caller's to delete
+    dlg.m_pd.hDC = nullptr;
     if (hDC == nullptr)
         return Printed::FailsAtOnce;
     const CHangWatch watch(hDC);
