@@ -1,6 +1,7 @@
 # Shared steps of the end-to-end runs of the real program under Xvfb, sourced by their scripts:
 # a scratch folder cleaned up on exit, Xvfb on a free display, the program started there with its
-# own settings and data folders. Set program, and optionally server_pid, before sourcing.
+# own settings and data folders and, after the intro, its sky. Set program, and optionally
+# server_pid, before sourcing.
 
 scratch=$(mktemp -d)
 xvfb_pid=""
@@ -17,6 +18,13 @@ trap cleanup EXIT
 mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime" "$scratch/home"
 chmod 700 "$scratch/runtime"
 fail() { echo "FAIL: $*" >&2; cat "$scratch/program.log" >&2 2>/dev/null; exit 1; }
+
+# The settings text of a quiet run: the maker's server on the loopback interface at the port given
+# (by default 9, where nothing listens), no sound. $setup holds it for that port.
+quiet_settings() { printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=null\n' "${1:-9}"; }
+setup=$(quiet_settings)$'\n'
+settings="$scratch/config/KovraPlanetarium.ini"
+usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
 
 # Xvfb picks a free display and writes its number; $xvfb_screen sets its screen (default
 # 1280x1024x24), $xvfb_options adds options. -noreset: an X server resets when its last client
@@ -242,4 +250,14 @@ require_tools() {
 leave_intro() {
   sleep 3.5
   xdotool mousemove 640 400 click 1
+}
+
+# Starts the program (with the settings text given, if any) and waits for its sky, past the intro;
+# the main window in $main.
+start_sky() {
+  start_program "$@"
+  main=$(wait_window '^Kovra Razarevuzov V')
+  [ -n "$main" ] || fail "no main window after 30 s"
+  wait_for_sky
+  leave_intro
 }

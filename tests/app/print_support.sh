@@ -5,21 +5,8 @@
 
 ratio=${ratio:-1}
 pdf="$scratch/home/print.pdf"
-setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
-settings="$scratch/config/KovraPlanetarium.ini"
-usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
 # Each write of the settings replaces the file: its inode and time change.
 settings_stamp() { stat -c "%i %.9Y" "$settings" 2>/dev/null; }
-
-# Starts the program (with the settings text given, if any) and waits for its sky, past the intro;
-# the main window in $main.
-start_sky() {
-  start_program "$@"
-  main=$(wait_window '^Kovra Razarevuzov V')
-  [ -n "$main" ] || fail "no main window after 30 s"
-  wait_for_sky
-  leave_intro
-}
 
 # Pings the window given as a window manager does, every 50 ms, until stop_pinger, with its files
 # under $scratch named after the second argument, and looks meanwhile at the program's user
@@ -82,15 +69,23 @@ wait_dialog_settled() {
   stop_pinger dialog
 }
 
-# Presses the dialog's Print button, which sits 138 and 24 logical pixels in from its right and
-# bottom edges; the time of the press in $ok_ms.
-press_print() {
+# Moves the pointer onto the dialog's Print button, which sits 138 and 24 logical pixels in from
+# its right and bottom edges.
+point_at_print() {
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
-  xdotool mousemove $((X + WIDTH - 138 * ratio)) $((Y + HEIGHT - 24 * ratio)) click 1
+  xdotool mousemove $((X + WIDTH - 138 * ratio)) $((Y + HEIGHT - 24 * ratio))
+}
+
+# Presses the dialog's Print button; the time of the press in $ok_ms.
+press_print() {
+  point_at_print
+  xdotool click 1
   ok_ms=$(now_ms)
 }
 
 pdf_whole() { [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf"; }
+# The pages of the PDF named.
+pdf_pages() { grep -a -c '/Type /Page$\|/Type /Page[^s]' "$1"; }
 
 # Prints the mode's page while the main window is pinged; in $file_ms the time from OK to the
 # whole file, in $unanswered_ms the longest time a ping waited meanwhile and in $own_ms the longest
