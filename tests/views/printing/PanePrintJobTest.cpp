@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +108,7 @@ public:
     }
     ~CPipeReader()
     {
+        m_bClosing = true;
         Tell(kClose);
         m_thread.join();
     }
@@ -155,15 +158,39 @@ private:
         if (m_order == kRead) {
             if (m_fd < 0)
                 m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-            char buffer[65536];
-            ssize_t n = 0;
-            while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
-                m_bytes.append(buffer, static_cast<qsizetype>(n));
+            if (m_bTimedOut)
+                ReadOnceAWriterCame();
+            else
+                ReadToTheEnd();
         }
         if (m_fd >= 0)
             ::close(m_fd);
         m_bDone = true;
+    }
+
+    // Reads until the end; a pipe without a writer ends at once.
+    void ReadToTheEnd()
+    {
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        char buffer[65536];
+        ssize_t n = 0;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+            m_bytes.append(buffer, static_cast<qsizetype>(n));
+    }
+    // Reads until the end of what a writer wrote: a writer held up may open the pipe only now that
+    // it has a reader, and an end read before its first byte is only the pipe without a writer yet.
+    void ReadOnceAWriterCame()
+    {
+        char buffer[65536];
+        while (!m_bClosing) {
+            pollfd ready{m_fd, POLLIN, 0};
+            ::poll(&ready, 1, 100);
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n > 0)
+                m_bytes.append(buffer, static_cast<qsizetype>(n));
+            else if (n == 0 ? !m_bytes.isEmpty() : errno != EAGAIN && errno != EINTR)
+                break;
+        }
     }
 
     std::string m_path;
@@ -175,6 +202,7 @@ private:
     Order m_order = kNone;
     std::atomic<bool> m_bDone{false};
     std::atomic<bool> m_bTimedOut{false};
+    std::atomic<bool> m_bClosing{false};
     QByteArray m_bytes;
 };
 
