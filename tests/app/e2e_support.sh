@@ -7,11 +7,35 @@ scratch=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
 server_pid=""
+# Other processes the run starts (a pipe's reader, a pinger), ended with it.
+helper_pids=()
+# Ends the process given: SIGTERM, and SIGKILL should it still run 10 s later (a program whose
+# window hangs, which a failed run may have found, cannot act on SIGTERM).
+end_process() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+# Takes a helper that has ended, and was waited for, off the list.
+forget_helper() {
+  local kept=() pid
+  for pid in "${helper_pids[@]}"; do
+    [ "$pid" = "$1" ] || kept+=("$pid")
+  done
+  helper_pids=("${kept[@]}")
+}
 cleanup() {
   set +e
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$program_pid" ] && end_process "$program_pid"
+  [ -n "$server_pid" ] && end_process "$server_pid"
+  for pid in "${helper_pids[@]}"; do
+    end_process "$pid"
+  done
+  [ -n "$xvfb_pid" ] && end_process "$xvfb_pid"
   rm -rf "$scratch"
 }
 trap cleanup EXIT
