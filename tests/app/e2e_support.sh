@@ -1,22 +1,54 @@
 # Shared steps of the end-to-end runs of the real program under Xvfb, sourced by their scripts:
 # a scratch folder cleaned up on exit, Xvfb on a free display, the program started there with its
-# own settings and data folders. Set program, and optionally server_pid, before sourcing.
+# own settings and data folders and, after the intro, its sky. Set program, and optionally
+# server_pid, before sourcing.
 
 scratch=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
 server_pid=""
+# Other processes the run starts (a pipe's reader, a pinger), ended with it.
+helper_pids=()
+# Ends the process given: SIGTERM, and SIGKILL should it still run 10 s later (a program whose
+# window hangs, which a failed run may have found, cannot act on SIGTERM).
+end_process() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+# Takes a helper that has ended, and was waited for, off the list.
+forget_helper() {
+  local kept=() pid
+  for pid in "${helper_pids[@]}"; do
+    [ "$pid" = "$1" ] || kept+=("$pid")
+  done
+  helper_pids=("${kept[@]}")
+}
 cleanup() {
   set +e
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$program_pid" ] && end_process "$program_pid"
+  [ -n "$server_pid" ] && end_process "$server_pid"
+  for pid in "${helper_pids[@]}"; do
+    end_process "$pid"
+  done
+  [ -n "$xvfb_pid" ] && end_process "$xvfb_pid"
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime" "$scratch/home"
 chmod 700 "$scratch/runtime"
 fail() { echo "FAIL: $*" >&2; cat "$scratch/program.log" >&2 2>/dev/null; exit 1; }
+
+# The settings text of a quiet run: the maker's server on the loopback interface at the port given
+# (by default 9, where nothing listens), no sound. $setup holds it for that port.
+quiet_settings() { printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=null\n' "${1:-9}"; }
+setup=$(quiet_settings)$'\n'
+settings="$scratch/config/KovraPlanetarium.ini"
+usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
 
 # Xvfb picks a free display and writes its number; $xvfb_screen sets its screen (default
 # 1280x1024x24), $xvfb_options adds options. -noreset: an X server resets when its last client
@@ -242,4 +274,14 @@ require_tools() {
 leave_intro() {
   sleep 3.5
   xdotool mousemove 640 400 click 1
+}
+
+# Starts the program (with the settings text given, if any) and waits for its sky, past the intro;
+# the main window in $main.
+start_sky() {
+  start_program "$@"
+  main=$(wait_window '^Kovra Razarevuzov V')
+  [ -n "$main" ] || fail "no main window after 30 s"
+  wait_for_sky
+  leave_intro
 }

@@ -23,9 +23,6 @@ done
 holder_pid=""
 trap '[ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null; cleanup' EXIT
 
-settings="$scratch/config/KovraPlanetarium.ini"
-setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
-now_ms() { date +%s%3N; }
 # Runs the command until it succeeds, for at most the given milliseconds.
 wait_until() {
   local limit=$1 started

@@ -1,37 +1,22 @@
 # Steps of the runs that print a pane's page through the real print dialog, sourced after
 # e2e_support.sh: the mode's toolbar button and its pane's Print button, the dialog's Print button,
-# and a print measured from the dialog's OK to the whole file while the main window is pinged.
-# Set ratio (1 or 2, the device pixel ratio) before use. Needs xdotool and python3.
+# the window manager's pings to the main window, the user interface thread's processor time, a
+# print to a file measured from the dialog's OK to the whole file, and a print whose writing a pipe
+# holds. Set ratio (1 or 2, the device pixel ratio) before use. Needs xdotool and python3.
 
 ratio=${ratio:-1}
 pdf="$scratch/home/print.pdf"
-setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
-settings="$scratch/config/KovraPlanetarium.ini"
-usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
 # Each write of the settings replaces the file: its inode and time change.
 settings_stamp() { stat -c "%i %.9Y" "$settings" 2>/dev/null; }
 
-# Starts the program (with the settings text given, if any) and waits for its sky, past the intro;
-# the main window in $main.
-start_sky() {
-  start_program "$@"
-  main=$(wait_window '^Kovra Razarevuzov V')
-  [ -n "$main" ] || fail "no main window after 30 s"
-  wait_for_sky
-  leave_intro
-}
-
 # Pings the window given as a window manager does, every 50 ms, until stop_pinger, with its files
-# under $scratch named after the second argument, and looks meanwhile at the program's user
-# interface thread, at the X server and at the toolkit's reader of the display connection; returns
-# once the window has answered a ping, and fails with the text given third when it answers none.
+# under $scratch named after the second argument; returns once the window has answered a ping, and
+# fails with the text given third when it answers none.
 start_pinger() {
   rm -f "$scratch/$2".*
-  local reader
-  reader=$(grep -lx QXcbEventQueue /proc/"$program_pid"/task/*/comm 2>/dev/null | head -n1)
-  python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ping.py" "$1" "$scratch/$2.stop" "$scratch/$2.result" \
-    "/proc/$program_pid/task/$program_pid" "/proc/$xvfb_pid/task/$xvfb_pid" ${reader:+"${reader%/comm}"} &
+  python3 "$(dirname "${BASH_SOURCE[0]}")/wm_ping.py" "$1" "$scratch/$2.stop" "$scratch/$2.result" &
   pinger=$!
+  helper_pids+=("$pinger")
   for _ in $(seq 300); do
     [ -e "$scratch/$2.result.ready" ] && return 0
     kill -0 "$pinger" 2>/dev/null || break
@@ -44,16 +29,20 @@ start_pinger() {
 # Pings answered so far by the pinger named.
 pings_answered_now() { cat "$scratch/$1.result.answered" 2>/dev/null || echo 0; }
 
-# Stops the pinger named; the longest time a ping waited (ms), the pings sent and those answered,
-# and the longest time of its own that the user interface thread kept a ping waiting (ms: on a
-# processor, or asleep outside its event loop while neither the X server nor the display's reader
-# worked) in $unanswered_ms, $pings_sent, $pings_answered and $own_ms.
+# Stops the pinger named once the pings still out are answered (or a window that answers no more
+# has had 30 s); the longest time a ping waited (ms), the pings sent and those answered in
+# $unanswered_ms, $pings_sent and $pings_answered.
 stop_pinger() {
   touch "$scratch/$1.stop"
   wait "$pinger"
-  unanswered_ms=0 pings_sent=0 pings_answered=0 own_ms=0
-  [ -e "$scratch/$1.result" ] && read -r unanswered_ms pings_sent pings_answered own_ms <"$scratch/$1.result"
+  forget_helper "$pinger"
+  unanswered_ms=0 pings_sent=0 pings_answered=0
+  [ -e "$scratch/$1.result" ] && read -r unanswered_ms pings_sent pings_answered <"$scratch/$1.result"
 }
+
+# The processor time the program's user interface thread (its first) has had so far, in ns.
+ui_cpu_ns() { cut -d' ' -f1 "/proc/$program_pid/task/$program_pid/schedstat" 2>/dev/null || echo 0; }
+
 # Logical positions (as at a ratio of 1) of each mode's toolbar button and of its pane's Print.
 declare -A mode_button=([horizontal]="19 36" [geocentric]="52 36" [heliocentric]="87 36")
 declare -A print_button=([horizontal]="273 171" [geocentric]="808 940" [heliocentric]="273 171")
@@ -82,31 +71,123 @@ wait_dialog_settled() {
   stop_pinger dialog
 }
 
-# Presses the dialog's Print button, which sits 138 and 24 logical pixels in from its right and
-# bottom edges; the time of the press in $ok_ms.
-press_print() {
+# Moves the pointer onto the dialog's Print button, which sits 138 and 24 logical pixels in from
+# its right and bottom edges.
+point_at_print() {
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
-  xdotool mousemove $((X + WIDTH - 138 * ratio)) $((Y + HEIGHT - 24 * ratio)) click 1
+  xdotool mousemove $((X + WIDTH - 138 * ratio)) $((Y + HEIGHT - 24 * ratio))
+}
+
+# Presses the dialog's Print button; the time of the press in $ok_ms.
+press_print() {
+  point_at_print
+  xdotool click 1
   ok_ms=$(now_ms)
 }
 
 pdf_whole() { [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf"; }
+# The pages of the PDF named.
+pdf_pages() { grep -a -c '/Type /Page$\|/Type /Page[^s]' "$1"; }
 
 # Prints the mode's page while the main window is pinged; in $file_ms the time from OK to the
-# whole file, in $unanswered_ms the longest time a ping waited meanwhile and in $own_ms the longest
-# time of its own that the user interface thread kept a ping waiting, all milliseconds.
+# whole file, in $unanswered_ms the longest time a ping waited meanwhile and in $cpu_ms the user
+# interface thread's processor time from OK to the whole file, all milliseconds.
 measure_print() {
   rm -f "$pdf"
   open_print_dialog "$1"
   start_pinger "$main" ping "the main window answered no ping with the print dialog open"
+  local cpu_before deadline
+  cpu_before=$(ui_cpu_ns)
   press_print
-  local deadline=$((ok_ms + 120000))
+  deadline=$((ok_ms + 120000))
   until pdf_whole; do
     [ "$(now_ms)" -lt "$deadline" ] || { stop_pinger ping; fail "no whole PDF in the $1 mode"; }
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended while printing in the $1 mode"
     sleep 0.02
   done
   file_ms=$(($(now_ms) - ok_ms))
+  cpu_ms=$((($(ui_cpu_ns) - cpu_before) / 1000000))
   stop_pinger ping
   [ "$pings_answered" -gt 0 ] || fail "no ping answered in the $1 mode"
+}
+
+# Makes $pdf a named pipe with a reader that opens it at once and reads nothing until
+# release_reader: a page larger than the pipe cannot be written whole from the moment it begins to
+# fill the pipe (reader_holding) until then. Released, the reader reads the pipe whole into
+# $scratch/copy.pdf and ends; the pipe's capacity in bytes in $scratch/reader.capacity.
+start_held_reader() {
+  rm -f "$pdf" "$scratch/copy.pdf" "$scratch"/reader.*
+  mkfifo "$pdf" || fail "no named pipe"
+  python3 - "$pdf" "$scratch/copy.pdf" "$scratch/reader" <<'PY' &
+import fcntl, os, struct, sys, termios, time
+pipe, copy, base = sys.argv[1:4]
+F_GETPIPE_SZ = 1032
+fd = os.open(pipe, os.O_RDONLY | os.O_NONBLOCK)  # the writer may open it from now on
+with open(base + ".capacity", "w") as f:
+    f.write("%d\n" % fcntl.fcntl(fd, F_GETPIPE_SZ))
+holding = False
+while not os.path.exists(base + ".go"):
+    if not holding and struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0] > 0:
+        holding = True
+        open(base + ".holding", "w").close()
+    time.sleep(0.01)
+os.set_blocking(fd, True)
+with open(copy, "wb") as out:
+    while data := os.read(fd, 1 << 16):
+        out.write(data)
+PY
+  reader_pid=$!
+  helper_pids+=("$reader_pid")
+}
+reader_holding() { [ -e "$scratch/reader.holding" ]; }
+release_reader() { touch "$scratch/reader.go"; }
+
+# Waits up to the seconds given for the command given to succeed; fails with the text given
+# otherwise, or when the program ends meanwhile.
+wait_for() {
+  local what=$1 deadline=$(($(now_ms) + $2 * 1000))
+  shift 2
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "$what"
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $what"
+    sleep 0.02
+  done
+}
+reader_done() { ! kill -0 "$reader_pid" 2>/dev/null; }
+
+# Prints the mode's page into a pipe whose reader holds its writing, while the main window is
+# pinged: once the writing begins to fill the pipe the window must answer 20 more pings, as it
+# does unless it writes the page itself or waits for the writing, before the reader takes the page;
+# then every ping must have had its answer and the reader a whole page. The deadlines are for a
+# hang only: each is over ten times what a quiet machine takes. In $cpu_ms the user interface
+# thread's processor time from the dialog's OK to the page's end.
+print_held() {
+  start_held_reader
+  open_print_dialog "$1"
+  start_pinger "$main" ping "the main window answered no ping with the print dialog open"
+  local cpu_before from deadline
+  cpu_before=$(ui_cpu_ns)
+  press_print
+  wait_for "the page's writing did not begin in the $1 mode" 120 reader_holding
+  from=$(pings_answered_now ping)
+  deadline=$(($(now_ms) + 60000))
+  until [ "$(pings_answered_now ping)" -ge $((from + 20)) ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "the main window answered $(($(pings_answered_now ping) - from)) of 20" \
+      "pings in 60 s while its page's writing was held in the $1 mode"
+    sleep 0.02
+  done
+  release_reader
+  wait_for "the pipe's reader got no end of the page in the $1 mode" 120 reader_done
+  wait "$reader_pid"
+  forget_helper "$reader_pid"
+  cpu_ms=$((($(ui_cpu_ns) - cpu_before) / 1000000))
+  stop_pinger ping
+  [ "$pings_answered" -eq "$pings_sent" ] ||
+    fail "the main window answered $pings_answered of $pings_sent pings during the print in the $1 mode"
+  if ! head -c 5 "$scratch/copy.pdf" | grep -q '%PDF-' || ! grep -aq '%%EOF' "$scratch/copy.pdf" ||
+    [ "$(pdf_pages "$scratch/copy.pdf")" -ne 1 ]; then
+    fail "no whole PDF of one page through the pipe in the $1 mode"
+  fi
+  [ "$(stat -c %s "$scratch/copy.pdf")" -gt "$(cat "$scratch/reader.capacity")" ] ||
+    fail "the page fits in the pipe in the $1 mode: its writing was never held"
 }

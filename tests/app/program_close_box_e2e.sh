@@ -20,7 +20,7 @@ require_tools Xvfb xdotool python3
 mkfifo "$scratch/sound"
 start_silent_server "$scratch/sound"
 start_xvfb
-settings=$(printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=file:FILE=%s,FORMAT=raw\nExchangeDeadline=600\n' \
+sound_settings=$(printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=file:FILE=%s,FORMAT=raw\nExchangeDeadline=600\n' \
   "$(cat "$scratch/port")" "$scratch/sound")
 
 # A dialog closed by its close box is gone, and its modal run with it.
@@ -34,11 +34,7 @@ close_dialog() {
 }
 
 # Run 1: the dialogs, a very tall window, File > Exit.
-start_program "$settings"
-main=$(wait_window '^Kovra Razarevuzov V')
-[ -n "$main" ] || fail "no main window after 30 s"
-wait_for_sky
-leave_intro
+start_sky "$sound_settings"
 xdotool mousemove 294 236 click 1 # the location list's "..." button
 close_dialog '^Location edit$'
 xdotool mousemove 92 8 click 1    # Config

@@ -14,11 +14,7 @@ require_tools Xvfb xdotool python3
 
 start_silent_server
 start_xvfb
-start_program "$(printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=null\n' "$(cat "$scratch/port")")"
-main=$(wait_window '^Kovra Razarevuzov V')
-[ -n "$main" ] || fail "no main window after 30 s"
-wait_for_sky
-leave_intro
+start_sky "$(quiet_settings "$(cat "$scratch/port")")"
 
 xdotool mousemove 294 236 click 1 # the location list's "..." button
 editor=$(wait_window '^Location edit$' 10)

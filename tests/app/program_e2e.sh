@@ -15,7 +15,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwd >/
 start_xvfb
 # The online services talk to a closed loopback port; web pages are refused by the opener's absence.
 # The print dialog offers a PDF file in the home folder, where the program also starts.
-start_program $'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
+start_program "$setup"
 
 wait_for_sky
 # The intro takes a click once its 3 seconds are over and gives way to the sky.

@@ -12,28 +12,15 @@ set -uo pipefail
 program=$(realpath "${1:?program path}")
 . "$(dirname "$0")/e2e_support.sh"
 require_tools Xvfb xdotool python3
+. "$(dirname "$0")/print_support.sh"
 
 start_xvfb
-pdf="$scratch/home/print.pdf"
 for delay in 0 0 0 0.1; do
   rm -f "$pdf"
-  start_program $'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
-  main=$(wait_window '^Kovra Razarevuzov V')
-  [ -n "$main" ] || fail "no main window after 30 s"
-  wait_for_sky
-  leave_intro
-  xdotool mousemove 19 36 click 1 # the horizontal mode's toolbar button
-  dialog=""
-  for _ in $(seq 100); do
-    xdotool mousemove 273 171 click 1 # its pane's "Print", once the pane is there
-    dialog=$(wait_window '^Print$' 1)
-    [ -n "$dialog" ] && break
-  done
-  [ -n "$dialog" ] || fail "no print dialog"
-  sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$dialog")"
-  # The dialog's "Print" button sits 138 and 24 pixels in from its right and bottom edges.
-  xdotool mousemove $((X + WIDTH - 138)) $((Y + HEIGHT - 24)) mousedown 1
+  start_sky "$setup"
+  open_print_dialog horizontal
+  point_at_print
+  xdotool mousedown 1
   sleep 0.3
   if [ "$delay" = 0 ]; then
     close_window "$main" release # the close comes with the button's release
@@ -45,7 +32,7 @@ for delay in 0 0 0 0.1; do
   started=$(now_ms)
   # A page takes seconds in the sanitizer build on a loaded machine.
   for _ in $(seq 400); do
-    { [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf"; } || ! kill -0 "$program_pid" 2>/dev/null && break
+    pdf_whole || ! kill -0 "$program_pid" 2>/dev/null && break
     sleep 0.1
   done
   for _ in $(seq 30); do
@@ -58,8 +45,8 @@ for delay in 0 0 0 0.1; do
   wait_program_end "$started" 60
   [ "$status" -eq 0 ] || fail "exit code $status after a close $delay s after Print"
   grep -q 'Sanitizer\|terminate called' "$scratch/program.log" && fail "report after a close $delay s after Print"
-  grep -aq '%%EOF' "$pdf" || fail "no whole PDF after a close $delay s after Print"
-  [ "$(grep -a -c '/Type /Page$\|/Type /Page[^s]' "$pdf")" -eq 1 ] || fail "not one page after a close $delay s after Print"
+  pdf_whole || fail "no whole PDF after a close $delay s after Print"
+  [ "$(pdf_pages "$pdf")" -eq 1 ] || fail "not one page after a close $delay s after Print"
   echo "close $delay s after the release of Print: process ended after $ended_ms ms with 0"
 done
 echo "the main window closed just after the print dialog's Print each time after the page, with status 0"

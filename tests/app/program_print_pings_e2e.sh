@@ -1,60 +1,57 @@
 #!/usr/bin/env bash
-# End-to-end runs of the real program under Xvfb that print each mode's page to a PDF through the
-# print dialog and watch the main window meanwhile:
-# 1. at device pixel ratios 1 and 2, the window manager's ping to the main window, every 50 ms from
-#    the dialog's OK until the file is whole, waits for the program's own work within the bound each
-#    time;
+# End-to-end runs of the real program under Xvfb that print each mode's page through the print
+# dialog and watch the main window meanwhile:
+# 1. at device pixel ratios 1 and 2, into a named pipe whose reader holds the page's writing: the
+#    window answers the window manager's pings while the writing is held, every ping of the print
+#    has its answer, and the user interface thread's own processor time during the print stays
+#    within a fixed bound;
 # 2. SIGTERM, and the X server killed, once the print has begun its file: the program ends within
 #    the exit's bound of 5 s with its status, leaves no broken page, and writes its usage record;
 # 3. the main window's close box pressed while the failure box of a page stands (the PDF on a full
 #    disk): once the box is answered, the program ends with status 0.
+# How long a ping waits is the benchmark's (bench/views/print_pings.sh), not a test's.
 # Exit code 77 (skipped) when Xvfb, xdotool or python3 is missing.
 set -uo pipefail
 
 program=$(realpath "${1:?program path}")
 . "$(dirname "$0")/e2e_support.sh"
 require_tools Xvfb xdotool python3
+. "$(dirname "$0")/print_support.sh"
 
-# The window's answer may wait for the page's drawing, the one part of a print left on the user
-# interface thread: 0.25 s of that thread's own time (on a processor, or asleep outside its event
-# loop), or where the machine draws more slowly (a sanitizer build) a third of the print (given). The
-# time the answer waited for a processor, or for the X server, is the machine's, not the program's.
-bound_ms() {
-  local third=$(($1 / 3))
-  echo $((third > 250 ? third : 250))
-}
+# What the user interface thread itself may spend on a print (its processor time, which the
+# machine's load does not lengthen): the page's drawing, the window's repaint, the answers. A quiet
+# machine spends at most about 100 ms on it at a ratio of 2 (about 210 ms in the sanitizer build);
+# a second of busy work there goes over the bound, however busy the machine.
+cpu_bound_ms=600
 for ratio in 1 2; do
   if [ "$ratio" = 2 ]; then
-    kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
     xvfb_screen=2560x2048x24
     export QT_SCALE_FACTOR=2
     unset QT_SCREEN_SCALE_FACTORS
   fi
   start_xvfb
-  . "$(dirname "$0")/print_support.sh"
   start_sky "$setup"
   for mode in horizontal geocentric heliocentric; do
-    measure_print "$mode"
-    echo "ratio $ratio, $mode: the whole file $file_ms ms after OK, the longest unanswered ping" \
-      "$unanswered_ms ms, the longest own time of the interface thread in a ping's wait $own_ms ms" \
-      "($pings_answered of $pings_sent answered; load $(cut -d' ' -f1 /proc/loadavg))"
-    [ "$own_ms" -le "$(bound_ms "$file_ms")" ] ||
-      fail "the interface thread kept a ping waiting $own_ms ms of its own in the $mode mode at ratio $ratio"
+    print_held "$mode"
+    echo "ratio $ratio, $mode: every one of $pings_sent pings answered, 20 of them while the page's writing was" \
+      "held; the interface thread's processor time $cpu_ms ms (load $(cut -d' ' -f1 /proc/loadavg))"
+    [ "$cpu_ms" -le "$cpu_bound_ms" ] ||
+      fail "the interface thread spent $cpu_ms ms of processor time on the print in the $mode mode at ratio $ratio"
   done
   started=$(now_ms)
   close_window "$main"
   wait_program_end "$started" 30
   [ "$status" -eq 0 ] || fail "exit code $status after the prints at ratio $ratio"
+  kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
 done
 unset QT_SCALE_FACTOR
-kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
 xvfb_screen=1280x1024x24
 ratio=1
 
 # The session ends once the print has begun its file; a file left behind must not look whole.
 for end in SIGTERM xkill; do
   start_xvfb
-  . "$(dirname "$0")/print_support.sh"
   rm -f "$pdf"
   start_sky
   open_print_dialog horizontal
@@ -76,7 +73,7 @@ for end in SIGTERM xkill; do
   echo "$end as the print began: ended $ended_ms ms after it with status $status"
   [ "$status" -eq "$expected" ] || fail "status $status after $end, not $expected"
   [ "$ended_ms" -le 5000 ] || fail "the program took $ended_ms ms to end after $end"
-  ! pdf_whole || [ "$(grep -a -c '/Type /Page$\|/Type /Page[^s]' "$pdf")" -eq 1 ] || fail "a broken page after $end"
+  ! pdf_whole || [ "$(pdf_pages "$pdf")" -eq 1 ] || fail "a broken page after $end"
   [ -n "$(usage_record)" ] && [ "$(settings_stamp)" != "$before" ] || fail "the usage record was not written after $end"
   grep -Eq 'Sanitizer|Segmentation|Aborted|terminate called' "$scratch/program.log" && fail "crashed after $end"
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
@@ -87,7 +84,6 @@ done
 # while its failure box stands; the toolkit drops that close at the blocked window, and the program
 # must keep it.
 start_xvfb
-. "$(dirname "$0")/print_support.sh"
 rm -f "$pdf"
 ln -s /dev/full "$pdf"
 start_sky "$setup"

@@ -96,7 +96,7 @@ enlarged='[ $((broken * 4)) -le "$shifted" ]'
 shows_anew='[ "$colours" -ge 3 ] && '"$enlarged"' && [ "$sum" != "$before" ]'
 
 step "the start"
-start_program $'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
+start_program "$setup"
 main=$(wait_window '^Kovra Razarevuzov V' 60)
 [ -n "$main" ] || fail "no main window after 60 s"
 eval "$(xdotool getwindowgeometry --shell "$main")"

@@ -12,7 +12,6 @@ for tool in Xvfb xdotool xwd python3; do
 done
 
 . "$(dirname "$0")/e2e_support.sh"
-now_ms() { date +%s%3N; }
 
 # The silent server: takes connections on an ephemeral loopback port, holds them, never answers.
 python3 -c '
@@ -30,7 +29,7 @@ for _ in $(seq 100); do [ -s "$scratch/port" ] && break; sleep 0.1; done
 [ -s "$scratch/port" ] || fail "the silent server did not start"
 
 start_xvfb
-start_program "$(printf '[Setup]\nServerHost=127.0.0.1\nServerPort=%s\nAudioDevice=null\n' "$(cat "$scratch/port")")"
+start_program "$(quiet_settings "$(cat "$scratch/port")")"
 
 window=""
 for _ in $(seq 150); do

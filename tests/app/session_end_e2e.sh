@@ -11,14 +11,10 @@ program=$(realpath "${1:?program path}")
 . "$(dirname "$0")/e2e_support.sh"
 require_tools Xvfb xdotool xwd
 
-settings="$scratch/config/KovraPlanetarium.ini"
-usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
 # Starts the program, leaves the intro and lets the sky show for a few counted seconds; the usage
 # record as the file holds it then goes to $before.
 run_sky() {
-  start_program "$@"
-  wait_for_sky
-  leave_intro
+  start_sky "$@"
   for _ in $(seq 100); do [ -n "$(usage_record)" ] && break; sleep 0.1; done
   # The record counts the seconds spent in each mode: these are the run's own.
   sleep 2
@@ -37,7 +33,6 @@ expect_end() {
   grep -Eq 'Sanitizer|Segmentation|Aborted' "$scratch/program.log" && fail "crashed after $2"
   return 0
 }
-setup=$'[Setup]\nServerHost=127.0.0.1\nServerPort=9\nAudioDevice=null\n'
 
 start_xvfb
 run_sky "$setup"

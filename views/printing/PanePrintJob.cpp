@@ -85,6 +85,12 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
     }
 }
 
+std::function<void()>& PageStartHook()
+{
+    static std::function<void()> fnHook;
+    return fnHook;
+}
+
 // A thread for work on the page that the program's end or the waiting window's close cancels.
 AfxWorkThread CancellingThread(HDC hDC)
 {
@@ -171,7 +177,13 @@ void RunPanePrintJob(CView& pane, short nOrientation)
         CCmdTarget waiting; // outlives the pane, should that go meanwhile
         waiting.BeginWaitCursor();
         AfxRunWorkWhileDispatching(
-            pane.GetTopLevelParent(), [&ok, hDC = dc.m_hDC] { ok = ::StartPage(hDC) > 0; }, CancellingThread(dc.m_hDC));
+            pane.GetTopLevelParent(),
+            [&ok, hDC = dc.m_hDC, fnHook = PageStartHook()] {
+                if (fnHook)
+                    fnHook();
+                ok = ::StartPage(hDC) > 0;
+            },
+            CancellingThread(dc.m_hDC));
         waiting.EndWaitCursor();
         // When the program ends the page is given up, and nobody is left to be told.
         bEnding = CSessionEnd::IsEnding() || (hPane != nullptr && !::IsWindow(hPane));
@@ -197,3 +209,5 @@ void RunPanePrintJob(CView& pane, short nOrientation)
     pOut->pHold = std::move(pHold);
     WriteBehind(std::move(pOut));
 }
+
+void SetPanePrintPageStartHook(std::function<void()> fnHook) { PageStartHook() = std::move(fnHook); }

@@ -15,4 +15,10 @@
 
 #include "platform/ui/CView.h"
 
+#include <functional>
+
 void RunPanePrintJob(CView& pane, short nOrientation);
+
+/// For tests: runs on the thread that makes the white page, just before it makes it, so that a
+/// test can hold the page's making there; empty (the default) runs nothing.
+void SetPanePrintPageStartHook(std::function<void()> fnHook);

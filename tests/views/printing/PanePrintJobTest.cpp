@@ -16,20 +16,25 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,10 +78,14 @@ public:
     CRect rectDraw;
 };
 
-// Processes events until the condition holds or a minute has passed; whether it holds.
+// The deadline of a wait in these tests: only a hang reaches it, a quiet machine takes well under a
+// second for what it bounds.
+constexpr auto kHangDeadline = std::chrono::minutes(1);
+
+// Processes events until the condition holds or the hang's deadline has passed; whether it holds.
 bool DispatchUntil(const std::function<bool()>& condition)
 {
-    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    const QDeadlineTimer deadline(kHangDeadline);
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return condition();
@@ -85,18 +94,21 @@ bool DispatchUntil(const std::function<bool()>& condition)
 // A named pipe and its reader on a thread of its own. The reading end is opened at once (without
 // waiting), unless there is to be no reader; nothing is read until the test says so. Should the
 // test thread be held up (by a job that waits for the reader), the reader goes on by itself after
-// a long deadline, opening the pipe if need be and reading it whole, and says so.
+// the hang's deadline, opening the pipe if need be and reading it whole, and says so.
 class CPipeReader {
 public:
     CPipeReader(const QString& path, bool bOpen) : m_path(path.toStdString())
     {
         ok = ::mkfifo(m_path.c_str(), 0600) == 0;
-        if (ok && bOpen)
+        if (ok && bOpen) {
             m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            m_nCapacity = ::fcntl(m_fd, F_GETPIPE_SZ);
+        }
         m_thread = std::thread([this] { Run(); });
     }
     ~CPipeReader()
     {
+        m_bClosing = true;
         Tell(kClose);
         m_thread.join();
     }
@@ -109,6 +121,16 @@ public:
     void Close() { Tell(kClose); }
     bool Done() const { return m_bDone; }
     bool TimedOut() const { return m_bTimedOut; }
+    /// Whether the writer has begun to fill the pipe while nothing is read: a page larger than the
+    /// pipe holds cannot be written whole from then on until the reader reads.
+    bool Filling()
+    {
+        const std::lock_guard lock(m_mutex);
+        int nHeld = 0;
+        return m_order == kNone && m_fd >= 0 && ::ioctl(m_fd, FIONREAD, &nHeld) == 0 && nHeld > 0;
+    }
+    /// What the pipe holds at most.
+    int Capacity() const { return m_nCapacity; }
     /// What was read, once Done.
     QByteArray Bytes() const { return m_bytes; }
 
@@ -128,7 +150,7 @@ private:
     {
         {
             std::unique_lock lock(m_mutex);
-            if (!m_told.wait_for(lock, std::chrono::seconds(30), [this] { return m_order != kNone; })) {
+            if (!m_told.wait_for(lock, kHangDeadline, [this] { return m_order != kNone; })) {
                 m_bTimedOut = true;
                 m_order = kRead;
             }
@@ -136,26 +158,108 @@ private:
         if (m_order == kRead) {
             if (m_fd < 0)
                 m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-            char buffer[65536];
-            ssize_t n = 0;
-            while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
-                m_bytes.append(buffer, static_cast<qsizetype>(n));
+            if (m_bTimedOut)
+                ReadOnceAWriterCame();
+            else
+                ReadToTheEnd();
         }
         if (m_fd >= 0)
             ::close(m_fd);
         m_bDone = true;
     }
 
+    // Reads until the end; a pipe without a writer ends at once.
+    void ReadToTheEnd()
+    {
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        char buffer[65536];
+        ssize_t n = 0;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+            m_bytes.append(buffer, static_cast<qsizetype>(n));
+    }
+    // Reads until the end of what a writer wrote: a writer held up may open the pipe only now that
+    // it has a reader, and an end read before its first byte is only the pipe without a writer yet.
+    void ReadOnceAWriterCame()
+    {
+        char buffer[65536];
+        while (!m_bClosing) {
+            pollfd ready{m_fd, POLLIN, 0};
+            ::poll(&ready, 1, 100);
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n > 0)
+                m_bytes.append(buffer, static_cast<qsizetype>(n));
+            else if (n == 0 ? !m_bytes.isEmpty() : errno != EAGAIN && errno != EINTR)
+                break;
+        }
+    }
+
     std::string m_path;
     int m_fd = -1;
+    int m_nCapacity = 0;
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_told;
     Order m_order = kNone;
     std::atomic<bool> m_bDone{false};
     std::atomic<bool> m_bTimedOut{false};
+    std::atomic<bool> m_bClosing{false};
     QByteArray m_bytes;
+};
+
+// A gate a step of the print waits at until the test opens it. Should the thread that is to open
+// it be held up (waiting for the step itself), it opens by itself after the hang's deadline, and
+// says so.
+class CGate {
+public:
+    void Open()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_bOpen = true;
+        m_opened.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_opened.wait_for(lock, kHangDeadline, [this] { return m_bOpen; }))
+            m_bTimedOut = true;
+    }
+    bool TimedOut() const { return m_bTimedOut; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_bOpen = false;
+    std::atomic<bool> m_bTimedOut{false};
+};
+
+// What the user interface thread dispatches while a step of the print is held: a message posted
+// once the step is held, then a timer half a second later, which lets the step go. Work of that
+// thread's own that waits for the step (a join, a lock the step holds, a poll of it by a timer of
+// its own) keeps both from running. The half second is a least time, never a bound: a slow
+// machine only makes it longer.
+class CDispatchWhileHeld {
+public:
+    /// From any thread, once the step is held. fnLook runs with the posted message.
+    void Begin(std::function<void()> fnLook, std::function<void()> fnRelease)
+    {
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this, fnLook = std::move(fnLook), fnRelease = std::move(fnRelease)] {
+                bPosted = true;
+                fnLook();
+                QTimer::singleShot(500, &m_context, [this, fnRelease] {
+                    bTimer = true;
+                    fnRelease();
+                });
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::atomic<bool> bPosted{false};
+    std::atomic<bool> bTimer{false};
+
+private:
+    QObject m_context; // what is still pending goes with the object
 };
 
 // A frame with a recording pane in it, shown; the frame goes with the object if still there.
@@ -198,6 +302,7 @@ protected:
     {
         // A job a test left running is stopped, as the exit would.
         AfxStopBackgroundWork();
+        SetPanePrintPageStartHook({});
         AfxSetPrintDialogHook({});
         AfxSetMessageBoxHook({});
     }
@@ -398,6 +503,67 @@ TEST_F(PanePrintJobTest, ThePageIsWrittenWhileTheWindowAnswersAndASecondPrintSta
     EXPECT_TRUE(reader.Bytes().startsWith("%PDF"));
     EXPECT_TRUE(reader.Bytes().contains("%%EOF"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PanePrintJobTest, TheWindowGoesOnDispatchingWhileThePageIsMadeAndWhileItIsWritten)
+{
+    // Each step that the print moves off the user interface thread is held: the white page's making
+    // at a gate the test opens, the writing by a pipe whose reader reads nothing until told. While
+    // it is held the window must go on dispatching; the white page or the writing made on that
+    // thread, or that thread waiting for the held step, holds the window until the deadline.
+    struct Step {
+        const char* name;
+        bool bWriting;
+        bool bInputHeldOff; // as while the page is made; its writing takes input
+    };
+    const Step steps[] = {{"the white page's making", false, true}, {"the page's writing", true, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        messages.clear();
+        CFrameWithPane window;
+        ASSERT_TRUE(window.ok);
+        CDispatchWhileHeld seen;
+        std::atomic<bool> bInputHeldOff{false};
+        const auto look = [&] { bInputHeldOff = !window.pFrame->IsWindowEnabled(); };
+        const QString path = dir.filePath(QString::fromUtf8(step.name) + ".pdf");
+        std::optional<CPipeReader> reader;
+        CGate gate;
+        if (step.bWriting) {
+            reader.emplace(path, true);
+            ASSERT_TRUE(reader->ok);
+            PrintToPipe(*window.pPane, path, *reader);
+            // Held once the pipe fills: the page is larger than the pipe.
+            ASSERT_TRUE(DispatchUntil([&] { return reader->Filling() || reader->TimedOut(); }));
+            seen.Begin(look, [&] { reader->Read(); });
+            ASSERT_TRUE(DispatchUntil([&] { return reader->Done(); }));
+        } else {
+            SetPanePrintPageStartHook([&] {
+                seen.Begin(look, [&] { gate.Open(); });
+                gate.Wait();
+            });
+            Answer(IDOK, path, DMORIENT_PORTRAIT);
+            RunPanePrintJob(*window.pPane, DMORIENT_PORTRAIT);
+            SetPanePrintPageStartHook({});
+        }
+        const bool bHung = step.bWriting ? reader->TimedOut() : gate.TimedOut();
+        EXPECT_FALSE(bHung) << "the window stopped dispatching while " << step.name << " was held";
+        ASSERT_TRUE(DispatchUntil([&] { return seen.bTimer && !AfxBackgroundWorkRunning(); }));
+        EXPECT_TRUE(seen.bPosted);
+        EXPECT_EQ(bInputHeldOff, step.bInputHeldOff);
+        EXPECT_EQ(window.pPane->calls, (std::vector<std::string>{"begin", "print", "end"}));
+        EXPECT_TRUE(messages.empty());
+        QByteArray bytes = reader ? reader->Bytes() : QByteArray();
+        if (!reader) {
+            QFile pdf(path);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            bytes = pdf.readAll();
+        }
+        EXPECT_TRUE(bytes.startsWith("%PDF"));
+        EXPECT_TRUE(bytes.contains("%%EOF"));
+        if (reader) {
+            EXPECT_GT(bytes.size(), reader->Capacity()) << "a page the pipe holds whole is never held";
+        }
+    }
 }
 
 TEST_F(PanePrintJobTest, TheExitStopsAPageBeingWrittenAndItsFileIsNotWhole)
