@@ -2,6 +2,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "tests/common/SocketFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,14 +16,10 @@
 #include <functional>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -155,13 +152,7 @@ TEST(CDCPrintTest, FailuresStopTheJobEarly)
         // Refused as a pipe without its reader is (ENXIO), but for good: no reader ever comes.
         SCOPED_TRACE("a socket, directly or through a link: StartDoc fails");
         const QString path = dir.filePath(QStringLiteral("socket"));
-        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        ASSERT_LT(static_cast<size_t>(name.size()), sizeof address.sun_path);
-        std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-        ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_TRUE(MakeSocketFile(QFile::encodeName(path).toStdString()));
         ASSERT_TRUE(QFile::link(path, dir.filePath(QStringLiteral("socket.pdf"))));
         for (const char* output : {"socket", "socket.pdf"}) {
             SCOPED_TRACE(output);
@@ -169,7 +160,6 @@ TEST(CDCPrintTest, FailuresStopTheJobEarly)
             ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, dir.filePath(output).toUtf8().constData(), nullptr));
             EXPECT_LE(dc.StartDoc("socket"), 0);
         }
-        ::close(listening);
         EXPECT_TRUE(QFileInfo(path).exists());
     }
     {

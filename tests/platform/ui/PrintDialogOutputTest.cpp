@@ -6,6 +6,7 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/CPrintDialog.h"
+#include "tests/common/SocketFile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -175,28 +174,6 @@ private:
     int m_fd = -1;
     std::thread m_thread;
     QByteArray m_bytes;
-};
-
-// A listening Unix socket at a path, as a session's services leave them.
-class CSocket {
-public:
-    explicit CSocket(const QString& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        ok = m_fd >= 0 && static_cast<size_t>(name.size()) < sizeof address.sun_path;
-        if (ok)
-            std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
-        ok = ok && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~CSocket() { ::close(m_fd); }
-    CSocket(const CSocket&) = delete;
-    CSocket& operator=(const CSocket&) = delete;
-    bool ok = false;
-
-private:
-    int m_fd;
 };
 
 // The home folder and the working folder, each a folder of the test's own while it lives.
@@ -395,10 +372,7 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
         {"/dev/null", "/dev/null", [](const QString&) {}, Asked::Nothing, false, Printed::Whole, {}},
         {"/dev/full", "/dev/full", [](const QString&) {}, Asked::Nothing, false, Printed::Fails, {}},
         {"a socket", "socket",
-         [](const QString& at) {
-             const CSocket socket(at + "/socket"); // its name stays when it is closed
-             ASSERT_TRUE(socket.ok);
-         },
+         [](const QString& at) { ASSERT_TRUE(MakeSocketFile(QFile::encodeName(at + "/socket").toStdString())); },
          Asked::Nothing, false, Printed::FailsAtOnce, {{"socket", "a socket"}}},
     };
     for (const Row& row : rows) {
