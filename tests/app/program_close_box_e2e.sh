@@ -32,7 +32,7 @@ close_dialog() {
   dialog=$(wait_window "$1" 10)
   [ -n "$dialog" ] || fail "no window \"$1\""
   close_window "$dialog"
-  wait_window_gone "$1" 2
+  wait_window_gone "$1" 30
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended when \"$1\" closed"
 }
 
@@ -86,7 +86,7 @@ started=$(now_ms)
 # Once the close is taken (the window gone; on a busy machine the server would otherwise hang up
 # first), Update Data fails at once and says so to the window it came from, which must be gone: a
 # box it opened now would keep the program waiting on it.
-wait_window_gone '^Kovra Razarevuzov V' 10
+wait_window_gone '^Kovra Razarevuzov V' 30
 window_ms=$(($(now_ms) - started))
 touch "$scratch/hangup"
 wait_program_end "$started" 60

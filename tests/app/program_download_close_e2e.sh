@@ -33,8 +33,14 @@ xdotool type --delay 10 "me@example.org"
 xdotool mousemove $((X + 100)) $((Y + 89)) click 1
 xdotool type --delay 10 "password"
 xdotool key Return
-# Without a keyring the login is not kept, and a box says so; the download goes on after it.
-box=$(wait_window '^KovraPlanetarium$' 3)
+# Without a keyring the login is not kept, and a box says so; the download goes on after it. With
+# one the download asks the server at once: whichever comes first is waited for, 30 s at most.
+box=""
+for _ in $(seq 300); do
+  box=$(xdotool search --onlyvisible --name '^KovraPlanetarium$' 2>/dev/null | head -n1)
+  [ -n "$box" ] || [ "$(cat "$scratch/connections")" -gt "$connections" ] && break
+  sleep 0.1
+done
 if [ -n "$box" ]; then
   eval "$(xdotool getwindowgeometry --shell "$box")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
