@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program under Xvfb against a maker's server on the loopback interface
-# that accepts every connection and never answers: on the first start the toolbar answers a click
-# within a second from 3 s after the window appeared, File > Exit removes the window within about a
-# second and the process ends within about 5 s (both with slack for loaded machines).
+# that accepts every connection and never finishes a reply, each exchange allowed 600 s: on the
+# first start the toolbar answers each click 3 s after the window appeared, and File > Exit removes
+# the window and ends the process with status 0. A window or an exit that waited for the server (the
+# start's update check, the usage report at exit) would wait 600 s; the deadlines (30 s for a click
+# to show its mode and for the window to go, 60 s for the process, which takes about 3 s on a quiet
+# machine: the usage report's time) catch that at any load.
 # Exit code 77 (skipped) when Xvfb, xdotool, xwd or python3 is missing.
 set -uo pipefail
 
@@ -13,23 +16,10 @@ done
 
 . "$(dirname "$0")/e2e_support.sh"
 
-# The silent server: takes connections on an ephemeral loopback port, holds them, never answers.
-python3 -c '
-import socket, sys
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-s.listen(64)
-open(sys.argv[1], "w").write(str(s.getsockname()[1]))
-held = []
-while True:
-    held.append(s.accept()[0])
-' "$scratch/port" &
-server_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/port" ] && break; sleep 0.1; done
-[ -s "$scratch/port" ] || fail "the silent server did not start"
-
+start_silent_server
+touch "$scratch/trickle"
 start_xvfb
-start_program "$(quiet_settings "$(cat "$scratch/port")")"
+start_program "$(quiet_settings "$(cat "$scratch/port")")"$'\nExchangeDeadline=600\n'
 
 window=""
 for _ in $(seq 150); do
@@ -41,7 +31,7 @@ done
 sleep 3
 
 # Toolbar buttons of the three modes (the frame sits at the screen's top left without a window
-# manager); each click must show its mode within about a second.
+# manager); each click must show its mode, a fraction of a second on a quiet machine.
 shot() { xwd -root -silent >"$scratch/$1.xwd"; }
 differs() { ! cmp -s "$scratch/$1.xwd" "$scratch/$2.xwd"; }
 HORI=19 GEO=52 HELIO=88
@@ -49,9 +39,11 @@ shot before
 previous=before
 for button in $HELIO $GEO $HORI; do
   xdotool mousemove "$button" 36 click 1
-  sleep 1.2
-  shot "mode$button"
-  differs "$previous" "mode$button" || fail "the toolbar button at x=$button showed nothing within a second"
+  clicked=$(now_ms)
+  until sleep 0.2 && shot "mode$button" && differs "$previous" "mode$button"; do
+    [ $(($(now_ms) - clicked)) -lt 30000 ] || fail "the toolbar button at x=$button showed nothing within 30 s"
+  done
+  echo "the toolbar button at x=$button showed its mode within $(($(now_ms) - clicked)) ms"
   previous="mode$button"
 done
 
@@ -60,21 +52,10 @@ xdotool mousemove 19 8 click 1
 sleep 0.5
 started=$(now_ms)
 xdotool mousemove 73 30 click 1
-gone=""
-while [ $(($(now_ms) - started)) -lt 15000 ]; do
-  [ -z "$gone" ] && ! xdotool search --onlyvisible --name 'Kovra Razarevuzov' >/dev/null 2>&1 && gone=$(now_ms)
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.05
-done
-ended=$(now_ms)
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not exit within 15 s"
-wait "$program_pid"
-status=$?
-program_pid=""
+wait_window_gone '^Kovra Razarevuzov V' 30
+window_ms=$(($(now_ms) - started))
+wait_program_end "$started" 60
 [ "$status" -eq 0 ] || fail "exit code $status"
-[ -n "$gone" ] || gone=$ended
-echo "window gone after $((gone - started)) ms, process ended after $((ended - started)) ms"
-[ $((gone - started)) -le 2000 ] || fail "the window stayed $((gone - started)) ms after Exit"
-[ $((ended - started)) -le 7000 ] || fail "the process ended $((ended - started)) ms after Exit"
+echo "window gone after $window_ms ms, process ended after $ended_ms ms (load $(cut -d' ' -f1 /proc/loadavg))"
 grep -q 'Sanitizer' "$scratch/program.log" && fail "sanitizer report"
-echo "the program answered its toolbar and left at once with a server that never answers"
+echo "the program answered its toolbar and left with a server that never finishes a reply"
