@@ -282,8 +282,7 @@ qint64 KpCheckedFile::writeData(const char* data, qint64 len)
         if (n > 0) {
             done += n;
             m_cancel.bytesTaken += static_cast<std::uint64_t>(n);
-        }
-        else if (n < 0 && errno == EAGAIN)
+        } else if (n < 0 && errno == EAGAIN)
             m_cancel.Wait(handle(), POLLOUT, -1); // a pipe whose reader has not caught up
         else if (n == 0 || errno != EINTR)
             break;

@@ -69,8 +69,9 @@ OutputVerdict CheckOutput(const char* pszPath)
         if (created.empty())
             return OutputVerdict::NotWritable;
         const std::filesystem::path folder = created.parent_path().empty() ? "." : created.parent_path();
-        return std::filesystem::is_directory(folder, error) && MayWrite(folder, W_OK | X_OK) ? OutputVerdict::Write
-                                                                                              : OutputVerdict::NotWritable;
+        return std::filesystem::is_directory(folder, error) && MayWrite(folder, W_OK | X_OK)
+                   ? OutputVerdict::Write
+                   : OutputVerdict::NotWritable;
     }
     if (error) // a loop of links, a folder we may not search, a name too long
         return OutputVerdict::NotWritable;
@@ -88,9 +89,9 @@ OutputVerdict CheckOutput(const char* pszPath)
 // folder plus that name, opens the output on the user interface thread (a named pipe waits there
 // for a reader) and removes a dangling link it followed. Its button goes straight to accept()
 // here, and done() checks the name the print will write to, by looking at it only.
-class OutputVerdictCheckingPrintDialog : public QPrintDialog {
+class COutputCheckingPrintDialog : public QPrintDialog {
 public:
-    OutputVerdictCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent) : QPrintDialog(pPrinter, pParent)
+    COutputCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent) : QPrintDialog(pPrinter, pParent)
     {
         auto* pButtons = findChild<QDialogButtonBox*>();
         if (pButtons != nullptr && QObject::disconnect(pButtons, SIGNAL(accepted()), this, nullptr))
@@ -122,8 +123,9 @@ private:
                                          QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(shown),
                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
         case OutputVerdict::Folder:
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("%1 is a folder.\nPlease choose another name for the file.").arg(shown));
+            QMessageBox::warning(
+                this, windowTitle(),
+                QStringLiteral("%1 is a folder.\nPlease choose another name for the file.").arg(shown));
             return false;
         case OutputVerdict::NotWritable:
             QMessageBox::warning(
@@ -204,7 +206,7 @@ INT_PTR CPrintDialog::DoModal()
     } else {
         QPrinter printer(QPrinter::HighResolution);
         QWidget* owner = m_pParentWnd != nullptr ? kp_ui::WidgetOf(m_pParentWnd) : nullptr;
-        OutputVerdictCheckingPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
+        COutputCheckingPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
         const bool havePrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
         dlg.setOptions(
             QAbstractPrintDialog::PrintDialogOptions::fromInt(AfxPrintDialogOptions(m_pd.Flags, havePrinter)));

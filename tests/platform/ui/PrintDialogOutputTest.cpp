@@ -274,7 +274,10 @@ std::string Kind(const QString& path)
                : file.read(4) == "%PDF"        ? "the page"
                                                : "a file of " + std::to_string(file.size()) + " bytes";
     }
-    return S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a pipe" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+    return S_ISDIR(st.st_mode)    ? "a folder"
+           : S_ISFIFO(st.st_mode) ? "a pipe"
+           : S_ISSOCK(st.st_mode) ? "a socket"
+                                  : "a device";
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {})
@@ -319,7 +322,9 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
     const auto link = [](const char* target) {
         return [target](const QString& at) { ASSERT_TRUE(QFile::link(QString::fromUtf8(target), at + "/out.pdf")); };
     };
-    const auto pipe = [](const QString& at) { ASSERT_EQ(::mkfifo(QFile::encodeName(at + "/fifo").constData(), 0600), 0); };
+    const auto pipe = [](const QString& at) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(at + "/fifo").constData(), 0600), 0);
+    };
     const std::string toOut = "link to ";
     const std::vector<Row> rows = {
         {"nothing", "out.pdf", [](const QString&) {}, Asked::Nothing, false, Printed::Whole, {{"out.pdf", "the page"}}},
