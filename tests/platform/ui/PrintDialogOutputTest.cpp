@@ -6,6 +6,7 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/CPrintDialog.h"
+#include "tests/common/PipeEnd.h"
 #include "tests/common/SocketFile.h"
 
 #include <gtest/gtest.h>
@@ -155,11 +156,7 @@ public:
         m_thread = std::thread([this] {
             if (m_fd < 0)
                 m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC); // waits for the writer
-            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-            char buffer[65536];
-            ssize_t n = 0;
-            while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
-                m_bytes.append(buffer, static_cast<qsizetype>(n));
+            ReadPipeToTheEnd(m_fd, m_bytes);
         });
     }
     QByteArray Bytes()

@@ -9,6 +9,7 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtBridge.h"
+#include "tests/common/PipeEnd.h"
 #include "views/printing/PanePrintJob.h"
 
 #include <QApplication>
@@ -169,14 +170,7 @@ private:
     }
 
     // Reads until the end; a pipe without a writer ends at once.
-    void ReadToTheEnd()
-    {
-        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-        char buffer[65536];
-        ssize_t n = 0;
-        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
-            m_bytes.append(buffer, static_cast<qsizetype>(n));
-    }
+    void ReadToTheEnd() { ReadPipeToTheEnd(m_fd, m_bytes); }
     // Reads until the end of what a writer wrote: a writer held up may open the pipe only now that
     // it has a reader, and an end read before its first byte is only the pipe without a writer yet.
     void ReadOnceAWriterCame()
