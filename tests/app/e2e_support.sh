@@ -232,6 +232,18 @@ wait_connection_after() {
 
 now_ms() { date +%s%3N; }
 
+# Runs the command given until it succeeds, for at most the given milliseconds; fails (returns 1)
+# when they have passed.
+wait_up_to() {
+  local limit=$1 started
+  shift
+  started=$(now_ms)
+  until "$@"; do
+    [ $(($(now_ms) - started)) -lt "$limit" ] || return 1
+    sleep 0.05
+  done
+}
+
 # Waits until the program has ended, at most the seconds given; its exit status in $status, and in
 # $ended_ms and $gone_ms the times since $1 (milliseconds, as now_ms gives) at which it ended and
 # at which no main window showed any more. Fails when it did not end.

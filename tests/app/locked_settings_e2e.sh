@@ -27,16 +27,6 @@ done
 holder_pid=""
 trap '[ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null; cleanup' EXIT
 
-# Runs the command until it succeeds, for at most the given milliseconds.
-wait_until() {
-  local limit=$1 started
-  shift
-  started=$(now_ms)
-  until "$@"; do
-    [ $(($(now_ms) - started)) -lt "$limit" ] || return 1
-    sleep 0.05
-  done
-}
 running() { kill -0 "$program_pid" 2>/dev/null; }
 ended() { ! running; }
 message_box() { xdotool search --onlyvisible --name '^Kovra Razarevuzov$' 2>/dev/null | head -n1; }
@@ -50,7 +40,7 @@ has_line() { grep -q "^$1\$" "$settings" 2>/dev/null; }
 answer_box() {
   xdotool windowfocus --sync "$(message_box)" 2>/dev/null
   xdotool key Return
-  wait_until 5000 box_gone || fail "the message box stayed after Return"
+  wait_up_to 5000 box_gone || fail "the message box stayed after Return"
 }
 locked_lines() { grep -c 'is locked by another program' "$scratch/program.log"; }
 
@@ -59,7 +49,7 @@ hold_lock() {
   rm -f "$scratch/held"
   (exec 9>>"$settings.lock" && flock -x 9 && : >"$scratch/held" && exec sleep infinity) &
   holder_pid=$!
-  wait_until 5000 test -e "$scratch/held" || fail "the lock could not be taken"
+  wait_up_to 5000 test -e "$scratch/held" || fail "the lock could not be taken"
 }
 release_lock() {
   kill "$holder_pid" && wait "$holder_pid" 2>/dev/null
@@ -85,7 +75,7 @@ exit_program() {
 # After exit_program: the process ends with exit code 0.
 expect_ended() {
   local took status
-  wait_until 60000 ended || fail "the program did not end within 60 s after Exit"
+  wait_up_to 60000 ended || fail "the program did not end within 60 s after Exit"
   took=$(($(now_ms) - exit_clicked))
   wait "$program_pid"
   status=$?
@@ -102,19 +92,19 @@ printf '%s' "$setup" >"$settings"
 hold_lock
 started=$(now_ms)
 start_program
-wait_until 60000 box_shown || fail "no message within 60 s that the settings could not be saved"
+wait_up_to 60000 box_shown || fail "no message within 60 s that the settings could not be saved"
 told=$(($(now_ms) - started))
 running || fail "the program ended during start-up"
 shot intro
 [ "$(locked_lines)" -eq 1 ] || fail "the lock was reported $(locked_lines) times on stderr"
 answer_box
 xdotool windowfocus --sync "$(main_window)" 2>/dev/null
-wait_until 60000 sky_shown || fail "the intro did not give way to the sky within 60 s"
+wait_up_to 60000 sky_shown || fail "the intro did not give way to the sky within 60 s"
 sky=$(($(now_ms) - started))
 echo "told after $told ms, sky after $sky ms (load $(cut -d' ' -f1 /proc/loadavg))"
 settings_untouched || fail "the settings file was written while another program held its lock"
 exit_program
-wait_until 15000 box_shown || fail "no message at exit that the settings could not be saved"
+wait_up_to 15000 box_shown || fail "no message at exit that the settings could not be saved"
 answer_box
 expect_ended
 grep -q 'changes of this run are lost' "$scratch/program.log" || fail "the loss was not said on stderr"
@@ -125,15 +115,15 @@ release_lock
 # 2. A first start whose lock is freed while the notice stands.
 hold_lock
 start_program
-wait_until 30000 box_shown || fail "no message that the settings could not be saved"
+wait_up_to 30000 box_shown || fail "no message that the settings could not be saved"
 settings_untouched || fail "the settings file was written while another program held its lock"
 freed=$(now_ms)
 release_lock
-wait_until 30000 has_line 'datasaved=1' || fail "the settings waited for the notice to be answered"
+wait_up_to 30000 has_line 'datasaved=1' || fail "the settings waited for the notice to be answered"
 echo "first start's settings written $(($(now_ms) - freed)) ms after the lock was freed, $(wc -l <"$settings") lines"
 box_shown || fail "the notice went away by itself"
 answer_box
-wait_until 30000 has_line 'NextCheck=.*' || fail "the first start's update check stored nothing"
+wait_up_to 30000 has_line 'NextCheck=.*' || fail "the first start's update check stored nothing"
 exit_program
 expect_ended
 
@@ -141,13 +131,13 @@ expect_ended
 # The update check is made due, so that its write tells when the start's writes are done.
 sed -i '/^NextCheck=/d' "$settings"
 start_program
-wait_until 30000 has_line 'NextCheck=.*' || fail "the update check stored nothing"
-wait_until 10000 main_shown || fail "no main window"
+wait_up_to 30000 has_line 'NextCheck=.*' || fail "the update check stored nothing"
+wait_up_to 10000 main_shown || fail "no main window"
 has_line 'SHOWCONST=1' && has_line 'STARCOLOR=1' && has_line 'CHECK=1' || fail "not the first start's preferences"
 hold_lock
 xdotool windowfocus --sync "$(main_window)" 2>/dev/null
 xdotool key alt+c p
-wait_until 10000 preferences_shown || fail "no Preferences dialog"
+wait_up_to 10000 preferences_shown || fail "no Preferences dialog"
 # The dialog has read its values; the other program changes two of them and adds one of its own.
 sed -e 's/^CHECK=1$/CHECK=5/' -e 's/^STARCOLOR=1$/STARCOLOR=7/' "$settings" >"$scratch/edited" &&
   printf '[Other]\nKept=7\n' >>"$scratch/edited"
@@ -160,13 +150,13 @@ xdotool mousemove --window "$preferences" $((WIDTH * 20 / 229)) $((HEIGHT * 135 
 xdotool windowfocus --sync "$preferences" 2>/dev/null
 pressed=$(now_ms)
 xdotool key Return
-wait_until 30000 preferences_gone || fail "Preferences OK did not close the dialog within 30 s with the settings file locked"
+wait_up_to 30000 preferences_gone || fail "Preferences OK did not close the dialog within 30 s with the settings file locked"
 echo "Preferences closed $(($(now_ms) - pressed)) ms after OK"
-wait_until 10000 box_shown || fail "no message that the preferences could not be saved yet"
+wait_up_to 10000 box_shown || fail "no message that the preferences could not be saved yet"
 has_line 'SHOWCONST=1' || fail "the settings file was written while another program held its lock"
 freed=$(now_ms)
 release_lock
-wait_until 30000 has_line 'SHOWCONST=0' || fail "the preferences were not written once the lock was free"
+wait_up_to 30000 has_line 'SHOWCONST=0' || fail "the preferences were not written once the lock was free"
 echo "preferences written $(($(now_ms) - freed)) ms after the lock was freed"
 box_shown || fail "the notice went away by itself"
 others_kept() { has_line 'STARCOLOR=7' && has_line 'CHECK=5' && has_line 'Kept=7'; }

@@ -142,17 +142,6 @@ PY
 reader_holding() { [ -e "$scratch/reader.holding" ]; }
 release_reader() { touch "$scratch/reader.go"; }
 
-# Waits up to the seconds given for the command given to succeed; fails with the text given
-# otherwise, or when the program ends meanwhile.
-wait_for() {
-  local what=$1 deadline=$(($(now_ms) + $2 * 1000))
-  shift 2
-  until "$@"; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "$what"
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $what"
-    sleep 0.02
-  done
-}
 reader_done() { ! kill -0 "$reader_pid" 2>/dev/null; }
 
 # Prints the mode's page into a pipe whose reader holds its writing, while the main window is
@@ -168,7 +157,7 @@ print_held() {
   local cpu_before from deadline
   cpu_before=$(ui_cpu_ns)
   press_print
-  wait_for "the page's writing did not begin in the $1 mode" 120 reader_holding
+  wait_up_to 120000 reader_holding || fail "the page's writing did not begin in the $1 mode"
   from=$(pings_answered_now ping)
   deadline=$(($(now_ms) + 60000))
   until [ "$(pings_answered_now ping)" -ge $((from + 20)) ]; do
@@ -177,7 +166,7 @@ print_held() {
     sleep 0.02
   done
   release_reader
-  wait_for "the pipe's reader got no end of the page in the $1 mode" 120 reader_done
+  wait_up_to 120000 reader_done || fail "the pipe's reader got no end of the page in the $1 mode"
   wait "$reader_pid"
   forget_helper "$reader_pid"
   cpu_ms=$((($(ui_cpu_ns) - cpu_before) / 1000000))
