@@ -6,6 +6,16 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+// The Windows error numbers PrinterOutputError gives.
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_OUTOFMEMORY = 14;
+constexpr DWORD ERROR_WRITE_FAULT = 29;
+constexpr DWORD ERROR_NOT_SUPPORTED = 50;
+constexpr DWORD ERROR_BROKEN_PIPE = 109;
+constexpr DWORD ERROR_DISK_FULL = 112;
+constexpr DWORD ERROR_CANCELLED = 1223;
+
 // Objects.
 HGDIOBJ GetStockObject(int nIndex);
 HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject);
@@ -41,9 +51,24 @@ BOOL CancelDC(HDC hDC);
 /// Whether the thread ending a printer context's page or document waits for its output to take
 /// data (a named pipe that nobody opens or reads); may be asked from any thread.
 BOOL PrinterWaitsForOutput(HDC hDC);
-/// How many bytes a printer context's output has taken so far (a PDF file's writes); may be asked
-/// from any thread, and grows while a slow reader still takes the page.
+/// How many bytes of the document the printer context's output has taken so far; may be asked
+/// from any thread. For a pipe or a socket it is what the reader itself has taken (what was written
+/// less what still waits in the pipe or the socket's queue), so it grows while a slow reader goes
+/// on reading, however slowly, and stands still once it stops.
 ULONGLONG PrinterOutputTaken(HDC hDC);
+/// The whole document's size in bytes once all of it is made (the writing may still wait for the
+/// output to take it), 0 before; may be asked from any thread.
+ULONGLONG PrinterOutputSize(HDC hDC);
+/// Whether a document given up leaves what its output has already taken there (a pipe's reader, a
+/// device, a file reached through a link keeps it), rather than removed (a file the context made).
+BOOL PrinterOutputKeepsPart(HDC hDC);
+/// Why the printer context's output refused the document, as a Windows error number: the first
+/// failure the output gave (ERROR_DISK_FULL, ERROR_BROKEN_PIPE for a reader that quit,
+/// ERROR_NOT_SUPPORTED for an output that takes no page, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
+/// ERROR_OUTOFMEMORY for a page image that could not be made, ERROR_WRITE_FAULT for the rest),
+/// ERROR_CANCELLED for a document stopped by CancelDC without one, 0 while nothing failed. May be
+/// asked from any thread; 0 for a context that is no printer's.
+DWORD PrinterOutputError(HDC hDC);
 COLORREF SetBkColor(HDC hDC, COLORREF crColor);
 COLORREF SetTextColor(HDC hDC, COLORREF crColor);
 int SetBkMode(HDC hDC, int nMode);

@@ -25,7 +25,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <linux/sockios.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,8 +173,19 @@ bool FinishPdf(KpPrintJob& job, bool ok)
 {
     if (job.painter && job.painter->isActive())
         ok = job.painter->end() && ok;
+    if (ok)
+        job.cancel.bytesWhole = job.cancel.bytesTaken + static_cast<std::uint64_t>(job.pdfFile->Pending());
+    ok = ok && job.pdfFile->Drain();
     // A device in the file's place cannot sync (EINVAL); its writes were checked already.
-    ok = ok && PdfWritten(job) && job.pdfFile->flush() && (::fsync(job.pdfFile->handle()) == 0 || errno == EINVAL);
+    ok = ok && PdfWritten(job) && job.pdfFile->flush();
+    if (ok && ::fsync(job.pdfFile->handle()) != 0 && errno != EINVAL) {
+        job.cancel.NoteError(errno);
+        ok = false;
+    }
+    {
+        const std::lock_guard lock(job.cancel.outputMutex);
+        job.cancel.queryFd = -1;
+    }
     job.pdfFile->close();
     ok = ok && PdfWritten(job) && !job.cancel.cancelled;
     if (ok) {
@@ -188,6 +201,18 @@ bool FinishPdf(KpPrintJob& job, bool ok)
     return ok;
 }
 
+// Lets other threads ask a pipe or a socket how much of what was written its reader has not taken.
+void NoteQueryFd(KpPrintJob& job)
+{
+    struct stat st {};
+    const int fd = job.pdfFile->handle();
+    const bool bKnown = ::fstat(fd, &st) == 0;
+    const std::lock_guard lock(job.cancel.outputMutex);
+    job.cancel.queryFd = fd;
+    job.cancel.queryPipe = bKnown && S_ISFIFO(st.st_mode);
+    job.cancel.querySocket = bKnown && S_ISSOCK(st.st_mode);
+}
+
 // Starts the painter on the printer, or on a new PDF file.
 bool BeginPainting(KpPrintJob& job)
 {
@@ -196,11 +221,14 @@ bool BeginPainting(KpPrintJob& job)
         if (job.openLater) {
             job.openLater = false;
             job.outputFd = OpenWhenRead(job);
+            if (job.outputFd < 0 && !job.cancel.cancelled)
+                job.cancel.NoteError(errno);
         }
         job.pdfFile = std::make_unique<KpCheckedFile>(job.cancel);
         if (job.outputFd >= 0 && job.pdfFile->open(job.outputFd, QIODevice::WriteOnly | QIODevice::Unbuffered,
                                                    QFileDevice::AutoCloseHandle)) {
             job.outputFd = -1;
+            NoteQueryFd(job);
             job.pdfWriter = std::make_unique<QPdfWriter>(job.pdfFile.get());
             job.pdfWriter->setPageLayout(job.printer->pageLayout());
             job.pdfWriter->setResolution(job.dpi);
@@ -265,7 +293,13 @@ bool KpPrintCancel::Wait(int fd, short events, int timeoutMs)
     return !cancelled;
 }
 
-qint64 KpCheckedFile::writeData(const char* data, qint64 len)
+void KpPrintCancel::NoteError(int nErrno)
+{
+    int none = 0;
+    outputErrno.compare_exchange_strong(none, nErrno != 0 ? nErrno : EIO);
+}
+
+qint64 KpCheckedFile::Put(const char* data, qint64 len, bool bWait)
 {
     // A pipe whose reader went away fails the write; its signal, which would end the program, is
     // held off for this thread and taken back.
@@ -277,23 +311,66 @@ qint64 KpCheckedFile::writeData(const char* data, qint64 len)
     qint64 done = 0;
     bool bBrokenPipe = false;
     while (done < len && !m_cancel.cancelled) {
-        const ssize_t n = ::write(handle(), data + done, static_cast<size_t>(len - done));
-        bBrokenPipe = bBrokenPipe || (n < 0 && errno == EPIPE);
+        ssize_t n = 0;
+        int error = 0;
+        {
+            const std::lock_guard lock(m_cancel.outputMutex);
+            n = ::write(handle(), data + done, static_cast<size_t>(len - done));
+            error = errno;
+            if (n > 0)
+                m_cancel.bytesTaken += static_cast<std::uint64_t>(n);
+        }
+        bBrokenPipe = bBrokenPipe || (n < 0 && error == EPIPE);
         if (n > 0) {
             done += n;
-            m_cancel.bytesTaken += static_cast<std::uint64_t>(n);
-        } else if (n < 0 && errno == EAGAIN)
+        } else if (n < 0 && error == EAGAIN) {
+            if (!bWait)
+                break;
             m_cancel.Wait(handle(), POLLOUT, -1); // a pipe whose reader has not caught up
-        else if (n == 0 || errno != EINTR)
+        } else if (n == 0 || error != EINTR) {
+            m_cancel.NoteError(n < 0 ? error : EIO);
+            m_bWriteFailed = true;
             break;
+        }
     }
     if (bBrokenPipe && !sigismember(&previous, SIGPIPE)) {
         const timespec noWait{};
         sigtimedwait(&pipeSignal, nullptr, &noWait);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    m_bWriteFailed = m_bWriteFailed || done != len;
-    return done > 0 ? done : -1;
+    m_bWriteFailed = m_bWriteFailed || (done != len && m_cancel.cancelled);
+    return done;
+}
+
+qint64 KpCheckedFile::writeData(const char* data, qint64 len)
+{
+    // What waits goes first, as far as the output takes it now; what it cannot take joins it.
+    if (Pending() > 0)
+        Taken(Put(m_pending.constData() + m_nPendingStart, Pending(), false));
+    const qint64 done = Pending() == 0 && !m_bWriteFailed ? Put(data, len, false) : 0;
+    if (m_bWriteFailed || m_cancel.cancelled) {
+        m_bWriteFailed = true;
+        return done > 0 ? done : -1;
+    }
+    m_pending.append(data + done, static_cast<qsizetype>(len - done));
+    return len;
+}
+
+void KpCheckedFile::Taken(qint64 nBytes)
+{
+    m_nPendingStart += static_cast<qsizetype>(nBytes);
+    // Moved down only now and then: the document waiting here may be megabytes.
+    if (m_nPendingStart == m_pending.size() || m_nPendingStart > m_pending.size() / 2) {
+        m_pending.remove(0, m_nPendingStart);
+        m_nPendingStart = 0;
+    }
+}
+
+bool KpCheckedFile::Drain()
+{
+    Taken(Put(m_pending.constData() + m_nPendingStart, Pending(), true));
+    m_bWriteFailed = m_bWriteFailed || Pending() > 0;
+    return !m_bWriteFailed;
 }
 
 KpPrintJob::~KpPrintJob()
@@ -411,8 +488,10 @@ int StartDoc(HDC hDC, const DOCINFO* lpDocInfo)
     if (lpDocInfo && lpDocInfo->lpszDocName)
         job->printer->setDocName(QString::fromUtf8(lpDocInfo->lpszDocName));
     // A PDF file is opened now, so a path that cannot be written stops the job before any page.
-    if (job->toPdf && !OpenOutput(*job))
+    if (job->toPdf && !OpenOutput(*job)) {
+        job->cancel.NoteError(errno);
         return SP_ERROR;
+    }
     job->cancel.outputOpened = job->toPdf;
     job->docStarted = true;
     return 1;
@@ -427,8 +506,11 @@ int StartPage(HDC hDC)
         return SP_ERROR;
     const QRect r = job->PaintRect();
     job->page = NewWhitePage(std::max(1, r.width()), std::max(1, r.height()), job->cancel);
-    if (job->page.isNull())
+    if (job->page.isNull()) {
+        if (!job->cancel.cancelled)
+            job->cancel.NoteError(ENOMEM);
         return SP_ERROR;
+    }
     kpgdi::SetTarget(hDC, &job->page);
     job->pageOpen = true;
     return 1;
@@ -492,8 +574,59 @@ BOOL PrinterWaitsForOutput(HDC hDC)
 
 ULONGLONG PrinterOutputTaken(HDC hDC)
 {
+    KpPrintJob* job = Job(hDC);
+    if (job == nullptr)
+        return 0;
+    KpPrintCancel& cancel = job->cancel;
+    // A write to a slow disk holds the lock: the asking thread (the window's) gets the last answer.
+    const std::unique_lock lock(cancel.outputMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return cancel.lastTaken;
+    std::uint64_t taken = cancel.bytesTaken;
+    int nWaiting = 0;
+    if (cancel.queryFd >= 0 && (cancel.queryPipe || cancel.querySocket) &&
+        ::ioctl(cancel.queryFd, cancel.queryPipe ? FIONREAD : SIOCOUTQ, &nWaiting) == 0 && nWaiting > 0)
+        taken -= std::min<std::uint64_t>(taken, static_cast<std::uint64_t>(nWaiting));
+    cancel.lastTaken = taken;
+    return taken;
+}
+
+ULONGLONG PrinterOutputSize(HDC hDC)
+{
     const KpPrintJob* job = Job(hDC);
-    return job != nullptr ? job->cancel.bytesTaken.load() : 0;
+    return job != nullptr ? job->cancel.bytesWhole.load() : 0;
+}
+
+BOOL PrinterOutputKeepsPart(HDC hDC)
+{
+    const KpPrintJob* job = Job(hDC);
+    return job != nullptr && job->toPdf && !job->cancel.ownsFile;
+}
+
+DWORD PrinterOutputError(HDC hDC)
+{
+    const KpPrintJob* job = Job(hDC);
+    if (job == nullptr)
+        return 0;
+    struct Cause {
+        int nErrno;
+        DWORD dwError;
+    };
+    static constexpr Cause kCauses[] = {
+        {ENOSPC, ERROR_DISK_FULL},      {EDQUOT, ERROR_DISK_FULL},       {EFBIG, ERROR_DISK_FULL},
+        {EPIPE, ERROR_BROKEN_PIPE},     {ECONNRESET, ERROR_BROKEN_PIPE}, {ENXIO, ERROR_NOT_SUPPORTED},
+        {ENODEV, ERROR_NOT_SUPPORTED},  {EINVAL, ERROR_NOT_SUPPORTED},   {EOPNOTSUPP, ERROR_NOT_SUPPORTED},
+        {ENOENT, ERROR_PATH_NOT_FOUND}, {ENOTDIR, ERROR_PATH_NOT_FOUND}, {EACCES, ERROR_ACCESS_DENIED},
+        {EPERM, ERROR_ACCESS_DENIED},   {EROFS, ERROR_ACCESS_DENIED},    {EISDIR, ERROR_ACCESS_DENIED},
+        {ENOMEM, ERROR_OUTOFMEMORY},
+    };
+    const int nErrno = job->cancel.outputErrno;
+    if (nErrno == 0)
+        return job->cancel.cancelled ? ERROR_CANCELLED : 0;
+    for (const Cause& cause : kCauses)
+        if (cause.nErrno == nErrno)
+            return cause.dwError;
+    return ERROR_WRITE_FAULT;
 }
 
 BOOL CancelDC(HDC hDC)

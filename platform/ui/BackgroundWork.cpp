@@ -1,4 +1,5 @@
 #include "platform/ui/BackgroundWork.h"
+#include "platform/ui/BackgroundWorkTesting.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -37,6 +38,7 @@ struct CWorkList {
     std::vector<const std::function<void()>*> exitStops;
     bool bHooked = false;
     bool bProcessEnding = false;
+    AfxBackgroundClock fnNow; // empty: the steady clock
 };
 
 CWorkList& Works()
@@ -73,6 +75,31 @@ void Finish(const std::shared_ptr<CWork>& pWork)
     Forget(pWork);
     if (pWork->work.fnDone)
         pWork->work.fnDone(false);
+}
+
+std::chrono::steady_clock::time_point Now()
+{
+    return Works().fnNow ? Works().fnNow() : std::chrono::steady_clock::now();
+}
+
+// One poll of the work's fnEndSoon: its answer, the grace it starts or ends, and the stop once the
+// grace has passed with every answer TRUE. Whether it answered TRUE.
+bool PollEndSoon(CWork& work)
+{
+    if (!work.pPoll || !work.pPoll->isActive())
+        return false;
+    const auto now = Now();
+    const bool bEndSoon = work.work.fnEndSoon() != FALSE;
+    if (!bEndSoon)
+        work.stopAt.reset();
+    else if (!work.stopAt)
+        work.stopAt = now + std::chrono::milliseconds(kAfxBackgroundGraceMs);
+    if (work.stopAt && now >= *work.stopAt) {
+        work.pPoll->stop();
+        if (work.work.fnStop)
+            work.work.fnStop();
+    }
+    return bEndSoon;
 }
 
 void StopAtProcessEnd()
@@ -117,18 +144,7 @@ BOOL AfxStartBackgroundWork(AfxBackgroundWork work)
     if (pWork->work.fnEndSoon) {
         pWork->pPoll = std::make_unique<QTimer>();
         CWork* p = pWork.get();
-        QObject::connect(p->pPoll.get(), &QTimer::timeout, [p] {
-            const auto now = std::chrono::steady_clock::now();
-            if (!p->work.fnEndSoon())
-                p->stopAt.reset();
-            else if (!p->stopAt)
-                p->stopAt = now + std::chrono::milliseconds(kAfxBackgroundGraceMs);
-            if (p->stopAt && now >= *p->stopAt) {
-                p->pPoll->stop();
-                if (p->work.fnStop)
-                    p->work.fnStop();
-            }
-        });
+        QObject::connect(p->pPoll.get(), &QTimer::timeout, [p] { PollEndSoon(*p); });
         pWork->pPoll->start(kEndSoonPollMs);
     }
     // On the list before the cursor reaches the display: a display lost by then ends the process
@@ -141,6 +157,17 @@ BOOL AfxStartBackgroundWork(AfxBackgroundWork work)
 }
 
 BOOL AfxBackgroundWorkRunning() { return !Works().works.empty(); }
+
+void AfxSetBackgroundWorkClock(AfxBackgroundClock fnNow) { Works().fnNow = std::move(fnNow); }
+
+int AfxPollBackgroundWork()
+{
+    int nEndSoon = 0;
+    // Copied: a stop may end a work at once.
+    for (const auto& pWork : std::vector(Works().works))
+        nEndSoon += PollEndSoon(*pWork) ? 1 : 0;
+    return nEndSoon;
+}
 
 void AfxStopBackgroundWork()
 {

@@ -1,11 +1,17 @@
 #include "platform/ui/CFrameCloseHold.h"
 
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/impl/CWndImpl.h"
 #include "platform/ui/impl/KpFrameData.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -49,8 +55,10 @@ public:
             const QWidget* top = pFrame != nullptr ? AfxGetTopWidget(pFrame) : nullptr;
             const QWindow* window = top != nullptr ? top->windowHandle() : nullptr;
             if (window != nullptr && window->winId() == client->window && QGuiApplication::modalWindow() != nullptr &&
-                QGuiApplication::modalWindow() != window)
+                QGuiApplication::modalWindow() != window) {
                 pFrame->FrameData()->closeAsked = true;
+                KpFrameData::PostCloseNotices(hFrame);
+            }
         }
         return false; // the toolkit goes on as it would
     }
@@ -83,6 +91,67 @@ CBlockedCloseWatch& Watch()
 
 } // namespace
 
+// The box a held close shows: modeless, over the frame, its text renewed while it shows.
+class CCloseNoticeBox {
+public:
+    CCloseNoticeBox(QWidget* pFrame, AfxCloseNotice notice) : m_notice(std::move(notice))
+    {
+        m_pBox = new QMessageBox(pFrame);
+        m_pBox->setObjectName(QStringLiteral("closeNotice"));
+        m_pBox->setWindowModality(Qt::NonModal);
+        m_pBox->setWindowTitle(KpQ(CString(AfxGetAppName())));
+        m_pBox->setIcon(QMessageBox::Information);
+        m_pStop = m_pBox->addButton(KpQ(m_notice.strStop), QMessageBox::DestructiveRole);
+        QPushButton* pWait = m_pBox->addButton(KpQ(m_notice.strWait), QMessageBox::AcceptRole);
+        m_pBox->setDefaultButton(pWait);
+        m_pBox->setEscapeButton(pWait);
+        QObject::connect(m_pBox, &QMessageBox::buttonClicked, m_pBox, [this](QAbstractButton* pButton) {
+            if (pButton == m_pStop && m_notice.fnStop)
+                m_notice.fnStop();
+        });
+        auto* pTimer = new QTimer(m_pBox);
+        QObject::connect(pTimer, &QTimer::timeout, m_pBox, [this] { Renew(); });
+        pTimer->start(500);
+    }
+    ~CCloseNoticeBox() { delete m_pBox.data(); }
+    CCloseNoticeBox(const CCloseNoticeBox&) = delete;
+    CCloseNoticeBox& operator=(const CCloseNoticeBox&) = delete;
+
+    void Show()
+    {
+        if (m_pBox.isNull())
+            return;
+        Renew();
+        m_pBox->show();
+        m_pBox->raise();
+        m_pBox->activateWindow();
+    }
+
+private:
+    void Renew()
+    {
+        if (!m_pBox.isNull() && m_notice.fnText)
+            m_pBox->setText(KpQ(m_notice.fnText()));
+    }
+
+    AfxCloseNotice m_notice;
+    QPointer<QMessageBox> m_pBox; // goes with the frame, should that go first
+    QAbstractButton* m_pStop = nullptr;
+};
+
+void KpFrameData::PostCloseNotices(HWND hFrame)
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [hFrame] {
+        if (CFrameWnd* pFrame = FrameOf(hFrame))
+            for (const std::function<void()>* pShow : std::vector(pFrame->FrameData()->closeNotices))
+                if (std::ranges::find(pFrame->FrameData()->closeNotices, pShow) !=
+                    pFrame->FrameData()->closeNotices.end())
+                    (*pShow)();
+    });
+}
+
 CFrameCloseHold::CFrameCloseHold(const CWnd& wnd, bool bKeepBlockedCloses)
 {
     if (wnd.m_hWnd == nullptr)
@@ -105,8 +174,32 @@ bool CFrameCloseHold::CloseAsked() const
     return pFrame != nullptr && pFrame->FrameData()->closeAsked;
 }
 
+void CFrameCloseHold::SetCloseNotice(AfxCloseNotice notice)
+{
+    CFrameWnd* pFrame = FrameOf(m_hFrame);
+    if (pFrame != nullptr)
+        std::erase(pFrame->FrameData()->closeNotices, &m_fnShow);
+    m_fnShow = nullptr;
+    m_pBox.reset();
+    QWidget* pTop = pFrame != nullptr ? AfxGetTopWidget(pFrame) : nullptr;
+    if (!notice.fnText || pTop == nullptr)
+        return;
+    m_pBox = std::make_unique<CCloseNoticeBox>(pTop, std::move(notice));
+    m_fnShow = [this] { ShowNotice(); };
+    pFrame->FrameData()->closeNotices.push_back(&m_fnShow);
+    if (pFrame->FrameData()->closeAsked)
+        ShowNotice();
+}
+
+void CFrameCloseHold::ShowNotice()
+{
+    if (m_pBox)
+        m_pBox->Show();
+}
+
 CFrameCloseHold::~CFrameCloseHold()
 {
+    SetCloseNotice({});
     if (m_bKeepBlocked) {
         auto& frames = Watch().frames;
         frames.erase(std::find(frames.begin(), frames.end(), m_hFrame));

@@ -426,6 +426,7 @@ void CFrameWnd::OnClose()
     // Work that holds the frame (CFrameCloseHold) still uses its windows: the close comes after it.
     if (m_pFrameData->closeHolds > 0) {
         m_pFrameData->closeAsked = true;
+        KpFrameData::PostCloseNotices(m_hWnd);
         return;
     }
     DestroyWindow();

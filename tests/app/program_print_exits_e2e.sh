@@ -4,8 +4,8 @@
 # pipe, a file or nothing.
 # 1. A named pipe that nobody reads: the dialog returns and the main window goes on answering the
 #    window manager's pings; then SIGTERM, the close box or File > Exit by the keyboard ends the
-#    program within the exit's bound of 5 s (after the failure box, for the two that can be
-#    answered), its usage record written and the pipe left in place.
+#    program within the exit's bound of 5 s (after the box that says what the close waits for, then
+#    the failure box, for the two that can be answered), its usage record written and the pipe left in place.
 # 2. A named pipe whose reader waits already (as `cat pipe | lpr` would): the reader gets the whole
 #    PDF, once.
 # 3. File > Exit by the keyboard once the print has begun its file: the page is printed whole, then
@@ -53,9 +53,18 @@ exit_by_keyboard() {
   xdotool windowfocus --sync "$main" key alt+f x
 }
 
-# Answers the failure box, which must come after the way out, and waits for the program's end.
+# Answers the failure box, which must come after the way out, and waits for the program's end. The
+# box that says what the close waits for shows first, at once, and goes when the page is given up.
 answer_failure_box() {
-  box=$(wait_window '^KovraPlanetarium$' 60)
+  local notice
+  notice=$(wait_window '^KovraPlanetarium$' 60)
+  [ -n "$notice" ] || fail "no box said what $1 waits for during a page nobody reads"
+  box=""
+  for _ in $(seq 600); do
+    box=$(xdotool search --onlyvisible --name '^KovraPlanetarium$' 2>/dev/null | grep -vx "$notice" | head -n1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
   [ -n "$box" ] || fail "no failure box after $1 during a page nobody reads"
   xdotool key Return
 }

@@ -14,6 +14,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WorkerWait.h"
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -23,9 +25,50 @@ namespace {
 constexpr DWORD kDialogFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION |
                                PD_RETURNDC;
 
-// A job that cannot go on stops at once and says so; the user would otherwise wait for a page
-// that never comes.
-void ReportFailure() { AfxMessageBox(LaGetStr("The page could not be printed."), MB_OK | MB_ICONEXCLAMATION); }
+// What the output did not do, in words that tell the user what to mend; %s is the output's name.
+struct Cause {
+    DWORD dwError;
+    const char* text;
+};
+constexpr Cause kCauses[] = {
+    {ERROR_DISK_FULL, "The disk holding %s is full."},
+    {ERROR_BROKEN_PIPE, "The program reading %s quit before the page was out."},
+    {ERROR_NOT_SUPPORTED, "%s cannot take a printed page."},
+    {ERROR_PATH_NOT_FOUND, "The folder of %s is gone."},
+    {ERROR_ACCESS_DENIED, "%s may not be written."},
+    {ERROR_OUTOFMEMORY, "There is not enough memory to make the page."},
+    {ERROR_WRITE_FAULT, "%s did not take the page."},
+};
+// An output given up after it took nothing for the grace: a pipe that nobody opens or reads.
+constexpr const char* kNobodyReads = "Nobody reads %s.";
+
+// A job that cannot go on stops at once and says so, naming its output and why; the user would
+// otherwise wait for a page that never comes.
+void ReportFailure(const CString& strOutput, DWORD dwError, bool bNobodyReads)
+{
+    CString strCause;
+    if (bNobodyReads)
+        strCause.Format(LaGetStr(kNobodyReads), static_cast<LPCTSTR>(strOutput));
+    for (std::size_t i = 0; !bNobodyReads && i < std::size(kCauses); ++i)
+        if (kCauses[i].dwError == dwError)
+            strCause.Format(LaGetStr(kCauses[i].text), static_cast<LPCTSTR>(strOutput));
+    CString strText = LaGetStr("The page could not be printed.");
+    if (!strCause.IsEmpty())
+        strText += "\n\n" + strCause;
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A size in the units a user reads.
+CString SizeText(ULONGLONG nBytes)
+{
+    constexpr double kKilo = 1024.0;
+    CString strSize;
+    if (static_cast<double>(nBytes) < kKilo * kKilo)
+        strSize.Format(LaGetStr("%.0f KB"), static_cast<double>(nBytes) / kKilo);
+    else
+        strSize.Format(LaGetStr("%.1f MB"), static_cast<double>(nBytes) / (kKilo * kKilo));
+    return strSize;
+}
 
 // Whether a job runs, from its dialog to the end of its page: a second Print meanwhile starts
 // nothing.
@@ -40,8 +83,31 @@ bool& JobRunning()
 struct PageOut {
     HDC hDC = nullptr;
     std::unique_ptr<CFrameCloseHold> pHold;
+    CString strOutput;
     bool bOk = false;
+    bool bGivenUp = false;     // its output took nothing for the grace after a close
+    bool bUserStopped = false; // the user stopped it from the close's box
 };
+
+// What a close that waits for the page tells the user: where the page goes and how far it is.
+CString WaitingText(const PageOut& out)
+{
+    CString strText;
+    strText.Format(LaGetStr("The page is still being printed to %s."), static_cast<LPCTSTR>(out.strOutput));
+    const ULONGLONG nTaken = ::PrinterOutputTaken(out.hDC);
+    const ULONGLONG nWhole = ::PrinterOutputSize(out.hDC);
+    CString strProgress;
+    if (nWhole > 0)
+        strProgress.Format(LaGetStr("%s of %s taken so far."), static_cast<LPCTSTR>(SizeText(nTaken)),
+                           static_cast<LPCTSTR>(SizeText(nWhole)));
+    else
+        strProgress.Format(LaGetStr("%s taken so far."), static_cast<LPCTSTR>(SizeText(nTaken)));
+    strText += "\n\n" + strProgress + "\n\n" + LaGetStr("The window closes once the page is out.") + "\n\n" +
+               LaGetStr(::PrinterOutputKeepsPart(out.hDC)
+                            ? "Stop printing now? Its reader keeps an unfinished document."
+                            : "Stop printing now? The unfinished file is removed.");
+    return strText;
+}
 
 // Ends the page and the document behind the window; the frame's close waits for it, and the
 // failure's box, if any, comes before that close.
@@ -55,7 +121,10 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         else
             ::AbortDoc(pOut->hDC);
     };
-    work.fnStop = [pOut] { ::CancelDC(pOut->hDC); };
+    work.fnStop = [pOut] {
+        pOut->bGivenUp = true;
+        ::CancelDC(pOut->hDC);
+    };
     // A close of the frame waits for the page while its output goes on taking it, however slowly (a
     // spooler reading a pipe), but not for an output that takes nothing (a pipe that nobody reads).
     work.fnEndSoon = [pOut, taken = ULONGLONG(0)]() mutable {
@@ -65,10 +134,13 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         return pOut->pHold->CloseAsked() && bStalled ? TRUE : FALSE;
     };
     work.fnDone = [pOut](bool bStopped) {
+        // The box goes first: its stop button must not reach a context deleted.
+        pOut->pHold->SetCloseNotice({});
+        const DWORD dwError = ::PrinterOutputError(pOut->hDC);
         ::DeleteDC(pOut->hDC);
         pOut->hDC = nullptr;
-        if (!pOut->bOk && !bStopped)
-            ReportFailure();
+        if (!pOut->bOk && !bStopped && !pOut->bUserStopped)
+            ReportFailure(pOut->strOutput, dwError, pOut->bGivenUp);
         JobRunning() = false;
         pOut->pHold.reset();
     };
@@ -78,11 +150,22 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         out.bOk = ::EndPage(out.hDC) > 0 && ::EndDoc(out.hDC) > 0;
         if (!out.bOk)
             ::AbortDoc(out.hDC);
+        const DWORD dwError = ::PrinterOutputError(out.hDC);
         ::DeleteDC(out.hDC);
         JobRunning() = false;
         if (!out.bOk)
-            ReportFailure();
+            ReportFailure(out.strOutput, dwError, false);
+        return;
     }
+    // A close from now on says what it waits for, and offers to give the page up.
+    pOut->pHold->SetCloseNotice({[pOut] { return WaitingText(*pOut); }, LaGetStr("Stop printing"),
+                                 LaGetStr("Keep printing"),
+                                 [pOut] {
+                                     if (pOut->hDC == nullptr)
+                                         return;
+                                     pOut->bUserStopped = true;
+                                     ::CancelDC(pOut->hDC);
+                                 }});
 }
 
 std::function<void()>& PageStartHook()
@@ -116,15 +199,16 @@ void RunPanePrintJob(CView& pane, short nOrientation)
     // has ended, and then closes.
     const CFrameCloseHold dialogHold(pane);
     JobRunning() = true;
-    const auto failed = [] {
-        JobRunning() = false;
-        ReportFailure();
-    };
     CPrintDialog dlg(FALSE, kDialogFlags, nullptr);
     if (dlg.DoModal() != IDOK) {
         JobRunning() = false;
         return;
     }
+    const CString strOutput = dlg.GetPortName().IsEmpty() ? dlg.GetDeviceName() : dlg.GetPortName();
+    const auto failed = [&strOutput](DWORD dwError) {
+        JobRunning() = false;
+        ReportFailure(strOutput, dwError, false);
+    };
     // From here on the window manager's close box counts even while a failure's box blocks the
     // window: the page's writing and its box come first, then the close.
     auto pHold = std::make_unique<CFrameCloseHold>(pane, true);
@@ -134,9 +218,15 @@ void RunPanePrintJob(CView& pane, short nOrientation)
     if (!hPrinter || !dc.Attach(hPrinter)) {
         if (hPrinter)
             ::DeleteDC(hPrinter);
-        failed();
+        failed(0);
         return;
     }
+    // The output's failure, read before its context goes.
+    const auto failedDC = [&dc, &failed] {
+        const DWORD dwError = ::PrinterOutputError(dc.m_hDC);
+        dc.DeleteDC();
+        failed(dwError);
+    };
     dc.m_bPrinting = TRUE;
 
     DOCINFO di{};
@@ -147,15 +237,13 @@ void RunPanePrintJob(CView& pane, short nOrientation)
         pMode->dmFields |= DM_ORIENTATION;
         pMode->dmOrientation = nOrientation;
         if (!dc.ResetDC(pMode)) {
-            dc.DeleteDC();
-            failed();
+            failedDC();
             return;
         }
     }
 
     if (dc.StartDoc(&di) <= 0) {
-        dc.DeleteDC();
-        failed();
+        failedDC();
         return;
     }
 
@@ -197,15 +285,17 @@ void RunPanePrintJob(CView& pane, short nOrientation)
     }
     if (bEnding || !ok) {
         dc.AbortDoc();
-        dc.DeleteDC();
-        if (bEnding)
+        if (bEnding) {
+            dc.DeleteDC();
             JobRunning() = false;
-        else
-            failed();
+        } else {
+            failedDC();
+        }
         return;
     }
     auto pOut = std::make_shared<PageOut>();
     pOut->hDC = dc.Detach();
+    pOut->strOutput = strOutput;
     pOut->pHold = std::move(pHold);
     WriteBehind(std::move(pOut));
 }

@@ -142,9 +142,22 @@ struct KpPrintCancel {
     /// limit); false once cancelled.
     bool Wait(int fd, short events, int timeoutMs);
 
+    /// Keeps the first failure the output gave (an errno value).
+    void NoteError(int nErrno);
+
     std::atomic<bool> cancelled{false};
-    std::atomic<int> waitsForOutput{0}; // a writer waits for its output to take data
-    std::atomic<std::uint64_t> bytesTaken{0}; // what the output has taken so far
+    std::atomic<int> waitsForOutput{0};       // a writer waits for its output to take data
+    std::atomic<std::uint64_t> bytesTaken{0}; // what the output's writes have taken so far
+    std::atomic<std::uint64_t> bytesWhole{0}; // the document's size once all of it is made
+    std::atomic<int> outputErrno{0};          // the first failure the output gave
+    // The output's descriptor while it is open, and whether it is a pipe or a socket, whose own queue
+    // tells what its reader has not taken yet. Writes and the count of bytes taken change under
+    // the lock too, so that the two always agree for another thread.
+    std::mutex outputMutex;
+    int queryFd = -1;
+    bool queryPipe = false;
+    bool querySocket = false;
+    std::atomic<std::uint64_t> lastTaken{0}; // what the reader had taken when last asked
     int wakeFd = -1;
     bool outputOpened = false; // set by StartDoc, before the writing may move to another thread
     std::mutex mutex;          // the file's fate: finished whole, or cancelled and removed
@@ -157,18 +170,30 @@ struct KpPrintCancel {
 };
 
 // A file that remembers a write that did not take all its bytes: the PDF writer goes on after a
-// failed write and the file's own error state is cleared by the next one. Its writes wait on a
-// pipe that takes no more data, and give up when the job is cancelled.
+// failed write and the file's own error state is cleared by the next one. What a pipe or a socket
+// cannot take yet waits here, in order, so that the document is made whole without waiting for a
+// slow reader; Drain then writes it, waiting for the reader, and gives up when the job is cancelled.
 class KpCheckedFile : public QFile {
 public:
     explicit KpCheckedFile(KpPrintCancel& cancel) : m_cancel(cancel) {}
     bool WriteFailed() const { return m_bWriteFailed; }
+    /// Bytes written to the file but not taken by it yet.
+    qint64 Pending() const { return m_pending.size() - m_nPendingStart; }
+    /// Writes what waits, however long the output takes; false when it failed or was cancelled.
+    bool Drain();
 
 protected:
     qint64 writeData(const char* data, qint64 len) override;
 
 private:
+    // Writes what the output takes now, or all of it when bWait; the number of bytes written.
+    qint64 Put(const char* data, qint64 len, bool bWait);
+    // Drops what the output took from the front of what waits.
+    void Taken(qint64 nBytes);
+
     KpPrintCancel& m_cancel;
+    QByteArray m_pending; // from m_nPendingStart on
+    qsizetype m_nPendingStart = 0;
     bool m_bWriteFailed = false;
 };
 

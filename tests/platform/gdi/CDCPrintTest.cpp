@@ -19,7 +19,15 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -329,4 +337,141 @@ TEST(CDCPrintTest, AJobGivenUpRemovesOnlyTheRegularFileItMade)
         QFile::remove(path);
         QFile::remove(other);
     }
+}
+
+namespace {
+
+// Draws pixels that do not compress, so that the page's file is well over what a pipe holds.
+void DrawNoise(CDC& dc)
+{
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            dc.SetPixel(x, y, seed >> 8 & 0xFFFFFF);
+        }
+}
+
+// A named pipe in the folder given with its reading end open, reading nothing until told.
+struct CPipe {
+    explicit CPipe(const QTemporaryDir& dir, const char* name, int nCapacity = 0)
+        : path(dir.filePath(QString::fromUtf8(name)))
+    {
+        const QByteArray file = QFile::encodeName(path);
+        if (::mkfifo(file.constData(), 0600) == 0)
+            fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 && nCapacity > 0 && ::fcntl(fd, F_SETPIPE_SZ, nCapacity) != nCapacity)
+            Close();
+    }
+    ~CPipe() { Close(); }
+    void Close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    QString path;
+    int fd = -1;
+};
+
+// Waits, for a hang's deadline at most, until the condition holds; whether it holds.
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return condition();
+}
+
+} // namespace
+
+TEST(CDCPrintTest, TheOutputsFailureNamesItsCause)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral("full.pdf"))));
+    ASSERT_TRUE(MakeSocketFile(QFile::encodeName(dir.filePath(QStringLiteral("socket"))).toStdString()));
+    CPipe quitting(dir, "quitting.pdf");
+    ASSERT_GE(quitting.fd, 0);
+    CPipe unread(dir, "unread.pdf");
+    ASSERT_GE(unread.fd, 0);
+    struct Case {
+        const char* name;
+        const char* output;
+        std::function<void(CDC& dc)> afterStart; // after StartDoc
+        DWORD dwError;
+    };
+    const Case cases[] = {
+        {"a whole page", "whole.pdf", {}, 0},
+        {"a folder that is gone", "gone/page.pdf", {}, ERROR_PATH_NOT_FOUND},
+        {"a socket", "socket", {}, ERROR_NOT_SUPPORTED},
+        {"a full disk", "full.pdf", {}, ERROR_DISK_FULL},
+        {"a reader that quit", "quitting.pdf", [&](CDC&) { quitting.Close(); }, ERROR_BROKEN_PIPE},
+        {"a page given up while nobody reads", "unread.pdf", [](CDC& dc) { ::CancelDC(dc.m_hDC); }, ERROR_CANCELLED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDC dc;
+        ASSERT_TRUE(
+            dc.CreateDC(nullptr, nullptr, dir.filePath(QString::fromUtf8(c.output)).toUtf8().constData(), nullptr));
+        EXPECT_EQ(::PrinterOutputError(dc.m_hDC), 0u);
+        bool bOk = dc.StartDoc("cause") > 0;
+        if (bOk && c.afterStart)
+            c.afterStart(dc);
+        bOk = bOk && dc.StartPage() > 0;
+        if (bOk)
+            DrawNoise(dc);
+        bOk = bOk && dc.EndPage() > 0 && dc.EndDoc() > 0;
+        EXPECT_EQ(bOk, c.dwError == 0);
+        EXPECT_EQ(::PrinterOutputError(dc.m_hDC), c.dwError);
+    }
+    {
+        SCOPED_TRACE("a disk that fills up");
+        const QString path = dir.filePath(QStringLiteral("limited.pdf"));
+        const FileSizeLimit limit(2000);
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr));
+        bool bOk = dc.StartDoc("limited") > 0 && dc.StartPage() > 0;
+        if (bOk)
+            DrawNoise(dc);
+        EXPECT_FALSE(bOk && dc.EndPage() > 0 && dc.EndDoc() > 0);
+        EXPECT_EQ(::PrinterOutputError(dc.m_hDC), ERROR_DISK_FULL);
+    }
+}
+
+TEST(CDCPrintTest, WhatAPipesReaderHasTakenGrowsWithEachByteItReads)
+{
+    // A pipe of one 4 KiB page, full: the writer waits, and takes the pipe's next page only once
+    // the reader has emptied it. What the output has taken follows the reader byte by byte
+    // meanwhile, not the pipe's pages.
+    QTemporaryDir dir;
+    CPipe pipe(dir, "slow.pdf", 4096);
+    ASSERT_GE(pipe.fd, 0);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, pipe.path.toUtf8().constData(), nullptr));
+    ASSERT_GT(dc.StartDoc("slow"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    DrawNoise(dc);
+    int nEnd = 0;
+    std::thread writer([&] { nEnd = dc.EndPage() > 0 && dc.EndDoc() > 0 ? 1 : -1; });
+    const HDC hDC = dc.m_hDC;
+    ASSERT_TRUE(WaitUntil([&] { return ::PrinterWaitsForOutput(hDC) != FALSE; }));
+    const ULONGLONG nWhole = ::PrinterOutputSize(hDC);
+    EXPECT_GT(nWhole, 8u * 4096u) << "the page is made whole before its reader has taken it";
+    EXPECT_EQ(::PrinterOutputTaken(hDC), 0u) << "the reader has read nothing yet";
+    QByteArray bytes;
+    for (int i = 1; i <= 3; ++i) {
+        char c = 0;
+        ASSERT_EQ(::read(pipe.fd, &c, 1), 1);
+        bytes.append(c);
+        EXPECT_EQ(::PrinterOutputTaken(hDC), ULONGLONG(i));
+    }
+    ::fcntl(pipe.fd, F_SETFL, ::fcntl(pipe.fd, F_GETFL) & ~O_NONBLOCK);
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(pipe.fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<qsizetype>(n));
+    writer.join();
+    EXPECT_EQ(nEnd, 1);
+    EXPECT_EQ(ULONGLONG(bytes.size()), nWhole);
+    EXPECT_TRUE(bytes.contains("%%EOF"));
 }

@@ -1,15 +1,21 @@
-// Work behind the window at the program's exit: a work that does not end in time is left behind
-// and what it holds is never freed on its thread; the stops of work a caller waits for itself run
-// too.
+// Work behind the window: the grace that a work which asks to end soon is given before it is
+// stopped; at the program's exit, a work that does not end in time is left behind and what it holds
+// is never freed on its thread; the stops of work a caller waits for itself run too.
 
 #include "platform/ui/BackgroundWork.h"
+#include "platform/ui/BackgroundWorkTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -90,4 +96,55 @@ TEST(BackgroundWorkTest, TheExitRunsTheStopsOfWorkItsCallerWaitsFor)
     }
     AfxStopBackgroundWork();
     EXPECT_EQ(nStops, 1) << "a stop ran after its owner was gone";
+}
+
+TEST(BackgroundWorkTest, AWorkIsStoppedOnlyOnceItHasAskedToEndSoonWithoutABreakForTheGrace)
+{
+    // What fnEndSoon answers at each poll ('T' TRUE, 'F' FALSE), one poll every half second of a
+    // clock the test steps, and the poll at which the work is asked to stop (-1: never). The grace
+    // is 2.5 s: five steps.
+    struct Case {
+        const char* name;
+        std::string answers;
+        int nStoppedAt;
+    };
+    static_assert(kAfxBackgroundGraceMs == 2500);
+    const Case cases[] = {
+        {"TRUE from the first poll on: stopped once the grace has passed", "TTTTTTTT", 5},
+        {"FALSE throughout: never stopped", "FFFFFFFFFFFF", -1},
+        {"TRUE from the third poll on: the grace runs from there", "FFTTTTTTTT", 7},
+        {"a FALSE within the grace starts it anew at the next TRUE", "TTTTFTTTTTTT", 10},
+        {"a FALSE at the grace's last poll still starts it anew", "TTTTTF", -1},
+        {"TRUE and FALSE by turns: never stopped", "TFTFTFTFTFTFTF", -1},
+        {"two TRUEs between FALSEs, again and again: never stopped", "TTFTTFTTFTTFTTF", -1},
+    };
+    auto now = std::chrono::steady_clock::now();
+    AfxSetBackgroundWorkClock([&now] { return now; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSignal stopped;
+        std::size_t nPoll = 0;
+        int nStoppedAt = -1;
+        AfxBackgroundWork work;
+        work.fnWork = [&stopped] { stopped.Wait(); };
+        work.fnStop = [&] {
+            if (nStoppedAt < 0)
+                nStoppedAt = static_cast<int>(nPoll);
+            stopped.Raise();
+        };
+        work.fnEndSoon = [&] { return c.answers[nPoll] == 'T' ? TRUE : FALSE; };
+        ASSERT_TRUE(AfxStartBackgroundWork(std::move(work)));
+        for (nPoll = 0; nPoll < c.answers.size() && nStoppedAt < 0; ++nPoll) {
+            AfxPollBackgroundWork();
+            now += std::chrono::milliseconds(500);
+        }
+        EXPECT_EQ(nStoppedAt, c.nStoppedAt);
+        stopped.Raise();
+        // The work's end comes back through the event loop; the deadline is for a hang only.
+        const QDeadlineTimer deadline(std::chrono::minutes(1));
+        while (AfxBackgroundWorkRunning() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(AfxBackgroundWorkRunning());
+    }
+    AfxSetBackgroundWorkClock({});
 }

@@ -6,18 +6,23 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/BackgroundWork.h"
+#include "platform/ui/BackgroundWorkTesting.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtBridge.h"
 #include "tests/common/PipeEnd.h"
+#include "tests/common/SocketFile.h"
 #include "views/printing/PanePrintJob.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QMetaObject>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 
@@ -256,6 +261,24 @@ private:
     QObject m_context; // what is still pending goes with the object
 };
 
+// The failure's box as the user reads it: the sentence, then the cause with the output's name.
+std::string FailureText(const char* cause, const QString& output)
+{
+    QString text = QString::fromUtf8(cause);
+    text.replace(QStringLiteral("%s"), output);
+    return "The page could not be printed.\n\n" + text.toStdString();
+}
+
+// The box a close shows while the page is written, once the event loop has shown it; null when none
+// shows.
+QMessageBox* ShownCloseNotice()
+{
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+        if (auto* pBox = qobject_cast<QMessageBox*>(pWidget); pBox != nullptr && pBox->isVisible())
+            return pBox;
+    return nullptr;
+}
+
 // A frame with a recording pane in it, shown; the frame goes with the object if still there.
 struct CFrameWithPane {
     CFrameWithPane()
@@ -393,17 +416,25 @@ TEST_F(PanePrintJobTest, CancelPrintsNothingAndAFailedJobSaysSo)
     EXPECT_TRUE(messages.empty());
 
     // An output that cannot be written, or a device that takes no data: the job stops and tells
-    // the user, once.
+    // the user, once, naming the output and why.
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.filePath("full.pdf")));
-    for (const char* output : {"missing/folder/page.pdf", "full.pdf"}) {
-        SCOPED_TRACE(output);
+    ASSERT_TRUE(MakeSocketFile(QFile::encodeName(dir.filePath("socket")).toStdString()));
+    struct Case {
+        const char* output;
+        const char* cause; // %s: the output
+    };
+    const Case cases[] = {{"missing/folder/page.pdf", "The folder of %s is gone."},
+                          {"full.pdf", "The disk holding %s is full."},
+                          {"socket", "%s cannot take a printed page."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
         messages.clear();
-        Answer(IDOK, dir.filePath(output), DMORIENT_PORTRAIT);
+        const QString path = dir.filePath(c.output);
+        Answer(IDOK, path, DMORIENT_PORTRAIT);
         CRecordingPane failing;
         RunPanePrintJob(failing, DMORIENT_PORTRAIT);
         ASSERT_TRUE(DispatchUntil([] { return !AfxBackgroundWorkRunning(); }));
-        EXPECT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages.empty() ? std::string() : messages[0], "The page could not be printed.");
+        EXPECT_EQ(messages, (std::vector<std::string>{FailureText(c.cause, path)}));
     }
 }
 
@@ -602,7 +633,10 @@ TEST_F(PanePrintJobTest, ACloseDuringThePageClosesTheFrameAfterThePageEnds)
                         reader.Close();
                     ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame); }));
                     EXPECT_FALSE(AfxBackgroundWorkRunning());
-                    EXPECT_EQ(messages, (std::vector<std::string>{"The page could not be printed."}));
+                    EXPECT_EQ(messages, (std::vector<std::string>{
+                                            FailureText(bReader ? "The program reading %s quit before the page was out."
+                                                                : "Nobody reads %s.",
+                                                        path)}));
                     EXPECT_TRUE(bFrameAtBox);
                     EXPECT_FALSE(reader.TimedOut());
                 });
@@ -644,4 +678,89 @@ TEST_F(PanePrintJobTest, ACloseWaitsForAReaderThatGoesOnTakingThePageHoweverSlow
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     ASSERT_TRUE(bytes.contains("%%EOF")) << bytes.size() << " bytes came";
     EXPECT_GT(bytes.size(), 20 * 4096) << "the page is too small to outlast the grace";
+}
+
+TEST_F(PanePrintJobTest, ACloseWhileThePageIsWrittenSaysHowFarItIsAndItsStopGivesThePageUp)
+{
+    // A spooler that has taken part of the page and reads on only later: the close's box names the
+    // output and what was taken of the whole, and its Stop ends the page at once; the frame then
+    // closes with no failure's box, and the spooler keeps what it got, unfinished.
+    const QString path = dir.filePath("spooler.pdf");
+    CPipeReader reader(path, true);
+    ASSERT_TRUE(reader.ok);
+    CFrameWithPane window;
+    ASSERT_TRUE(window.ok);
+    PrintToPipe(*window.pPane, path, reader);
+    ASSERT_TRUE(DispatchUntil([&] { return reader.Filling() || reader.TimedOut(); }));
+    window.CloseBox();
+    QMessageBox* pBox = nullptr;
+    // The whole is known once the page is made, while its reader still reads nothing.
+    ASSERT_TRUE(DispatchUntil([&] {
+        pBox = ShownCloseNotice();
+        return pBox != nullptr && pBox->text().contains(" of ");
+    })) << "no box says what the close waits for";
+    const QString text = pBox->text();
+    EXPECT_TRUE(text.startsWith("The page is still being printed to " + path + ".")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(\n\n0 KB of \d+ KB taken so far\.\n\n)"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Its reader keeps an unfinished document.")) << text.toStdString();
+    EXPECT_TRUE(::IsWindow(window.hFrame));
+
+    for (QAbstractButton* pButton : pBox->buttons())
+        if (pButton->text() == "Stop printing")
+            pButton->click();
+    reader.Read();
+    ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame) && reader.Done(); }));
+    EXPECT_FALSE(AfxBackgroundWorkRunning());
+    EXPECT_TRUE(messages.empty()) << "the user asked for the stop";
+    EXPECT_FALSE(reader.TimedOut());
+    EXPECT_TRUE(reader.Bytes().startsWith("%PDF"));
+    EXPECT_FALSE(reader.Bytes().contains("%%EOF"));
+}
+
+TEST_F(PanePrintJobTest, AReaderSlowerThanAPipesPagePerGraceKeepsThePageAfterAClose)
+{
+    // A spooler reading 1 KiB each time the grace's clock moves 1.5 s, from a pipe that holds one
+    // 4 KiB page: the pipe takes more only every 6 s, longer than the grace, yet the spooler never
+    // pauses, and must get the whole page. The clock moves only when the test steps it.
+    auto now = std::chrono::steady_clock::now();
+    AfxSetBackgroundWorkClock([&now] { return now; });
+    const QString path = dir.filePath("slower.pdf");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fcntl(fd, F_SETPIPE_SZ, 4096), 4096);
+    CFrameWithPane window;
+    ASSERT_TRUE(window.ok);
+    Answer(IDOK, path, DMORIENT_PORTRAIT);
+    window.pPane->noisy = true;
+    RunPanePrintJob(*window.pPane, DMORIENT_PORTRAIT);
+    window.CloseBox();
+    // Held: the page waits for the full pipe, and the close's grace has begun.
+    ASSERT_TRUE(DispatchUntil([] { return AfxPollBackgroundWork() > 0; }));
+
+    QByteArray bytes;
+    bool bEnd = false;
+    const QDeadlineTimer deadline(kHangDeadline);
+    while (!bEnd && !deadline.hasExpired()) {
+        // Whatever the writer's pace, a step reads only once there is something to read.
+        pollfd ready{fd, POLLIN, 0};
+        ::poll(&ready, 1, 1000);
+        char buffer[1024];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            bytes.append(buffer, static_cast<qsizetype>(n));
+        bEnd = n == 0;
+        if (n <= 0)
+            continue;
+        now += std::chrono::milliseconds(1500);
+        AfxPollBackgroundWork();
+    }
+    ::close(fd);
+    ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame); }));
+    AfxSetBackgroundWorkClock({});
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("%%EOF")) << bytes.size() << " bytes came";
+    EXPECT_GT(bytes.size(), 4 * 4096) << "the page is too small to outlast the grace";
 }
