@@ -48,16 +48,16 @@ ui_cpu_ns() { cut -d' ' -f1 "/proc/$program_pid/task/$program_pid/schedstat" 2>/
 # event loop's wait, less its waits for a processor) when the toolkit's logging rules ask for them;
 # call before the program starts. The lines go to its standard error, in $scratch/program.log.
 log_stalls() { export QT_LOGGING_RULES="kp.ui.stalls.info=true" QT_FORCE_STDERR_LOGGING=1; }
-# The lines of the program's log so far, to give longest_stall_ms later.
+# The lines of the program's log so far, to give longest_stall later.
 log_lines_now() { wc -l <"$scratch/program.log"; }
-# The longest stall the program has logged after the line given, in whole milliseconds (0 when it
-# logged none, for none reached a millisecond); its line in $stall_line.
-longest_stall_ms() {
+# The longest stall the program has logged after the line given: in $stall_ms in whole milliseconds
+# (0 when it logged none, for none reached a millisecond), and its line in $stall_line.
+longest_stall() {
   stall_line=$(tail -n +$(($1 + 1)) "$scratch/program.log" | grep '^kp.ui.stalls: stall ' |
     sort -t' ' -k3,3 -g | tail -n1)
-  local ms
-  ms=$(echo "$stall_line" | cut -d' ' -f3)
-  echo "${ms%.*}" | sed 's/^$/0/'
+  stall_ms=$(echo "$stall_line" | cut -d' ' -f3)
+  stall_ms=${stall_ms%.*}
+  stall_ms=${stall_ms:-0}
 }
 # Whether the program logs its stalls: a start-up has stalls of a millisecond or more.
 logs_stalls() { grep -q '^kp.ui.stalls: stall ' "$scratch/program.log"; }
@@ -131,7 +131,7 @@ measure_print() {
   stop_pinger ping
   [ "$pings_answered" -gt 0 ] || fail "no ping answered in the $1 mode"
   stall_ms=-
-  logs_stalls && stall_ms=$(longest_stall_ms "$stalls_from")
+  ! logs_stalls || longest_stall "$stalls_from"
 }
 
 # Makes $pdf a named pipe with a reader that opens it at once and reads nothing until
@@ -204,7 +204,7 @@ print_held() {
   wait_pings_answered 3 "after its page's end in the $1 mode"
   stop_pinger ping
   logs_stalls || fail "the program logs no stalls of its user interface thread"
-  stall_ms=$(longest_stall_ms "$stalls_from")
+  longest_stall "$stalls_from"
   [ "$pings_answered" -eq "$pings_sent" ] ||
     fail "the main window answered $pings_answered of $pings_sent pings during the print in the $1 mode"
   if ! head -c 5 "$scratch/copy.pdf" | grep -q '%PDF-' || ! grep -aq '%%EOF' "$scratch/copy.pdf" ||
