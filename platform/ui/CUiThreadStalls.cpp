@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QThread>
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <optional>
@@ -30,29 +29,32 @@ std::int64_t NowUs()
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The time the thread that made it has waited for a processor so far: the second field of its
-// schedstat, in nanoseconds, read again from the start of the file kept open (the file describes
-// the thread that opened it).
-class CRunQueueTime {
+// The times the thread has run on a processor and waited for one so far, in microseconds.
+struct SchedTimes {
+    std::int64_t nRunUs = 0;
+    std::int64_t nQueuedUs = 0;
+};
+
+// The scheduler's times of the thread that made it: the first two fields of its schedstat, in
+// nanoseconds, read again from the start of the file kept open (the file describes the thread that
+// opened it).
+class CSchedStat {
 public:
-    CRunQueueTime() : m_fd(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
-    {
-        m_bThere = ReadNs().has_value();
-    }
-    ~CRunQueueTime()
+    CSchedStat() : m_fd(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) { m_bThere = Read().has_value(); }
+    ~CSchedStat()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    CRunQueueTime(const CRunQueueTime&) = delete;
-    CRunQueueTime& operator=(const CRunQueueTime&) = delete;
+    CSchedStat(const CSchedStat&) = delete;
+    CSchedStat& operator=(const CSchedStat&) = delete;
 
     bool There() const { return m_bThere; }
-    /// In microseconds; 0 when the kernel does not give it.
-    std::int64_t Us() const { return m_bThere ? ReadNs().value_or(0) / 1000 : 0; }
+    /// Zeros when the kernel does not give them.
+    SchedTimes Now() const { return m_bThere ? Read().value_or(SchedTimes{}) : SchedTimes{}; }
 
 private:
-    std::optional<std::int64_t> ReadNs() const
+    std::optional<SchedTimes> Read() const
     {
         if (m_fd < 0)
             return std::nullopt;
@@ -62,11 +64,12 @@ private:
             return std::nullopt;
         const char* const end = text + n;
         // "<on a processor ns> <waiting for one ns> <time slices>"
-        const char* p = std::find(static_cast<const char*>(text), end, ' ');
-        std::int64_t ns = 0;
-        if (p == end || std::from_chars(p + 1, end, ns).ec != std::errc())
+        std::int64_t runNs = 0, queuedNs = 0;
+        const auto run = std::from_chars(text, end, runNs);
+        if (run.ec != std::errc() || run.ptr == end || *run.ptr != ' ' ||
+            std::from_chars(run.ptr + 1, end, queuedNs).ec != std::errc())
             return std::nullopt;
-        return ns;
+        return SchedTimes{runNs / 1000, queuedNs / 1000};
     }
 
     int m_fd;
@@ -109,7 +112,7 @@ public:
     }
 
     bool Measuring() const { return m_bMeasuring; }
-    bool Subtracts() const { return m_queued.There(); }
+    bool Subtracts() const { return m_sched.There(); }
     void Restart()
     {
         m_nLongestUs = 0;
@@ -142,17 +145,21 @@ private:
     void Begin()
     {
         m_nStartUs = NowUs();
-        m_nStartQueuedUs = m_queued.Us();
+        m_start = m_sched.Now();
         m_bOpen = true;
     }
-    Stretch SoFar() const { return Stretch{NowUs() - m_nStartUs, m_queued.Us() - m_nStartQueuedUs}; }
+    Stretch SoFar() const
+    {
+        const SchedTimes now = m_sched.Now();
+        return Stretch{NowUs() - m_nStartUs, now.nQueuedUs - m_start.nQueuedUs, now.nRunUs - m_start.nRunUs};
+    }
 
     std::function<void(const Stretch&)> m_fnEnded;
-    CRunQueueTime m_queued;
+    CSchedStat m_sched;
     bool m_bMeasuring = false;
     bool m_bOpen = false;
     std::int64_t m_nStartUs = 0;
-    std::int64_t m_nStartQueuedUs = 0;
+    SchedTimes m_start;
     std::int64_t m_nLongestUs = 0;
 };
 
@@ -176,9 +183,9 @@ std::unique_ptr<CUiThreadStalls> CUiThreadStalls::StartIfLogged()
         return nullptr;
     auto pStalls = std::make_unique<CUiThreadStalls>([](const Stretch& stretch) {
         if (stretch.StallUs() >= kLoggedFromUs)
-            qCInfo(lcStalls, "stall %.3f ms (wall %.3f ms, waiting for a processor %.3f ms)",
+            qCInfo(lcStalls, "stall %.3f ms (wall %.3f ms, waiting for a processor %.3f ms, on one %.3f ms)",
                    static_cast<double>(stretch.StallUs()) / 1000, static_cast<double>(stretch.nWallUs) / 1000,
-                   static_cast<double>(stretch.nQueuedUs) / 1000);
+                   static_cast<double>(stretch.nQueuedUs) / 1000, static_cast<double>(stretch.nRunUs) / 1000);
     });
     if (!pStalls->IsMeasuring())
         qCInfo(lcStalls, "not measured: no event dispatcher on the application's thread");

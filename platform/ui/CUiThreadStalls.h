@@ -16,11 +16,13 @@
 
 class CUiThreadStalls {
 public:
-    /// One stretch, in microseconds: its wall time, and the time the thread waited for a processor
-    /// within it.
+    /// One stretch, in microseconds: its wall time, the time the thread waited for a processor
+    /// within it and the time it ran on one (0 without the kernel's figures); the rest of the stall
+    /// is time the thread was blocked (a sleep, a read, a lock).
     struct Stretch {
         std::int64_t nWallUs = 0;
         std::int64_t nQueuedUs = 0;
+        std::int64_t nRunUs = 0;
         /// The stall itself: the wall time less the wait for a processor, never below 0.
         std::int64_t StallUs() const { return nWallUs > nQueuedUs ? nWallUs - nQueuedUs : 0; }
     };
@@ -46,7 +48,8 @@ public:
     /// For the program: a measure that logs every stall of a millisecond or more, when the logging
     /// category "kp.ui.stalls" is enabled for info messages (the toolkit's logging rules, such as
     /// QT_LOGGING_RULES="kp.ui.stalls.info=true"); otherwise none, and nothing is measured. A line
-    /// reads "kp.ui.stalls: stall 12.345 ms (wall 20.100 ms, waiting for a processor 7.755 ms)".
+    /// reads "kp.ui.stalls: stall 12.345 ms (wall 20.100 ms, waiting for a processor 7.755 ms, on
+    /// one 10.002 ms)".
     static std::unique_ptr<CUiThreadStalls> StartIfLogged();
 
 private:

@@ -248,7 +248,7 @@ TEST(CUiThreadStallsTest, TheProgramsLogOfStallsIsOffUnlessTheLoggingRulesAskFor
         QLoggingCategory::setFilterRules(QString());
         double longestMs = 0;
         const QRegularExpression stall(QStringLiteral("^stall ([0-9.]+) ms \\(wall [0-9.]+ ms, waiting for a "
-                                                      "processor [0-9.]+ ms\\)$"));
+                                                      "processor [0-9.]+ ms, on one [0-9.]+ ms\\)$"));
         for (const QString& line : lines) {
             const QRegularExpressionMatch match = stall.match(line);
             EXPECT_TRUE(match.hasMatch()) << line.toStdString();
