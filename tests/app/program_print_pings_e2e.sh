@@ -23,6 +23,10 @@ require_tools Xvfb xdotool python3
 # of whatever kind (work, a sleep, a blocking read, a lock another thread holds), goes over it.
 stall_bound_ms=500
 log_stalls
+# The thread's waits for the X server's answers count as stalls, and on a busy machine the server
+# itself waits long for a processor, which the program cannot help: run as root, the server is
+# given a higher priority than the machine's other work, so that what is measured is the program's.
+xvfb_nice=-10
 for ratio in 1 2; do
   if [ "$ratio" = 2 ]; then
     xvfb_screen=2560x2048x24
