@@ -19,6 +19,8 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -41,15 +43,38 @@ constexpr int kWaitMs = 1000;
 
 void Sleep(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
 
-// A blocking read of a pipe that another thread writes only after the time given.
+// Waits until the thread given is blocked (asleep in the kernel), or the hang's deadline passed.
+void WaitUntilBlocked(pid_t tid)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+    const QDeadlineTimer deadline(kHangDeadline);
+    while (!deadline.hasExpired()) {
+        std::ifstream stat(path);
+        const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t end = text.rfind(')');
+        if (end != std::string::npos && end + 2 < text.size() && (text[end + 2] == 'S' || text[end + 2] == 'D'))
+            return;
+        Sleep(1);
+    }
+}
+
+// The waits below last the time given from the moment the calling thread has blocked in them: a
+// wait of that thread's for a processor just before cannot shorten them.
+
+// A blocking read of a pipe that another thread writes once the reader has waited for it.
 void ReadPipeWrittenAfter(int ms)
 {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
+    std::promise<void> blocking;
+    const pid_t tid = ::gettid();
     std::thread writer([&] {
+        blocking.get_future().wait();
+        WaitUntilBlocked(tid);
         Sleep(ms);
         EXPECT_EQ(::write(ends[1], "x", 1), 1);
     });
+    blocking.set_value();
     char c = 0;
     EXPECT_EQ(::read(ends[0], &c, 1), 1);
     writer.join();
@@ -57,17 +82,22 @@ void ReadPipeWrittenAfter(int ms)
     ::close(ends[1]);
 }
 
-// Takes a lock that another thread holds for the time given.
+// Takes a lock that another thread holds until the caller has waited for it.
 void LockHeldElsewhereFor(int ms)
 {
     std::mutex mutex;
     std::promise<void> held;
+    std::promise<void> blocking;
+    const pid_t tid = ::gettid();
     std::thread holder([&] {
         const std::lock_guard lock(mutex);
         held.set_value();
+        blocking.get_future().wait();
+        WaitUntilBlocked(tid);
         Sleep(ms);
     });
     held.get_future().wait();
+    blocking.set_value();
     {
         const std::lock_guard lock(mutex);
     }
