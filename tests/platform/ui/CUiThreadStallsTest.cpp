@@ -139,8 +139,10 @@ bool RunFromTheLoop(const std::vector<std::function<void()>>& steps)
     std::size_t next = 0;
     std::function<void()> runNext = [&] {
         steps[next++]();
+        // A timer, not a posted quit: the loop must wait for it, on any dispatcher, which ends
+        // the last step's stretch.
         if (next == steps.size())
-            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
         else
             QTimer::singleShot(kWaitMs, &loop, runNext);
     };
