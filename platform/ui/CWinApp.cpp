@@ -8,6 +8,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/CSessionEnd.h"
+#include "platform/ui/CUiThreadStalls.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -312,6 +313,8 @@ int RunApplication(int argc, char** argv)
     QApplication qapp(argc, argv);
     qInstallMessageHandler(g_previousHandler);
     const CSessionEnd sessionEnd;
+    // The interface thread's stalls, measured and logged only when the logging rules ask for them.
+    const auto pStalls = CUiThreadStalls::StartIfLogged();
     // Numbers are written and read in the C locale whatever the desktop's language.
     std::setlocale(LC_NUMERIC, "C");
     RegisterProgramFonts();

@@ -51,16 +51,17 @@ settings="$scratch/config/KovraPlanetarium.ini"
 usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
 
 # Xvfb picks a free display and writes its number; $xvfb_screen sets its screen (default
-# 1280x1024x24), $xvfb_options adds options. -noreset: an X server resets when its last client
-# leaves (the program run before, a window search), and a program that connects during the reset
-# is turned away and ends with "no usable display".
+# 1280x1024x24), $xvfb_options adds options, $xvfb_nice a niceness (a negative one takes root; for
+# others it stays at theirs). -noreset: an X server resets when its last client leaves (the program
+# run before, a window search), and a program that connects during the reset is turned away and
+# ends with "no usable display".
 start_xvfb() {
   # The number a server started before wrote must not pass for this one's, which its own start
   # (another process) may not have emptied yet.
   rm -f "$scratch/display"
   # shellcheck disable=SC2086
-  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -noreset ${xvfb_options:-} -nolisten tcp \
-    3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  ${xvfb_nice:+nice -n "$xvfb_nice"} Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -noreset \
+    ${xvfb_options:-} -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   # A loaded machine (the sanitizer pass) can take many seconds; an Xvfb that ended will not come.
   for _ in $(seq 600); do

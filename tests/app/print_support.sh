@@ -1,8 +1,9 @@
 # Steps of the runs that print a pane's page through the real print dialog, sourced after
 # e2e_support.sh: the mode's toolbar button and its pane's Print button, the dialog's Print button,
-# the window manager's pings to the main window, the user interface thread's processor time, a
-# print to a file measured from the dialog's OK to the whole file, and a print whose writing a pipe
-# holds. Set ratio (1 or 2, the device pixel ratio) before use. Needs xdotool and python3.
+# the window manager's pings to the main window, the user interface thread's processor time and its
+# stalls, a print to a file measured from the dialog's OK to the whole file, and a print whose
+# writing a pipe holds. Set ratio (1 or 2, the device pixel ratio) before use. Needs xdotool and
+# python3.
 
 ratio=${ratio:-1}
 pdf="$scratch/home/print.pdf"
@@ -42,6 +43,24 @@ stop_pinger() {
 
 # The processor time the program's user interface thread (its first) has had so far, in ns.
 ui_cpu_ns() { cut -d' ' -f1 "/proc/$program_pid/task/$program_pid/schedstat" 2>/dev/null || echo 0; }
+
+# The program logs its user interface thread's stalls (the stretches that thread spends outside its
+# event loop's wait, less its waits for a processor) when the toolkit's logging rules ask for them;
+# call before the program starts. The lines go to its standard error, in $scratch/program.log.
+log_stalls() { export QT_LOGGING_RULES="kp.ui.stalls.info=true" QT_FORCE_STDERR_LOGGING=1; }
+# The lines of the program's log so far, to give longest_stall later.
+log_lines_now() { wc -l <"$scratch/program.log"; }
+# The longest stall the program has logged after the line given: in $stall_ms in whole milliseconds
+# (0 when it logged none, for none reached a millisecond), and its line in $stall_line.
+longest_stall() {
+  stall_line=$(tail -n +$(($1 + 1)) "$scratch/program.log" | grep '^kp.ui.stalls: stall ' |
+    sort -t' ' -k3,3 -g | tail -n1)
+  stall_ms=$(echo "$stall_line" | cut -d' ' -f3)
+  stall_ms=${stall_ms%.*}
+  stall_ms=${stall_ms:-0}
+}
+# Whether the program logs its stalls: a start-up has stalls of a millisecond or more.
+logs_stalls() { grep -q '^kp.ui.stalls: stall ' "$scratch/program.log"; }
 
 # Logical positions (as at a ratio of 1) of each mode's toolbar button and of its pane's Print.
 declare -A mode_button=([horizontal]="19 36" [geocentric]="52 36" [heliocentric]="87 36")
@@ -90,14 +109,16 @@ pdf_whole() { [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf"; }
 pdf_pages() { grep -a -c '/Type /Page$\|/Type /Page[^s]' "$1"; }
 
 # Prints the mode's page while the main window is pinged; in $file_ms the time from OK to the
-# whole file, in $unanswered_ms the longest time a ping waited meanwhile and in $cpu_ms the user
-# interface thread's processor time from OK to the whole file, all milliseconds.
+# whole file, in $unanswered_ms the longest time a ping waited meanwhile, in $cpu_ms the user
+# interface thread's processor time from OK to the whole file and in $stall_ms its longest stall
+# from OK to the pinger's end ("-" when the program logs none), all milliseconds.
 measure_print() {
   rm -f "$pdf"
   open_print_dialog "$1"
   start_pinger "$main" ping "the main window answered no ping with the print dialog open"
-  local cpu_before deadline
+  local cpu_before deadline stalls_from
   cpu_before=$(ui_cpu_ns)
+  stalls_from=$(log_lines_now)
   press_print
   deadline=$((ok_ms + 120000))
   until pdf_whole; do
@@ -109,6 +130,8 @@ measure_print() {
   cpu_ms=$((($(ui_cpu_ns) - cpu_before) / 1000000))
   stop_pinger ping
   [ "$pings_answered" -gt 0 ] || fail "no ping answered in the $1 mode"
+  stall_ms=-
+  ! logs_stalls || longest_stall "$stalls_from"
 }
 
 # Makes $pdf a named pipe with a reader that opens it at once and reads nothing until
@@ -144,33 +167,44 @@ release_reader() { touch "$scratch/reader.go"; }
 
 reader_done() { ! kill -0 "$reader_pid" 2>/dev/null; }
 
+# Waits until the main window has answered the given number of pings more than it had; the
+# deadline is for a hang only. Fails with the text given third.
+wait_pings_answered() {
+  local from deadline
+  from=$(pings_answered_now ping)
+  deadline=$(($(now_ms) + 60000))
+  until [ "$(pings_answered_now ping)" -ge $((from + $1)) ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "the main window answered $(($(pings_answered_now ping) - from)) of $1" \
+      "pings in 60 s $2"
+    sleep 0.02
+  done
+}
+
 # Prints the mode's page into a pipe whose reader holds its writing, while the main window is
 # pinged: once the writing begins to fill the pipe the window must answer 20 more pings, as it
 # does unless it writes the page itself or waits for the writing, before the reader takes the page;
 # then every ping must have had its answer and the reader a whole page. The deadlines are for a
-# hang only: each is over ten times what a quiet machine takes. In $cpu_ms the user interface
-# thread's processor time from the dialog's OK to the page's end.
+# hang only: each is over ten times what a quiet machine takes. In $stall_ms the user interface
+# thread's longest stall (see log_stalls) from the dialog's OK until the window has answered three
+# pings after the page's end; the program must log its stalls.
 print_held() {
   start_held_reader
   open_print_dialog "$1"
   start_pinger "$main" ping "the main window answered no ping with the print dialog open"
-  local cpu_before from deadline
-  cpu_before=$(ui_cpu_ns)
+  local stalls_from
+  stalls_from=$(log_lines_now)
   press_print
   wait_up_to 120000 reader_holding || fail "the page's writing did not begin in the $1 mode"
-  from=$(pings_answered_now ping)
-  deadline=$(($(now_ms) + 60000))
-  until [ "$(pings_answered_now ping)" -ge $((from + 20)) ]; do
-    [ "$(now_ms)" -lt "$deadline" ] || fail "the main window answered $(($(pings_answered_now ping) - from)) of 20" \
-      "pings in 60 s while its page's writing was held in the $1 mode"
-    sleep 0.02
-  done
+  wait_pings_answered 20 "while its page's writing was held in the $1 mode"
   release_reader
   wait_up_to 120000 reader_done || fail "the pipe's reader got no end of the page in the $1 mode"
   wait "$reader_pid"
   forget_helper "$reader_pid"
-  cpu_ms=$((($(ui_cpu_ns) - cpu_before) / 1000000))
+  # The page's end reaches the window just after its reader's: a few answers later it has.
+  wait_pings_answered 3 "after its page's end in the $1 mode"
   stop_pinger ping
+  logs_stalls || fail "the program logs no stalls of its user interface thread"
+  longest_stall "$stalls_from"
   [ "$pings_answered" -eq "$pings_sent" ] ||
     fail "the main window answered $pings_answered of $pings_sent pings during the print in the $1 mode"
   if ! head -c 5 "$scratch/copy.pdf" | grep -q '%PDF-' || ! grep -aq '%%EOF' "$scratch/copy.pdf" ||

@@ -7,6 +7,7 @@
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/BackgroundWork.h"
 #include "platform/ui/BackgroundWorkTesting.h"
+#include "platform/ui/CUiThreadStalls.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtBridge.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -279,6 +281,25 @@ QMessageBox* ShownCloseNotice()
     return nullptr;
 }
 
+// The longest the user interface thread may be kept from its event loop's wait during a print,
+// less its waits for a processor: the page's drawing and the window's repaints take a quiet machine
+// a few milliseconds here, and a busy one hardly more; a second's freeze, of whatever kind, goes
+// over it at any load.
+constexpr std::int64_t kStallBoundMs = 500;
+
+// Dispatches, waiting in the event loop between events, until the condition holds or the hang's
+// deadline has passed; whether it holds. The condition is looked at every 10 ms, and after each
+// event; a wait that dispatches without waiting would be a stall itself.
+bool WaitInTheLoopUntil(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(kHangDeadline);
+    QTimer look;
+    look.start(10);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return condition();
+}
+
 // A frame with a recording pane in it, shown; the frame goes with the object if still there.
 struct CFrameWithPane {
     CFrameWithPane()
@@ -535,7 +556,9 @@ TEST_F(PanePrintJobTest, TheWindowGoesOnDispatchingWhileThePageIsMadeAndWhileItI
     // Each step that the print moves off the user interface thread is held: the white page's making
     // at a gate the test opens, the writing by a pipe whose reader reads nothing until told. While
     // it is held the window must go on dispatching; the white page or the writing made on that
-    // thread, or that thread waiting for the held step, holds the window until the deadline.
+    // thread, or that thread waiting for the held step, holds the window until the deadline. And
+    // nothing may keep that thread from its event loop for long meanwhile, be it work, a sleep, a
+    // read or a lock: its longest stall, less its waits for a processor, stays within the bound.
     struct Step {
         const char* name;
         bool bWriting;
@@ -553,26 +576,33 @@ TEST_F(PanePrintJobTest, TheWindowGoesOnDispatchingWhileThePageIsMadeAndWhileItI
         const QString path = dir.filePath(QString::fromUtf8(step.name) + ".pdf");
         std::optional<CPipeReader> reader;
         CGate gate;
+        CUiThreadStalls stalls;
+        ASSERT_TRUE(stalls.IsMeasuring());
         if (step.bWriting) {
             reader.emplace(path, true);
             ASSERT_TRUE(reader->ok);
+            stalls.Restart();
             PrintToPipe(*window.pPane, path, *reader);
             // Held once the pipe fills: the page is larger than the pipe.
-            ASSERT_TRUE(DispatchUntil([&] { return reader->Filling() || reader->TimedOut(); }));
+            ASSERT_TRUE(WaitInTheLoopUntil([&] { return reader->Filling() || reader->TimedOut(); }));
             seen.Begin(look, [&] { reader->Read(); });
-            ASSERT_TRUE(DispatchUntil([&] { return reader->Done(); }));
+            ASSERT_TRUE(WaitInTheLoopUntil([&] { return reader->Done(); }));
         } else {
             SetPanePrintPageStartHook([&] {
                 seen.Begin(look, [&] { gate.Open(); });
                 gate.Wait();
             });
             Answer(IDOK, path, DMORIENT_PORTRAIT);
+            stalls.Restart();
             RunPanePrintJob(*window.pPane, DMORIENT_PORTRAIT);
             SetPanePrintPageStartHook({});
         }
         const bool bHung = step.bWriting ? reader->TimedOut() : gate.TimedOut();
         EXPECT_FALSE(bHung) << "the window stopped dispatching while " << step.name << " was held";
-        ASSERT_TRUE(DispatchUntil([&] { return seen.bTimer && !AfxBackgroundWorkRunning(); }));
+        ASSERT_TRUE(WaitInTheLoopUntil([&] { return seen.bTimer && !AfxBackgroundWorkRunning(); }));
+        EXPECT_LT(stalls.LongestUs() / 1000, kStallBoundMs)
+            << "the user interface thread was kept from its event loop that long during the print"
+            << (stalls.SubtractsProcessorWait() ? "" : " (its waits for a processor included)");
         EXPECT_TRUE(seen.bPosted);
         EXPECT_EQ(bInputHeldOff, step.bInputHeldOff);
         EXPECT_EQ(window.pPane->calls, (std::vector<std::string>{"begin", "print", "end"}));
