@@ -28,8 +28,10 @@ if ! uid=$(id -u -- "$user" 2>/dev/null) || ! gid=$(id -g -- "$user" 2>/dev/null
   fi
   exit 2
 fi
+# $caps: capabilities the user keeps (none unless set).
 as_user() {
-  setpriv --reuid="$uid" --regid="$gid" --clear-groups --inh-caps=-all \
+  # shellcheck disable=SC2086
+  setpriv --reuid="$uid" --regid="$gid" --clear-groups --inh-caps=-all${caps:+,$caps} ${caps:+--ambient-caps=$caps} \
     env -u XDG_RUNTIME_DIR HOME="$home" TMPDIR="$home" "$@"
 }
 home=/
@@ -144,4 +146,10 @@ if [ -n "$pattern" ]; then
     "${denied[*]:+(${denied[*]}) }or that are not there in the pass: $pattern"
   exclude=(-E "$pattern")
 fi
-as_user ctest "${exclude[@]}" "$@"
+# The tests keep the right to raise a process's priority where root has it: the print's end-to-end
+# test gives its X server precedence over the machine's other work, so that the server's own wait
+# for a processor does not pass for the program's stall. Nothing the tests check of files or
+# users depends on it.
+caps=""
+if setpriv --inh-caps=+sys_nice --ambient-caps=+sys_nice true 2>/dev/null; then caps=+sys_nice; fi
+caps=$caps as_user ctest "${exclude[@]}" "$@"

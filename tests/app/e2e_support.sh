@@ -51,10 +51,10 @@ settings="$scratch/config/KovraPlanetarium.ini"
 usage_record() { grep '^Data=' "$settings" 2>/dev/null; }
 
 # Xvfb picks a free display and writes its number; $xvfb_screen sets its screen (default
-# 1280x1024x24), $xvfb_options adds options, $xvfb_nice a niceness (a negative one takes root; for
-# others it stays at theirs). -noreset: an X server resets when its last client leaves (the program
-# run before, a window search), and a program that connects during the reset is turned away and
-# ends with "no usable display".
+# 1280x1024x24), $xvfb_options adds options, $xvfb_nice a niceness (a negative one takes the right
+# to raise a priority; without it the server stays at the caller's). -noreset: an X server resets
+# when its last client leaves (the program run before, a window search), and a program that
+# connects during the reset is turned away and ends with "no usable display".
 start_xvfb() {
   # The number a server started before wrote must not pass for this one's, which its own start
   # (another process) may not have emptied yet.

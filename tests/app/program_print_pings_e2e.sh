@@ -24,7 +24,7 @@ require_tools Xvfb xdotool python3
 stall_bound_ms=500
 log_stalls
 # The thread's waits for the X server's answers count as stalls, and on a busy machine the server
-# itself waits long for a processor, which the program cannot help: run as root, the server is
+# itself waits long for a processor, which the program cannot help: where it may, the server is
 # given a higher priority than the machine's other work, so that what is measured is the program's.
 xvfb_nice=-10
 for ratio in 1 2; do
