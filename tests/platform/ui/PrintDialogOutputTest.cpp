@@ -851,6 +851,6 @@ TEST(PrintDialogOutputTest, TheNamesCompleterListsAFolderWithoutReadingItsFiles)
         touched = watch.Touched();
     }
     EXPECT_TRUE(bListed) << "the completer did not list the folder";
-    EXPECT_FALSE(stalled.bOpened) << "a file whose opening waits was opened on the user interface thread";
+    EXPECT_FALSE(stalled.bOpened) << "a file whose opening waits was opened";
     EXPECT_EQ(touched, "") << "the completer opened these";
 }
