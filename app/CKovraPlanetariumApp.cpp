@@ -13,6 +13,7 @@
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ToolkitTranslations.h"
 #include "platform/ui/WorkerWait.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
@@ -42,6 +43,8 @@ BOOL CKovraPlanetariumApp::InitInstance()
     const WORD wLang = static_cast<WORD>(GetProfileInt("Config", "Language", 0) & 0xFFFF);
     // The language file lives in the program's data folder, not the working directory.
     InitLocalization(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", wLang, 0, 0);
+    // The toolkit's own dialogs (printing) speak the same language.
+    AfxLoadToolkitTranslations(LaGetCurrentLangTag());
     // A settings file that could not be read is left alone for the whole run: the user learns why.
     if (const CString strWhy = AfxGetProfileStore().GetReadError(); !strWhy.IsEmpty()) {
         CString strText;
@@ -90,6 +93,8 @@ void CKovraPlanetariumApp::OnSettingsNotSaved(BOOL bAtExit)
 void CKovraPlanetariumApp::OnLanguage(UINT nID)
 {
     LaOnLangSelCmdRange(nID - ID_LANGUAGE_FIRST);
+    // The program's texts asked for from now on are in the new language: so are the toolkit's.
+    AfxLoadToolkitTranslations(LaGetCurrentLangTag());
     WriteProfileInt("Config", "Language", LaGetCurrentLang());
     CString strText;
     strText.Format("%s", static_cast<LPCTSTR>(

@@ -7,8 +7,9 @@ packages=(
   # build; pkg-config: Qt's CMake package looks up xkbcommon through it
   build-essential cmake ccache pkg-config python3
   qt6-base-dev libgl-dev libx11-dev libasound2-dev libmpg123-dev qtkeychain-qt6-dev
-  # the program: the decoder library it loads by name, the secret store's back end, fonts
-  libmpg123-0 libsecret-1-0 fonts-wine fonts-liberation2
+  # the program: the decoder library it loads by name, the secret store's back end, fonts; the
+  # toolkit's own translations (its print dialog in the program's language)
+  libmpg123-0 libsecret-1-0 fonts-wine fonts-liberation2 qt6-translations-l10n
   # data generators (the music file, the time-zone table)
   lame tzdata
   # tests and benchmarks; the keychain test runs a private D-Bus session and keyring; the

@@ -69,6 +69,12 @@ BOOL PrinterOutputKeepsPart(HDC hDC);
 /// ERROR_CANCELLED for a document stopped by CancelDC without one, 0 while nothing failed. May be
 /// asked from any thread; 0 for a context that is no printer's.
 DWORD PrinterOutputError(HDC hDC);
+/// Binds a printer context's PDF file to what the print dialog looked at, before StartDoc: the
+/// file at the output's name, of the given device and inode, emptied only once opened and known
+/// to be that file; or, with bNew, a new file lpszNew (a link's last target, else the name itself)
+/// made only where none stands yet, in the folder of the given device and inode. A name that has
+/// come to lead elsewhere since (a link put in the file's place) fails StartDoc, writing nothing.
+BOOL SetPrintOutputCheck(HDC hDC, BOOL bNew, LPCSTR lpszNew, ULONGLONG device, ULONGLONG inode);
 COLORREF SetBkColor(HDC hDC, COLORREF crColor);
 COLORREF SetTextColor(HDC hDC, COLORREF crColor);
 int SetBkMode(HDC hDC, int nMode);

@@ -133,11 +133,54 @@ bool IsNamedPipe(const std::string& name)
     return ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
+bool SameFile(const struct stat& st, const KpPrintJob::OutputCheck& check)
+{
+    return static_cast<std::uint64_t>(st.st_dev) == check.device &&
+           static_cast<std::uint64_t>(st.st_ino) == check.inode;
+}
+
+// Opens the output for writing, without waiting; with a check, only as the print dialog saw it (a
+// new file where none stands, in that very folder; else that very file, emptied once known), else
+// with the flags given. -1 with errno set when it cannot be had.
+int OpenOutputFile(const KpPrintJob& job, int uncheckedFlags)
+{
+    constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NONBLOCK;
+    const KpPrintJob::OutputCheck& check = job.outputCheck;
+    if (!check.set)
+        return ::open(job.outputFile.c_str(), kFlags | uncheckedFlags, 0666);
+    struct stat st {};
+    if (check.isNew) {
+        const std::size_t slash = check.newName.rfind('/');
+        const std::string folder = slash == 0 ? std::string("/") : check.newName.substr(0, slash);
+        const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0)
+            return -1;
+        int fd = -1;
+        if (slash != std::string::npos && ::fstat(folderFd, &st) == 0 && SameFile(st, check))
+            fd = ::openat(folderFd, check.newName.c_str() + slash + 1, kFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        else
+            errno = ESTALE;
+        const int error = errno;
+        ::close(folderFd);
+        errno = error;
+        return fd;
+    }
+    const int fd = ::open(job.outputFile.c_str(), kFlags);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !SameFile(st, check) || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        errno = ESTALE;
+        return -1;
+    }
+    return fd;
+}
+
 // Opens the PDF file without waiting; a named pipe that has no reader yet is opened later, by the
 // writing (OpenWhenRead).
 bool OpenOutput(KpPrintJob& job)
 {
-    const int fd = ::open(job.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = OpenOutputFile(job, O_CREAT | O_TRUNC);
     if (fd < 0) {
         job.openLater = errno == ENXIO && IsNamedPipe(job.outputFile);
         return job.openLater;
@@ -153,7 +196,7 @@ int OpenWhenRead(KpPrintJob& job)
 {
     constexpr int kReaderPollMs = 50;
     while (!job.cancel.cancelled) {
-        const int fd = ::open(job.outputFile.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        const int fd = OpenOutputFile(job, 0);
         if (fd >= 0 || errno != ENXIO || !IsNamedPipe(job.outputFile))
             return fd;
         job.cancel.Wait(-1, 0, kReaderPollMs);
@@ -627,6 +670,15 @@ DWORD PrinterOutputError(HDC hDC)
         if (cause.nErrno == nErrno)
             return cause.dwError;
     return ERROR_WRITE_FAULT;
+}
+
+BOOL SetPrintOutputCheck(HDC hDC, BOOL bNew, LPCSTR lpszNew, ULONGLONG device, ULONGLONG inode)
+{
+    KpPrintJob* job = Job(hDC);
+    if (!job || !job->toPdf || job->docStarted)
+        return FALSE;
+    job->outputCheck = {true, bNew != FALSE, bNew && lpszNew ? lpszNew : "", device, inode};
+    return TRUE;
 }
 
 BOOL CancelDC(HDC hDC)

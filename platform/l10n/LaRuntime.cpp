@@ -141,6 +141,14 @@ WORD LaGetCurrentLang()
     return languages[static_cast<std::size_t>(rt.current)].m_wLangId;
 }
 
+CString LaGetCurrentLangTag()
+{
+    Runtime& rt = TheRuntime();
+    std::lock_guard lock(rt.mutex);
+    const auto& languages = rt.file.Languages();
+    return languages.empty() ? CString() : CString(languages[static_cast<std::size_t>(rt.current)].m_strTag);
+}
+
 void LaOnLangSelCmdRange(UINT nIndex)
 {
     Runtime& rt = TheRuntime();

@@ -42,5 +42,7 @@ WORD LaGetLang(int nIndex);
 CString LaGetLangName(int nIndex, int nReserved = 0);
 /// The current language's id; without a list, the id given to LaInit, or English when that was 0.
 WORD LaGetCurrentLang();
+/// The current language's tag in the language file ("de"); empty without a list.
+CString LaGetCurrentLangTag();
 /// Makes the language at a list position current; positions outside the list change nothing.
 void LaOnLangSelCmdRange(UINT nIndex);

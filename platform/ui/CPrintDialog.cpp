@@ -1,13 +1,18 @@
 #include "platform/ui/CPrintDialog.h"
 
 #include "platform/gdi/GdiApi.h"
+#include "platform/l10n/LaRuntime.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/impl/UiGlobals.h"
 
+#include <QAbstractFileIconProvider>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -15,11 +20,9 @@
 #include <QPrinterInfo>
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <pwd.h>
 
 namespace {
 
@@ -27,62 +30,100 @@ namespace {
 // 1,200 dpi would make a page image of over half a gigabyte for no visible gain.
 constexpr short kFileDpi = 600;
 
-// What the dialog makes of an output's name, by looking at it only: nothing is opened, made or
-// removed on the user interface thread.
-enum class OutputVerdict {
-    Write,       // a new file (a dangling link's target too), a named pipe, a device, a socket
-    Replace,     // a regular file, directly or through a link: asked first
-    Folder,      // refused
-    NotWritable, // refused: a read-only file, a folder that takes no new file, a loop of links
+// Every cause of a refusal names the path it is about (%1).
+struct CauseText {
+    OutputCause cause;
+    const char* pszText;
+};
+constexpr CauseText kCauseTexts[] = {
+    {OutputCause::Folder, "%1 is a folder."},
+    {OutputCause::TrailingSlash, "%1 ends with a slash, so it names a folder, not a file."},
+    {OutputCause::Disk, "%1 is a disk. Printing to it would destroy everything on it."},
+    {OutputCause::MissingFolder, "The folder %1 does not exist."},
+    {OutputCause::NotAFolder, "%1 is a file, not a folder."},
+    {OutputCause::FolderNotSearchable, "You may not open the folder %1."},
+    {OutputCause::FolderNotWritable, "You may not add files to the folder %1."},
+    {OutputCause::ReadOnlyDisk, "%1 is on a disk that can only be read."},
+    {OutputCause::ReadOnlyFile, "%1 is read-only."},
+    {OutputCause::OtherUsersFile, "%1 belongs to another user, and you may not change it."},
+    {OutputCause::LinkLoop, "The links at %1 go round in a circle."},
+    {OutputCause::NameTooLong, "The name %1 is too long."},
+    {OutputCause::Unwritable, "%1 cannot be written."},
 };
 
-// The name a write would create: a dangling link's last target (relative targets count from the
-// link's folder); empty for a loop of links.
-std::filesystem::path CreatedName(std::filesystem::path name)
+QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
+
+// A path as shown in a box: a zero-width space after each "/" and within long parts lets the box
+// wrap it anywhere, so that all of it is seen.
+QString Shown(const std::string& strPath)
 {
-    constexpr int kMaxLinks = 40; // the system's own limit
-    std::error_code error;
-    for (int i = 0; i < kMaxLinks; ++i) {
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(name, error)))
+    constexpr int kLongestUnbroken = 30;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(strPath));
+    QString shown;
+    int unbroken = 0;
+    for (const QChar c : path) {
+        shown += c;
+        if (c == '/' || ++unbroken == kLongestUnbroken) {
+            shown += QChar(0x200B);
+            unbroken = 0;
+        }
+    }
+    return shown;
+}
+
+// The warning for a refused name: where a link leads, the cause, and what to do.
+QString RefusalText(const QString& typed, const QString& name, const COutputCheck& check)
+{
+    QString text;
+    if (!check.m_strLinkTarget.empty())
+        text += Tr("%1 is a link to %2.").arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget)) + "\n";
+    for (const CauseText& cause : kCauseTexts)
+        if (cause.cause == check.m_cause)
+            text += Tr(cause.pszText).arg(Shown(check.m_strConcerned)) + "\n";
+    // A "$HOME" typed is not the home folder, here as in the toolkit's file dialog.
+    if (check.m_cause == OutputCause::MissingFolder && typed.contains('$'))
+        text += Tr("A name is taken as it is typed: only a leading ~/ stands for your home folder, and $ is a "
+                   "letter like any other.") +
+                "\n";
+    return text + Tr("Please choose another name for the file.");
+}
+
+// A typed name that begins with "~" is in a home folder, as in the toolkit's file dialog: "~/x" in
+// the user's, "~name/x" in that user's; the printer has it as a name in the home folder.
+QString TildeExpanded(const QString& typed, const QString& name)
+{
+    if (!typed.startsWith('~'))
+        return name;
+    const qsizetype slash = typed.indexOf('/');
+    const QString user = typed.mid(1, slash < 0 ? -1 : slash - 1);
+    QString home = QDir::homePath();
+    if (!user.isEmpty()) {
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* pFound = nullptr;
+        if (::getpwnam_r(QFile::encodeName(user).constData(), &entry, buffer.data(), buffer.size(), &pFound) != 0 ||
+            pFound == nullptr)
             return name;
-        const std::filesystem::path target = std::filesystem::read_symlink(name, error);
-        if (error)
-            return {};
-        name = target.is_absolute() ? target : name.parent_path() / target;
+        home = QFile::decodeName(pFound->pw_dir);
     }
-    return {};
+    return slash < 0 ? home : home + typed.mid(slash);
 }
 
-bool MayWrite(const std::filesystem::path& name, int mode)
-{
-    return ::faccessat(AT_FDCWD, name.c_str(), mode, AT_EACCESS) == 0;
-}
-
-OutputVerdict CheckOutput(const char* pszPath)
-{
-    const std::filesystem::path name(pszPath);
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(name, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        // A new file, or a dangling link's target: made in a folder that must let us add it.
-        const std::filesystem::path created = CreatedName(name);
-        if (created.empty())
-            return OutputVerdict::NotWritable;
-        const std::filesystem::path folder = created.parent_path().empty() ? "." : created.parent_path();
-        return std::filesystem::is_directory(folder, error) && MayWrite(folder, W_OK | X_OK)
-                   ? OutputVerdict::Write
-                   : OutputVerdict::NotWritable;
+// Names the completer's folder entries by kind only. The toolkit's own provider reads the start of
+// each listed file on the user interface thread to choose its icon and type: a file whose read
+// never ends (/proc/kmsg, a mount that stopped answering) would hold the program for good.
+class CKindOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QAbstractFileIconProvider::icon(info.isDir() ? QAbstractFileIconProvider::Folder
+                                                            : QAbstractFileIconProvider::File);
     }
-    if (error) // a loop of links, a folder we may not search, a name too long
-        return OutputVerdict::NotWritable;
-    if (std::filesystem::is_directory(status))
-        return OutputVerdict::Folder;
-    if (!MayWrite(name, W_OK))
-        return OutputVerdict::NotWritable;
-    // A pipe, a device or a socket is not replaced by a print, so nothing is asked; a socket's
-    // refusal comes from the print itself.
-    return std::filesystem::is_regular_file(status) ? OutputVerdict::Replace : OutputVerdict::Write;
-}
+    QString type(const QFileInfo& info) const override
+    {
+        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+    }
+};
 
 // The toolkit's dialog checks the file to print to with a check of its own, wired to its Print
 // button: it looks at the typed name in the working folder while the print writes to the home
@@ -96,6 +137,10 @@ public:
         auto* pButtons = findChild<QDialogButtonBox*>();
         if (pButtons != nullptr && QObject::disconnect(pButtons, SIGNAL(accepted()), this, nullptr))
             QObject::connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        m_pName = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (m_pName != nullptr && m_pName->completer() != nullptr)
+            if (auto* pModel = qobject_cast<QFileSystemModel*>(m_pName->completer()->model()))
+                pModel->setIconProvider(&m_iconProvider);
     }
 
     void done(int result) override
@@ -105,36 +150,44 @@ public:
         QPrintDialog::done(result);
     }
 
+    /// What was looked at for the output the dialog accepted; m_strChecked is empty when it
+    /// accepted no file.
+    COutputCheck checked;
+
 private:
     // accept() has put the output's name on the printer; a relative one is made whole here, once,
     // so that the check, its question and the print concern the same file.
     bool OutputAccepted()
     {
+        checked = COutputCheck{};
         QString name = printer()->outputFileName();
         if (name.isEmpty())
             return true;
-        name = QFileInfo(name).absoluteFilePath();
+        const QString typed = m_pName != nullptr ? m_pName->text() : QString();
+        name = TildeExpanded(typed, name);
+        if (QDir::isRelativePath(name))
+            name = QFileInfo(name).absoluteFilePath();
         printer()->setOutputFileName(name);
-        const QString shown = QDir::toNativeSeparators(name);
-        switch (CheckOutput(QFile::encodeName(name).constData())) {
-        case OutputVerdict::Write: return true;
-        case OutputVerdict::Replace:
-            return QMessageBox::question(this, windowTitle(),
-                                         QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(shown),
-                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-        case OutputVerdict::Folder:
-            QMessageBox::warning(
-                this, windowTitle(),
-                QStringLiteral("%1 is a folder.\nPlease choose another name for the file.").arg(shown));
-            return false;
-        case OutputVerdict::NotWritable:
-            QMessageBox::warning(
-                this, windowTitle(),
-                QStringLiteral("%1 cannot be written.\nPlease choose another name for the file.").arg(shown));
-            return false;
+        const COutputCheck check = CheckPrintOutput(QFile::encodeName(name).toStdString());
+        bool bAccepted = check.m_verdict == OutputVerdict::Write;
+        if (check.m_verdict == OutputVerdict::Replace) {
+            const QString question =
+                check.m_strLinkTarget.empty()
+                    ? Tr("%1 already exists.\nDo you want to replace it?").arg(Shown(name.toStdString()))
+                    : Tr("%1 is a link to %2, which already exists.\nDo you want to replace %2?")
+                          .arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget));
+            bAccepted = QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                              QMessageBox::No) == QMessageBox::Yes;
+        } else if (check.m_verdict == OutputVerdict::Refused) {
+            QMessageBox::warning(this, windowTitle(), RefusalText(typed, name, check));
         }
-        return false;
+        if (bAccepted)
+            checked = check;
+        return bAccepted;
     }
+
+    QLineEdit* m_pName = nullptr;
+    CKindOnlyIconProvider m_iconProvider;
 };
 
 AfxPrintDialogHook& Hook()
@@ -201,6 +254,7 @@ INT_PTR CPrintDialog::DoModal()
     if (m_pd.Flags & PD_RETURNDEFAULT)
         return GetDefaults() ? IDOK : IDCANCEL;
     INT_PTR result = IDCANCEL;
+    m_outputCheck = COutputCheck{};
     if (Hook()) {
         result = Hook()(*this);
     } else {
@@ -212,6 +266,7 @@ INT_PTR CPrintDialog::DoModal()
             QAbstractPrintDialog::PrintDialogOptions::fromInt(AfxPrintDialogOptions(m_pd.Flags, havePrinter)));
         if (dlg.exec() == QDialog::Accepted) {
             result = IDOK;
+            m_outputCheck = dlg.checked;
             m_strDevice = printer.printerName().toUtf8().constData();
             m_strOutput = printer.outputFileName().toUtf8().constData();
             FromPrinter(printer, m_devMode);
@@ -249,6 +304,11 @@ BOOL CPrintDialog::GetDefaults()
 
 HDC CPrintDialog::CreatePrinterDC() const
 {
-    return ::CreateDC(nullptr, m_strDevice, m_strOutput.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strOutput),
-                      &m_devMode);
+    HDC hDC = ::CreateDC(nullptr, m_strDevice, m_strOutput.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strOutput),
+                         &m_devMode);
+    // The print may open only what the dialog looked at and asked about.
+    if (hDC != nullptr && !m_outputCheck.m_strChecked.empty() && !m_strOutput.IsEmpty())
+        ::SetPrintOutputCheck(hDC, m_outputCheck.m_bNew, m_outputCheck.m_strChecked.c_str(), m_outputCheck.m_device,
+                              m_outputCheck.m_inode);
+    return hDC;
 }

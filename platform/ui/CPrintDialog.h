@@ -1,11 +1,14 @@
 #pragma once
 
 /// The print dialog over the toolkit's print dialog: on OK it holds the chosen printer (or PDF
-/// file) and its settings, and makes the printer context of platform/gdi. A test hook answers
-/// instead of showing anything and may choose a PDF file as the output.
+/// file) and its settings, and makes the printer context of platform/gdi. A file is checked by
+/// CheckPrintOutput before the dialog closes: asked about when it would replace a regular file,
+/// refused with its cause, and its context then opens only what was looked at. A test hook
+/// answers instead of showing anything and may choose a PDF file as the output (unchecked).
 
 #include "platform/core/CString.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/ui/CPrintDialogOutput.h"
 #include "platform/ui/WinUser.h"
 
 #include <functional>
@@ -80,6 +83,8 @@ public:
 
 private:
     CWnd* m_pParentWnd;
+    /// What the dialog looked at for the file it accepted: the print opens only that.
+    COutputCheck m_outputCheck;
     BOOL m_bPrintSetupOnly;
 };
 

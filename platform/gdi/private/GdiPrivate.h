@@ -209,6 +209,15 @@ struct KpPrintJob {
     // named pipe that had no reader yet (opened by the writing, which waits for one).
     int outputFd = -1;
     bool openLater = false;
+    // What the print dialog looked at (SetPrintOutputCheck): the file, or a new file's name and
+    // folder, that the output may be.
+    struct OutputCheck {
+        bool set = false;
+        bool isNew = false;
+        std::string newName;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+    } outputCheck;
     bool toPdf = false;
     int dpi = 300;
     bool docStarted = false;
