@@ -172,6 +172,11 @@ protected:
             m_app.m_pMainWnd = nullptr;
             pFrame->DestroyWindow();
         }
+        // A main window destroyed as such (by its close box, or at the loop's end) quits the
+        // application outside its loop, and that quit, left pending, would end every later event
+        // loop of the run at once: the application's own loop takes it here.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
 
     CTestApp m_app;
