@@ -11,6 +11,7 @@
 #include "platform/ui/QtBridge.h"
 #include "tests/common/PipeEnd.h"
 #include "views/printing/PanePrintJob.h"
+#include "views/printing/PanePrintJobTestSeam.h"
 
 #include <QApplication>
 #include <QCoreApplication>
