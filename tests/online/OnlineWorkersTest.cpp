@@ -29,21 +29,40 @@ DWORD WINAPI ExchangeWorker(LPVOID pParameter)
     return 0;
 }
 
-using OnlineWorkersTest = OnlineTestEnv;
+// Stalled exchanges that only a stop ends: each worker's server trickles its reply, and the exchange
+// deadline is a minute, so a worker that the stop missed holds its stop for that minute. A stop and
+// its join take a moment; the test's bound on them is only reached by such a worker.
+class OnlineWorkersTest : public OnlineTestEnv {
+protected:
+    static constexpr std::chrono::seconds kHangDeadline{20};
+
+    void SetUp() override
+    {
+        OnlineTestEnv::SetUp();
+        Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 60);
+    }
+
+    // Waits until the server has the worker's request: its exchange then waits for the reply.
+    static void WaitForRequest(const CTestHttpServer& server)
+    {
+        while (server.Requests().empty())
+            std::this_thread::sleep_for(10ms);
+    }
+};
 
 } // namespace
 
 TEST_F(OnlineWorkersTest, StopCancelsStalledExchangesAndJoinsEveryWorker)
 {
-    m_server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+    CTestHttpServer servers[2];
     Exchange exchanges[2];
-    for (Exchange& e : exchanges) {
-        e.nPort = m_server.Port();
-        ASSERT_TRUE(StartOnlineWorker(ExchangeWorker, &e));
+    for (int i = 0; i < 2; ++i) {
+        servers[i].Script(Trickling());
+        exchanges[i].nPort = servers[i].Port();
+        ASSERT_TRUE(StartOnlineWorker(ExchangeWorker, &exchanges[i]));
     }
-    // The server holds the first connection; the second waits in its queue for an answer.
-    while (m_server.Requests().empty())
-        std::this_thread::sleep_for(10ms);
+    for (const CTestHttpServer& server : servers)
+        WaitForRequest(server);
     EXPECT_FALSE(WaitForOnlineWorkers(300));
 
     const auto t0 = std::chrono::steady_clock::now();
@@ -51,7 +70,7 @@ TEST_F(OnlineWorkersTest, StopCancelsStalledExchangesAndJoinsEveryWorker)
     // Joined, not just counted: each worker's last step is done when the stop returns.
     for (const Exchange& e : exchanges)
         EXPECT_TRUE(e.bDone);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 3s);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, kHangDeadline);
     EXPECT_TRUE(WaitForOnlineWorkers(0));
 
     // Workers start and finish normally again after a stop.
@@ -60,7 +79,7 @@ TEST_F(OnlineWorkersTest, StopCancelsStalledExchangesAndJoinsEveryWorker)
     Exchange later;
     later.nPort = answering.Port();
     ASSERT_TRUE(StartOnlineWorker(ExchangeWorker, &later));
-    EXPECT_TRUE(WaitForOnlineWorkers(10000));
+    EXPECT_TRUE(WaitForOnlineWorkers(60000));
     StopOnlineWorkers();
     EXPECT_TRUE(later.bDone);
     EXPECT_EQ(answering.Requests().size(), 1u);
@@ -68,38 +87,38 @@ TEST_F(OnlineWorkersTest, StopCancelsStalledExchangesAndJoinsEveryWorker)
 
 TEST_F(OnlineWorkersTest, AWorkerWithAnIdIsStoppedAndJoinedAloneAndStillStoppedAtExit)
 {
-    m_server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+    m_server.Script(Trickling());
     CTestHttpServer other;
-    other.Script(ReplyScript{{}, 60000, true});
+    other.Script(Trickling());
     Exchange mine, others;
     mine.nPort = m_server.Port();
     others.nPort = other.Port();
     const OnlineWorkerId id = StartOnlineWorkerWithId([&mine] { ExchangeWorker(&mine); });
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(StartOnlineWorker(ExchangeWorker, &others));
-    while (m_server.Requests().empty() || other.Requests().empty())
-        std::this_thread::sleep_for(10ms);
+    WaitForRequest(m_server);
+    WaitForRequest(other);
 
-    const auto t0 = std::chrono::steady_clock::now();
+    auto t0 = std::chrono::steady_clock::now();
     StopOnlineWorker(id);
     JoinOnlineWorker(id);
     EXPECT_TRUE(mine.bDone);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 3s);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, kHangDeadline);
     EXPECT_FALSE(others.bDone) << "the other worker's exchange was stopped too";
     JoinOnlineWorker(id); // a worker that has ended: at once
 
     // The exit's stop reaches a worker with an id as it reaches every other.
     CTestHttpServer third; // each test server answers one connection at a time
-    third.Script(ReplyScript{{}, 60000, true});
+    third.Script(Trickling());
     Exchange later;
     later.nPort = third.Port();
     const OnlineWorkerId laterId = StartOnlineWorkerWithId([&later] { ExchangeWorker(&later); });
     ASSERT_NE(laterId, 0u);
     EXPECT_NE(laterId, id);
-    while (third.Requests().empty())
-        std::this_thread::sleep_for(10ms);
+    WaitForRequest(third);
+    t0 = std::chrono::steady_clock::now();
     StopOnlineWorkers();
     EXPECT_TRUE(later.bDone);
     EXPECT_TRUE(others.bDone);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, kHangDeadline);
 }
