@@ -5,6 +5,7 @@
 #include "platform/ui/CWinApp.h"
 #include "tests/common/SettingsLockHolder.h"
 #include "tests/common/SettingsReplacements.h"
+#include "tests/online/HeldResolver.h"
 #include "tests/online/TestHttpServer.h"
 
 #include <chrono>
@@ -256,33 +257,45 @@ TEST_F(StartupLoaderServerTest, AFirstStartWritesItsDefaultsTogetherAndNeverWait
         EXPECT_LE(replaced.Count(), 2);
         EXPECT_EQ(1, GetInt("Locations", "datasaved"));
     }
+    // A first start's settings: only the server's, with an exchange deadline of an hour. The update
+    // check's worker writes nothing before its exchange ends, and the exchange waits for its name
+    // look-up, which only that deadline bounds: with the look-ups held, the worker makes no try
+    // during the loader's run, however long that takes, so that every try then, on any thread, is
+    // the loader's own.
     std::filesystem::remove(strFile);
+    SetString("Setup", "ServerHost", "127.0.0.1");
+    SetInt("Setup", "ServerPort", m_server.Port());
+    SetInt("Setup", "ExchangeDeadline", 3600);
+    const auto fileText = [&strFile] {
+        std::ifstream in(strFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string strBefore = fileText();
     // Another program holds the settings file's lock through a whole first start: the loader
     // ends without waiting for it, and the places are this run's current ones.
     CSettingsLockHolder other(strFile);
     ASSERT_TRUE(other.IsHeld());
     testing::internal::CaptureStderr();
-    // The update check's worker and the dedications' write nothing before the server answers: held,
-    // they make no try during the loader's run, so that every try then, on any thread, is the
-    // loader's own.
-    m_server.HoldReplies(true);
     {
-        CSettingsLockTries tries;
-        m_loader.Run();
-        // The loader's writes are one batch: the store's one bounded try, which met the other
-        // program. Waiting any longer for it would be a longer or a second try.
-        EXPECT_EQ(tries.Made(), (std::vector<CSettingsLockTries::LockTry>{{CProfileStore::kLockWait, true}}));
-        EXPECT_LT(tries.Lasted(), kLockStepHangDeadline);
+        const CHeldResolver held;
+        {
+            CSettingsLockTries tries;
+            m_loader.Run();
+            // The loader's writes are one batch: the store's one bounded try, which met the other
+            // program. Waiting any longer for it would be a longer or a second try.
+            EXPECT_EQ(tries.Made(), (std::vector<CSettingsLockTries::LockTry>{{CProfileStore::kLockWait, true}}));
+            EXPECT_LT(tries.Lasted(), kLockStepHangDeadline);
+        }
+        EXPECT_FALSE(CHeldResolver::GaveUp());
     }
     EXPECT_TRUE(other.IsStillHeld());
-    m_server.HoldReplies(false);
     ASSERT_TRUE(WaitForOnlineWorkers(60000));
     testing::internal::GetCapturedStderr();
     const CString strFirst = g_SkyState.m_strLocName[0];
     EXPECT_FALSE(strFirst.IsEmpty());
     EXPECT_STREQ(strFirst, GetString("Locations", "location0"));
     EXPECT_STREQ(strFirst, g_SkyState.m_strLocationName);
-    EXPECT_FALSE(std::filesystem::exists(strFile));
+    EXPECT_EQ(fileText(), strBefore);
     // Once the other program lets go, all of it is written in one change.
     other.Release();
     CSettingsReplacements replaced(strFile);

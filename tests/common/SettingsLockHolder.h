@@ -1,8 +1,8 @@
 #pragma once
 
 // Another program holding the settings file's lock (flock on "<file>.lock"): a child process holds
-// it from construction until Release() or the end of the object, and gives up by itself after a
-// minute, so that a failed test never leaves it behind. The child only makes system calls, so it
+// it from construction until Release() or the end of the object, and gives up by itself after three
+// minutes, so that a failed test never leaves it behind. The child only makes system calls, so it
 // may be forked from a process that runs other threads. Beside it, the store's tries for that lock
 // during a step, on every thread, which tell a wait for the other program without a clock.
 
@@ -48,7 +48,7 @@ public:
             if (::write(ready[1], &c, 1) != 1)
                 ::_exit(1);
             pollfd p{m_release[0], POLLIN, 0};
-            ::poll(&p, 1, 60000);
+            ::poll(&p, 1, 180000);
             ::_exit(0);
         }
         ::close(ready[1]);
@@ -104,8 +104,8 @@ private:
 // How long a step may take while another program holds the settings file's lock before it counts
 // as hung: far beyond what a step that does not wait for that program takes on a loaded machine (the
 // store's quarter of a second and its own work), and well before the other program gives up by
-// itself (a minute), so that a step that waits for that program without end still ends.
-inline constexpr std::chrono::seconds kLockStepHangDeadline{30};
+// itself (three minutes), so that a step that waits for that program without end still ends.
+inline constexpr std::chrono::seconds kLockStepHangDeadline{60};
 
 // The tries for the settings file's lock that the store makes on any thread while this object
 // lives: the step's own, and those of a worker that it leaves the writing to and waits for. A step

@@ -2,7 +2,7 @@
 
 // A name service held at a gate, standing in for the system's while the object lives: each look-up
 // waits until the test opens the gate, then asks getaddrinfo. A look-up held past the gate's own
-// deadline (a minute: only a caller that waits for it without end is still there) goes on by
+// deadline (two minutes: only a caller that waits for it without end is still there) goes on by
 // itself, and GaveUp says so; a test's step that was meant to give its look-up up must have ended
 // while the gate was closed. WaitStarted and WaitFinished let a test see a look-up under way, and
 // make sure that every one, also one whose caller gave up, has ended before the test does.
@@ -15,7 +15,7 @@
 
 class CHeldResolver {
 public:
-    static constexpr std::chrono::seconds kHangDeadline{60};
+    static constexpr std::chrono::seconds kHangDeadline{120};
 
     CHeldResolver()
     {

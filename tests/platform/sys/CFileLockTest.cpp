@@ -67,7 +67,7 @@ TEST_F(CFileLockTest, AnotherProcessIsWaitedForAtMostTheGivenTime)
         EXPECT_FALSE(lock.IsLocked());
         EXPECT_TRUE(lock.TimedOut());
         EXPECT_GE(took, wait);
-        // Far above the given time: reached only by a wait for the other program (a minute).
+        // Far above the given time: reached only by a wait for the other program (minutes).
         EXPECT_LT(took, 10 * wait + 5s);
     }
     other.Release();

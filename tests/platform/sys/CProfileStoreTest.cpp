@@ -621,7 +621,7 @@ TEST_F(CProfileStoreTest, AProcessThatEndsWhileTheLockStaysHeldNamesWhatItLoses)
     EXPECT_EQ(writer.End(), 0);
     const auto took = Clock::now() - started;
     EXPECT_GE(took, CProfileStore::kEndWait);
-    EXPECT_LT(took, 10 * CProfileStore::kEndWait); // only a wait for the other program (a minute) reaches it
+    EXPECT_LT(took, 10 * CProfileStore::kEndWait); // only a wait for the other program (minutes) reaches it
     const std::string said = ReadFile(m_dir + "/writer.err");
     EXPECT_NE(said.find("changes of this run are lost: Locked/k0, Locked/k1, Locked/k2\n"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said; // the wait, then the loss

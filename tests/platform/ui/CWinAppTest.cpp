@@ -88,7 +88,7 @@ TEST_F(CWinAppTest, ExitWaitsABoundedTimeForTheLockAndTellsWhenTheSettingsAreLos
         const auto took = Clock::now() - started;
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_GE(took, std::chrono::milliseconds(CWinApp::kKeptSettingsExitWaitMs));
-        // Only a wait for the other program (a minute) reaches this.
+        // Only a wait for the other program (minutes) reaches this.
         EXPECT_LT(took, 10 * std::chrono::milliseconds(CWinApp::kKeptSettingsExitWaitMs));
         EXPECT_EQ(app.m_notices, std::vector<BOOL>{TRUE});
         EXPECT_NE(said.find("changes of this run are lost"), std::string::npos) << said;
