@@ -188,7 +188,7 @@ TEST_F(CPreferencesDlgTest, OkIsOneChangeOfTheFileAndNeverWaitsForAnotherProgram
         // All of OK, on any thread, is the store's one bounded try, which met the other program:
         // waiting any longer for it would be a longer or a second try.
         EXPECT_EQ(tries.Made(), (std::vector<CSettingsLockTries::LockTry>{{CProfileStore::kLockWait, true}}));
-        EXPECT_LT(tries.Lasted(), kLockStepHangDeadline);
+        EXPECT_LT(tries.Lasted(), kLockStepHangDeadline) << tries.Lasted().count() << " ms";
     }
     EXPECT_TRUE(other.IsStillHeld());
     EXPECT_EQ(0, whileHeld.Count());

@@ -284,7 +284,7 @@ TEST_F(StartupLoaderServerTest, AFirstStartWritesItsDefaultsTogetherAndNeverWait
             // The loader's writes are one batch: the store's one bounded try, which met the other
             // program. Waiting any longer for it would be a longer or a second try.
             EXPECT_EQ(tries.Made(), (std::vector<CSettingsLockTries::LockTry>{{CProfileStore::kLockWait, true}}));
-            EXPECT_LT(tries.Lasted(), kLockStepHangDeadline);
+            EXPECT_LT(tries.Lasted(), kLockStepHangDeadline) << tries.Lasted().count() << " ms";
         }
         EXPECT_FALSE(CHeldResolver::GaveUp());
     }

@@ -143,7 +143,10 @@ public:
         return m_pTold->tries;
     }
     // Since this object was made.
-    std::chrono::steady_clock::duration Lasted() const { return std::chrono::steady_clock::now() - m_started; }
+    std::chrono::milliseconds Lasted() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started);
+    }
 
 private:
     struct Told {

@@ -254,7 +254,7 @@ TEST_F(CLocationEditDlgTest, SaveAndExitIsOneChangeOfTheFileAndNeverWaitsForAnot
         // All of it, on any thread, is the store's one bounded try, which met the other program:
         // waiting any longer for it would be a longer or a second try.
         EXPECT_EQ(tries.Made(), (std::vector<CSettingsLockTries::LockTry>{{CProfileStore::kLockWait, true}}));
-        EXPECT_LT(tries.Lasted(), kLockStepHangDeadline);
+        EXPECT_LT(tries.Lasted(), kLockStepHangDeadline) << tries.Lasted().count() << " ms";
     }
     EXPECT_TRUE(other.IsStillHeld());
     testing::internal::GetCapturedStderr();

@@ -81,7 +81,7 @@ TEST_F(CProfileBatchTest, WithTheLockHeldABatchWaitsOnceAndIsWrittenWholeOnceFre
             WriteLocations(store, "Place ");
         }
         EXPECT_EQ(tries.Made(), (std::vector<CSettingsLockTries::LockTry>{{CProfileStore::kLockWait, true}}));
-        EXPECT_LT(tries.Lasted(), kLockStepHangDeadline);
+        EXPECT_LT(tries.Lasted(), kLockStepHangDeadline) << tries.Lasted().count() << " ms";
     }
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(store.HasPendingWrites());
