@@ -1,7 +1,13 @@
 #include "OnlineTestEnv.h"
+#include "StopWhileWaiting.h"
 
 #include "online/CWebRequest.h"
 #include "online/OnlineWorkers.h"
+#include "platform/sys/WinSock.h"
+
+#include <arpa/inet.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,15 +18,15 @@ using namespace std::chrono_literals;
 
 struct Exchange {
     unsigned short nPort = 0;
-    std::atomic<bool> bStarted{false};
+    std::atomic<pid_t> tid{0};
     std::atomic<bool> bDone{false};
 };
 
-// A worker that runs one exchange against the test server, then marks that it has ended.
+// A worker that runs one exchange against the given port, then marks that it has ended.
 DWORD WINAPI ExchangeWorker(LPVOID pParameter)
 {
     auto* pExchange = static_cast<Exchange*>(pParameter);
-    pExchange->bStarted = true;
+    pExchange->tid = static_cast<pid_t>(::syscall(SYS_gettid));
     CWebRequest request;
     request.SetRequest("GET /x HTTP/1.1\r\nHost: h\r\n\r\n");
     request.Execute("127.0.0.1", pExchange->nPort);
@@ -29,9 +35,10 @@ DWORD WINAPI ExchangeWorker(LPVOID pParameter)
     return 0;
 }
 
-// Stalled exchanges that only a stop ends: each worker's server trickles its reply, and the exchange
-// deadline is a minute, so a worker that the stop missed holds its stop for that minute. A stop and
-// its join take a moment; the test's bound on them is only reached by such a worker.
+// Stalled exchanges that only a stop ends: each worker's connect waits for a listener whose backlog
+// is full, and both the connect's time-out and the exchange's deadline are a minute, so a worker
+// that the stop missed holds its stop for that minute. A stop and its join take a moment; the
+// test's bound on them is only reached by such a worker.
 class OnlineWorkersTest : public OnlineTestEnv {
 protected:
     static constexpr std::chrono::seconds kHangDeadline{20};
@@ -40,29 +47,35 @@ protected:
     {
         OnlineTestEnv::SetUp();
         Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 60);
+        m_dwConnectTimeout = GetConnectTimeout();
+        SetConnectTimeout(60000);
+    }
+    void TearDown() override
+    {
+        OnlineTestEnv::TearDown();
+        SetConnectTimeout(m_dwConnectTimeout);
     }
 
-    // Waits until the server has the worker's request: its exchange then waits for the reply.
-    static void WaitForRequest(const CTestHttpServer& server)
-    {
-        while (server.Requests().empty())
-            std::this_thread::sleep_for(10ms);
-    }
+    unsigned short FullPort() const { return ntohs(m_full.Address().sin_port); }
+
+    // Waits until the worker's connect waits.
+    static void WaitForConnect(const Exchange& e) { ASSERT_TRUE(WaitUntilPolling(e.tid)) << "the worker never waited"; }
+
+    CFullListener m_full;
+    DWORD m_dwConnectTimeout = 0;
 };
 
 } // namespace
 
 TEST_F(OnlineWorkersTest, StopCancelsStalledExchangesAndJoinsEveryWorker)
 {
-    CTestHttpServer servers[2];
     Exchange exchanges[2];
-    for (int i = 0; i < 2; ++i) {
-        servers[i].Script(Trickling());
-        exchanges[i].nPort = servers[i].Port();
-        ASSERT_TRUE(StartOnlineWorker(ExchangeWorker, &exchanges[i]));
+    for (Exchange& e : exchanges) {
+        e.nPort = FullPort();
+        ASSERT_TRUE(StartOnlineWorker(ExchangeWorker, &e));
     }
-    for (const CTestHttpServer& server : servers)
-        WaitForRequest(server);
+    for (const Exchange& e : exchanges)
+        WaitForConnect(e);
     EXPECT_FALSE(WaitForOnlineWorkers(300));
 
     const auto t0 = std::chrono::steady_clock::now();
@@ -87,17 +100,14 @@ TEST_F(OnlineWorkersTest, StopCancelsStalledExchangesAndJoinsEveryWorker)
 
 TEST_F(OnlineWorkersTest, AWorkerWithAnIdIsStoppedAndJoinedAloneAndStillStoppedAtExit)
 {
-    m_server.Script(Trickling());
-    CTestHttpServer other;
-    other.Script(Trickling());
     Exchange mine, others;
-    mine.nPort = m_server.Port();
-    others.nPort = other.Port();
+    mine.nPort = FullPort();
+    others.nPort = FullPort();
     const OnlineWorkerId id = StartOnlineWorkerWithId([&mine] { ExchangeWorker(&mine); });
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(StartOnlineWorker(ExchangeWorker, &others));
-    WaitForRequest(m_server);
-    WaitForRequest(other);
+    WaitForConnect(mine);
+    WaitForConnect(others);
 
     auto t0 = std::chrono::steady_clock::now();
     StopOnlineWorker(id);
@@ -108,14 +118,12 @@ TEST_F(OnlineWorkersTest, AWorkerWithAnIdIsStoppedAndJoinedAloneAndStillStoppedA
     JoinOnlineWorker(id); // a worker that has ended: at once
 
     // The exit's stop reaches a worker with an id as it reaches every other.
-    CTestHttpServer third; // each test server answers one connection at a time
-    third.Script(Trickling());
     Exchange later;
-    later.nPort = third.Port();
+    later.nPort = FullPort();
     const OnlineWorkerId laterId = StartOnlineWorkerWithId([&later] { ExchangeWorker(&later); });
     ASSERT_NE(laterId, 0u);
     EXPECT_NE(laterId, id);
-    WaitForRequest(third);
+    WaitForConnect(later);
     t0 = std::chrono::steady_clock::now();
     StopOnlineWorkers();
     EXPECT_TRUE(later.bDone);
