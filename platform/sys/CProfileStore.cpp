@@ -1,4 +1,5 @@
 #include "platform/sys/CProfileStore.h"
+#include "platform/sys/CProfileStoreTestSeam.h"
 
 #include "platform/sys/CFileLock.h"
 #include "platform/sys/DataPaths.h"
@@ -86,7 +87,7 @@ struct CProfileStore::Impl {
     bool lockBusy = false; // another process held the lock at the last try: do not wait again
     std::function<void(const std::string&)> lossNotice;
     std::string lossLine; // what lossNotice was last told
-    std::function<void(const CProfileStore::LockTry&)> lockTryNotice;
+    std::function<void(const CProfileStoreTestSeam::LockTry&)> lockTryNotice;
 
     std::string CurrentPath() const { return fixedPath.empty() ? CProfileStore::DefaultFilePath().Str() : fixedPath; }
 
@@ -210,7 +211,7 @@ struct CProfileStore::Impl {
     FlushResult Flush(std::chrono::milliseconds wait, bool bFollowBusy)
     {
         const std::string path = CurrentPath();
-        std::function<void(const CProfileStore::LockTry&)> notice;
+        std::function<void(const CProfileStoreTestSeam::LockTry&)> notice;
         {
             std::lock_guard guard(mutex);
             Refresh(path);
@@ -225,7 +226,7 @@ struct CProfileStore::Impl {
         }
         const CFileLock lock(path, wait);
         if (notice)
-            notice(CProfileStore::LockTry{wait, lock.TimedOut()});
+            notice(CProfileStoreTestSeam::LockTry{wait, lock.TimedOut()});
         std::lock_guard guard(mutex);
         flushing = false;
         if (lock.TimedOut()) {
@@ -522,10 +523,10 @@ void CProfileStore::SetLossNotice(std::function<void(const std::string& strLine)
     m_pImpl->NoteLoss();
 }
 
-void CProfileStore::SetLockTryNotice(std::function<void(const LockTry& lockTry)> fnNotice)
+void CProfileStoreTestSeam::SetLockTryNotice(CProfileStore& store, std::function<void(const LockTry& lockTry)> fnNotice)
 {
-    std::lock_guard lock(m_pImpl->mutex);
-    m_pImpl->lockTryNotice = std::move(fnNotice);
+    std::lock_guard lock(store.m_pImpl->mutex);
+    store.m_pImpl->lockTryNotice = std::move(fnNotice);
 }
 
 CString CProfileStore::GetFilePath() const

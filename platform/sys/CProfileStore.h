@@ -81,19 +81,6 @@ public:
     /// word that cannot make text itself, such as a signal handler's; it must not call the store.
     void SetLossNotice(std::function<void(const std::string& strLine)> fnNotice);
 
-    /// One try of a write for the file's lock: the longest it might wait for another process
-    /// (zero: one look), and whether another process still held the lock when it gave up.
-    struct LockTry {
-        std::chrono::milliseconds m_wait{0};
-        bool m_bHeldByAnother = false;
-        bool operator==(const LockTry&) const = default;
-    };
-    /// Called after each try for the file's lock, on the thread that made it, without the store's
-    /// own lock but with the file's when the try got it (it must not write to the store): which
-    /// caller could wait for another process, and how long at most, told without timing it. For
-    /// tests; empty to stop.
-    void SetLockTryNotice(std::function<void(const LockTry& lockTry)> fnNotice);
-
     /// The file in use now.
     CString GetFilePath() const;
     /// TRUE while the file on disk is damaged (read as empty and not yet replaced).
@@ -106,6 +93,8 @@ public:
 
 private:
     friend class CProfileBatch;
+    /// What tests alone use to look inside (CProfileStoreTestSeam.h).
+    friend struct CProfileStoreTestSeam;
     void BeginBatch();
     void EndBatch();
 

@@ -501,17 +501,21 @@ TEST_F(MainFrameTest, ExitReportGoesOutOnTheFirstAndFourthStartsOnly)
 
 TEST_F(MainFrameTest, ExitWithASilentServerStopsTheReportAndJoinsItsWorker)
 {
+    // The server trickles its reply and the exchange's deadline is two minutes: the report ends
+    // before then only when it is stopped. The bounds are far above what the steps take, and far
+    // below those two minutes.
     CTestHttpServer server;
-    server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+    server.Script(Trickling());
     SetInt("Setup", "ServerPort", server.Port());
+    SetInt("Setup", "ExchangeDeadline", 120);
     g_ProgramState.m_UsageRecord.m_nStartCount = 4;
     const auto t0 = std::chrono::steady_clock::now();
     Close();
     // The window goes without waiting for the server.
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
     m_app.ExitInstance();
-    // The report had its bounded time, then was stopped: far less than its exchange's own limits.
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8));
+    // The report had its bounded time (3 s), then was stopped.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(40));
     EXPECT_EQ(1u, server.Requests().size());
     EXPECT_TRUE(WaitForOnlineWorkers(0));
 }

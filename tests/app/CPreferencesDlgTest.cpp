@@ -178,14 +178,18 @@ TEST_F(CPreferencesDlgTest, OkIsOneChangeOfTheFileAndNeverWaitsForAnotherProgram
     ASSERT_TRUE(other.IsHeld());
     CSettingsReplacements whileHeld(strFile);
     testing::internal::CaptureStderr();
-    CSettingsLockTries tries;
-    const INT_PTR result = Run([](CDriven<CPreferencesDlg>& d) {
-        d.Click(IDC_PREF_NO_MUSIC);
-        d.Click(IDC_PREF_SAVE);
-    });
-    // All of OK is the store's one bounded try, which met the other program: waiting any longer
-    // for it would be a longer or a second try.
-    EXPECT_EQ(tries.Made(), (std::vector<CProfileStore::LockTry>{{CProfileStore::kLockWait, true}}));
+    INT_PTR result = 0;
+    {
+        CSettingsLockTries tries;
+        result = Run([](CDriven<CPreferencesDlg>& d) {
+            d.Click(IDC_PREF_NO_MUSIC);
+            d.Click(IDC_PREF_SAVE);
+        });
+        // All of OK, on any thread, is the store's one bounded try, which met the other program:
+        // waiting any longer for it would be a longer or a second try.
+        EXPECT_EQ(tries.Made(), (std::vector<CSettingsLockTries::LockTry>{{CProfileStore::kLockWait, true}}));
+        EXPECT_LT(tries.Lasted(), kLockStepHangDeadline) << tries.Lasted().count() << " ms";
+    }
     EXPECT_TRUE(other.IsStillHeld());
     EXPECT_EQ(0, whileHeld.Count());
     testing::internal::GetCapturedStderr();

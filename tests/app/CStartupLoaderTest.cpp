@@ -5,6 +5,7 @@
 #include "platform/ui/CWinApp.h"
 #include "tests/common/SettingsLockHolder.h"
 #include "tests/common/SettingsReplacements.h"
+#include "tests/online/HeldResolver.h"
 #include "tests/online/TestHttpServer.h"
 
 #include <chrono>
@@ -208,57 +209,6 @@ TEST_F(StartupLoaderTest, ReminderSchedule)
     }
 }
 
-TEST_F(StartupLoaderTest, AFirstStartWritesItsDefaultsTogetherAndNeverWaitsForAnotherProgramsLock)
-{
-    const std::string strFile = m_strFolder + "/KovraPlanetarium.ini";
-    {
-        // The update check's results are a change of their own.
-        CSettingsReplacements replaced(strFile);
-        m_loader.Run();
-        ASSERT_TRUE(WaitForOnlineWorkers(10000));
-        EXPECT_LE(replaced.Count(), 2);
-        EXPECT_EQ(1, GetInt("Locations", "datasaved"));
-    }
-    std::filesystem::remove(strFile);
-    // Another program holds the settings file's lock through a whole first start: the loader
-    // ends without waiting for it, and the places are this run's current ones.
-    CSettingsLockHolder other(strFile);
-    ASSERT_TRUE(other.IsHeld());
-    testing::internal::CaptureStderr();
-    {
-        CSettingsLockTries tries;
-        m_loader.Run();
-        // The loader's writes are one batch: one try at most (none when the update check's worker
-        // takes them along), and never longer than the store's bounded one. Waiting any longer for
-        // the other program would be a longer or a second try.
-        EXPECT_LE(tries.Made().size(), 1u);
-        for (const CProfileStore::LockTry& lockTry : tries.Made())
-            EXPECT_LE(lockTry.m_wait, CProfileStore::kLockWait);
-    }
-    EXPECT_TRUE(other.IsStillHeld());
-    ASSERT_TRUE(WaitForOnlineWorkers(10000));
-    testing::internal::GetCapturedStderr();
-    const CString strFirst = g_SkyState.m_strLocName[0];
-    EXPECT_FALSE(strFirst.IsEmpty());
-    EXPECT_STREQ(strFirst, GetString("Locations", "location0"));
-    EXPECT_STREQ(strFirst, g_SkyState.m_strLocationName);
-    EXPECT_FALSE(std::filesystem::exists(strFile));
-    // Once the other program lets go, all of it is written in one change.
-    other.Release();
-    CSettingsReplacements replaced(strFile);
-    EXPECT_TRUE(AfxGetProfileStore().WritePending(std::chrono::milliseconds(0)));
-    EXPECT_EQ(1, replaced.Count());
-    CProfileStore check(strFile);
-    for (int i = 0; i < 4; ++i) {
-        const std::string n = std::to_string(i);
-        EXPECT_STREQ(g_SkyState.m_strLocName[i], check.GetProfileString("Locations", ("location" + n).c_str()));
-        EXPECT_NE("", check.GetProfileString("Locations", ("longitude" + n).c_str()));
-    }
-    EXPECT_EQ(1u, check.GetProfileInt("Locations", "datasaved", 0));
-    EXPECT_EQ(1u, check.GetProfileInt("Preferences", "CHECK", 0));
-    EXPECT_EQ(22, check.GetProfileString("Installed", "Data").GetLength());
-}
-
 // The start-up loader against a server of the test's own on the loopback interface.
 class StartupLoaderServerTest : public StartupLoaderTest {
 protected:
@@ -295,6 +245,72 @@ protected:
 
     CTestHttpServer m_server;
 };
+
+TEST_F(StartupLoaderServerTest, AFirstStartWritesItsDefaultsTogetherAndNeverWaitsForAnotherProgramsLock)
+{
+    const std::string strFile = m_strFolder + "/KovraPlanetarium.ini";
+    {
+        // The update check's results are a change of their own.
+        CSettingsReplacements replaced(strFile);
+        m_loader.Run();
+        ASSERT_TRUE(WaitForOnlineWorkers(60000));
+        EXPECT_LE(replaced.Count(), 2);
+        EXPECT_EQ(1, GetInt("Locations", "datasaved"));
+    }
+    // A first start's settings: only the server's, with an exchange deadline of an hour. The update
+    // check's worker writes nothing before its exchange ends, and the exchange waits for its name
+    // look-up, which only that deadline bounds: with the look-ups held, the worker makes no try
+    // during the loader's run, however long that takes, so that every try then, on any thread, is
+    // the loader's own.
+    std::filesystem::remove(strFile);
+    SetString("Setup", "ServerHost", "127.0.0.1");
+    SetInt("Setup", "ServerPort", m_server.Port());
+    SetInt("Setup", "ExchangeDeadline", 3600);
+    const auto fileText = [&strFile] {
+        std::ifstream in(strFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string strBefore = fileText();
+    // Another program holds the settings file's lock through a whole first start: the loader
+    // ends without waiting for it, and the places are this run's current ones.
+    CSettingsLockHolder other(strFile);
+    ASSERT_TRUE(other.IsHeld());
+    testing::internal::CaptureStderr();
+    {
+        const CHeldResolver held;
+        {
+            CSettingsLockTries tries;
+            m_loader.Run();
+            // The loader's writes are one batch: the store's one bounded try, which met the other
+            // program. Waiting any longer for it would be a longer or a second try.
+            EXPECT_EQ(tries.Made(), (std::vector<CSettingsLockTries::LockTry>{{CProfileStore::kLockWait, true}}));
+            EXPECT_LT(tries.Lasted(), kLockStepHangDeadline) << tries.Lasted().count() << " ms";
+        }
+        EXPECT_FALSE(CHeldResolver::GaveUp());
+    }
+    EXPECT_TRUE(other.IsStillHeld());
+    ASSERT_TRUE(WaitForOnlineWorkers(60000));
+    testing::internal::GetCapturedStderr();
+    const CString strFirst = g_SkyState.m_strLocName[0];
+    EXPECT_FALSE(strFirst.IsEmpty());
+    EXPECT_STREQ(strFirst, GetString("Locations", "location0"));
+    EXPECT_STREQ(strFirst, g_SkyState.m_strLocationName);
+    EXPECT_EQ(fileText(), strBefore);
+    // Once the other program lets go, all of it is written in one change.
+    other.Release();
+    CSettingsReplacements replaced(strFile);
+    EXPECT_TRUE(AfxGetProfileStore().WritePending(std::chrono::milliseconds(0)));
+    EXPECT_EQ(1, replaced.Count());
+    CProfileStore check(strFile);
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_STREQ(g_SkyState.m_strLocName[i], check.GetProfileString("Locations", ("location" + n).c_str()));
+        EXPECT_NE("", check.GetProfileString("Locations", ("longitude" + n).c_str()));
+    }
+    EXPECT_EQ(1u, check.GetProfileInt("Locations", "datasaved", 0));
+    EXPECT_EQ(1u, check.GetProfileInt("Preferences", "CHECK", 0));
+    EXPECT_EQ(22, check.GetProfileString("Installed", "Data").GetLength());
+}
 
 TEST_F(StartupLoaderServerTest, FirstStartDownloadsDedicationsChecksAndWritesTheDefaultsInOrder)
 {

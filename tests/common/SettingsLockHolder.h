@@ -1,20 +1,23 @@
 #pragma once
 
 // Another program holding the settings file's lock (flock on "<file>.lock"): a child process holds
-// it from construction until Release() or the end of the object, and gives up by itself after a
-// minute, so that a failed test never leaves it behind. The child only makes system calls, so it
+// it from construction until Release() or the end of the object, and gives up by itself after three
+// minutes, so that a failed test never leaves it behind. The child only makes system calls, so it
 // may be forked from a process that runs other threads. Beside it, the store's tries for that lock
-// as one thread made them, which tell a wait for the other program without a clock.
+// during a step, on every thread, which tell a wait for the other program without a clock.
 
 #include "platform/sys/CProfileStore.h"
+#include "platform/sys/CProfileStoreTestSeam.h"
 #include "platform/sys/DataPaths.h"
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -45,7 +48,7 @@ public:
             if (::write(ready[1], &c, 1) != 1)
                 ::_exit(1);
             pollfd p{m_release[0], POLLIN, 0};
-            ::poll(&p, 1, 60000);
+            ::poll(&p, 1, 180000);
             ::_exit(0);
         }
         ::close(ready[1]);
@@ -98,34 +101,71 @@ private:
     int m_release[2] = {-1, -1};
 };
 
-// The tries for the settings file's lock that the store makes on the thread that makes this object,
-// for as long as it lives (other threads' are left out). A step that never waits for another program
-// makes one try at most, the store's bounded one of a lock holding: any wait for that program beyond
-// it is a longer or a second try here, however long or short it took on the clock.
+// How long a step may take while another program holds the settings file's lock before it counts
+// as hung: far beyond what a step that does not wait for that program takes on a loaded machine (the
+// store's quarter of a second and its own work), and well before the other program gives up by
+// itself (three minutes), so that a step that waits for that program without end still ends.
+inline constexpr std::chrono::seconds kLockStepHangDeadline{60};
+
+// The tries for the settings file's lock that the store makes on any thread while this object
+// lives: the step's own, and those of a worker that it leaves the writing to and waits for. A step
+// that never waits for another program makes one try at most, the store's bounded one of a lock
+// holding: any wait for that program beyond it is a longer or a second try here, however long or
+// short it took on the clock. A worker that the step does not wait for must be held (kept from
+// trying) while this object lives, else its tries count too. Beside them, how long the step has
+// taken, for a deadline that only a hang reaches.
 class CSettingsLockTries {
 public:
+    using LockTry = CProfileStoreTestSeam::LockTry;
+
     explicit CSettingsLockTries(CProfileStore& store = AfxGetProfileStore()) : m_store(store)
     {
-        // The thread is kept by value: the store may still call a copy of this on another thread
-        // after the object is gone.
-        m_store.SetLockTryNotice([this, self = std::this_thread::get_id()](const CProfileStore::LockTry& lockTry) {
-            if (std::this_thread::get_id() == self)
-                m_tries.push_back(lockTry);
+        // The store may still call a copy of the notice on another thread after this object is
+        // gone: the tries live as long as any copy, and are closed then.
+        CProfileStoreTestSeam::SetLockTryNotice(m_store, [pTold = m_pTold](const LockTry& lockTry) {
+            const std::lock_guard lock(pTold->mutex);
+            if (pTold->bOpen)
+                pTold->tries.push_back(lockTry);
         });
     }
-    ~CSettingsLockTries() { m_store.SetLockTryNotice({}); }
+    ~CSettingsLockTries()
+    {
+        CProfileStoreTestSeam::SetLockTryNotice(m_store, {});
+        const std::lock_guard lock(m_pTold->mutex);
+        m_pTold->bOpen = false;
+    }
     CSettingsLockTries(const CSettingsLockTries&) = delete;
     CSettingsLockTries& operator=(const CSettingsLockTries&) = delete;
 
-    const std::vector<CProfileStore::LockTry>& Made() const { return m_tries; }
+    std::vector<LockTry> Made() const
+    {
+        const std::lock_guard lock(m_pTold->mutex);
+        return m_pTold->tries;
+    }
+    // Since this object was made.
+    std::chrono::milliseconds Lasted() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_started);
+    }
 
 private:
+    struct Told {
+        std::mutex mutex;
+        std::vector<LockTry> tries;
+        bool bOpen = true;
+    };
     CProfileStore& m_store;
-    std::vector<CProfileStore::LockTry> m_tries;
+    std::shared_ptr<Told> m_pTold = std::make_shared<Told>();
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
 };
 
-// A try as a failed check shows it.
-inline void PrintTo(const CProfileStore::LockTry& lockTry, std::ostream* pOut)
+// Tries compare by what they tell; a failed check shows them.
+inline bool operator==(const CProfileStoreTestSeam::LockTry& a, const CProfileStoreTestSeam::LockTry& b)
+{
+    return a.m_wait == b.m_wait && a.m_bHeldByAnother == b.m_bHeldByAnother;
+}
+
+inline void PrintTo(const CProfileStoreTestSeam::LockTry& lockTry, std::ostream* pOut)
 {
     *pOut << "{wait " << lockTry.m_wait.count() << " ms, " << (lockTry.m_bHeldByAnother ? "held by another" : "got it")
           << "}";

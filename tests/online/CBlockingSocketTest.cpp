@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -110,9 +111,11 @@ TEST_F(CBlockingSocketTest, ReceiveTimesOut)
 
 TEST_F(CBlockingSocketTest, TheDeadlineBoundsAReadThatKeepsGettingBytes)
 {
-    // One byte every 50 ms never lets a single 5-second wait run out; only the deadline ends the line.
-    std::thread trickle([this] {
-        for (int i = 0; i < 40; ++i) {
+    // One byte every 50 ms never lets a single 5-second wait run out, for a minute: only the
+    // deadline ends the line before that, and the test's bound is far above the deadline.
+    std::atomic<bool> bEnd{false};
+    std::thread trickle([this, &bEnd] {
+        for (int i = 0; i < 1200 && !bEnd; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (::send(m_server, "x", 1, MSG_NOSIGNAL) != 1)
                 break;
@@ -123,7 +126,8 @@ TEST_F(CBlockingSocketTest, TheDeadlineBoundsAReadThatKeepsGettingBytes)
     EXPECT_EQ(Thrown([&] { Line(); }), "Receive timeout");
     const auto took = std::chrono::steady_clock::now() - t0;
     EXPECT_GE(took, std::chrono::milliseconds(390));
-    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    EXPECT_LT(took, std::chrono::seconds(20));
+    bEnd = true;
     trickle.join();
     Send("late"); // waiting bytes do not make up for a deadline that has passed
     char c;

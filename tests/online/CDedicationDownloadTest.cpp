@@ -82,15 +82,18 @@ TEST_F(CDedicationDownloadTest, FileSizes)
 
 TEST_F(CDedicationDownloadTest, StartReturnsAtOnceAndReportsTheOutcome)
 {
-    m_server.Script(ReplyScript{{ReplyStep{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", 0, 2000}}, 0, true});
-    const auto t0 = std::chrono::steady_clock::now();
+    // The reply is held until Start has returned: a Start that waited for it would find its
+    // exchange failed, and no worker left running.
+    m_server.HoldReplies(true);
+    m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"));
     CDedicationDownload().Start();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(WaitForOnlineWorkers(0));
     // A second download while the first runs does not start another exchange.
     while (m_server.Connections() == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(CDedicationDownload().Download(), CDedicationDownload::AlreadyRunning);
-    EXPECT_TRUE(WaitForOnlineWorkers(10000));
+    m_server.HoldReplies(false);
+    EXPECT_TRUE(WaitForOnlineWorkers(60000));
     EXPECT_EQ(m_server.Connections(), 1);
 
     // One that reports waits for the running one, then brings its own outcome.

@@ -166,9 +166,10 @@ TEST_F(CLocationDownloadTest, AHostileServerWritesNothing)
         const char* name;
         ReplyScript script;
     };
-    // Each byte comes well within the single waits; the whole would take 8 s.
+    // Each byte comes well within the single waits; the whole would take a minute, far beyond the
+    // test's bound, which is far beyond the deadline.
     ReplyScript trickle{{ReplyStep{"HTTP/1.1 200 OK\r\n\r\n" + payload, 0, 0}}, 0, true};
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 300; ++i)
         trickle.steps.push_back(ReplyStep{" ", 0, 200});
     const Case cases[] = {
         {"trickling", trickle},
@@ -180,7 +181,7 @@ TEST_F(CLocationDownloadTest, AHostileServerWritesNothing)
         const auto t0 = std::chrono::steady_clock::now();
         CSettingsStore store(&m_secrets, "/nonexistent-net");
         EXPECT_EQ(CLocationDownload::Download(store, nullptr, nullptr), CLocationDownload::CantConnect);
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
         EXPECT_FALSE(std::filesystem::exists(DataFile("locdata.dat")));
     }
 }

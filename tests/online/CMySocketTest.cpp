@@ -1,4 +1,4 @@
-#include "SlowResolver.h"
+#include "HeldResolver.h"
 #include "StopWhileWaiting.h"
 #include "TestHttpServer.h"
 #include "UnknownHostResolver.h"
@@ -77,8 +77,10 @@ TEST(CMySocket, CloseAfterFailedCreateDoesNothing)
 
 TEST(CMySocket, ReceiveTimesOutAndSeesTheClose)
 {
+    // The server's bytes are held until the receive has timed out, however late that is.
     CTestHttpServer server;
-    server.Script(ReplyScript{{ReplyStep{"abc", 0, 1300}}, 0, false});
+    server.HoldReplies(true);
+    server.Script(ReplyScript{{ReplyStep{"abc", 0, 0}}, 0, false});
     CMySocket s;
     s.Create();
     const SOCKADDR_IN addr = Loopback(server.Port());
@@ -87,21 +89,23 @@ TEST(CMySocket, ReceiveTimesOutAndSeesTheClose)
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(ThrownOperation([&] { s.Receive(buf, sizeof(buf), 1); }), "Receive timeout");
     EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(900));
+    server.HoldReplies(false);
     int n = 0;
     while (n < 3) {
-        const int got = s.Receive(buf + n, sizeof(buf) - n, 5);
+        const int got = s.Receive(buf + n, sizeof(buf) - n, 60);
         ASSERT_GT(got, 0);
         n += got;
     }
     EXPECT_EQ(std::string(buf, 3), "abc");
-    EXPECT_EQ(s.Receive(buf, sizeof(buf), 5), 0); // the peer closed
+    EXPECT_EQ(s.Receive(buf, sizeof(buf), 60), 0); // the peer closed
     s.Close();
 }
 
 TEST(CMySocket, SendToAPeerThatDoesNotReadTimesOut)
 {
+    // The peer stays a minute, far longer than the test: only the send's own time-out ends it.
     CTestHttpServer server;
-    server.Script(ReplyScript{{}, 4000, false});
+    server.Script(ReplyScript{{}, 60000, false});
     CMySocket s;
     s.Create();
     const SOCKADDR_IN addr = Loopback(server.Port());
@@ -144,7 +148,8 @@ TEST(CMySocket, TheDeadlineCutsTheConnectAndTheLookUp)
 {
     // A listener with a full backlog that never accepts drops further handshakes: the first
     // connects get through, the next one waits for its time-out, here the deadline's 300 ms
-    // rather than the platform's 10 s.
+    // rather than the platform's 10 s, made a minute here so that only a connect that missed the
+    // deadline reaches the test's bound.
     CMySocket listener;
     listener.Create(SOCK_STREAM);
     SOCKADDR_IN addr = Loopback(0);
@@ -153,6 +158,7 @@ TEST(CMySocket, TheDeadlineCutsTheConnectAndTheLookUp)
     ASSERT_EQ(::listen(listener.m_hSocket, 0), 0);
     ::getsockname(listener.m_hSocket, reinterpret_cast<sockaddr*>(&addr), &len);
     ASSERT_EQ(GetConnectTimeout(), 10000u);
+    SetConnectTimeout(60000);
 
     std::vector<std::unique_ptr<CMySocket>> clients;
     std::string op;
@@ -167,10 +173,11 @@ TEST(CMySocket, TheDeadlineCutsTheConnectAndTheLookUp)
         op = ThrownOperation([&] { s.Connect(reinterpret_cast<const SOCKADDR*>(&addr)); }, &error);
         took = std::chrono::steady_clock::now() - t0;
     }
+    SetConnectTimeout(10000);
     EXPECT_EQ(op, "Connect");
     EXPECT_EQ(error, WSAETIMEDOUT);
     EXPECT_GE(took, std::chrono::milliseconds(250));
-    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_LT(took, std::chrono::seconds(30));
 
     // Once the deadline has passed, neither starts.
     CMySocket late;
@@ -188,16 +195,20 @@ TEST(CMySocket, TheDeadlineCutsTheConnectAndTheLookUp)
     late.Close();
     listener.Close();
 
-    // A slow look-up ends with the deadline.
-    const CSlowResolver slow(std::chrono::milliseconds(800));
-    const auto t0 = std::chrono::steady_clock::now();
+    // A look-up held until the call has ended ends with the deadline.
+    const CHeldResolver held;
     error = 0;
-    EXPECT_EQ(ThrownOperation([&] { CMySocket::GetHostByName("127.0.0.1", 80, t0 + std::chrono::milliseconds(200)); },
-                              &error),
+    EXPECT_EQ(ThrownOperation(
+                  [&] {
+                      CMySocket::GetHostByName("127.0.0.1", 80,
+                                               std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+                  },
+                  &error),
               "GetHostByName");
     EXPECT_EQ(error, WSAETIMEDOUT);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(700));
-    EXPECT_TRUE(CSlowResolver::WaitFinished(1));
+    EXPECT_FALSE(CHeldResolver::GaveUp());
+    CHeldResolver::Open();
+    EXPECT_TRUE(CHeldResolver::WaitFinished(1));
 }
 
 // A stop request while a call waits ends the call at once, as cancelled.

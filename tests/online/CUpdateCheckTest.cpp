@@ -134,16 +134,17 @@ TEST_F(CUpdateCheckTest, UsageTextCannotAddHeaderLines)
 
 TEST_F(CUpdateCheckTest, StartReturnsAtOnceAndTellsWhenTheResultsAreStored)
 {
-    // The reply comes after 1.5 s: Start does not wait for it; the callback runs once it is stored.
-    m_server.Script(
-        ReplyScript{{ReplyStep{"HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n-Version:0260", 0, 1500}}, 0, true});
+    // The reply is held until Start has returned: Start does not wait for it (one that did would
+    // have told of a failed check before returning); the callback runs once the result is stored.
+    m_server.HoldReplies(true);
+    m_server.Script(SimpleReply("HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n-Version:0260"));
     std::promise<CString> checked;
-    const auto t0 = std::chrono::steady_clock::now();
+    std::future<CString> status = checked.get_future();
     CUpdateCheck check;
     check.Start("0260", "usage", 1, [&] { checked.set_value(Get("Update", "Status")); });
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
-    std::future<CString> status = checked.get_future();
-    ASSERT_EQ(status.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(status.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    m_server.HoldReplies(false);
+    ASSERT_EQ(status.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(status.get(), "0");
     EXPECT_TRUE(WaitForOnlineWorkers(10000));
 }

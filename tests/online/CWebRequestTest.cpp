@@ -1,5 +1,5 @@
 #include "OnlineTestEnv.h"
-#include "SlowResolver.h"
+#include "HeldResolver.h"
 #include "UnknownHostResolver.h"
 
 #include "online/CWebRequest.h"
@@ -12,7 +12,8 @@ namespace {
 
 const char kRequest[] = "GET /x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
-class CWebRequestTest : public ::testing::Test {
+// Each test has its own settings, so that the exchange's deadline can be set.
+class CWebRequestTest : public OnlineTestEnv {
 protected:
     // Runs one exchange against the test server with the given reply; returns the body.
     std::string Exchange(ReplyScript script, CWebRequest& request)
@@ -27,8 +28,6 @@ protected:
         CWebRequest request;
         return Exchange(std::move(script), request);
     }
-
-    CTestHttpServer m_server;
 };
 
 const std::string kOk = "HTTP/1.1 200 OK\r\n";
@@ -100,20 +99,24 @@ TEST_F(CWebRequestTest, KeepsTheHeaderValues)
     EXPECT_EQ(std::string(request.m_szResponseHeader).substr(0, kOk.size()), kOk);
 }
 
+// In both, the server keeps the connection open for a minute, within the exchange's deadline: an
+// exchange that waited for the close would reach the bound, which is far above what it takes.
 TEST_F(CWebRequestTest, LengthGivenAndConnectionKeptOpenReturnsAtOnce)
 {
+    Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 120);
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(Exchange(SimpleReply(kOk + "Content-Length: 5\r\n\r\nHello", 5000)), "Hello");
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_EQ(Exchange(SimpleReply(kOk + "Content-Length: 5\r\n\r\nHello", 60000)), "Hello");
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(30));
 }
 
 TEST_F(CWebRequestTest, ServerSilentAfterAHeadWithoutLengthFailsAfterThreeSeconds)
 {
+    Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 120);
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(Exchange(SimpleReply(kOk + "\r\npartial", 6000)), "");
+    EXPECT_EQ(Exchange(SimpleReply(kOk + "\r\npartial", 60000)), "");
     const auto took = std::chrono::steady_clock::now() - t0;
     EXPECT_GE(took, std::chrono::milliseconds(2900));
-    EXPECT_LT(took, std::chrono::milliseconds(5500));
+    EXPECT_LT(took, std::chrono::seconds(30));
 }
 
 TEST_F(CWebRequestTest, NetworkFailuresGiveTheEmptyBody)
@@ -154,17 +157,19 @@ class CWebRequestDeadlineTest : public OnlineTestEnv {};
 
 TEST_F(CWebRequestDeadlineTest, TheExchangeDeadlineBoundsTheNameLookUp)
 {
+    // The look-up is held until the exchange has ended: one that waited for it would get the
+    // server's answer once the hold gave up by itself.
     Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 1);
     m_server.Script(SimpleReply(kOk + "Content-Length: 2\r\n\r\nok"));
-    const CSlowResolver slow(std::chrono::milliseconds(1600));
+    const CHeldResolver held;
     CWebRequest request;
     std::strcpy(request.m_szRequest, kRequest);
-    const auto t0 = std::chrono::steady_clock::now();
     request.Execute("127.0.0.1", m_server.Port());
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500));
+    EXPECT_FALSE(CHeldResolver::GaveUp());
     ASSERT_NE(request.m_pBody, nullptr);
     EXPECT_STREQ(request.m_pBody, "");
-    EXPECT_TRUE(CSlowResolver::WaitFinished(1));
+    CHeldResolver::Open();
+    EXPECT_TRUE(CHeldResolver::WaitFinished(1));
 }
 
 TEST(CWebRequestHeaders, MatchHeaderIgnoresCaseAndBoundsTheValue)

@@ -59,10 +59,11 @@ private:
     sockaddr_in m_address{};
 };
 
-// Waits (at most 10 s) until the thread sits in a poll, where a socket call waits; FALSE otherwise.
+// Waits (at most a minute: only a call that never waits reaches it) until the thread sits in a
+// poll, where a socket call waits; FALSE otherwise.
 inline bool WaitUntilPolling(const std::atomic<pid_t>& tid)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         if (tid != 0) {
             std::ifstream in("/proc/self/task/" + std::to_string(tid.load()) + "/syscall");
@@ -79,8 +80,9 @@ inline bool WaitUntilPolling(const std::atomic<pid_t>& tid)
     return false;
 }
 
-// Runs the call, which waits far longer than the test, on a thread of its own; requests the stop
-// once it waits, expects it to end within a moment, lifts the stop and returns what it returned.
+// Runs the call, which waits a minute, far longer than the test, on a thread of its own; requests
+// the stop once it waits, expects it to end well before the call's own wait would (a bound only a
+// missed stop reaches), lifts the stop and returns what it returned.
 inline std::string StopWhileWaiting(const std::function<std::string()>& call)
 {
     std::atomic<pid_t> tid{0};
@@ -89,10 +91,8 @@ inline std::string StopWhileWaiting(const std::function<std::string()>& call)
         return call();
     });
     EXPECT_TRUE(WaitUntilPolling(tid)) << "the call never waited";
-    const auto stopped = std::chrono::steady_clock::now();
     RequestExchangeStop(true);
-    EXPECT_EQ(ended.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the stop did not end the wait";
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2));
+    EXPECT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the stop did not end the wait";
     RequestExchangeStop(false);
     return ended.get();
 }

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +37,17 @@ struct ReplyScript {
 inline ReplyScript SimpleReply(const std::string& bytes, int holdOpenMs = 0)
 {
     return ReplyScript{{ReplyStep{bytes, 0, 0}}, holdOpenMs, true};
+}
+
+// A reply that does not end while a test runs: a status line, then one byte of a header line each
+// second for ten minutes, each well within a single receive's wait, so that only a stop or the
+// exchange's deadline ends the exchange.
+inline ReplyScript Trickling()
+{
+    ReplyScript script{{ReplyStep{"HTTP/1.1 200 OK\r\nX-Trickle: ", 0, 0}}, 0, true};
+    for (int i = 0; i < 600; ++i)
+        script.steps.push_back(ReplyStep{"x", 0, 1000});
+    return script;
 }
 
 class CTestHttpServer {
@@ -181,8 +193,8 @@ private:
             m_holdEnded.wait(lock, [this] { return !m_bHeld; });
         }
         for (const ReplyStep& step : script.steps) {
-            if (step.pauseMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
+            if (step.pauseMs > 0 && !PauseUnlessStopped(step.pauseMs))
+                return;
             const std::size_t piece = step.pieceSize ? step.pieceSize : step.bytes.size();
             for (std::size_t i = 0; i < step.bytes.size(); i += piece) {
                 const std::size_t n = std::min(piece, step.bytes.size() - i);
@@ -190,9 +202,17 @@ private:
                     return;
             }
         }
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(script.holdOpenMs);
+        PauseUnlessStopped(script.holdOpenMs);
+    }
+
+    // Waits the given time, or less when the server ends meanwhile (then FALSE): a long script
+    // never keeps a finished test waiting.
+    bool PauseUnlessStopped(int ms)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (!m_bStop && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, ms)));
+        return !m_bStop;
     }
 
     int m_listen = -1;

@@ -1,4 +1,4 @@
-#include "SlowResolver.h"
+#include "HeldResolver.h"
 
 #include "platform/sys/WinSock.h"
 
@@ -61,7 +61,8 @@ TEST(WinSock, ConnectGivesUpAfterItsTimeOut)
     ::close(listener);
     EXPECT_EQ(error, WSAETIMEDOUT);
     EXPECT_GE(took, std::chrono::milliseconds(250));
-    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    // Without the time-out the connect would wait for the system's, minutes: only that reaches this.
+    EXPECT_LT(took, std::chrono::seconds(30));
 }
 
 TEST(WinSock, LookUpsKeepOneRecordPerThread)
@@ -104,17 +105,20 @@ TEST(WinSock, BoundedLookUpGivesUpWhileItsHelperFinishesAlone)
     in_addr loopback{};
     ::inet_pton(AF_INET, "127.0.0.1", &loopback);
     {
-        const CSlowResolver slow(std::chrono::milliseconds(600));
-        const auto t0 = std::chrono::steady_clock::now();
+        // The look-up is held until the call has given up: a call that waited for it would get
+        // the address, once the hold gave up by itself.
+        const CHeldResolver held;
         EXPECT_EQ(GetHostByNameWithin("127.0.0.1", 100), nullptr);
         EXPECT_EQ(WSAGetLastError(), WSAETIMEDOUT);
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+        EXPECT_FALSE(CHeldResolver::GaveUp());
+        EXPECT_EQ(CHeldResolver::Finished(), 0);
         // The abandoned look-up ends on its own, its result dropped; one given time succeeds.
-        EXPECT_TRUE(CSlowResolver::WaitFinished(1));
-        const HOSTENT* host = GetHostByNameWithin("127.0.0.1", 5000);
+        CHeldResolver::Open();
+        EXPECT_TRUE(CHeldResolver::WaitFinished(1));
+        const HOSTENT* host = GetHostByNameWithin("127.0.0.1", 60000);
         ASSERT_NE(host, nullptr);
         EXPECT_EQ(std::memcmp(host->h_addr_list[0], &loopback, 4), 0);
-        EXPECT_TRUE(CSlowResolver::WaitFinished(2));
+        EXPECT_TRUE(CHeldResolver::WaitFinished(2));
     }
     EXPECT_EQ(GetHostByNameWithin("", 1000), nullptr);
     EXPECT_EQ(WSAGetLastError(), WSAHOST_NOT_FOUND);

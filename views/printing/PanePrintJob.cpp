@@ -2,6 +2,7 @@
 // page is drawn at once, so it shows the sky of the moment the dialog was answered; writing it out
 // goes on behind the window.
 #include "views/printing/PanePrintJob.h"
+#include "views/printing/PanePrintJobTestSeam.h"
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"

@@ -10,15 +10,9 @@
 /// the dialog prints nothing; nothing is reported. A second job asked for while one runs starts
 /// nothing. A close request to the pane's frame while the job runs closes the frame after the job
 /// has ended (and after its failure's box), however slowly its output takes the page; a page whose
-/// output has taken nothing for a while (a pipe that nobody reads) is given up then. The program's exit stops a page still being made or
-/// written; its file is removed.
+/// output has taken nothing for a while (a pipe that nobody reads) is given up then. The program's exit stops a page
+/// still being made or written; its file is removed.
 
 #include "platform/ui/CView.h"
 
-#include <functional>
-
 void RunPanePrintJob(CView& pane, short nOrientation);
-
-/// For tests: runs on the thread that makes the white page, just before it makes it, so that a
-/// test can hold the page's making there; empty (the default) runs nothing.
-void SetPanePrintPageStartHook(std::function<void()> fnHook);

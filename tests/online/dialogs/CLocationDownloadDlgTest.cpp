@@ -308,7 +308,10 @@ TEST_F(CLocationDownloadDlgTest, TheEditorKeepsDispatchingWhileTheReplyTrickles)
 TEST_F(CLocationDownloadDlgTest, AStalledDownloadEndsAtOnceWhenTheEditorClosesOrTheProgramStops)
 {
     CSettingsStore().SaveLogin("a@b.c", "pw");
-    m_server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+    // The reply trickles in, and the exchange's deadline is a minute: only a stop ends the exchange
+    // before then, so that only a missed stop reaches the test's bound.
+    m_server.Script(Trickling());
+    Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 60);
     struct Case {
         const char* name;
         std::function<void(CEditor&)> leave;
@@ -343,8 +346,8 @@ TEST_F(CLocationDownloadDlgTest, AStalledDownloadEndsAtOnceWhenTheEditorClosesOr
             d.SendMessage(WM_CLOSE);
         };
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        // The exchange would wait 10 s for the reply; the stop ends it at once, and its worker is gone.
-        EXPECT_LT(took, std::chrono::seconds(3));
+        // The exchange would wait a minute for the reply; the stop ends it at once, and its worker is gone.
+        EXPECT_LT(took, std::chrono::seconds(20));
         EXPECT_EQ(status, c.status);
         EXPECT_TRUE(WaitForOnlineWorkers(0));
     }

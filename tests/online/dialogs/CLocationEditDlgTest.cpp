@@ -248,11 +248,14 @@ TEST_F(CLocationEditDlgTest, SaveAndExitIsOneChangeOfTheFileAndNeverWaitsForAnot
     CSettingsLockHolder other(strFile);
     ASSERT_TRUE(other.IsHeld());
     testing::internal::CaptureStderr();
-    CSettingsLockTries tries;
-    EXPECT_EQ(saveAndExit("Away"), IDOK);
-    // All of it is the store's one bounded try, which met the other program: waiting any longer for
-    // it would be a longer or a second try.
-    EXPECT_EQ(tries.Made(), (std::vector<CProfileStore::LockTry>{{CProfileStore::kLockWait, true}}));
+    {
+        CSettingsLockTries tries;
+        EXPECT_EQ(saveAndExit("Away"), IDOK);
+        // All of it, on any thread, is the store's one bounded try, which met the other program:
+        // waiting any longer for it would be a longer or a second try.
+        EXPECT_EQ(tries.Made(), (std::vector<CSettingsLockTries::LockTry>{{CProfileStore::kLockWait, true}}));
+        EXPECT_LT(tries.Lasted(), kLockStepHangDeadline) << tries.Lasted().count() << " ms";
+    }
     EXPECT_TRUE(other.IsStillHeld());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Stored("location%d", 0), "Away");

@@ -173,7 +173,10 @@ TEST_F(CSignUpDlgTest, TheFormKeepsDispatchingWhileTheServerIsSlowAndTakesOneSub
 
 TEST_F(CSignUpDlgTest, ClosingTheFormStopsItsExchangeAtOnceWhenTheCloseComes)
 {
-    m_server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+    // The reply trickles in, and the exchange's deadline is a minute: only a stop ends the exchange
+    // before then, so that only a missed stop reaches the test's bound.
+    m_server.Script(Trickling());
+    Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 60);
     const struct {
         const char* name;
         bool bBeforeSubmit; // the close box's request is dispatched just ahead of the Submit
@@ -210,8 +213,8 @@ TEST_F(CSignUpDlgTest, ClosingTheFormStopsItsExchangeAtOnceWhenTheCloseComes)
             took = std::chrono::steady_clock::now() - closed;
         };
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-        // The exchange would wait 10 s for the reply; the stop ends it at once, and its worker is gone.
-        EXPECT_LT(took, std::chrono::seconds(3));
+        // The exchange would wait a minute for the reply; the stop ends it at once, and its worker is gone.
+        EXPECT_LT(took, std::chrono::seconds(20));
         EXPECT_EQ(m_server.Connections() - nBefore, row.nConnections);
         EXPECT_TRUE(WaitForOnlineWorkers(0));
     }

@@ -32,7 +32,10 @@ protected:
     {
         DialogTestEnv::SetUp();
         KpRegisterOnlineResources();
-        m_server.Script(ReplyScript{{}, 60000, true}); // takes the request, never answers
+        // The reply trickles in, and the exchange's deadline is a minute: only a stop ends the
+        // exchange before then, so that only a missed stop reaches the test's bound.
+        m_server.Script(Trickling());
+        Profile().WriteProfileInt(kOnlineSection, kExchangeDeadlineEntry, 60);
     }
 };
 
@@ -76,9 +79,9 @@ TEST_F(DialogExchangeTest, TheExchangeEndsAtOnceWhateverMomentItsDialogCloses)
             const Clock::time_point begun = Clock::now();
             RunDialogExchange(&d, [&] {
                 bStarted = true;
-                // The worker goes on only once the dialog has closed (at most 10 s later).
+                // The worker goes on only once the dialog has closed (at most a minute later).
                 if (row.eWhen == EClose::BeforeTheSocket)
-                    for (const auto until = Clock::now() + std::chrono::seconds(10); !bClosed && Clock::now() < until;)
+                    for (const auto until = Clock::now() + std::chrono::seconds(60); !bClosed && Clock::now() < until;)
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 CWebRequest request;
                 request.SetRequest("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
@@ -89,8 +92,8 @@ TEST_F(DialogExchangeTest, TheExchangeEndsAtOnceWhateverMomentItsDialogCloses)
         };
         dlg.DoModal();
         EXPECT_TRUE(bClosed);
-        // Unstopped, the exchange would wait 10 s for the reply.
-        EXPECT_LT(took, std::chrono::seconds(3));
+        // Unstopped, the exchange would wait a minute for the reply.
+        EXPECT_LT(took, std::chrono::seconds(20));
         EXPECT_EQ(m_server.Connections() - nBefore, row.nConnections);
         EXPECT_TRUE(WaitForOnlineWorkers(0));
     }

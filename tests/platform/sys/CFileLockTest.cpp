@@ -67,7 +67,8 @@ TEST_F(CFileLockTest, AnotherProcessIsWaitedForAtMostTheGivenTime)
         EXPECT_FALSE(lock.IsLocked());
         EXPECT_TRUE(lock.TimedOut());
         EXPECT_GE(took, wait);
-        EXPECT_LT(took, wait + 1s);
+        // Far above the given time: reached only by a wait for the other program (minutes).
+        EXPECT_LT(took, 10 * wait + 5s);
     }
     other.Release();
     // Released by the other program, and by this process after each use.

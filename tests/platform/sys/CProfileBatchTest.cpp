@@ -15,7 +15,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // The location section as the location editor writes it: 24 slots of five values, then two.
 void WriteLocations(CProfileStore& store, const char* pszName)
@@ -74,12 +73,16 @@ TEST_F(CProfileBatchTest, WithTheLockHeldABatchWaitsOnceAndIsWrittenWholeOnceFre
     CSettingsLockHolder other(m_file);
     ASSERT_TRUE(other.IsHeld());
     testing::internal::CaptureStderr();
-    const auto started = Clock::now();
     {
-        const CProfileBatch batch(store);
-        WriteLocations(store, "Place ");
+        // The whole batch is the store's one bounded try, on any thread.
+        CSettingsLockTries tries(store);
+        {
+            const CProfileBatch batch(store);
+            WriteLocations(store, "Place ");
+        }
+        EXPECT_EQ(tries.Made(), (std::vector<CSettingsLockTries::LockTry>{{CProfileStore::kLockWait, true}}));
+        EXPECT_LT(tries.Lasted(), kLockStepHangDeadline) << tries.Lasted().count() << " ms";
     }
-    EXPECT_LT(Clock::now() - started, CProfileStore::kLockWait + 1s);
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(store.HasPendingWrites());
     EXPECT_EQ(store.GetProfileString("Locations", "location6"), "Place 6");

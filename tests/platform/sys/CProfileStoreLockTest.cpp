@@ -3,6 +3,7 @@
 
 #include "platform/sys/CProfileBatch.h"
 #include "platform/sys/CProfileStore.h"
+#include "platform/sys/CProfileStoreTestSeam.h"
 
 #include "tests/common/SettingsLockHolder.h"
 #include "tests/platform/sys/SettingsFileFixture.h"
@@ -21,7 +22,7 @@ namespace {
 class CProfileStoreLockTest : public SettingsFileFixture {};
 
 using namespace std::chrono_literals;
-using Try = CProfileStore::LockTry;
+using Try = CProfileStoreTestSeam::LockTry;
 
 } // namespace
 
@@ -30,7 +31,9 @@ TEST_F(CProfileStoreLockTest, EachTryIsToldOnItsThreadWithTheLongestItCouldWait)
     CProfileStore store(m_file);
     ASSERT_TRUE(store.WriteProfileInt("Config", "Language", 1031));
     std::vector<std::pair<std::thread::id, Try>> told;
-    store.SetLockTryNotice([&told](const Try& lockTry) { told.emplace_back(std::this_thread::get_id(), lockTry); });
+    CProfileStoreTestSeam::SetLockTryNotice(store, [&told](const Try& lockTry) {
+        told.emplace_back(std::this_thread::get_id(), lockTry);
+    });
     const std::thread::id self = std::this_thread::get_id();
     std::thread::id worker;
     // Each step, and the tries it makes: reads never try, a batch is one try as it ends.
@@ -88,7 +91,7 @@ TEST_F(CProfileStoreLockTest, EachTryIsToldOnItsThreadWithTheLongestItCouldWait)
     EXPECT_EQ(told[0].second, (Try{0ms, false}));
     EXPECT_EQ(told[1].second, (Try{CProfileStore::kLockWait, false}));
     // Nothing is told once the notice is taken away.
-    store.SetLockTryNotice({});
+    CProfileStoreTestSeam::SetLockTryNotice(store, {});
     told.clear();
     EXPECT_TRUE(store.WriteProfileInt("A", "k3", 5));
     EXPECT_TRUE(told.empty());

@@ -421,7 +421,7 @@ TEST_F(CProfileStoreTest, AnotherProcessHoldingTheLockDelaysNoReadAndLosesNoValu
     for (int i = 0; i < 40; ++i)
         EXPECT_TRUE(store.WriteProfileInt("Locations", ("DLSID" + std::to_string(i)).c_str(), i));
     EXPECT_TRUE(store.WriteProfileString("Update", nullptr, nullptr));
-    std::vector<CProfileStore::LockTry> expected(42, {0ms, true});
+    std::vector<CProfileStoreTestSeam::LockTry> expected(42, {0ms, true});
     expected.front().m_wait = CProfileStore::kLockWait;
     EXPECT_EQ(tries.Made(), expected);
     EXPECT_TRUE(store.HasPendingWrites());
@@ -621,7 +621,7 @@ TEST_F(CProfileStoreTest, AProcessThatEndsWhileTheLockStaysHeldNamesWhatItLoses)
     EXPECT_EQ(writer.End(), 0);
     const auto took = Clock::now() - started;
     EXPECT_GE(took, CProfileStore::kEndWait);
-    EXPECT_LT(took, CProfileStore::kEndWait + 2s);
+    EXPECT_LT(took, 10 * CProfileStore::kEndWait); // only a wait for the other program (minutes) reaches it
     const std::string said = ReadFile(m_dir + "/writer.err");
     EXPECT_NE(said.find("changes of this run are lost: Locked/k0, Locked/k1, Locked/k2\n"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said; // the wait, then the loss

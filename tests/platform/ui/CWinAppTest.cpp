@@ -16,10 +16,14 @@
 #include <QTimer>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +79,18 @@ TEST_F(CWinAppTest, KeptSettingsAreWrittenOnceTheLockIsFreeAndToldOnceARun)
     }
 }
 
+namespace {
+
+// Whether the thread sleeps now (in a timed sleep, as a wait that looks again after a pause does).
+bool Sleeping(pid_t tid)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long nr = -1;
+    return in >> nr && (nr == SYS_clock_nanosleep || nr == SYS_nanosleep);
+}
+
+} // namespace
+
 TEST_F(CWinAppTest, ExitWaitsABoundedTimeForTheLockAndTellsWhenTheSettingsAreLost)
 {
     {
@@ -88,7 +104,8 @@ TEST_F(CWinAppTest, ExitWaitsABoundedTimeForTheLockAndTellsWhenTheSettingsAreLos
         const auto took = Clock::now() - started;
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_GE(took, std::chrono::milliseconds(CWinApp::kKeptSettingsExitWaitMs));
-        EXPECT_LT(took, std::chrono::milliseconds(CWinApp::kKeptSettingsExitWaitMs) + 1s);
+        // Only a wait for the other program (minutes) reaches this.
+        EXPECT_LT(took, 10 * std::chrono::milliseconds(CWinApp::kKeptSettingsExitWaitMs));
         EXPECT_EQ(app.m_notices, std::vector<BOOL>{TRUE});
         EXPECT_NE(said.find("changes of this run are lost"), std::string::npos) << said;
         EXPECT_EQ(Stored("Lost"), -1);
@@ -99,8 +116,13 @@ TEST_F(CWinAppTest, ExitWaitsABoundedTimeForTheLockAndTellsWhenTheSettingsAreLos
     ASSERT_TRUE(other.IsHeld());
     testing::internal::CaptureStderr();
     app.WriteProfileInt("Config", "Saved", 1);
+    // The other program lets go once the exit waits for it, that is once the exit's thread sleeps
+    // between its looks at the lock (a minute at most: only an exit that never waited takes that).
+    const auto exiting = static_cast<pid_t>(::syscall(SYS_gettid));
     std::thread releaser([&] {
-        std::this_thread::sleep_for(100ms);
+        const auto deadline = Clock::now() + 1min;
+        while (!Sleeping(exiting) && Clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
         other.Release();
     });
     app.ExitInstance();

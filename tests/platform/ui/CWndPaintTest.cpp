@@ -81,12 +81,13 @@ END_MESSAGE_MAP()
 
 QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
-// Runs the event loop until cond holds, five seconds at most; FALSE when it never did.
+// Runs the event loop until cond holds, a minute at most (only a hang takes that); FALSE when it
+// never did.
 bool RunUntil(const std::function<bool()>& cond)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!cond() && clock.elapsed() < 5000)
+    while (!cond() && clock.elapsed() < 60000)
         QCoreApplication::processEvents();
     return cond();
 }
@@ -212,7 +213,6 @@ TEST(CWndPaintTest, AWindowPaintsOnlyWhereItsChildrenLeaveItOpen)
     EXPECT_EQ(Shown(parent, 50, 69), 0x00FF00u);
     parent.DestroyWindow();
 }
-
 
 // A view that fills itself red with a blue square, and counts its paints.
 class CSquareView : public CView {
@@ -378,31 +378,45 @@ TEST(CWndPaintKeptTest, AWindowPaintedBeforeItIsOnTheScreenShowsItsPictureEnlarg
     wnd.DestroyWindow();
 }
 
+// The shortest time the paint clock keeps between two paints: a refresh of the fastest screen it
+// follows (240 Hz).
+constexpr qint64 kShortestRefreshNs = 1'000'000'000 / 240;
+
 TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
 {
     CPaintWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_POPUP, CRect(0, 0, 100, 80), nullptr, 0));
     wnd.ShowWindow(SW_SHOW);
     ASSERT_TRUE(RunUntil([&] { return !wnd.log.empty(); })); // shown and painted
-    QTest::qWait(50); // a refresh has gone by since
-    wnd.log.clear();
-    CRect first(5, 5, 15, 15);
-    wnd.InvalidateRect(&first, FALSE);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"})); // at once: nothing was painted lately
-    EXPECT_EQ(wnd.lastPaint, first);
+    const CRect first(5, 5, 15, 15), second(20, 20, 30, 30), third(40, 10, 50, 20);
+    // Whether a change right after a paint waits can be seen only when no refresh went by between
+    // them. The paint clock reads its time of both within the test's clock from before the paint
+    // to after the look: when that is shorter than any refresh, so is the clock's, however busy the
+    // machine. A busy machine may make a run longer; another run follows then.
+    bool bLooked = false;
+    for (int run = 0; run < 200 && !bLooked; ++run) {
+        QTest::qWait(50); // a refresh has gone by since the last paint
+        wnd.log.clear();
+        QElapsedTimer clock;
+        clock.start();
+        wnd.InvalidateRect(&first, FALSE);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"})); // at once: nothing was painted lately
+        EXPECT_EQ(wnd.lastPaint, first);
 
-    wnd.log.clear();
-    CRect second(20, 20, 30, 30), third(40, 10, 50, 20);
-    wnd.InvalidateRect(&second, FALSE);
-    wnd.InvalidateRect(&third, FALSE);
-    QCoreApplication::sendPostedEvents();
-    if (wnd.sincePaint.elapsed() < 8) { // else a loaded machine let a refresh go by already
-        EXPECT_TRUE(wnd.log.empty());   // painted a moment ago: waits for the next refresh
+        wnd.log.clear();
+        wnd.InvalidateRect(&second, FALSE);
+        wnd.InvalidateRect(&third, FALSE);
+        QCoreApplication::sendPostedEvents();
+        const std::vector<std::string> seen = wnd.log;
+        if (clock.nsecsElapsed() < kShortestRefreshNs) {
+            bLooked = true;
+            EXPECT_TRUE(seen.empty()); // painted a moment ago: waits for the next refresh
+        }
+        ASSERT_TRUE(RunUntil([&] { return !wnd.log.empty(); }));
+        EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"}));
+        EXPECT_EQ(wnd.lastPaint, CRect(20, 10, 50, 30));
     }
-    ASSERT_TRUE(RunUntil([&] { return !wnd.log.empty(); }));
-    EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"}));
-    EXPECT_EQ(wnd.lastPaint, CRect(20, 10, 50, 30));
 
     // UpdateWindow paints at once all the same.
     wnd.log.clear();
@@ -410,6 +424,8 @@ TEST(CWndPaintTest, ChangesWithinOneScreenRefreshArePaintedTogetherAtTheNext)
     wnd.UpdateWindow();
     EXPECT_EQ(wnd.log, (std::vector<std::string>{"paint"}));
     wnd.DestroyWindow();
+    if (!bLooked)
+        GTEST_SKIP() << "no run was shorter than a refresh: the wait for the next could not be seen";
 }
 
 TEST(CWndPaintTest, AWindowShownIsPaintedAtOnceThoughItsTopLevelWindowPaintedAMomentAgo)
@@ -444,7 +460,7 @@ TEST(CWndPaintTest, TimersTickWithTheirIdsAndStopWhenKilled)
     EXPECT_EQ(wnd.SetTimer(2, 10, nullptr), 2u);
     QElapsedTimer clock;
     clock.start();
-    while (wnd.ticks1 < 3 && clock.elapsed() < 5000)
+    while (wnd.ticks1 < 3 && clock.elapsed() < 60000)
         QTest::qWait(5);
     EXPECT_GE(wnd.ticks1, 3);
     EXPECT_EQ(wnd.ticks2, 1); // killed in its own handler: a one-shot

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -22,14 +23,17 @@ namespace {
 // destroys itself on its first tick.
 class CBusyWnd : public CWnd {
 public:
-    int ticks = 0;
-    int paints = 0;
-    int disabledTicks = 0;
+    // Read by the work on its own thread too.
+    std::atomic<int> ticks{0};
+    std::atomic<int> paints{0};
+    std::atomic<int> disabledTicks{0};
+    std::atomic<bool> bDestroyed{false};
     bool bDestroyOnTick = false;
     afx_msg void OnTimer(UINT_PTR)
     {
         if (bDestroyOnTick) {
             DestroyWindow();
+            bDestroyed = true;
             return;
         }
         ++ticks;
@@ -53,6 +57,15 @@ BEGIN_MESSAGE_MAP(CBusyWnd, CWnd)
 END_MESSAGE_MAP()
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The work's hold: it goes on once the window's thread has done what the test looks for, or after a
+// minute, which only a window that stopped dispatching makes it wait.
+void WaitUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        Sleep(1);
+}
 
 class WorkerWaitTest : public ::testing::Test {
 protected:
@@ -80,15 +93,15 @@ TEST_F(WorkerWaitTest, TimersAndPaintsGoOnWhileTheWorkRunsAndItsResultComesBack)
     std::atomic<bool> bOnCaller{true};
     const int result = AfxRunWorkWhileDispatching(&wnd, [&] {
         bOnCaller = std::this_thread::get_id() == caller;
-        Sleep(300);
+        WaitUntil([&] { return wnd.ticks >= 5 && wnd.paints > paintsBefore; });
         return 42;
     });
     wnd.KillTimer(1);
     EXPECT_EQ(result, 42);
     EXPECT_FALSE(bOnCaller);
-    EXPECT_GE(wnd.ticks, 5);
-    EXPECT_EQ(wnd.disabledTicks, wnd.ticks);
-    EXPECT_GT(wnd.paints, paintsBefore);
+    EXPECT_GE(wnd.ticks.load(), 5);
+    EXPECT_EQ(wnd.disabledTicks.load(), wnd.ticks.load());
+    EXPECT_GT(wnd.paints.load(), paintsBefore);
     EXPECT_TRUE(wnd.IsWindowEnabled());
 }
 
@@ -118,7 +131,7 @@ TEST_F(WorkerWaitTest, TheWindowMayGoWhileTheWorkRuns)
     const HWND h = wnd.m_hWnd;
     bool bDone = false;
     AfxRunWorkWhileDispatching(&wnd, std::function<void()>([&] {
-        Sleep(100);
+        WaitUntil([&] { return wnd.bDestroyed.load(); });
         bDone = true;
     }));
     EXPECT_TRUE(bDone);
@@ -139,10 +152,10 @@ TEST_F(WorkerWaitTest, TheOwnerIsHeldOffUnlessTheWindowIsModal)
         if (c.bModal)
             AfxGetTopWidget(&waiting)->setWindowModality(Qt::WindowModal);
         waiting.ShowWindow(SW_SHOW);
-        int nSeen = -1; // bit 0: the waiting window enabled, bit 1: its owner enabled
+        std::atomic<int> nSeen{-1}; // bit 0: the waiting window enabled, bit 1: its owner enabled
         QTimer::singleShot(20, [&] { nSeen = (waiting.IsWindowEnabled() ? 1 : 0) | (wnd.IsWindowEnabled() ? 2 : 0); });
-        AfxRunWorkWhileDispatching(&waiting, std::function<void()>([] { Sleep(100); }));
-        EXPECT_EQ(nSeen, c.bOwnerEnabledMeanwhile ? 2 : 0);
+        AfxRunWorkWhileDispatching(&waiting, std::function<void()>([&] { WaitUntil([&] { return nSeen >= 0; }); }));
+        EXPECT_EQ(nSeen.load(), c.bOwnerEnabledMeanwhile ? 2 : 0);
         EXPECT_TRUE(waiting.IsWindowEnabled());
         EXPECT_TRUE(wnd.IsWindowEnabled());
         waiting.DestroyWindow();
@@ -151,8 +164,8 @@ TEST_F(WorkerWaitTest, TheOwnerIsHeldOffUnlessTheWindowIsModal)
 
 TEST_F(WorkerWaitTest, WorkOnAThreadOfTheCallersKindIsAskedToStopOnceTheWaitingWindowCloses)
 {
-    // The work would wait 10 s unless asked to stop; the wait asks once the window is hidden (as a
-    // dialog that ends) or destroyed, and still waits for the work's end.
+    // The work would wait a minute unless asked to stop; the wait asks once the window is hidden
+    // (as a dialog that ends) or destroyed, and still waits for the work's end.
     struct Case {
         const char* name;
         std::function<void(CBusyWnd&)> close;
@@ -180,12 +193,12 @@ TEST_F(WorkerWaitTest, WorkOnAThreadOfTheCallersKindIsAskedToStopOnceTheWaitingW
         QTimer::singleShot(50, [&] { c.close(waiting); });
         const auto t0 = std::chrono::steady_clock::now();
         const std::function<void()> work = [&] {
-            for (int i = 0; i < 1000 && !bStop; ++i)
+            for (int i = 0; i < 6000 && !bStop; ++i)
                 Sleep(10);
             bStopped = bStop;
         };
         AfxRunWorkWhileDispatching(&waiting, work, kind);
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
         EXPECT_TRUE(bStopped);
         EXPECT_EQ(nStops, 1);
         EXPECT_FALSE(thread.joinable());

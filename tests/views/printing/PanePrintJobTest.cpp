@@ -14,6 +14,7 @@
 #include "tests/common/PipeEnd.h"
 #include "tests/common/SocketFile.h"
 #include "views/printing/PanePrintJob.h"
+#include "views/printing/PanePrintJobTestSeam.h"
 
 #include <QAbstractButton>
 #include <QApplication>
