@@ -1,5 +1,5 @@
 #include "platform/ui/BackgroundWork.h"
-#include "platform/ui/BackgroundWorkTesting.h"
+#include "platform/ui/BackgroundWorkTestSeam.h"
 
 #include <QApplication>
 #include <QCursor>

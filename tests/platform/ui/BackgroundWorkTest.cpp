@@ -3,7 +3,7 @@
 // is never freed on its thread; the stops of work a caller waits for itself run too.
 
 #include "platform/ui/BackgroundWork.h"
-#include "platform/ui/BackgroundWorkTesting.h"
+#include "platform/ui/BackgroundWorkTestSeam.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/BackgroundWork.h"
-#include "platform/ui/BackgroundWorkTesting.h"
+#include "platform/ui/BackgroundWorkTestSeam.h"
 #include "platform/ui/CUiThreadStalls.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
