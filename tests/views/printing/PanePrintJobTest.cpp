@@ -301,6 +301,21 @@ bool WaitInTheLoopUntil(const std::function<bool()>& condition)
     return condition();
 }
 
+// A named pipe at path that holds one 4 KiB page, opened for reading without waiting for its
+// writer; -1 when it could not be made.
+int OpenOnePagePipe(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkfifo(name.constData(), 0600) != 0)
+        return -1;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::fcntl(fd, F_SETPIPE_SZ, 4096) != 4096) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // A frame with a recording pane in it, shown; the frame goes with the object if still there.
 struct CFrameWithPane {
     CFrameWithPane()
@@ -679,11 +694,8 @@ TEST_F(PanePrintJobTest, ACloseWaitsForAReaderThatGoesOnTakingThePageHoweverSlow
     // 4 s after the close, longer than a reader that takes nothing is given, and must reach the
     // spooler whole.
     const QString path = dir.filePath("slow.pdf");
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenOnePagePipe(path);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::fcntl(fd, F_SETPIPE_SZ, 4096), 4096);
     CFrameWithPane window;
     ASSERT_TRUE(window.ok);
     Answer(IDOK, path, DMORIENT_PORTRAIT);
@@ -756,11 +768,8 @@ TEST_F(PanePrintJobTest, AReaderSlowerThanAPipesPagePerGraceKeepsThePageAfterACl
     auto now = std::chrono::steady_clock::now();
     AfxSetBackgroundWorkClock([&now] { return now; });
     const QString path = dir.filePath("slower.pdf");
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenOnePagePipe(path);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::fcntl(fd, F_SETPIPE_SZ, 4096), 4096);
     CFrameWithPane window;
     ASSERT_TRUE(window.ok);
     Answer(IDOK, path, DMORIENT_PORTRAIT);
