@@ -8,7 +8,9 @@
 /// What is left is the time the window could answer nothing for a cause of the program's own: its
 /// work, a sleep, a blocking read, a lock another thread holds; a busy machine does not lengthen
 /// it. Without the run-queue time (a kernel without scheduler statistics) a stretch is its wall
-/// time. Off by default in the program: see StartIfLogged.
+/// time. On a loaded machine Linux now and then counts a sleep of the thread as a wait for a
+/// processor, and that stall is then missed; the measure never finds one that is not there. Off by
+/// default in the program: see StartIfLogged.
 
 #include <cstdint>
 #include <functional>

@@ -24,6 +24,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,6 +157,37 @@ bool RunFromTheLoop(const std::vector<std::function<void()>>& steps)
     return !bHung;
 }
 
+// Linux now and then counts a sleep of the thread as a wait for a processor (on a loaded machine,
+// about one sleep in 400 here), and the measure then misses that stall. A try that falls short of
+// atLeastMs only so, a stretch of that wall time counted as mostly a wait for a processor, is made
+// again, twice at most; a shortfall of the measure's own fails every try.
+constexpr int kTries = 3;
+
+// The longest stall, in milliseconds, of the steps run from the loop (see RunFromTheLoop), each
+// given the measure; none when the steps hung.
+std::optional<std::int64_t> LongestStallMs(const std::vector<std::function<void(CUiThreadStalls&)>>& steps,
+                                           int atLeastMs)
+{
+    std::int64_t longestMs = 0;
+    for (int nTry = 0; nTry < kTries; ++nTry) {
+        bool bMiscounted = false;
+        CUiThreadStalls stalls([&](const CUiThreadStalls::Stretch& stretch) {
+            if (stretch.nWallUs / 1000 >= atLeastMs && stretch.StallUs() / 1000 < atLeastMs)
+                bMiscounted = true;
+        });
+        EXPECT_TRUE(stalls.IsMeasuring());
+        std::vector<std::function<void()>> bound;
+        for (const auto& step : steps)
+            bound.emplace_back([&] { step(stalls); });
+        if (!RunFromTheLoop(bound))
+            return std::nullopt;
+        longestMs = stalls.LongestUs() / 1000;
+        if (longestMs >= atLeastMs || !bMiscounted)
+            break;
+    }
+    return longestMs;
+}
+
 } // namespace
 
 TEST(CUiThreadStallsTest, WhatKeepsTheThreadFromItsLoopCountsAndTheLoopsWaitDoesNot)
@@ -204,15 +236,13 @@ TEST(CUiThreadStallsTest, WhatKeepsTheThreadFromItsLoopCountsAndTheLoopsWaitDoes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CUiThreadStalls stalls;
-        ASSERT_TRUE(stalls.IsMeasuring());
-        std::vector<std::function<void()>> steps{[&] { c.step(stalls); }};
+        std::vector<std::function<void(CUiThreadStalls&)>> steps{c.step};
         for (const int ms : c.laterStepsMs)
-            steps.emplace_back([ms] { Sleep(ms); });
-        ASSERT_TRUE(RunFromTheLoop(steps));
-        const std::int64_t longestMs = stalls.LongestUs() / 1000;
-        EXPECT_GE(longestMs, c.atLeastMs);
-        EXPECT_LT(longestMs, c.belowMs);
+            steps.emplace_back([ms](CUiThreadStalls&) { Sleep(ms); });
+        const std::optional<std::int64_t> longestMs = LongestStallMs(steps, c.atLeastMs);
+        ASSERT_TRUE(longestMs.has_value());
+        EXPECT_GE(*longestMs, c.atLeastMs);
+        EXPECT_LT(*longestMs, c.belowMs);
     }
 }
 
@@ -274,7 +304,8 @@ TEST(CUiThreadStallsTest, TheProgramsLogOfStallsIsOffUnlessTheLoggingRulesAskFor
         {
             const auto pStalls = CUiThreadStalls::StartIfLogged();
             EXPECT_EQ(pStalls != nullptr, c.bLogged);
-            EXPECT_TRUE(RunFromTheLoop({[] { Sleep(300); }}));
+            // Work rather than a sleep, which the kernel may count as a wait for a processor.
+            EXPECT_TRUE(RunFromTheLoop({[] { WorkFor(300); }}));
         }
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QString());
