@@ -157,8 +157,8 @@ bool RunFromTheLoop(const std::vector<std::function<void()>>& steps)
     return !bHung;
 }
 
-// Linux now and then counts a sleep of the thread as a wait for a processor (on a loaded machine,
-// about one sleep in 400 here), and the measure then misses that stall. A try that falls short of
+// Linux now and then counts a sleep of the thread as a wait for a processor (at load 50 to 60 here,
+// about one sleep in 370), and the measure then misses that stall. A try that falls short of
 // atLeastMs only so, a stretch of that wall time counted as mostly a wait for a processor, is made
 // again, twice at most; a shortfall of the measure's own fails every try.
 constexpr int kTries = 3;
