@@ -377,14 +377,31 @@ protected:
         });
     }
 
-    // Prints the pane's page, of pixels that do not compress, to the reader's pipe; the call must
-    // return without waiting for the reader.
-    void PrintToPipe(CRecordingPane& pane, const QString& path, const CPipeReader& reader)
+    // Prints the pane's page, of pixels that do not compress, to path.
+    void PrintNoisyPage(CRecordingPane& pane, const QString& path)
     {
         Answer(IDOK, path, DMORIENT_PORTRAIT);
         pane.noisy = true;
         RunPanePrintJob(pane, DMORIENT_PORTRAIT);
+    }
+
+    // The same to the reader's pipe; the call must return without waiting for the reader.
+    void PrintToPipe(CRecordingPane& pane, const QString& path, const CPipeReader& reader)
+    {
+        PrintNoisyPage(pane, path);
         EXPECT_FALSE(reader.TimedOut()) << "the call waited for the page's reader";
+    }
+
+    // Prints the frame's page to a new pipe at path that holds one page (see OpenOnePagePipe), then
+    // closes the frame while the page waits for its reader; the pipe's reading end, or -1.
+    int PrintToOnePagePipeThenClose(CFrameWithPane& window, const QString& path)
+    {
+        const int fd = OpenOnePagePipe(path);
+        if (fd < 0)
+            return -1;
+        PrintNoisyPage(*window.pPane, path);
+        window.CloseBox();
+        return fd;
     }
 
     // Runs the check once with a pipe that has a reader (opened, reading nothing until told) and
@@ -693,15 +710,10 @@ TEST_F(PanePrintJobTest, ACloseWaitsForAReaderThatGoesOnTakingThePageHoweverSlow
     // A spooler that takes 4 KB every 150 ms from a pipe that holds no more: the page takes over
     // 4 s after the close, longer than a reader that takes nothing is given, and must reach the
     // spooler whole.
-    const QString path = dir.filePath("slow.pdf");
-    const int fd = OpenOnePagePipe(path);
-    ASSERT_GE(fd, 0);
     CFrameWithPane window;
     ASSERT_TRUE(window.ok);
-    Answer(IDOK, path, DMORIENT_PORTRAIT);
-    window.pPane->noisy = true;
-    RunPanePrintJob(*window.pPane, DMORIENT_PORTRAIT);
-    window.CloseBox();
+    const int fd = PrintToOnePagePipeThenClose(window, dir.filePath("slow.pdf"));
+    ASSERT_GE(fd, 0);
 
     QByteArray bytes;
     std::thread reader([fd, &bytes] {
@@ -767,15 +779,10 @@ TEST_F(PanePrintJobTest, AReaderSlowerThanAPipesPagePerGraceKeepsThePageAfterACl
     // pauses, and must get the whole page. The clock moves only when the test steps it.
     auto now = std::chrono::steady_clock::now();
     AfxSetBackgroundWorkClock([&now] { return now; });
-    const QString path = dir.filePath("slower.pdf");
-    const int fd = OpenOnePagePipe(path);
-    ASSERT_GE(fd, 0);
     CFrameWithPane window;
     ASSERT_TRUE(window.ok);
-    Answer(IDOK, path, DMORIENT_PORTRAIT);
-    window.pPane->noisy = true;
-    RunPanePrintJob(*window.pPane, DMORIENT_PORTRAIT);
-    window.CloseBox();
+    const int fd = PrintToOnePagePipeThenClose(window, dir.filePath("slower.pdf"));
+    ASSERT_GE(fd, 0);
     // Held: the page waits for the full pipe, and the close's grace has begun.
     ASSERT_TRUE(DispatchUntil([] { return AfxPollBackgroundWork() > 0; }));
 
