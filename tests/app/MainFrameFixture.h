@@ -19,15 +19,19 @@
 #include <string>
 #include <vector>
 
-// Outside any unnamed namespace: the suite's tests live in several files and must share one type.
-class MainFrameTest : public ShellFixture {
+// The program's resources and its English texts, loaded once for each suite over the program's frame.
+class ProgramFrameFixture : public ShellFixture {
 protected:
     static void SetUpTestSuite()
     {
         KpRegisterProgramResources();
         LaInit(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", 0x0409);
     }
+};
 
+// Outside any unnamed namespace: the suite's tests live in several files and must share one type.
+class MainFrameTest : public ProgramFrameFixture {
+protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
