@@ -1,10 +1,13 @@
 #include "platform/ui/ToolkitTranslations.h"
 
+#include "platform/l10n/LaRuntime.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QString>
 #include <QTranslator>
 
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -18,7 +21,79 @@ constexpr FileOfTag kFileOfTag[] = {
     {"pt", "qtbase_pt_BR"},
 };
 
+// The print dialog's texts that the program's language file gives in place of the toolkit's: those
+// the toolkit's files leave out, give in Brazilian Portuguese ("arquivo" beside the program's
+// "ficheiro") or get wrong ("Lakalna datoteka") in one of the program's languages. The English
+// text is the language file's key.
+struct ToolkitText {
+    const char* pszContext;
+    const char* pszText;
+};
+constexpr ToolkitText kToolkitTexts[] = {
+    {"QPrintWidget", "Output &file:"},
+    {"QPrintDialog", "Print to File (PDF)"},
+    {"QPrintDialog", "Local file"},
+    {"QPrintDialog", "Write PDF file"},
+    {"QPrintSettingsOutput", "Output Settings"},
+    {"QPrintSettingsOutput", "Print range"},
+    {"QPrintSettingsOutput", "Pages"},
+    {"QPrintSettingsOutput", "Current Page"},
+    {"QPrintSettingsOutput", "Specify pages or ranges separated by commas. Ranges are specified by two numbers "
+                             "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9."},
+    {"QPrintSettingsOutput", "Page Set:"},
+    {"QPrintSettingsOutput", "Collate"},
+    {"QPrintSettingsOutput", "Color"},
+    {"QPrintSettingsOutput", "Grayscale"},
+    {"QPrintSettingsOutput", "Double Sided Printing"},
+    {"QPrintSettingsOutput", "Off"},
+    {"QPrintSettingsOutput", "Long side binding"},
+    {"QPrintSettingsOutput", "Short side binding"},
+    {"QPrintPropertiesDialog", "Printer Properties"},
+    {"QPrintPropertiesDialog", "Job Options"},
+    {"QPrintPropertiesWidget", "Advanced"},
+    {"QPrintPropertiesWidget", "There are conflicts in some options. Please fix them."},
+    {"QPageSetupWidget", "Orientation"},
+    {"QPageSetupWidget", "Portrait"},
+    {"QPageSetupWidget", "Landscape"},
+    {"QPageSetupWidget", "Reverse landscape"},
+    {"QPageSetupWidget", "Reverse portrait"},
+    {"QPageSetupWidget", "Page Layout"},
+    {"QPageSetupWidget", "Page order:"},
+    {"QCupsJobWidget", "Job"},
+    {"QCupsJobWidget", "Job Control"},
+    {"QCupsJobWidget", "Job priority:"},
+};
+
+// Answers the texts above from the program's language file, in its current language; every other
+// text goes on to the toolkit's own file.
+class CProgramWordsTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* pszContext, const char* pszSource, const char* /*pszDisambiguation*/,
+                      int /*n*/) const override
+    {
+        if (pszContext == nullptr || pszSource == nullptr)
+            return {};
+        for (const ToolkitText& row : kToolkitTexts)
+            if (std::strcmp(row.pszContext, pszContext) == 0 && std::strcmp(row.pszText, pszSource) == 0)
+                return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(row.pszText)));
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
 constexpr char kTranslatorName[] = "kp-toolkit-translations";
+constexpr char kProgramWordsName[] = "kp-toolkit-program-words";
+
+// The application owns the translators; the ones installed before go.
+void RemoveTranslator(QCoreApplication* pApp, const char* pszName)
+{
+    if (auto* pOld = pApp->findChild<QTranslator*>(QLatin1String(pszName), Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(pOld);
+        delete pOld;
+    }
+}
 
 } // namespace
 
@@ -27,11 +102,8 @@ BOOL AfxLoadToolkitTranslations(LPCTSTR lpszLangTag)
     QCoreApplication* pApp = QCoreApplication::instance();
     if (pApp == nullptr)
         return FALSE;
-    // The application owns the translator; the one loaded before goes.
-    if (auto* pOld = pApp->findChild<QTranslator*>(QLatin1String(kTranslatorName), Qt::FindDirectChildrenOnly)) {
-        QCoreApplication::removeTranslator(pOld);
-        delete pOld;
-    }
+    RemoveTranslator(pApp, kProgramWordsName);
+    RemoveTranslator(pApp, kTranslatorName);
     const std::string_view tag = lpszLangTag != nullptr ? lpszLangTag : "";
     if (tag.empty() || tag == "en")
         return FALSE;
@@ -41,10 +113,15 @@ BOOL AfxLoadToolkitTranslations(LPCTSTR lpszLangTag)
             file = QString::fromLatin1(entry.pszFile);
     auto* pTranslator = new QTranslator(pApp);
     pTranslator->setObjectName(QLatin1String(kTranslatorName));
+    BOOL bLoaded = TRUE;
     if (!pTranslator->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
         !QCoreApplication::installTranslator(pTranslator)) {
         delete pTranslator;
-        return FALSE;
+        bLoaded = FALSE;
     }
-    return TRUE;
+    // Installed last, so asked first.
+    auto* pProgramWords = new CProgramWordsTranslator(pApp);
+    pProgramWords->setObjectName(QLatin1String(kProgramWordsName));
+    QCoreApplication::installTranslator(pProgramWords);
+    return bLoaded;
 }
