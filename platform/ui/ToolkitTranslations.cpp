@@ -23,8 +23,8 @@ constexpr FileOfTag kFileOfTag[] = {
 
 // The print dialog's texts that the program's language file gives in place of the toolkit's: those
 // the toolkit's files leave out, give in Brazilian Portuguese ("arquivo" beside the program's
-// "ficheiro") or get wrong ("Lakalna datoteka") in one of the program's languages. The English
-// text is the language file's key.
+// "ficheiro") or get wrong ("Lakalna datoteka", a third shift from 10:00 to 07:59) in one of the
+// program's languages. The English text is the language file's key.
 struct ToolkitText {
     const char* pszContext;
     const char* pszText;
@@ -34,6 +34,14 @@ constexpr ToolkitText kToolkitTexts[] = {
     {"QPrintDialog", "Print to File (PDF)"},
     {"QPrintDialog", "Local file"},
     {"QPrintDialog", "Write PDF file"},
+    {"QPrintDialog", "Left to Right, Top to Bottom"},
+    {"QPrintDialog", "Left to Right, Bottom to Top"},
+    {"QPrintDialog", "Right to Left, Top to Bottom"},
+    {"QPrintDialog", "Right to Left, Bottom to Top"},
+    {"QPrintDialog", "Top to Bottom, Left to Right"},
+    {"QPrintDialog", "Top to Bottom, Right to Left"},
+    {"QPrintDialog", "Bottom to Top, Left to Right"},
+    {"QPrintDialog", "Bottom to Top, Right to Left"},
     {"QPrintSettingsOutput", "Output Settings"},
     {"QPrintSettingsOutput", "Print range"},
     {"QPrintSettingsOutput", "Pages"},
@@ -42,6 +50,8 @@ constexpr ToolkitText kToolkitTexts[] = {
                              "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9."},
     {"QPrintSettingsOutput", "Page Set:"},
     {"QPrintSettingsOutput", "Collate"},
+    {"QPrintSettingsOutput", "Reverse"},
+    {"QPrintSettingsOutput", "Color Mode"},
     {"QPrintSettingsOutput", "Color"},
     {"QPrintSettingsOutput", "Grayscale"},
     {"QPrintSettingsOutput", "Double Sided Printing"},
@@ -62,6 +72,16 @@ constexpr ToolkitText kToolkitTexts[] = {
     {"QCupsJobWidget", "Job"},
     {"QCupsJobWidget", "Job Control"},
     {"QCupsJobWidget", "Job priority:"},
+    {"QCupsJobWidget", "Scheduled printing:"},
+    {"QCupsJobWidget", "Print Immediately"},
+    {"QCupsJobWidget", "Hold Indefinitely"},
+    {"QCupsJobWidget", "Day (06:00 to 17:59)"},
+    {"QCupsJobWidget", "Night (18:00 to 05:59)"},
+    {"QCupsJobWidget", "Second Shift (16:00 to 23:59)"},
+    {"QCupsJobWidget", "Third Shift (00:00 to 07:59)"},
+    {"QCupsJobWidget", "Weekend (Saturday to Sunday)"},
+    {"QCupsJobWidget", "Specific Time"},
+    {"QCupsJobWidget", "None"},
 };
 
 // Answers the texts above from the program's language file, in its current language; every other

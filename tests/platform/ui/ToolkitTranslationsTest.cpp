@@ -149,18 +149,22 @@ TEST_F(ToolkitTranslationsTest, ThePrintDialogSpeaksTheProgramsWordsWhereTheTool
         {"pt",
          0x0816,
          {"&Ficheiro de saída:", "Ficheiro local", "Imprimir para ficheiro (PDF)", "Escrever um ficheiro PDF",
-          "Definições de saída", "Tons de cinzento", "Esquema de página", "Opções do trabalho", "&Imprimir"},
-         {"rquivo", "Layout", "tarefa", "Configurações"}},
-        // The toolkit's Croatian has "Lakalna datoteka", "Datoteka izrade" and "Prijelom stranice".
+          "Definições de saída", "Ordem inversa", "Tons de cinzento", "Esquema de página", "Opções do trabalho",
+          "&Imprimir"},
+         {"rquivo", "Layout", "tarefa", "Configurações", "Inverter"}},
+        // The toolkit's Croatian has "Lakalna datoteka", "Datoteka izrade", "Prijelom stranice" (a
+        // page break), "Lijevo na desno" and the familiar "Preokreni redoslijed".
         {"hr",
          0x041A,
-         {"&Izlazna datoteka:", "Lokalna datoteka", "Ispis u datoteku (PDF)", "Postavke izlaza", "Raspored stranica",
-          "&Ispiši"},
-         {"Lakalna", "izrade", "izradu", "Prijelom"}},
+         {"&Izlazna datoteka:", "Lokalna datoteka", "Ispis u datoteku (PDF)", "Postavke izlaza", "Obrnuti redoslijed",
+          "Raspored stranica", "Slijeva nadesno, odozgo prema dolje", "Ispiši odmah", "&Ispiši"},
+         {"Lakalna", "izrade", "izradu", "Prijelom", "Lijevo na", "Preokreni", "trenutno"}},
         // The toolkit's Spanish says "fichero" for the output, the program "archivo".
         {"es", 0x0C0A, {"&Archivo de salida:", "Archivo local"}, {"ichero"}},
         // The toolkit's French leaves out the properties dialog's title and misnames the range.
         {"fr", 0x040C, {"Propriétés de l'imprimante", "Étendue d'impression"}, {"Imprimer la sélection"}},
+        // The toolkit's Czech gives the third shift as starting at 10:00.
+        {"cs", 0x0405, {"Třetí směna (00:00 až 07:59)"}, {"(10:00"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
