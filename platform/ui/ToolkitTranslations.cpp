@@ -21,10 +21,11 @@ constexpr FileOfTag kFileOfTag[] = {
     {"pt", "qtbase_pt_BR"},
 };
 
-// The print dialog's texts that the program's language file gives in place of the toolkit's: those
-// the toolkit's files leave out, give in Brazilian Portuguese ("arquivo" beside the program's
-// "ficheiro") or get wrong ("Lakalna datoteka", a third shift from 10:00 to 07:59) in one of the
-// program's languages. The English text is the language file's key.
+// The print dialog's texts (and those of the file dialog its "..." button opens) that the program's
+// language file gives in place of the toolkit's: those the toolkit's files leave out, give in
+// Brazilian Portuguese ("arquivo" beside the program's "ficheiro") or get wrong ("Lakalna
+// datoteka", a third shift from 10:00 to 07:59) in one of the program's languages. The English text
+// is the language file's key.
 struct ToolkitText {
     const char* pszContext;
     const char* pszText;
@@ -82,6 +83,27 @@ constexpr ToolkitText kToolkitTexts[] = {
     {"QCupsJobWidget", "Weekend (Saturday to Sunday)"},
     {"QCupsJobWidget", "Specific Time"},
     {"QCupsJobWidget", "None"},
+    {"QPrintDialog", "Print To File ..."},
+    {"QFileDialog", "Look in:"},
+    {"QFileDialog", "File &name:"},
+    {"QFileDialog", "Files of type:"},
+    {"QFileDialog", "All Files (*)"},
+    {"QFileDialog", "&Save"},
+    {"QPlatformTheme", "Save"},
+    {"QFileDialog", "Back"},
+    {"QFileDialog", "Forward"},
+    {"QFileDialog", "Parent Directory"},
+    {"QFileDialog", "Create New Folder"},
+    {"QFileDialog", "List View"},
+    {"QFileDialog", "Detail View"},
+    {"QFileDialog", "&Rename"},
+    {"QFileDialog", "&Delete"},
+    {"QFileDialog", "Show &hidden files"},
+    {"QFileDialog", "&New Folder"},
+    {"QFileSystemModel", "Name"},
+    {"QFileSystemModel", "Size"},
+    {"QFileSystemModel", "Type"},
+    {"QFileSystemModel", "Date Modified"},
 };
 
 // Answers the texts above from the program's language file, in its current language; every other

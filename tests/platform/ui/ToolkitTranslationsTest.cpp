@@ -65,8 +65,24 @@ void CollectTexts(const QWidget* pWidget, std::set<std::string>& texts)
     texts.erase("");
 }
 
-// The texts of the print dialog, with its options shown, and of the printer's properties dialog
-// that its Properties button opens.
+// Clicks a button that opens a modal dialog, adds that dialog's texts and closes it.
+void CollectOpenedDialogTexts(QAbstractButton* pButton, std::set<std::string>& texts)
+{
+    ASSERT_NE(pButton, nullptr);
+    bool bSeen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* pShown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            bSeen = true;
+            CollectTexts(pShown, texts);
+            pShown->reject();
+        }
+    });
+    pButton->click();
+    EXPECT_TRUE(bSeen) << pButton->objectName().toStdString();
+}
+
+// The texts of the print dialog, with its options shown, of the printer's properties dialog that
+// its Properties button opens, and of the file dialog that its "..." button opens.
 std::set<std::string> PrintDialogTexts()
 {
     QPrinter printer;
@@ -75,20 +91,8 @@ std::set<std::string> PrintDialogTexts()
     dialog.show();
     std::set<std::string> texts;
     CollectTexts(&dialog, texts);
-    auto* pProperties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
-    EXPECT_NE(pProperties, nullptr);
-    if (pProperties == nullptr)
-        return texts;
-    bool bPropertiesSeen = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* pShown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            bPropertiesSeen = true;
-            CollectTexts(pShown, texts);
-            pShown->reject();
-        }
-    });
-    pProperties->click();
-    EXPECT_TRUE(bPropertiesSeen);
+    for (const char* pszButton : {"properties", "fileBrowser"})
+        CollectOpenedDialogTexts(dialog.findChild<QAbstractButton*>(QLatin1String(pszButton)), texts);
     return texts;
 }
 
@@ -145,22 +149,25 @@ TEST_F(ToolkitTranslationsTest, ThePrintDialogSpeaksTheProgramsWordsWhereTheTool
         std::vector<std::string> notShown;  // in none of them
     };
     const Row rows[] = {
-        // The toolkit's Portuguese is Brazilian: "arquivo", "layout", "tarefa".
+        // The toolkit's Portuguese is Brazilian: "arquivo", "layout", "tarefa", "salvar".
         {"pt",
          0x0816,
          {"&Ficheiro de saída:", "Ficheiro local", "Imprimir para ficheiro (PDF)", "Escrever um ficheiro PDF",
           "Definições de saída", "Ordem inversa", "Tons de cinzento", "Esquema de página", "Opções do trabalho",
-          "&Imprimir"},
-         {"rquivo", "Layout", "tarefa", "Configurações", "Inverter"}},
+          "&Imprimir", "Imprimir para ficheiro...", "&Nome do ficheiro:", "Todos os ficheiros (*)", "&Guardar"},
+         {"rquivo", "Layout", "tarefa", "Configurações", "Inverter", "Salvar"}},
         // The toolkit's Croatian has "Lakalna datoteka", "Datoteka izrade", "Prijelom stranice" (a
-        // page break), "Lijevo na desno" and the familiar "Preokreni redoslijed".
+        // page break), "Lijevo na desno" and the familiar "Preokreni redoslijed", and leaves the file
+        // dialog English.
         {"hr",
          0x041A,
          {"&Izlazna datoteka:", "Lokalna datoteka", "Ispis u datoteku (PDF)", "Postavke izlaza", "Obrnuti redoslijed",
-          "Raspored stranica", "Slijeva nadesno, odozgo prema dolje", "Ispiši odmah", "&Ispiši"},
-         {"Lakalna", "izrade", "izradu", "Prijelom", "Lijevo na", "Preokreni", "trenutno"}},
-        // The toolkit's Spanish says "fichero" for the output, the program "archivo".
-        {"es", 0x0C0A, {"&Archivo de salida:", "Archivo local"}, {"ichero"}},
+          "Raspored stranica", "Slijeva nadesno, odozgo prema dolje", "Ispiši odmah", "&Ispiši", "Ispis u datoteku...",
+          "&Naziv datoteke:", "Sve datoteke (*)", "&Spremi"},
+         {"Lakalna", "izrade", "izradu", "Prijelom", "Lijevo na", "Preokreni", "trenutno", "File", "Look in"}},
+        // The toolkit's Spanish says "fichero" for the output and in the file dialog, the program
+        // "archivo".
+        {"es", 0x0C0A, {"&Archivo de salida:", "Archivo local", "&Nombre de archivo:"}, {"ichero"}},
         // The toolkit's French leaves out the properties dialog's title and misnames the range.
         {"fr", 0x040C, {"Propriétés de l'imprimante", "Étendue d'impression"}, {"Imprimer la sélection"}},
         // The toolkit's Czech gives the third shift as starting at 10:00.
