@@ -161,7 +161,7 @@ TEST_F(ToolkitTranslationsTest, ThePrintDialogSpeaksTheProgramsWordsWhereTheTool
         // dialog English.
         {"hr",
          0x041A,
-         {"&Izlazna datoteka:", "Lokalna datoteka", "Ispis u datoteku (PDF)", "Postavke izlaza", "Obrnuti redoslijed",
+         {"Izlazna &datoteka:", "Lokalna datoteka", "Ispis u datoteku (PDF)", "Postavke izlaza", "Obrnuti redoslijed",
           "Raspored stranica", "Slijeva nadesno, odozgo prema dolje", "Ispiši odmah", "&Ispiši", "Ispis u datoteku...",
           "&Naziv datoteke:", "Sve datoteke (*)", "&Spremi"},
          {"Lakalna", "izrade", "izradu", "Prijelom", "Lijevo na", "Preokreni", "trenutno", "File", "Look in"}},
