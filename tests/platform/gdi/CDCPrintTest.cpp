@@ -3,6 +3,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
 #include "tests/common/SocketFile.h"
+#include "tests/platform/gdi/PrintTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,12 +41,6 @@ DEVMODE Settings(int dpi, short orientation, short widthTenthsMm, short lengthTe
     dm.dmPaperWidth = widthTenthsMm;
     dm.dmPaperLength = lengthTenthsMm;
     return dm;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -203,32 +198,6 @@ TEST(CDCPrintTest, FailuresStopTheJobEarly)
     }
 }
 
-namespace {
-
-// Writes beyond nBytes fail in this process (EFBIG) while it lives: a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t nBytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = nBytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
-} // namespace
-
 TEST(CDCPrintTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
 {
     QTemporaryDir dir;
@@ -282,7 +251,7 @@ TEST(CDCPrintTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
     }
 }
 
-TEST(CDCPrintTest, AJobGivenUpRemovesOnlyTheRegularFileItMade)
+TEST(CDCPrintTest, AJobGivenUpRemovesOnlyTheFileItMade)
 {
     QTemporaryDir dir;
     const QString other = dir.filePath(QStringLiteral("other.pdf"));
@@ -299,7 +268,7 @@ TEST(CDCPrintTest, AJobGivenUpRemovesOnlyTheRegularFileItMade)
     };
     const Case cases[] = {
         {"a new file", {}, {}, true},
-        {"a file it emptied", [&](const QString& path) { ASSERT_TRUE(write(path, "old page")); }, {}, true},
+        {"a file it would replace", [&](const QString& path) { ASSERT_TRUE(write(path, "the user's")); }, {}, false},
         {"a link to a file",
          [&](const QString& path) { ASSERT_TRUE(write(other, "x") && QFile::link(other, path)); },
          {},
@@ -332,25 +301,17 @@ TEST(CDCPrintTest, AJobGivenUpRemovesOnlyTheRegularFileItMade)
         dc.DeleteDC();
         const QFileInfo info(path);
         EXPECT_EQ(!info.exists() && !info.isSymLink(), c.bRemoved);
-        if (!c.bRemoved)
+        if (!c.bRemoved) {
             EXPECT_TRUE(info.isSymLink() || ReadAll(path) == "the user's");
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList())
+            << "the job left a file of its own";
         QFile::remove(path);
         QFile::remove(other);
     }
 }
 
 namespace {
-
-// Draws pixels that do not compress, so that the page's file is well over what a pipe holds.
-void DrawNoise(CDC& dc)
-{
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 300; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            dc.SetPixel(x, y, seed >> 8 & 0xFFFFFF);
-        }
-}
 
 // A named pipe in the folder given with its reading end open, reading nothing until told.
 struct CPipe {
