@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,26 @@ private:
             ::close(fd);
         return bDone;
     }
+    std::string m_folder;
+};
+
+// A disk of 64 KiB mounted at a folder while it lives (root only; else not mounted).
+class CSmallDisk {
+public:
+    explicit CSmallDisk(const QString& folder) : m_folder(QFile::encodeName(folder).toStdString())
+    {
+        mounted = ::mount("kp-test", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+    }
+    ~CSmallDisk()
+    {
+        if (mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    CSmallDisk(const CSmallDisk&) = delete;
+    CSmallDisk& operator=(const CSmallDisk&) = delete;
+    bool mounted = false;
+
+private:
     std::string m_folder;
 };
 
@@ -146,4 +167,33 @@ TEST(CDCPrintTest, AReplacedFileKeepsItsContentUntilThePageIsWhole)
                       QStringList())
                 << "a file of the print's own is left in " << folder;
     }
+}
+
+TEST(CDCPrintTest, AReplacedFileOnAFullDiskStaysWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may mount a small disk";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A disk of 64 KiB, with the old file on it: the page (pixels that do not compress) is larger.
+    const CSmallDisk disk(dir.path());
+    ASSERT_TRUE(disk.mounted);
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old page") == 8);
+    }
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr));
+    bool bOk = dc.StartDoc("full") > 0 && dc.StartPage() > 0;
+    if (bOk)
+        DrawNoise(dc);
+    bOk = bOk && dc.EndPage() > 0 && dc.EndDoc() > 0;
+    if (!bOk)
+        dc.AbortDoc();
+    EXPECT_FALSE(bOk);
+    EXPECT_EQ(::PrinterOutputError(dc.m_hDC), ERROR_DISK_FULL);
+    dc.DeleteDC();
+    EXPECT_EQ(ReadAll(path), "old page");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.pdf")});
 }
