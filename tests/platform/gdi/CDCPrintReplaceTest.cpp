@@ -4,6 +4,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "tests/common/SmallDisk.h"
 #include "tests/platform/gdi/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,53 +27,22 @@ namespace {
 // this user, or for root (whom permissions do not stop) made immutable.
 class CClosedFolder {
 public:
-    explicit CClosedFolder(const QString& folder) : m_folder(QFile::encodeName(folder).toStdString())
+    explicit CClosedFolder(const QString& folder) : m_folder(folder)
     {
-        ok = ::geteuid() == 0 ? SetImmutable(true) : ::chmod(m_folder.c_str(), 0500) == 0;
+        ok = ::geteuid() == 0 ? SetImmutable(folder, true) : ::chmod(QFile::encodeName(folder).constData(), 0500) == 0;
     }
     ~CClosedFolder()
     {
         if (::geteuid() == 0)
-            SetImmutable(false);
-        ::chmod(m_folder.c_str(), 0700);
+            SetImmutable(m_folder, false);
+        ::chmod(QFile::encodeName(m_folder).constData(), 0700);
     }
     CClosedFolder(const CClosedFolder&) = delete;
     CClosedFolder& operator=(const CClosedFolder&) = delete;
     bool ok = false;
 
 private:
-    bool SetImmutable(bool bOn)
-    {
-        const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        bool bDone = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = bOn ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        bDone = bDone && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return bDone;
-    }
-    std::string m_folder;
-};
-
-// A disk of 64 KiB mounted at a folder while it lives (root only; else not mounted).
-class CSmallDisk {
-public:
-    explicit CSmallDisk(const QString& folder) : m_folder(QFile::encodeName(folder).toStdString())
-    {
-        mounted = ::mount("kp-test", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
-    }
-    ~CSmallDisk()
-    {
-        if (mounted)
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    CSmallDisk(const CSmallDisk&) = delete;
-    CSmallDisk& operator=(const CSmallDisk&) = delete;
-    bool mounted = false;
-
-private:
-    std::string m_folder;
+    QString m_folder;
 };
 
 struct stat Stat(const QString& path)

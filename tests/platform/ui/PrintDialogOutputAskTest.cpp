@@ -6,6 +6,7 @@
 // /dev/null or a socket. Each row then prints, and checks what stands at the name and at a link's
 // target.
 
+#include "tests/common/SmallDisk.h"
 #include "tests/common/SocketFile.h"
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
 
@@ -16,7 +17,6 @@
 #include <memory>
 
 #include <dirent.h>
-#include <sys/mount.h>
 #include <sys/sysmacros.h>
 
 using namespace print_dialog_test;
@@ -35,28 +35,6 @@ QString UnwritableBlockDevice()
     }
     return {};
 }
-
-// A small file system mounted read-only at a folder while it lives (root only; else not mounted).
-class CReadOnlyMount {
-public:
-    explicit CReadOnlyMount(const QString& folder) : m_folder(QFile::encodeName(folder).toStdString())
-    {
-        mounted = QDir().mkpath(folder) &&
-                  ::mount("kp-test", m_folder.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV, "size=64k") == 0;
-    }
-    ~CReadOnlyMount()
-    {
-        if (mounted)
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    CReadOnlyMount(const CReadOnlyMount&) = delete;
-    CReadOnlyMount& operator=(const CReadOnlyMount&) = delete;
-    bool mounted = false;
-
-private:
-    std::string m_folder;
-};
-
 
 } // namespace
 
@@ -110,7 +88,7 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
     // written); another user looks at one of the machine's, which they may not write anyway.
     const QString someDisk = bRoot ? QString() : UnwritableBlockDevice();
     const QString longPart = QString(120, 'n') + ".pdf";
-    std::unique_ptr<CReadOnlyMount> readOnlyDisk;
+    std::unique_ptr<CSmallDisk> readOnlyDisk;
     const std::vector<Row> rows = {
         {"nothing", "out.pdf", [](const QString&) {}, Asked::Nothing, false, Printed::Whole, {{"out.pdf", "the page"}}},
         {"a file, replaced", "out.pdf", file, Asked::Replace, true, Printed::Whole, {{"out.pdf", "the page"}}},
@@ -247,7 +225,7 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
          .typed = "rodisk/out.pdf",
          .before =
              [&](const QString& at) {
-                 readOnlyDisk = std::make_unique<CReadOnlyMount>(at + "/rodisk");
+                 readOnlyDisk = std::make_unique<CSmallDisk>(at + "/rodisk", true);
                  ASSERT_TRUE(readOnlyDisk->mounted);
              },
          .asked = Asked::Warning,

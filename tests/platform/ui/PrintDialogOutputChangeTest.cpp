@@ -4,6 +4,7 @@
 // object made at the name after the old one's removal usually gets the old one's inode number: it
 // still is not the object the user agreed to.
 
+#include "tests/common/SmallDisk.h"
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
 
 #include <QTemporaryDir>
@@ -11,26 +12,11 @@
 #include <cstdio>
 #include <memory>
 
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 
 using namespace print_dialog_test;
 
 namespace {
-
-// Sets or clears a file's immutable flag (root only); whether it could.
-bool SetImmutable(const QString& path, bool bOn)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    int flags = 0;
-    bool bDone = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = bOn ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    bDone = bDone && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return bDone;
-}
 
 QByteArray Path(const QString& at, const char* name) { return QFile::encodeName(at + "/" + name); }
 
