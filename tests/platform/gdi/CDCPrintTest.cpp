@@ -25,7 +25,9 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/loop.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -435,4 +437,74 @@ TEST(CDCPrintTest, WhatAPipesReaderHasTakenGrowsWithEachByteItReads)
     EXPECT_EQ(nEnd, 1);
     EXPECT_EQ(ULONGLONG(bytes.size()), nWhole);
     EXPECT_TRUE(bytes.contains("%%EOF"));
+}
+
+namespace {
+
+// A loop device over a file of zeros while it lives (root only; else path stays empty).
+class CLoopDisk {
+public:
+    explicit CLoopDisk(const QString& image)
+    {
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(1024 * 1024))
+            return;
+        file.close();
+        const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        const int backing = ::open(QFile::encodeName(image).constData(), O_RDWR | O_CLOEXEC);
+        // Another program may take the free device first: then the next.
+        for (int i = 0; i < 8 && control >= 0 && backing >= 0 && m_fd < 0; ++i) {
+            const int n = ::ioctl(control, LOOP_CTL_GET_FREE);
+            const std::string device = "/dev/loop" + std::to_string(n);
+            m_fd = n >= 0 ? ::open(device.c_str(), O_RDWR | O_CLOEXEC) : -1;
+            if (m_fd >= 0 && ::ioctl(m_fd, LOOP_SET_FD, backing) != 0) {
+                ::close(m_fd);
+                m_fd = -1;
+            }
+            if (m_fd >= 0)
+                path = device;
+        }
+        for (const int fd : {control, backing})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    ~CLoopDisk()
+    {
+        if (m_fd >= 0) {
+            ::ioctl(m_fd, LOOP_CLR_FD, 0);
+            ::close(m_fd);
+        }
+    }
+    CLoopDisk(const CLoopDisk&) = delete;
+    CLoopDisk& operator=(const CLoopDisk&) = delete;
+    std::string path;
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace
+
+TEST(CDCPrintTest, TheWritingRefusesADiskItself)
+{
+    // Without the print dialog, whose check refuses a disk too: directly and through a link.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may make a disk to print to";
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("disk.img"));
+    const CLoopDisk disk(image);
+    if (disk.path.empty())
+        GTEST_SKIP() << "no loop device to be had";
+    const QString link = dir.filePath(QStringLiteral("disk.pdf"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(disk.path), link));
+    for (const QString& output : {QString::fromStdString(disk.path), link}) {
+        SCOPED_TRACE(output.toStdString());
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, output.toUtf8().constData(), nullptr));
+        bool bOk = dc.StartDoc("disk") > 0 && dc.StartPage() > 0;
+        bOk = bOk && dc.EndPage() > 0 && dc.EndDoc() > 0;
+        EXPECT_FALSE(bOk);
+        EXPECT_EQ(::PrinterOutputError(dc.m_hDC), ERROR_NOT_SUPPORTED);
+    }
+    EXPECT_EQ(ReadAll(image).count('\0'), 1024 * 1024) << "the disk was written";
 }
