@@ -244,6 +244,13 @@ int WriteBeside(KpPrintJob& job, const struct stat& old)
         return -1;
     }
     job.replacedName = LastPart(where);
+    // In a folder where only a file's owner may remove it (/tmp), another user's file cannot be
+    // renamed over: it is written in place.
+    struct stat folder {};
+    const uid_t user = ::geteuid();
+    if (::fstat(job.folder.Get(), &folder) == 0 && (folder.st_mode & S_ISVTX) && user != 0 && old.st_uid != user &&
+        folder.st_uid != user)
+        return WriteInPlace(job, where);
     // A hidden name of the file's own (kept short enough for any name), made only where none stands.
     constexpr std::size_t kLongestPart = 200;
     std::random_device random;
