@@ -39,6 +39,7 @@ constexpr Cause kCauses[] = {
     {ERROR_ACCESS_DENIED, "%s may not be written."},
     {ERROR_OUTOFMEMORY, "There is not enough memory to make the page."},
     {ERROR_WRITE_FAULT, "%s did not take the page."},
+    {ERROR_FILE_INVALID, "%s changed after you were asked. Nothing was written; print again to be asked again."},
 };
 // An output given up after it took nothing for the grace: a pipe that nobody opens or reads.
 constexpr const char* kNobodyReads = "Nobody reads %s.";
