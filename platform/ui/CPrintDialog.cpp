@@ -6,10 +6,12 @@
 #include "platform/ui/impl/UiGlobals.h"
 
 #include <QAbstractFileIconProvider>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QToolButton>
 
 #include <cstring>
 #include <vector>
@@ -109,21 +112,47 @@ QString TildeExpanded(const QString& typed, const QString& name)
     return slash < 0 ? home : home + typed.mid(slash);
 }
 
-// Names the completer's folder entries by kind only. The toolkit's own provider reads the start of
-// each listed file on the user interface thread to choose its icon and type: a file whose read
-// never ends (/proc/kmsg, a mount that stopped answering) would hold the program for good.
+// Names folder entries by kind only, for the name's completer and the file dialog. The toolkit's
+// own provider reads the start of each listed file on the user interface thread to choose its icon
+// and type: a file whose read never ends (/proc/kmsg, a mount that stopped answering) would hold
+// the program for good, one under another program's lease for most of a minute. Its two icons are
+// made once: a folder of 100,000 files asks for each.
 class CKindOnlyIconProvider : public QAbstractFileIconProvider {
 public:
-    QIcon icon(const QFileInfo& info) const override
-    {
-        return QAbstractFileIconProvider::icon(info.isDir() ? QAbstractFileIconProvider::Folder
-                                                            : QAbstractFileIconProvider::File);
-    }
+    QIcon icon(const QFileInfo& info) const override { return info.isDir() ? m_folder : m_file; }
     QString type(const QFileInfo& info) const override
     {
         return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
     }
+
+private:
+    const QIcon m_folder = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::Folder);
+    const QIcon m_file = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::File);
 };
+
+// The "..." button's choice of the output: the toolkit's own file dialog (never the desktop's),
+// listing with the provider above, so that no file of a folder shown is opened. A name chosen
+// goes into the name field, and the output becomes the file, as with the toolkit's button.
+void ChooseOutputFile(QWidget* pParent, QLineEdit* pName, QComboBox* pPrinters,
+                      QAbstractFileIconProvider* pIconProvider)
+{
+    QFileDialog dlg(pParent, QPrintDialog::tr("Print To File ..."));
+    // Before it lists anything: the listing begun in its constructor is taken up on this thread,
+    // with the provider set at that time.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setIconProvider(pIconProvider);
+    // The print dialog asks about replacing a file once Print is pressed.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    if (!pName->text().isEmpty())
+        dlg.selectFile(pName->text());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    pName->setText(dlg.selectedFiles().constFirst());
+    if (pPrinters != nullptr)
+        pPrinters->setCurrentIndex(pPrinters->count() - 1); // the toolkit lists the file last
+}
 
 // The toolkit's dialog checks the file to print to with a check of its own, wired to its Print
 // button: it looks at the typed name in the working folder while the print writes to the home
@@ -141,6 +170,11 @@ public:
         if (m_pName != nullptr && m_pName->completer() != nullptr)
             if (auto* pModel = qobject_cast<QFileSystemModel*>(m_pName->completer()->model()))
                 pModel->setIconProvider(&m_iconProvider);
+        auto* pBrowse = findChild<QToolButton*>(QStringLiteral("fileBrowser"));
+        if (m_pName != nullptr && pBrowse != nullptr && QObject::disconnect(pBrowse, SIGNAL(clicked()), nullptr, nullptr))
+            QObject::connect(pBrowse, &QAbstractButton::clicked, this, [this] {
+                ChooseOutputFile(this, m_pName, findChild<QComboBox*>(QStringLiteral("printers")), &m_iconProvider);
+            });
     }
 
     void done(int result) override
