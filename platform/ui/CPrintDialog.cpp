@@ -2,6 +2,7 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
+#include "platform/ui/CPrintDialogBox.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/impl/UiGlobals.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -56,23 +56,8 @@ constexpr CauseText kCauseTexts[] = {
 
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
 
-// A path as shown in a box: a zero-width space after each "/" and within long parts lets the box
-// wrap it anywhere, so that all of it is seen.
-QString Shown(const std::string& strPath)
-{
-    constexpr int kLongestUnbroken = 30;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(strPath));
-    QString shown;
-    int unbroken = 0;
-    for (const QChar c : path) {
-        shown += c;
-        if (c == '/' || ++unbroken == kLongestUnbroken) {
-            shown += QChar(0x200B);
-            unbroken = 0;
-        }
-    }
-    return shown;
-}
+// A path as shown in a box: as it is named, character for character.
+QString Shown(const std::string& strPath) { return QFile::decodeName(QByteArray::fromStdString(strPath)); }
 
 // The warning for a refused name: where a link leads, the cause, and what to do.
 QString RefusalText(const QString& typed, const QString& name, const COutputCheck& check)
@@ -210,10 +195,9 @@ private:
                     ? Tr("%1 already exists.\nDo you want to replace it?").arg(Shown(name.toStdString()))
                     : Tr("%1 is a link to %2, which already exists.\nDo you want to replace %2?")
                           .arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget));
-            bAccepted = QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::No) == QMessageBox::Yes;
+            bAccepted = CPrintDialogBox::Ask(this, windowTitle(), question);
         } else if (check.m_verdict == OutputVerdict::Refused) {
-            QMessageBox::warning(this, windowTitle(), RefusalText(typed, name, check));
+            CPrintDialogBox::Warn(this, windowTitle(), RefusalText(typed, name, check));
         }
         if (bAccepted)
             checked = check;

@@ -1,5 +1,6 @@
-// The "..." button's file dialog lists a folder without opening any of its files and goes on
-// answering meanwhile.
+// The print dialog's boxes show a name exactly as it is, as plain text, in a box no taller than the
+// screen, and the whole name can be copied out of them; the "..." button's file dialog lists a
+// folder without opening any of its files and goes on answering meanwhile.
 
 #include "platform/ui/CPrintDialog.h"
 
@@ -57,7 +58,125 @@ void RunPrintDialog(const std::function<void()>& step)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// What a box showed, looked at as it showed.
+struct SeenBox {
+    bool bSeen = false;
+    bool bPlain = false;
+    QString shown;   // its text
+    QString details; // its details
+    bool bFits = false;       // no taller than its screen, details shown or not
+    QString copied;           // the name selected in the text (or in the details) and copied
+};
+
+// The box's text as shown (a widget of the program's own: the toolkit's label cannot wrap a long
+// word) and its details, as shown once asked for.
+QTextEdit* ShownText(QMessageBox& box) { return box.findChild<QTextEdit*>(QStringLiteral("kp_msgbox_text")); }
+QTextEdit* Details(QMessageBox& box)
+{
+    for (auto* pText : box.findChildren<QTextEdit*>())
+        if (pText != ShownText(box))
+            return pText;
+    return nullptr;
+}
+
+// Selects `name` where the box shows it (its text, else its details) and copies it as a user
+// would; the clipboard's text.
+QString CopyName(QMessageBox& box, const QString& name)
+{
+    QApplication::clipboard()->clear();
+    QTextEdit* pText = ShownText(box);
+    if (pText == nullptr || !pText->toPlainText().contains(name))
+        pText = Details(box);
+    if (pText == nullptr)
+        return {};
+    const qsizetype at = pText->toPlainText().indexOf(name);
+    QTextCursor cursor = pText->textCursor();
+    cursor.setPosition(static_cast<int>(at));
+    cursor.setPosition(static_cast<int>(at + name.size()), QTextCursor::KeepAnchor);
+    pText->setTextCursor(cursor);
+    QTest::keySequence(pText, QKeySequence::Copy);
+    return QApplication::clipboard()->text();
+}
+
+SeenBox Look(QMessageBox& box, const QString& name)
+{
+    SeenBox seen;
+    seen.bSeen = true;
+    const QTextEdit* pShown = ShownText(box);
+    seen.bPlain = box.textFormat() == Qt::PlainText && pShown != nullptr &&
+                  pShown->toPlainText() == box.text();
+    seen.shown = pShown != nullptr ? pShown->toPlainText() : QString();
+    seen.details = box.detailedText();
+    const auto fits = [&box] {
+        return box.frameGeometry().height() <= box.screen()->availableGeometry().height();
+    };
+    seen.bFits = fits();
+    for (QAbstractButton* pButton : box.buttons())
+        if (box.buttonRole(pButton) == QMessageBox::ActionRole) { // "Show Details..."
+            pButton->click();
+            QApplication::processEvents();
+            seen.bFits = seen.bFits && fits();
+        }
+    seen.copied = CopyName(box, name);
+    return seen;
+}
+
 } // namespace
+
+TEST(PrintDialogNamesTest, ABoxShowsANameAsItIsAndNoTallerThanTheScreen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Row {
+        const char* name;
+        QString file;         // in the test's folder
+        bool bMade;           // the file stands there (the box asks to replace it; else it refuses)
+        bool bShortened;      // the box shows it shortened, its details whole
+    };
+    const QString aboveBmp = QString(29, 'a') + QString::fromUcs4(U"\U0001F52D") + ".pdf"; // 30th unit a surrogate
+    const Row rows[] = {
+        {"a zero-width space and slashes", QStringLiteral("zero\u200Bwidth/out.pdf"), true, false},
+        {"markup", QStringLiteral("<b>bold</b>.pdf"), true, false},
+        {"a character beyond U+FFFF at the 30th place", aboveBmp, true, false},
+        {"4,000 letters", QString(4000, 'x'), false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString name = dir.filePath(row.file);
+        if (row.bMade) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(name).path()));
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        bool bTyped = false;
+        SeenBox seen;
+        RunPrintDialog([&] {
+            if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = Look(*pBox, name);
+                pBox->reject();
+            } else if (QPrintDialog* pDialog = ShownPrintDialog(); pDialog != nullptr && bTyped) {
+                pDialog->reject(); // after its box, or when it showed none
+            } else if (pDialog != nullptr) {
+                auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                pName->setText(name);
+                bTyped = true;
+                auto* pButtons = pDialog->findChild<QDialogButtonBox*>();
+                QMetaObject::invokeMethod(pButtons->button(QDialogButtonBox::Ok), &QAbstractButton::click,
+                                          Qt::QueuedConnection);
+            }
+        });
+        ASSERT_TRUE(seen.bSeen) << "no box";
+        EXPECT_TRUE(seen.bPlain) << "not as plain text";
+        if (row.bShortened) {
+            EXPECT_FALSE(seen.shown.contains(name)) << seen.shown.size() << " characters shown";
+            EXPECT_TRUE(seen.details.contains(name)) << "the details do not hold the whole name";
+        } else {
+            EXPECT_TRUE(seen.shown.contains(name)) << "shown: " << seen.shown.toStdString();
+        }
+        EXPECT_TRUE(seen.bFits) << "taller than the screen";
+        EXPECT_EQ(seen.copied.toStdString(), name.toStdString()) << "what a copy gives";
+    }
+}
 
 namespace {
 
