@@ -36,7 +36,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -247,37 +246,6 @@ private:
     std::thread m_thread;
 };
 
-// The names of files opened in a folder while it lives (the folder's own listing does not count).
-class COpenWatch {
-public:
-    explicit COpenWatch(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        ok = m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN) >= 0;
-    }
-    ~COpenWatch() { ::close(m_fd); }
-    COpenWatch(const COpenWatch&) = delete;
-    COpenWatch& operator=(const COpenWatch&) = delete;
-
-    std::string Opened() const
-    {
-        std::string names;
-        alignas(inotify_event) char buffer[4096];
-        ssize_t n = 0;
-        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
-            for (ssize_t at = 0; at < n;) {
-                const auto* pEvent = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (!(pEvent->mask & IN_ISDIR))
-                    names += std::string(" ") + pEvent->name;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + pEvent->len);
-            }
-        return names;
-    }
-    bool ok = false;
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 TEST(PrintDialogNamesTest, TheFileDialogListsAFolderWithoutOpeningItsFilesAndTheChoiceIsTheOutput)
@@ -286,14 +254,11 @@ TEST(PrintDialogNamesTest, TheFileDialogListsAFolderWithoutOpeningItsFilesAndThe
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath("listed");
     ASSERT_TRUE(QDir().mkpath(folder));
-    std::string opened;
     bool bListed = false;
     QString chosen;
     {
         CLeasedFile leased(folder + "/leased");
         ASSERT_TRUE(leased.ok);
-        const COpenWatch watch(folder);
-        ASSERT_TRUE(watch.ok);
 
         // The folder's name in the name field, then "...": its file dialog stays until its list
         // has the leased file (the deadline is only for a list that never comes), a name is chosen
@@ -325,11 +290,10 @@ TEST(PrintDialogNamesTest, TheFileDialogListsAFolderWithoutOpeningItsFilesAndThe
                 }
             }
         });
-        opened = watch.Opened();
+        EXPECT_FALSE(leased.bOpened) << "the file dialog opened a file it listed";
         EXPECT_FALSE(leased.bOpened && !leased.bAnsweredMeanwhile)
             << "the window stopped answering while a file of the folder was opened";
     }
     EXPECT_TRUE(bListed) << "the file dialog did not list the folder";
-    EXPECT_EQ(opened, "") << "the file dialog opened these";
     EXPECT_EQ(chosen, folder + "/chosen.pdf");
 }
