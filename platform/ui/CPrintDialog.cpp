@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -101,10 +102,14 @@ QString TildeExpanded(const QString& typed, const QString& name)
 // own provider reads the start of each listed file on the user interface thread to choose its icon
 // and type: a file whose read never ends (/proc/kmsg, a mount that stopped answering) would hold
 // the program for good, one under another program's lease for most of a minute. Its two icons are
-// made once: a folder of 100,000 files asks for each.
+// made once: a folder of 100,000 files asks for each, by entry and by kind.
 class CKindOnlyIconProvider : public QAbstractFileIconProvider {
 public:
     QIcon icon(const QFileInfo& info) const override { return info.isDir() ? m_folder : m_file; }
+    QIcon icon(IconType type) const override
+    {
+        return type == Folder ? m_folder : type == File ? m_file : QAbstractFileIconProvider::icon(type);
+    }
     QString type(const QFileInfo& info) const override
     {
         return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
@@ -114,6 +119,15 @@ private:
     const QIcon m_folder = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::Folder);
     const QIcon m_file = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::File);
 };
+
+// A name field's list of a folder's entries lays its rows out alike: sizing each of 100,000 rows
+// by its own text held the window for over a second.
+void ListEntriesAlike(const QLineEdit* pName)
+{
+    if (pName->completer() != nullptr)
+        if (auto* pList = qobject_cast<QListView*>(pName->completer()->popup()))
+            pList->setUniformItemSizes(true);
+}
 
 // The "..." button's choice of the output: the toolkit's own file dialog (never the desktop's),
 // listing with the provider above, so that no file of a folder shown is opened. A name chosen
@@ -130,6 +144,8 @@ void ChooseOutputFile(QWidget* pParent, QLineEdit* pName, QComboBox* pPrinters,
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
+    for (const QLineEdit* pField : dlg.findChildren<QLineEdit*>())
+        ListEntriesAlike(pField);
     if (!pName->text().isEmpty())
         dlg.selectFile(pName->text());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -153,8 +169,10 @@ public:
             QObject::connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         m_pName = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (m_pName != nullptr && m_pName->completer() != nullptr)
-            if (auto* pModel = qobject_cast<QFileSystemModel*>(m_pName->completer()->model()))
+            if (auto* pModel = qobject_cast<QFileSystemModel*>(m_pName->completer()->model())) {
                 pModel->setIconProvider(&m_iconProvider);
+                ListEntriesAlike(m_pName);
+            }
         auto* pBrowse = findChild<QToolButton*>(QStringLiteral("fileBrowser"));
         if (m_pName != nullptr && pBrowse != nullptr && QObject::disconnect(pBrowse, SIGNAL(clicked()), nullptr, nullptr))
             QObject::connect(pBrowse, &QAbstractButton::clicked, this, [this] {
