@@ -9,16 +9,19 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -296,4 +299,80 @@ TEST(PrintDialogNamesTest, TheFileDialogListsAFolderWithoutOpeningItsFilesAndThe
     }
     EXPECT_TRUE(bListed) << "the file dialog did not list the folder";
     EXPECT_EQ(chosen, folder + "/chosen.pdf");
+}
+
+namespace {
+
+// Counts the rows a list asks the size of.
+class CCountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++nAsked;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int nAsked = 0;
+};
+
+} // namespace
+
+TEST(PrintDialogNamesTest, TheFileDialogsListOfAFolderSizesItsRowsAlike)
+{
+    // Sizing each row of a folder of 100,000 files by its text held the window for seconds; the
+    // list of the file dialog's name field for a folder of 3,000 shows whether rows are sized one
+    // by one (each layout of the list then asks for every row).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath("many");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i) {
+        QFile file(folder + QStringLiteral("/f%1.txt").arg(i, 4, 10, QChar('0')));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    {
+        enum class Stage { Open, Browsed, Typed, Done };
+        Stage stage = Stage::Open;
+        CCountingDelegate* pCounted = nullptr;
+        QListView* pList = nullptr;
+        int nAsked = -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        // Types the folder into the file dialog's name field, its list counted.
+        const auto type = [&](QWidget& dialog, const QString& field) {
+            auto* pName = dialog.findChild<QLineEdit*>(field);
+            pList = qobject_cast<QListView*>(pName->completer()->popup());
+            ASSERT_NE(pList, nullptr);
+            pCounted = new CCountingDelegate(pList);
+            pList->setItemDelegate(pCounted);
+            pName->clear();
+            QTest::keyClicks(pName, folder + "/");
+            stage = Stage::Typed;
+        };
+        RunPrintDialog([&] {
+            auto* pFiles = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QPrintDialog* pDialog = ShownPrintDialog();
+            if (stage == Stage::Open && pDialog != nullptr) {
+                QMetaObject::invokeMethod(pDialog->findChild<QToolButton*>(QStringLiteral("fileBrowser")),
+                                          &QAbstractButton::click, Qt::QueuedConnection);
+                stage = Stage::Browsed;
+            } else if (stage == Stage::Browsed && pFiles != nullptr) {
+                type(*pFiles, QStringLiteral("fileNameEdit"));
+            } else if (stage == Stage::Typed) {
+                // Until the list shows every file, laid out (the deadline is for a list that never does).
+                const QModelIndex last = pList->model()->index(kFiles - 1, 0, pList->rootIndex());
+                if (!(pList->isVisible() && last.isValid() && pList->visualRect(last).isValid()) &&
+                    std::chrono::steady_clock::now() < deadline)
+                    return;
+                nAsked = pCounted->nAsked;
+                stage = Stage::Done;
+                if (pFiles != nullptr)
+                    pFiles->reject();
+            } else if (stage == Stage::Done && pDialog != nullptr) {
+                pDialog->reject();
+            }
+        });
+        EXPECT_LT(nAsked, kFiles / 3) << "rows sized one by one";
+        EXPECT_GT(nAsked, 0) << "the list was not laid out";
+    }
 }
