@@ -2,22 +2,26 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
+#include "platform/ui/CPrintDialogBox.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/impl/UiGlobals.h"
 
 #include <QAbstractFileIconProvider>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QListView>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QToolButton>
 
 #include <cstring>
 #include <vector>
@@ -53,23 +57,8 @@ constexpr CauseText kCauseTexts[] = {
 
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
 
-// A path as shown in a box: a zero-width space after each "/" and within long parts lets the box
-// wrap it anywhere, so that all of it is seen.
-QString Shown(const std::string& strPath)
-{
-    constexpr int kLongestUnbroken = 30;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(strPath));
-    QString shown;
-    int unbroken = 0;
-    for (const QChar c : path) {
-        shown += c;
-        if (c == '/' || ++unbroken == kLongestUnbroken) {
-            shown += QChar(0x200B);
-            unbroken = 0;
-        }
-    }
-    return shown;
-}
+// A path as shown in a box: as it is named, character for character.
+QString Shown(const std::string& strPath) { return QFile::decodeName(QByteArray::fromStdString(strPath)); }
 
 // The warning for a refused name: where a link leads, the cause, and what to do.
 QString RefusalText(const QString& typed, const QString& name, const COutputCheck& check)
@@ -109,21 +98,62 @@ QString TildeExpanded(const QString& typed, const QString& name)
     return slash < 0 ? home : home + typed.mid(slash);
 }
 
-// Names the completer's folder entries by kind only. The toolkit's own provider reads the start of
-// each listed file on the user interface thread to choose its icon and type: a file whose read
-// never ends (/proc/kmsg, a mount that stopped answering) would hold the program for good.
+// Names folder entries by kind only, for the name's completer and the file dialog. The toolkit's
+// own provider reads the start of each listed file on the user interface thread to choose its icon
+// and type: a file whose read never ends (/proc/kmsg, a mount that stopped answering) would hold
+// the program for good, one under another program's lease for most of a minute. Its two icons are
+// made once: a folder of 100,000 files asks for each, by entry and by kind.
 class CKindOnlyIconProvider : public QAbstractFileIconProvider {
 public:
-    QIcon icon(const QFileInfo& info) const override
+    QIcon icon(const QFileInfo& info) const override { return info.isDir() ? m_folder : m_file; }
+    QIcon icon(IconType type) const override
     {
-        return QAbstractFileIconProvider::icon(info.isDir() ? QAbstractFileIconProvider::Folder
-                                                            : QAbstractFileIconProvider::File);
+        return type == Folder ? m_folder : type == File ? m_file : QAbstractFileIconProvider::icon(type);
     }
     QString type(const QFileInfo& info) const override
     {
         return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
     }
+
+private:
+    const QIcon m_folder = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::Folder);
+    const QIcon m_file = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::File);
 };
+
+// A name field's list of a folder's entries lays its rows out alike: sizing each of 100,000 rows
+// by its own text held the window for over a second.
+void ListEntriesAlike(const QLineEdit* pName)
+{
+    if (pName->completer() != nullptr)
+        if (auto* pList = qobject_cast<QListView*>(pName->completer()->popup()))
+            pList->setUniformItemSizes(true);
+}
+
+// The "..." button's choice of the output: the toolkit's own file dialog (never the desktop's),
+// listing with the provider above, so that no file of a folder shown is opened. A name chosen
+// goes into the name field, and the output becomes the file, as with the toolkit's button.
+void ChooseOutputFile(QWidget* pParent, QLineEdit* pName, QComboBox* pPrinters,
+                      QAbstractFileIconProvider* pIconProvider)
+{
+    QFileDialog dlg(pParent, QPrintDialog::tr("Print To File ..."));
+    // Before it lists anything: the listing begun in its constructor is taken up on this thread,
+    // with the provider set at that time.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setIconProvider(pIconProvider);
+    // The print dialog asks about replacing a file once Print is pressed.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    for (const QLineEdit* pField : dlg.findChildren<QLineEdit*>())
+        ListEntriesAlike(pField);
+    if (!pName->text().isEmpty())
+        dlg.selectFile(pName->text());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    pName->setText(dlg.selectedFiles().constFirst());
+    if (pPrinters != nullptr)
+        pPrinters->setCurrentIndex(pPrinters->count() - 1); // the toolkit lists the file last
+}
 
 // The toolkit's dialog checks the file to print to with a check of its own, wired to its Print
 // button: it looks at the typed name in the working folder while the print writes to the home
@@ -139,8 +169,15 @@ public:
             QObject::connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         m_pName = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (m_pName != nullptr && m_pName->completer() != nullptr)
-            if (auto* pModel = qobject_cast<QFileSystemModel*>(m_pName->completer()->model()))
+            if (auto* pModel = qobject_cast<QFileSystemModel*>(m_pName->completer()->model())) {
                 pModel->setIconProvider(&m_iconProvider);
+                ListEntriesAlike(m_pName);
+            }
+        auto* pBrowse = findChild<QToolButton*>(QStringLiteral("fileBrowser"));
+        if (m_pName != nullptr && pBrowse != nullptr && QObject::disconnect(pBrowse, SIGNAL(clicked()), nullptr, nullptr))
+            QObject::connect(pBrowse, &QAbstractButton::clicked, this, [this] {
+                ChooseOutputFile(this, m_pName, findChild<QComboBox*>(QStringLiteral("printers")), &m_iconProvider);
+            });
     }
 
     void done(int result) override
@@ -179,10 +216,9 @@ private:
                     ? Tr("%1 already exists.\nDo you want to replace it?").arg(Shown(name.toStdString()))
                     : Tr("%1 is a link to %2, which already exists.\nDo you want to replace %2?")
                           .arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget));
-            bAccepted = QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::No) == QMessageBox::Yes;
+            bAccepted = CPrintDialogBox::Ask(this, windowTitle(), question);
         } else if (check.m_verdict == OutputVerdict::Refused) {
-            QMessageBox::warning(this, windowTitle(), RefusalText(typed, name, check));
+            CPrintDialogBox::Warn(this, windowTitle(), RefusalText(typed, name, check));
         }
         if (bAccepted)
             checked = check;

@@ -3,8 +3,10 @@
 /// The print dialog over the toolkit's print dialog: on OK it holds the chosen printer (or PDF
 /// file) and its settings, and makes the printer context of platform/gdi. A file is checked by
 /// CheckPrintOutput before the dialog closes: asked about when it would replace a regular file,
-/// refused with its cause, and its context then opens only what was looked at. A test hook
-/// answers instead of showing anything and may choose a PDF file as the output (unchecked).
+/// refused with its cause, and its context then opens only what was looked at. Its boxes show names
+/// as CPrintDialogBox does; its "..." button opens the toolkit's own file dialog, which lists a
+/// folder without opening any file in it. A test hook answers instead of showing anything and may
+/// choose a PDF file as the output (unchecked).
 
 #include "platform/core/CString.h"
 #include "platform/gdi/GdiTypes.h"

@@ -60,7 +60,7 @@ private:
     // Whether a box's text is shown whole: no line of it runs past the label or out of the box.
     static bool ShownWhole(const QMessageBox& box)
     {
-        const auto* pLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const auto* pLabel = box.findChild<QWidget*>(QStringLiteral("kp_msgbox_text")); // its text as shown
         return pLabel != nullptr && box.rect().contains(pLabel->geometry()) &&
                pLabel->minimumSizeHint().width() <= pLabel->width() &&
                pLabel->heightForWidth(pLabel->width()) <= pLabel->height();
@@ -70,7 +70,7 @@ private:
     {
         QWidget* pModal = QApplication::activeModalWidget();
         if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
-            texts += "\n  " + QString(pBox->text()).remove(QChar(0x200B)); // the breaks a long name may take
+            texts += "\n  " + pBox->text();
             bAllSeen = bAllSeen && ShownWhole(*pBox);
             QAbstractButton* pYes = pBox->button(QMessageBox::Yes);
             asked.push_back(pYes != nullptr ? Asked::Replace : Asked::Warning);
