@@ -7,10 +7,16 @@
 #include "platform/ui/BackgroundWorkTestSeam.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 TEST_F(PanePrintJobTest, TheFramesCloseRequestDuringTheJobClosesItOnlyAfterTheJob)
 {
@@ -354,4 +360,73 @@ TEST_F(PanePrintJobTest, TheClosesBoxSaysHowFarTheReaderIsHowLongTheRestTakesAnd
     ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame); }));
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(reader.bytes.contains("%%EOF"));
+}
+
+TEST_F(PanePrintJobTest, AReaderThatQuitsIsToldWithWhatItGot)
+{
+    // A spooler that quits after 8 KiB of the page: the failure says so, with what it got of the
+    // whole, not with what was written into its pipe.
+    CFrameWithPane window;
+    ASSERT_TRUE(window.ok);
+    const QString path = dir.filePath("quits.pdf");
+    CSteppedReader reader;
+    reader.Attach(PrintToOnePagePipeThenClose(window, path));
+    ASSERT_TRUE(DispatchUntil([] {
+        const QMessageBox* pBox = ShownCloseNotice();
+        return pBox != nullptr && pBox->text().contains(" of ");
+    }));
+    ASSERT_TRUE(reader.Take(8192));
+    reader.Quit();
+    ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame); }));
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string expected = FailureText("The program reading %s stopped after receiving 8 KB of ", path);
+    EXPECT_EQ(messages[0].substr(0, expected.size()), expected);
+    EXPECT_TRUE(QString::fromStdString(messages[0]).contains(QRegularExpression(R"(of \d+ KB\.$)"))) << messages[0];
+}
+
+TEST_F(PanePrintJobTest, TheClosesBoxTakesItsPressesWhateverDialogIsOpen)
+{
+    // Preferences (a dialog the frame owns) or a box of the whole program is open when the window
+    // manager's close comes during a slow print: the close's box stands above it, and its Stop,
+    // pressed as the user would, ends the page and lets the frame close.
+    struct Case {
+        const char* name;
+        Qt::WindowModality modality;
+        bool bOwned;
+    };
+    const Case cases[] = {{"a dialog the frame owns", Qt::WindowModal, true},
+                          {"a box of the whole program", Qt::ApplicationModal, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + ".pdf");
+        CPipeReader reader(path, true);
+        ASSERT_TRUE(reader.ok);
+        CFrameWithPane window;
+        ASSERT_TRUE(window.ok);
+        PrintToPipe(*window.pPane, path, reader);
+        ASSERT_TRUE(DispatchUntil([&] { return reader.Filling() || reader.TimedOut(); }));
+        QPointer<QDialog> pDialog = new QDialog(c.bOwned ? AfxGetTopWidget(window.pFrame) : nullptr);
+        const std::unique_ptr<QDialog> pLone(c.bOwned ? nullptr : pDialog.data());
+        pDialog->setWindowModality(c.modality);
+        pDialog->show();
+        ASSERT_TRUE(DispatchUntil([&] { return QGuiApplication::modalWindow() == pDialog->windowHandle(); }));
+
+        window.CloseBox();
+        QMessageBox* pBox = nullptr;
+        ASSERT_TRUE(DispatchUntil([&] { return (pBox = ShownCloseNotice()) != nullptr; }));
+        EXPECT_EQ(pBox->windowHandle()->transientParent(), pDialog->windowHandle()) << "the box is not kept above it";
+        QAbstractButton* pStop = nullptr;
+        for (QAbstractButton* pButton : pBox->buttons())
+            if (pButton->text() == "Stop printing")
+                pStop = pButton;
+        ASSERT_NE(pStop, nullptr);
+        QTest::mouseClick(pStop, Qt::LeftButton);
+        ASSERT_FALSE(pBox->isVisible()) << "the press did not reach the box";
+        reader.Read();
+        ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame) && reader.Done(); }));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_FALSE(reader.TimedOut());
+        EXPECT_FALSE(reader.Bytes().contains("%%EOF"));
+    }
 }
