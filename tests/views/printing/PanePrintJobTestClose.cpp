@@ -421,7 +421,8 @@ TEST_F(PanePrintJobTest, TheClosesBoxTakesItsPressesWhateverDialogIsOpen)
             if (pButton->text() == "Stop printing")
                 pStop = pButton;
         ASSERT_NE(pStop, nullptr);
-        QTest::mouseClick(pStop, Qt::LeftButton);
+        // Through the window, as the window system hands it over: a window a modal one blocks drops it.
+        QTest::mouseClick(pBox->windowHandle(), Qt::LeftButton, {}, pStop->mapTo(pBox, pStop->rect().center()));
         ASSERT_FALSE(pBox->isVisible()) << "the press did not reach the box";
         reader.Read();
         ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame) && reader.Done(); }));
