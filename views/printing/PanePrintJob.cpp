@@ -22,6 +22,8 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr DWORD kDialogFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION |
@@ -134,7 +136,7 @@ struct PageOut {
     ULONGLONG nStartTaken = 0;
     std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point lastTaken;
-    bool bReader = false; // it has been waited for: a program reads it (a pipe, a socket)
+    bool bReader = false; // a program reads it: a pipe or a socket
 };
 
 // How long an output may take nothing before the close's box says so: a reader's usual gaps are
@@ -143,7 +145,7 @@ constexpr std::chrono::seconds kPauseTold{2};
 // How long the writing must have gone on before its pace is told.
 constexpr std::chrono::seconds kPaceKnown{1};
 
-// What the poll sees of the output: what it took, and whether a program reads it.
+// What the poll sees of the output: what it took, and since when.
 void NoteProgress(PageOut& out)
 {
     const ULONGLONG nTaken = ::PrinterOutputTaken(out.hDC);
@@ -151,7 +153,6 @@ void NoteProgress(PageOut& out)
     if (nTaken != out.nTaken)
         out.lastTaken = now;
     out.nTaken = nTaken;
-    out.bReader = out.bReader || ::PrinterWaitsForOutput(out.hDC);
 }
 
 // What a close that waits for the page tells the user: where the page goes, how far it is, how long
@@ -237,6 +238,8 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         JobRunning() = false;
         pOut->pHold.reset();
     };
+    struct stat st {};
+    pOut->bReader = ::stat(pOut->strOutput, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
     pOut->start = pOut->lastTaken = AfxBackgroundWorkNow();
     pOut->nStartTaken = pOut->nTaken = ::PrinterOutputTaken(pOut->hDC);
     if (!AfxStartBackgroundWork(std::move(work))) {

@@ -129,8 +129,7 @@ TEST_F(PanePrintJobTest, ACloseWhileThePageIsWrittenSaysHowFarItIsAndItsStopGive
     ASSERT_TRUE(reader.ok);
     CFrameWithPane window;
     ASSERT_TRUE(window.ok);
-    PrintToPipe(*window.pPane, path, reader);
-    ASSERT_TRUE(DispatchUntil([&] { return reader.Filling() || reader.TimedOut(); }));
+    PrintUntilThePipeFills(*window.pPane, path, reader);
     window.CloseBox();
     QMessageBox* pBox = nullptr;
     // The whole is known once the page is made, while its reader still reads nothing.
@@ -287,7 +286,7 @@ TEST_F(PanePrintJobTest, AReaderThatHasTakenPartOfThePageIsWaitedForHoweverLongI
         reader.Attach(PrintToOnePagePipeThenClose(window, path));
         ASSERT_TRUE(DispatchUntil([] { return ShownCloseNotice() != nullptr; }));
         ASSERT_TRUE(reader.Take(c.nFirst));
-        reader.Pass(milliseconds(100));
+        reader.Pass(milliseconds(0)); // the poll sees what it took
         for (int i = 0; i < c.nSteps && c.bReadsOn; ++i) {
             // The grace's poll runs all through the pause.
             for (milliseconds passed(0); passed < c.pause; passed += milliseconds(500))
@@ -404,8 +403,7 @@ TEST_F(PanePrintJobTest, TheClosesBoxTakesItsPressesWhateverDialogIsOpen)
         ASSERT_TRUE(reader.ok);
         CFrameWithPane window;
         ASSERT_TRUE(window.ok);
-        PrintToPipe(*window.pPane, path, reader);
-        ASSERT_TRUE(DispatchUntil([&] { return reader.Filling() || reader.TimedOut(); }));
+        PrintUntilThePipeFills(*window.pPane, path, reader);
         QPointer<QDialog> pDialog = new QDialog(c.bOwned ? AfxGetTopWidget(window.pFrame) : nullptr);
         const std::unique_ptr<QDialog> pLone(c.bOwned ? nullptr : pDialog.data());
         pDialog->setWindowModality(c.modality);

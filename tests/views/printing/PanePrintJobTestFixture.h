@@ -308,6 +308,13 @@ protected:
         EXPECT_FALSE(reader.TimedOut()) << "the call waited for the page's reader";
     }
 
+    // The same, and waits until the writer has begun to fill the pipe, which its reader does not read.
+    void PrintUntilThePipeFills(CRecordingPane& pane, const QString& path, CPipeReader& reader)
+    {
+        PrintToPipe(pane, path, reader);
+        ASSERT_TRUE(DispatchUntil([&] { return reader.Filling() || reader.TimedOut(); }));
+    }
+
     // Prints the frame's page to a new pipe at path that holds one page (see OpenOnePagePipe), then
     // closes the frame while the page waits for its reader; the pipe's reading end, or -1.
     int PrintToOnePagePipeThenClose(CFrameWithPane& window, const QString& path)
