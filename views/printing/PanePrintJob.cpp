@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -130,22 +131,27 @@ struct PageOut {
     bool bOk = false;
     bool bGivenUp = false;     // its output took nothing for the grace after a close
     bool bUserStopped = false; // the user stopped it from the close's box
-    // What the output has taken, as the poll last saw it: since when it takes nothing, and its pace
-    // since the writing began.
+    // What the output has taken, as the poll last saw it, and since when it takes nothing.
     ULONGLONG nTaken = 0;
-    ULONGLONG nStartTaken = 0;
-    std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point lastTaken;
+    // What it had taken over the last while, a sample a second: its pace of late.
+    struct Sample {
+        std::chrono::steady_clock::time_point time;
+        ULONGLONG nTaken;
+    };
+    std::deque<Sample> recent;
     bool bReader = false; // a program reads it: a pipe or a socket
 };
 
 // How long an output may take nothing before the close's box says so: a reader's usual gaps are
 // shorter.
 constexpr std::chrono::seconds kPauseTold{2};
-// How long the writing must have gone on before its pace is told.
+// The pace told is the one over this last while (a spooler takes its first part at once, then
+// at the printer's pace), once the writing has gone on for kPaceKnown.
+constexpr std::chrono::seconds kPaceWindow{30};
 constexpr std::chrono::seconds kPaceKnown{1};
 
-// What the poll sees of the output: what it took, and since when.
+// What the poll sees of the output: what it took, since when it takes nothing, and its pace.
 void NoteProgress(PageOut& out)
 {
     const ULONGLONG nTaken = ::PrinterOutputTaken(out.hDC);
@@ -153,6 +159,10 @@ void NoteProgress(PageOut& out)
     if (nTaken != out.nTaken)
         out.lastTaken = now;
     out.nTaken = nTaken;
+    if (out.recent.empty() || now - out.recent.back().time >= std::chrono::seconds(1))
+        out.recent.push_back({now, nTaken});
+    while (out.recent.size() > 2 && now - out.recent[1].time >= kPaceWindow)
+        out.recent.pop_front();
 }
 
 // What a close that waits for the page tells the user: where the page goes, how far it is, how long
@@ -184,8 +194,9 @@ CString WaitingText(const PageOut& out)
         }
     const auto now = AfxBackgroundWorkNow();
     const auto paused = std::chrono::duration_cast<std::chrono::seconds>(now - out.lastTaken);
-    const auto elapsed = std::chrono::duration<double>(now - out.start).count();
-    const ULONGLONG nGot = out.nTaken - std::min(out.nTaken, out.nStartTaken);
+    const PageOut::Sample since = out.recent.empty() ? PageOut::Sample{now, out.nTaken} : out.recent.front();
+    const auto elapsed = std::chrono::duration<double>(now - since.time).count();
+    const ULONGLONG nGot = out.nTaken - std::min(out.nTaken, since.nTaken);
     CString strMore;
     if (paused >= kPauseTold) {
         strMore.Format(LaGetStr("It has received nothing for %s."), static_cast<LPCTSTR>(DurationText(paused)));
@@ -240,8 +251,9 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
     };
     struct stat st {};
     pOut->bReader = ::stat(pOut->strOutput, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-    pOut->start = pOut->lastTaken = AfxBackgroundWorkNow();
-    pOut->nStartTaken = pOut->nTaken = ::PrinterOutputTaken(pOut->hDC);
+    pOut->lastTaken = AfxBackgroundWorkNow();
+    pOut->nTaken = ::PrinterOutputTaken(pOut->hDC);
+    pOut->recent.push_back({pOut->lastTaken, pOut->nTaken});
     if (!AfxStartBackgroundWork(std::move(work))) {
         // No thread: the page is written here, as it always could be.
         PageOut& out = *pOut;

@@ -336,23 +336,26 @@ TEST_F(PanePrintJobTest, TheClosesBoxSaysHowFarTheReaderIsHowLongTheRestTakesAnd
     // The whole is known once the page is made, while its reader still reads nothing.
     ASSERT_TRUE(DispatchUntil([&] { return boxText().contains(" of "); }));
 
-    // 4 KiB in 2 s: 2 KiB a second.
-    ASSERT_TRUE(reader.Take(4096));
-    reader.Pass(std::chrono::milliseconds(2000));
+    // 32 KiB at once, as a spooler takes its first part, then 1 KiB a second for 35 s: the rest
+    // takes as many seconds as it has KiB at the pace of late.
+    ASSERT_TRUE(reader.Take(32768));
+    for (int i = 0; i < 35; ++i) {
+        ASSERT_TRUE(reader.Take(1024));
+        reader.Pass(std::chrono::milliseconds(1000));
+    }
     QString text = boxText();
     const QRegularExpressionMatch pace = QRegularExpression(
-                                             R"(\n\nThe program reading it has received 4 KB of (\d+) KB so far\. )"
+                                             R"(\n\nThe program reading it has received 67 KB of (\d+) KB so far\. )"
                                              R"(About (\d+) s to go at this pace\.\n\n)")
                                              .match(text);
     ASSERT_TRUE(pace.hasMatch()) << text.toStdString();
-    const int nWholeKb = pace.captured(1).toInt();
-    EXPECT_NEAR(pace.captured(2).toInt(), (nWholeKb - 4) / 2.0, 1.0) << text.toStdString();
+    EXPECT_NEAR(pace.captured(2).toInt(), pace.captured(1).toInt() - 67, 2.0) << text.toStdString();
     EXPECT_FALSE(text.contains("nothing")) << text.toStdString();
 
     // Then nothing for 12 s.
     reader.Pass(std::chrono::milliseconds(12000));
     text = boxText();
-    EXPECT_TRUE(text.contains(QRegularExpression(R"(received 4 KB of \d+ KB so far\. It has received nothing for 12 s\.\n)")))
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(received 67 KB of \d+ KB so far\. It has received nothing for 12 s\.\n)")))
         << text.toStdString();
     EXPECT_FALSE(text.contains("About")) << text.toStdString();
     reader.TakeTheRest();
