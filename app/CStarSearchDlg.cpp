@@ -62,14 +62,14 @@ CString Joined(const CString& strFirst, const CString& strSecond, const CString&
     return strProper.GetLength() > 2 ? strFirst + " ( " + strSecond + " )" : strDesignation;
 }
 
-// The line of a star found by number or index: designation first, else its catalogue number.
+// The line of a star found by number or index: designation first, else its Henry Draper number.
 CString NumberLine(const CStarCatalogue& cat, int i)
 {
     const CString& des = cat.m_strDesignation[i];
     const CString& proper = cat.m_strProperName[i];
     CString line = Joined(des, proper, proper, des);
     if (line.IsEmpty())
-        line.Format("SAO %d", cat.m_nCatalogueNo[i]);
+        line.Format("HD %d", cat.m_nCatalogueNo[i]);
     return line;
 }
 

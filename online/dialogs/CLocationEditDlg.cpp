@@ -7,7 +7,6 @@
 #include "platform/sys/CProfileBatch.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/ui/CDataExchange.h"
-#include "platform/ui/MessageBox.h"
 #include "res/ResourceIds.h"
 
 #include <charconv>
@@ -317,8 +316,8 @@ void CLocationEditDlg::OnOK()
     if (const int nBad = FindInvalidSlot(); nBad >= 0) {
         m_lbLocation.SetCurSel(nBad);
         OnSelchangeLocationList();
-        AfxMessageBox(LaGetStr("Please enter a longitude from 0 to 180, a latitude from 0 to 90 and a time zone "
-                               "from -12 to +14."));
+        MessageBox(LaGetStr("Please enter a longitude from 0 to 180, a latitude from 0 to 90 and a time zone "
+                            "from -12 to +14."));
         return;
     }
     CProfileStore& store = AfxGetProfileStore();

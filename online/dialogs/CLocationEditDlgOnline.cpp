@@ -12,7 +12,6 @@
 #include "online/dialogs/CLoginDlg.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/ui/OpenAddress.h"
-#include "platform/ui/MessageBox.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -20,11 +19,11 @@ namespace {
 constexpr int kFirstOnlineSlot = 4;
 constexpr char kDegree[] = "\xC2\xB0";
 
-void SayLoginNotKept()
+void SayLoginNotKept(CWnd* pOwner)
 {
-    AfxMessageBox(LaGetStr("Your login could not be kept, as this desktop offers no keyring (secret service). You "
-                           "will be asked for it again next time."),
-                  MB_ICONWARNING | MB_OK);
+    pOwner->MessageBox(LaGetStr("Your login could not be kept, as this desktop offers no keyring (secret service). You "
+                                "will be asked for it again next time."),
+                       nullptr, MB_ICONWARNING | MB_OK);
 }
 
 } // namespace
@@ -96,12 +95,12 @@ void CLocationEditDlg::ShowStatus(const CString& strStatus)
 
 BOOL CLocationEditDlg::AskLogin(CString& strUser, CString& strPassword)
 {
-    CLoginDlg dlg(nullptr);
+    CLoginDlg dlg(this);
     if (dlg.DoModal() != IDOK || dlg.m_strUser.IsEmpty())
         return FALSE;
     if (!dlg.IsStorable()) {
-        AfxMessageBox(LaGetStr("The login was not stored: the e-mail address needs an \"@\" and the password 1 to "
-                               "15 characters."));
+        MessageBox(LaGetStr("The login was not stored: the e-mail address needs an \"@\" and the password 1 to "
+                            "15 characters."));
         return FALSE;
     }
     strUser = dlg.m_strUser;
@@ -123,7 +122,8 @@ void CLocationEditDlg::DownloadLocations()
     const auto outcome = CLocationDownload::Download(
         store, [this](CString& strUser, CString& strPassword) { return AskLogin(strUser, strPassword); },
         [this](const CString& strStatus) { ShowStatus(strStatus); },
-        [this](const std::function<void()>& fnExchange) { RunDialogExchange(this, fnExchange); }, SayLoginNotKept);
+        [this](const std::function<void()>& fnExchange) { RunDialogExchange(this, fnExchange); },
+        [this] { SayLoginNotKept(this); });
     if (outcome == CLocationDownload::Updated && ::IsWindow(m_hWnd))
         FillOnlineList();
 }
@@ -134,7 +134,7 @@ void CLocationEditDlg::OnChangeLogin()
 {
     CString strUser, strPassword;
     if (AskLogin(strUser, strPassword) && !CSettingsStore().SaveLogin(strUser, strPassword))
-        SayLoginNotKept();
+        SayLoginNotKept(this);
 }
 
 CString CLocationEditDlg::WebAddress(const char* pszPath) { return "http://" + GetServerHost() + pszPath; }

@@ -14,6 +14,7 @@ constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_NOT_SUPPORTED = 50;
 constexpr DWORD ERROR_BROKEN_PIPE = 109;
 constexpr DWORD ERROR_DISK_FULL = 112;
+constexpr DWORD ERROR_FILE_INVALID = 1006;
 constexpr DWORD ERROR_CANCELLED = 1223;
 
 // Objects.
@@ -52,9 +53,9 @@ BOOL CancelDC(HDC hDC);
 /// data (a named pipe that nobody opens or reads); may be asked from any thread.
 BOOL PrinterWaitsForOutput(HDC hDC);
 /// How many bytes of the document the printer context's output has taken so far; may be asked
-/// from any thread. For a pipe or a socket it is what the reader itself has taken (what was written
-/// less what still waits in the pipe or the socket's queue), so it grows while a slow reader goes
-/// on reading, however slowly, and stands still once it stops.
+/// from any thread. For a pipe it is what the reader itself has taken (what was written less what
+/// still waits in the pipe), so it grows while a slow reader goes on reading, however slowly, and
+/// stands still once it stops.
 ULONGLONG PrinterOutputTaken(HDC hDC);
 /// The whole document's size in bytes once all of it is made (the writing may still wait for the
 /// output to take it), 0 before; may be asked from any thread.
@@ -65,16 +66,22 @@ BOOL PrinterOutputKeepsPart(HDC hDC);
 /// Why the printer context's output refused the document, as a Windows error number: the first
 /// failure the output gave (ERROR_DISK_FULL, ERROR_BROKEN_PIPE for a reader that quit,
 /// ERROR_NOT_SUPPORTED for an output that takes no page, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
-/// ERROR_OUTOFMEMORY for a page image that could not be made, ERROR_WRITE_FAULT for the rest),
+/// ERROR_OUTOFMEMORY for a page image that could not be made, ERROR_FILE_INVALID for an output
+/// that is no longer what the print dialog looked at, ERROR_WRITE_FAULT for the rest),
 /// ERROR_CANCELLED for a document stopped by CancelDC without one, 0 while nothing failed. May be
 /// asked from any thread; 0 for a context that is no printer's.
 DWORD PrinterOutputError(HDC hDC);
-/// Binds a printer context's PDF file to what the print dialog looked at, before StartDoc: the
-/// file at the output's name, of the given device and inode, emptied only once opened and known
-/// to be that file; or, with bNew, a new file lpszNew (a link's last target, else the name itself)
-/// made only where none stands yet, in the folder of the given device and inode. A name that has
-/// come to lead elsewhere since (a link put in the file's place) fails StartDoc, writing nothing.
-BOOL SetPrintOutputCheck(HDC hDC, BOOL bNew, LPCSTR lpszNew, ULONGLONG device, ULONGLONG inode);
+/// Binds a printer context's PDF file to what the print dialog looked at, before StartDoc:
+/// fdKept holds it (a path-only descriptor, which the context duplicates), so it cannot be freed
+/// and its number cannot come to name anything else. Without bNew it is the object at the
+/// output's name: a regular file is replaced by the page only once the page is whole (written
+/// beside it in its folder with its mode, and where the user may its owner), a pipe or a device
+/// is opened itself. With bNew it is the folder in which a new file lpszNew (a link's last target,
+/// else the name itself) is made, only where none stands yet. A name that leads elsewhere since
+/// fails the document with ERROR_FILE_INVALID before anything is opened; nothing is written.
+/// Without a binding StartDoc binds the context to what stands at the name then. A disk is
+/// refused either way.
+BOOL SetPrintOutputCheck(HDC hDC, int fdKept, BOOL bNew, LPCSTR lpszNew);
 COLORREF SetBkColor(HDC hDC, COLORREF crColor);
 COLORREF SetTextColor(HDC hDC, COLORREF crColor);
 int SetBkMode(HDC hDC, int nMode);

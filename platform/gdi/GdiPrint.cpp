@@ -20,12 +20,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <linux/sockios.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -98,9 +101,9 @@ QImage NewWhitePage(int width, int height, const KpPrintCancel& cancel)
     return page;
 }
 
-// Removes the PDF file of a job that did not finish it, once, and only while the output's name
-// still leads straight to the regular file the job made or emptied: a link, a pipe or a device
-// there belongs to the user, and so does a file put in its place since.
+// Removes the PDF file of a job that did not finish it, once, and only while its name in its
+// folder still leads straight to the regular file the job made or emptied: a link, a pipe or a
+// device there belongs to the user, and so does a file put in its place since.
 void DiscardOutput(KpPrintJob& job)
 {
     const std::lock_guard lock(job.cancel.mutex);
@@ -108,96 +111,256 @@ void DiscardOutput(KpPrintJob& job)
         return;
     job.cancel.finished = true;
     struct stat st {};
-    if (job.cancel.ownsFile && ::lstat(job.outputFile.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_dev == job.cancel.fileDevice && st.st_ino == job.cancel.fileInode)
-        std::remove(job.outputFile.c_str());
+    if (job.cancel.ownsFile &&
+        ::fstatat(job.cancel.ownFolderFd, job.cancel.ownName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && st.st_dev == job.cancel.fileDevice && st.st_ino == job.cancel.fileInode)
+        ::unlinkat(job.cancel.ownFolderFd, job.cancel.ownName.c_str(), 0);
 }
 
-// Notes whether the output's name is the regular file itself, not a link to it or a device.
-void NoteOwnFile(KpPrintJob& job, int fd)
+bool SameObject(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Notes the regular file the job made, or emptied, as its own: the one it may remove.
+void NoteOwnFile(KpPrintJob& job, int fd, int folderFd, const std::string& name)
 {
-    struct stat opened {};
+    struct stat st {};
+    ::fstat(fd, &st);
+    job.cancel.ownsFile = true;
+    job.cancel.ownFolderFd = folderFd;
+    job.cancel.ownName = name;
+    job.cancel.fileDevice = st.st_dev;
+    job.cancel.fileInode = st.st_ino;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string LastPart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string KeptPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Opens the object a path-only descriptor holds, itself, whatever its name leads to now.
+int Reopen(int keptFd, int flags) { return ::open(KeptPath(keptFd).c_str(), flags); }
+
+// Where the kept object is linked now, by the path it was reached by: empty once it is removed.
+std::string KeptWhere(int keptFd)
+{
+    std::error_code error;
+    const std::string where = std::filesystem::read_symlink(KeptPath(keptFd), error).string();
+    constexpr std::string_view kDeleted = " (deleted)";
+    return error || where.empty() || where.front() != '/' || where.ends_with(kDeleted) ? std::string() : where;
+}
+
+// Whether the output's name still leads to what the job is bound to (for a new file, whether its
+// folder is still where it was). Looked at before anything is opened, so that an object put at
+// the name since is never opened, not even for a moment (a pipe's reader would see it).
+bool NameLeadsToKept(const KpPrintJob& job)
+{
+    struct stat kept {};
     struct stat named {};
-    job.cancel.ownsFile = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                          ::lstat(job.outputFile.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
-                          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-    job.cancel.fileDevice = opened.st_dev;
-    job.cancel.fileInode = opened.st_ino;
+    const std::string name = job.keptIsFolder ? FolderOf(job.newName) : job.outputFile;
+    if (::fstat(job.kept.Get(), &kept) == 0 && ::stat(name.c_str(), &named) == 0 && SameObject(kept, named))
+        return true;
+    errno = ESTALE;
+    return false;
 }
 
-// Whether the name leads to a named pipe: its refusal to open (ENXIO) means that no reader has come
-// yet. A socket or a device without its driver refuses so too, for good.
-bool IsNamedPipe(const std::string& name)
+// Binds a job that the dialog did not bind to what stands at the name now (a new file: its folder).
+bool KeepWhatStands(KpPrintJob& job)
 {
-    struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    job.kept.Reset(::open(job.outputFile.c_str(), O_PATH | O_CLOEXEC));
+    if (job.kept.Get() >= 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    job.keptIsFolder = true;
+    job.newName = job.outputFile;
+    job.kept.Reset(::open(FolderOf(job.newName).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return job.kept.Get() >= 0;
 }
 
-bool SameFile(const struct stat& st, const KpPrintJob::OutputCheck& check)
-{
-    return static_cast<std::uint64_t>(st.st_dev) == check.device &&
-           static_cast<std::uint64_t>(st.st_ino) == check.inode;
-}
+constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NONBLOCK;
 
-// Opens the output for writing, without waiting; with a check, only as the print dialog saw it (a
-// new file where none stands, in that very folder; else that very file, emptied once known), else
-// with the flags given. -1 with errno set when it cannot be had.
-int OpenOutputFile(const KpPrintJob& job, int uncheckedFlags)
+// A new file, made only where none stands yet, in the kept folder; the name must lead to it.
+int MakeNewFile(KpPrintJob& job)
 {
-    constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NONBLOCK;
-    const KpPrintJob::OutputCheck& check = job.outputCheck;
-    if (!check.set)
-        return ::open(job.outputFile.c_str(), kFlags | uncheckedFlags, 0666);
-    struct stat st {};
-    if (check.isNew) {
-        const std::size_t slash = check.newName.rfind('/');
-        const std::string folder = slash == 0 ? std::string("/") : check.newName.substr(0, slash);
-        const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd < 0)
-            return -1;
-        int fd = -1;
-        if (slash != std::string::npos && ::fstat(folderFd, &st) == 0 && SameFile(st, check))
-            fd = ::openat(folderFd, check.newName.c_str() + slash + 1, kFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-        else
+    const std::string name = LastPart(job.newName);
+    KpFd fd(::openat(job.kept.Get(), name.c_str(), kWriteFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+    if (fd.Get() < 0) {
+        // Another program made the name since the dialog looked.
+        if (errno == EEXIST && job.checked)
             errno = ESTALE;
-        const int error = errno;
-        ::close(folderFd);
-        errno = error;
-        return fd;
-    }
-    const int fd = ::open(job.outputFile.c_str(), kFlags);
-    if (fd < 0)
         return -1;
-    if (::fstat(fd, &st) != 0 || !SameFile(st, check) || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
-        ::close(fd);
+    }
+    NoteOwnFile(job, fd.Get(), job.kept.Get(), name);
+    struct stat made {};
+    struct stat named {};
+    if (::fstat(fd.Get(), &made) != 0 || ::stat(job.outputFile.c_str(), &named) != 0 || !SameObject(made, named)) {
+        ::unlinkat(job.kept.Get(), name.c_str(), 0);
+        job.cancel.ownsFile = false;
         errno = ESTALE;
         return -1;
     }
+    return fd.Release();
+}
+
+// Writes the kept regular file in place, emptied: where its folder takes no new file.
+int WriteInPlace(KpPrintJob& job, const std::string& where)
+{
+    const int fd = Reopen(job.kept.Get(), kWriteFlags);
+    if (fd < 0) {
+        // It could be written when the dialog looked (made immutable, or its mode changed, since).
+        if (job.checked && (errno == EACCES || errno == EPERM))
+            errno = ESTALE;
+        return -1;
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    job.inPlace = true;
+    // Only the file the name itself is may be removed on a failure; a link's target is the user's.
+    struct stat named {};
+    if (::lstat(job.outputFile.c_str(), &named) == 0 && S_ISREG(named.st_mode))
+        NoteOwnFile(job, fd, job.folder.Get(), LastPart(where));
     return fd;
 }
 
-// Opens the PDF file without waiting; a named pipe that has no reader yet is opened later, by the
-// writing (OpenWhenRead).
+// A new file beside the kept regular file, in its folder, with its mode and, where this user may,
+// its owner: the page takes the old file's name only once whole (CommitReplacement).
+int WriteBeside(KpPrintJob& job, const struct stat& old)
+{
+    const std::string where = KeptWhere(job.kept.Get());
+    job.folder.Reset(where.empty() ? -1 : ::open(FolderOf(where).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat there {};
+    if (job.folder.Get() < 0 ||
+        ::fstatat(job.folder.Get(), LastPart(where).c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameObject(there, old)) {
+        errno = ESTALE;
+        return -1;
+    }
+    job.replacedName = LastPart(where);
+    // In a folder where only a file's owner may remove it (/tmp), another user's file cannot be
+    // renamed over: it is written in place.
+    struct stat folder {};
+    const uid_t user = ::geteuid();
+    if (::fstat(job.folder.Get(), &folder) == 0 && (folder.st_mode & S_ISVTX) && user != 0 && old.st_uid != user &&
+        folder.st_uid != user)
+        return WriteInPlace(job, where);
+    // A hidden name of the file's own (kept short enough for any name), made only where none stands.
+    constexpr std::size_t kLongestPart = 200;
+    std::random_device random;
+    int fd = -1;
+    std::string stem(".");
+    stem.append(job.replacedName, 0, kLongestPart).append(".printing-");
+    std::string part;
+    for (int i = 0; i < 100 && fd < 0; ++i) {
+        part = stem + std::to_string(random() % 1000000);
+        fd = ::openat(job.folder.Get(), part.c_str(), kWriteFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM ? WriteInPlace(job, where) : -1;
+    NoteOwnFile(job, fd, job.folder.Get(), part);
+    ::fchmod(fd, old.st_mode & 07777);
+    // The owner only for root; the group where this user belongs to it; else the page is theirs.
+    [[maybe_unused]] const bool bOwnerKept =
+        ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+    return fd;
+}
+
+// Puts the page, whole, in the place of the file it replaces, in one step: the two names are
+// exchanged, and what came out must be the file the user agreed to replace, else they are
+// exchanged back. false with errno set when the page cannot take its place (ESTALE: changed).
+bool CommitReplacement(KpPrintJob& job)
+{
+    const int folder = job.folder.Get();
+    const char* pszPart = job.cancel.ownName.c_str();
+    const char* pszName = job.replacedName.c_str();
+    struct stat kept {};
+    struct stat out {};
+    if (::fstat(job.kept.Get(), &kept) != 0 || !NameLeadsToKept(job))
+        return false;
+    if (::renameat2(folder, pszPart, folder, pszName, RENAME_EXCHANGE) == 0) {
+        if (::fstatat(folder, pszPart, &out, AT_SYMLINK_NOFOLLOW) == 0 && SameObject(out, kept)) {
+            ::unlinkat(folder, pszPart, 0);
+            return true;
+        }
+        ::renameat2(folder, pszPart, folder, pszName, RENAME_EXCHANGE);
+        errno = ESTALE;
+        return false;
+    }
+    // A file system that cannot exchange names: the page is renamed over the file still there.
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (::fstatat(folder, pszName, &out, AT_SYMLINK_NOFOLLOW) == 0 && SameObject(out, kept) &&
+            ::renameat(folder, pszPart, folder, pszName) == 0)
+            return true;
+        if (errno == EINVAL || errno == ENOSYS)
+            errno = ESTALE;
+    }
+    // Made immutable, or its folder closed to this user, since the dialog looked.
+    if (errno == EPERM || errno == EACCES)
+        errno = ESTALE;
+    return false;
+}
+
+// Opens the output for writing, without waiting, as the job is bound: a new file only where none
+// stands, in that very folder; else that very object, once its name is known to lead to it still,
+// and never a disk. -1 with errno set when it cannot be had.
+int OpenOutputFile(KpPrintJob& job)
+{
+    if (!NameLeadsToKept(job))
+        return -1;
+    if (job.keptIsFolder)
+        return MakeNewFile(job);
+    struct stat st {};
+    if (::fstat(job.kept.Get(), &st) != 0)
+        return -1;
+    // A disk is refused however it was reached, whatever the dialog decided.
+    if (S_ISBLK(st.st_mode)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    if (S_ISREG(st.st_mode))
+        return WriteBeside(job, st);
+    return Reopen(job.kept.Get(), kWriteFlags);
+}
+
+bool KeptIsNamedPipe(const KpPrintJob& job)
+{
+    struct stat st {};
+    return !job.keptIsFolder && ::fstat(job.kept.Get(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Opens the PDF file without waiting; a named pipe that has no reader yet (its refusal, ENXIO) is
+// opened later, by the writing (OpenWhenRead).
 bool OpenOutput(KpPrintJob& job)
 {
-    const int fd = OpenOutputFile(job, O_CREAT | O_TRUNC);
+    if (job.kept.Get() < 0 && !KeepWhatStands(job))
+        return false;
+    const int fd = OpenOutputFile(job);
     if (fd < 0) {
-        job.openLater = errno == ENXIO && IsNamedPipe(job.outputFile);
+        job.openLater = errno == ENXIO && KeptIsNamedPipe(job);
         return job.openLater;
     }
-    NoteOwnFile(job, fd);
     job.outputFd = fd;
     return true;
 }
 
 // A named pipe's writing end, once a reader has opened the pipe; -1 when the job is cancelled
-// first. Opening it blocking would hold the thread beyond a cancel's reach.
+// first. Opening it blocking would hold the thread beyond a cancel's reach. Its name is looked at
+// before each try: a pipe put in its place meanwhile is never opened.
 int OpenWhenRead(KpPrintJob& job)
 {
     constexpr int kReaderPollMs = 50;
     while (!job.cancel.cancelled) {
-        const int fd = OpenOutputFile(job, 0);
-        if (fd >= 0 || errno != ENXIO || !IsNamedPipe(job.outputFile))
+        const int fd = OpenOutputFile(job);
+        if (fd >= 0 || errno != ENXIO)
             return fd;
         job.cancel.Wait(-1, 0, kReaderPollMs);
     }
@@ -210,13 +373,11 @@ bool PdfWritten(const KpPrintJob& job)
     return !job.pdfFile->WriteFailed() && job.pdfFile->error() == QFileDevice::NoError;
 }
 
-// What was written to a pipe or a socket that its reader has not taken yet; the caller holds the
-// output's lock.
+// What was written to a pipe that its reader has not taken yet; the caller holds the output's lock.
 std::uint64_t Unread(const KpPrintCancel& cancel)
 {
     int nWaiting = 0;
-    if (cancel.queryFd >= 0 && (cancel.queryPipe || cancel.querySocket) &&
-        ::ioctl(cancel.queryFd, cancel.queryPipe ? FIONREAD : SIOCOUTQ, &nWaiting) == 0 && nWaiting > 0)
+    if (cancel.queryFd >= 0 && cancel.queryPipe && ::ioctl(cancel.queryFd, FIONREAD, &nWaiting) == 0 && nWaiting > 0)
         return static_cast<std::uint64_t>(nWaiting);
     return 0;
 }
@@ -248,6 +409,10 @@ bool FinishPdf(KpPrintJob& job, bool ok)
         // A cancel that comes now finds the file whole and leaves it.
         const std::lock_guard lock(job.cancel.mutex);
         ok = !job.cancel.cancelled;
+        if (ok && !job.replacedName.empty() && !job.inPlace && !CommitReplacement(job)) {
+            job.cancel.NoteError(errno);
+            ok = false;
+        }
         job.cancel.finished = ok;
     }
     if (!ok)
@@ -257,7 +422,7 @@ bool FinishPdf(KpPrintJob& job, bool ok)
     return ok;
 }
 
-// Lets other threads ask a pipe or a socket how much of what was written its reader has not taken.
+// Lets other threads ask a pipe how much of what was written its reader has not taken.
 void NoteQueryFd(KpPrintJob& job)
 {
     struct stat st {};
@@ -266,7 +431,6 @@ void NoteQueryFd(KpPrintJob& job)
     const std::lock_guard lock(job.cancel.outputMutex);
     job.cancel.queryFd = fd;
     job.cancel.queryPipe = bKnown && S_ISFIFO(st.st_mode);
-    job.cancel.querySocket = bKnown && S_ISSOCK(st.st_mode);
 }
 
 // Starts the painter on the printer, or on a new PDF file.
@@ -427,6 +591,13 @@ bool KpCheckedFile::Drain()
     Taken(Put(m_pending.constData() + m_nPendingStart, Pending(), true));
     m_bWriteFailed = m_bWriteFailed || Pending() > 0;
     return !m_bWriteFailed;
+}
+
+void KpFd::Reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
 }
 
 KpPrintJob::~KpPrintJob()
@@ -671,7 +842,7 @@ DWORD PrinterOutputError(HDC hDC)
         {ENODEV, ERROR_NOT_SUPPORTED},  {EINVAL, ERROR_NOT_SUPPORTED},   {EOPNOTSUPP, ERROR_NOT_SUPPORTED},
         {ENOENT, ERROR_PATH_NOT_FOUND}, {ENOTDIR, ERROR_PATH_NOT_FOUND}, {EACCES, ERROR_ACCESS_DENIED},
         {EPERM, ERROR_ACCESS_DENIED},   {EROFS, ERROR_ACCESS_DENIED},    {EISDIR, ERROR_ACCESS_DENIED},
-        {ENOMEM, ERROR_OUTOFMEMORY},
+        {ENOMEM, ERROR_OUTOFMEMORY},    {ESTALE, ERROR_FILE_INVALID},
     };
     const int nErrno = job->cancel.outputErrno;
     if (nErrno == 0)
@@ -682,13 +853,16 @@ DWORD PrinterOutputError(HDC hDC)
     return ERROR_WRITE_FAULT;
 }
 
-BOOL SetPrintOutputCheck(HDC hDC, BOOL bNew, LPCSTR lpszNew, ULONGLONG device, ULONGLONG inode)
+BOOL SetPrintOutputCheck(HDC hDC, int fdKept, BOOL bNew, LPCSTR lpszNew)
 {
     KpPrintJob* job = Job(hDC);
-    if (!job || !job->toPdf || job->docStarted)
+    if (!job || !job->toPdf || job->docStarted || (bNew && !lpszNew))
         return FALSE;
-    job->outputCheck = {true, bNew != FALSE, bNew && lpszNew ? lpszNew : "", device, inode};
-    return TRUE;
+    job->kept.Reset(::fcntl(fdKept, F_DUPFD_CLOEXEC, 0));
+    job->keptIsFolder = bNew != FALSE;
+    job->newName = bNew ? lpszNew : "";
+    job->checked = true;
+    return job->kept.Get() >= 0;
 }
 
 BOOL CancelDC(HDC hDC)

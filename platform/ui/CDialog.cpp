@@ -2,6 +2,7 @@
 
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/SafeOwner.h"
 #include "platform/ui/impl/CWndImpl.h"
 
 #include <QApplication>
@@ -83,7 +84,7 @@ BOOL CDialog::OnInitDialog()
 INT_PTR CDialog::DoModal()
 {
     const DIALOGTEMPLATE* t = AfxFindDialogTemplate(m_nIDTemplate);
-    CWnd* pOwner = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
+    CWnd* pOwner = AfxGetSafeOwner(m_pParentWnd);
     // The owner may go while the dialog runs (its object with it): afterwards only its handle is asked.
     const HWND hOwner = pOwner != nullptr ? pOwner->m_hWnd : nullptr;
     m_bModal = true;
@@ -98,6 +99,8 @@ INT_PTR CDialog::DoModal()
         QWidget* top = p->Outer();
         top->setWindowModality(pOwnerImpl != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
         ShowWindow(SW_SHOW);
+        // Shown is not yet active: the window manager may leave the keyboard with the owner.
+        SetActiveWindow();
         if (CWnd* focus = GetFocus(); focus == nullptr || !IsChild(focus)) {
             if (CWnd* first = GetNextDlgTabItem(nullptr))
                 first->SetFocus();

@@ -4,6 +4,8 @@
 /// the template's font); DoModal runs it until EndDialog, OK and Cancel end it with their ids, Esc
 /// and the close box mean Cancel, Enter presses the focused push button or else the default push
 /// button; data moves through DoDataExchange (UpdateData(FALSE) in OnInitDialog, TRUE in OnOK).
+/// A modal dialog belongs to its parent, or without one to AfxGetSafeOwner's window; it takes the
+/// keyboard when it shows and gives it back to its owner when it ends.
 
 #include "platform/ui/CWnd.h"
 

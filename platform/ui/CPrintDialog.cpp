@@ -150,7 +150,7 @@ public:
         QPrintDialog::done(result);
     }
 
-    /// What was looked at for the output the dialog accepted; m_strChecked is empty when it
+    /// What was looked at for the output the dialog accepted, held; m_pKept is null when it
     /// accepted no file.
     COutputCheck checked;
 
@@ -170,9 +170,12 @@ private:
         printer()->setOutputFileName(name);
         const COutputCheck check = CheckPrintOutput(QFile::encodeName(name).toStdString());
         bool bAccepted = check.m_verdict == OutputVerdict::Write;
-        if (check.m_verdict == OutputVerdict::Replace) {
+        if (check.m_verdict == OutputVerdict::Replace || check.m_verdict == OutputVerdict::Device) {
             const QString question =
-                check.m_strLinkTarget.empty()
+                check.m_verdict == OutputVerdict::Device
+                    ? Tr("%1 is a device, and what it holds may be lost.\nDo you want to print to it?")
+                          .arg(Shown(check.m_strConcerned))
+                : check.m_strLinkTarget.empty()
                     ? Tr("%1 already exists.\nDo you want to replace it?").arg(Shown(name.toStdString()))
                     : Tr("%1 is a link to %2, which already exists.\nDo you want to replace %2?")
                           .arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget));
@@ -306,9 +309,12 @@ HDC CPrintDialog::CreatePrinterDC() const
 {
     HDC hDC = ::CreateDC(nullptr, m_strDevice, m_strOutput.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strOutput),
                          &m_devMode);
-    // The print may open only what the dialog looked at and asked about.
-    if (hDC != nullptr && !m_outputCheck.m_strChecked.empty() && !m_strOutput.IsEmpty())
-        ::SetPrintOutputCheck(hDC, m_outputCheck.m_bNew, m_outputCheck.m_strChecked.c_str(), m_outputCheck.m_device,
-                              m_outputCheck.m_inode);
+    // The print may open only what the dialog looked at and asked about, held since.
+    if (hDC != nullptr && m_outputCheck.m_pKept != nullptr && !m_strOutput.IsEmpty() &&
+        !::SetPrintOutputCheck(hDC, m_outputCheck.m_pKept->Fd(), m_outputCheck.m_bNew,
+                               m_outputCheck.m_strChecked.c_str())) {
+        ::DeleteDC(hDC);
+        return nullptr;
+    }
     return hDC;
 }

@@ -1,11 +1,13 @@
 #include "platform/ui/CPrintDialogOutput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -87,7 +89,46 @@ std::string ShownTarget(const fs::path& name)
     return error ? name.string() : target.string();
 }
 
-COutputCheck CheckExisting(const fs::path& name, const struct stat& st)
+// Character devices that hold nothing a print could destroy: what is written to them is thrown
+// away, shown or printed. Any other (a tape, whose opening rewinds it, flash, memory) is asked
+// about.
+struct DeviceNumbers {
+    unsigned majorFirst;
+    unsigned majorLast;
+    unsigned minorFirst;
+    unsigned minorLast;
+};
+constexpr unsigned kAnyMinor = ~0u;
+constexpr DeviceNumbers kDevicesWithoutContent[] = {
+    {1, 1, 3, 3},              // /dev/null
+    {4, 4, 0, kAnyMinor},      // consoles and serial lines (/dev/tty*, /dev/ttyS*)
+    {5, 5, 0, 1},              // /dev/tty, /dev/console
+    {136, 143, 0, kAnyMinor},  // pseudo-terminals (/dev/pts/*)
+    {166, 166, 0, kAnyMinor},  // USB modems' lines (/dev/ttyACM*)
+    {188, 188, 0, kAnyMinor},  // USB serial lines (/dev/ttyUSB*)
+    {6, 6, 0, kAnyMinor},      // parallel printers (/dev/lp*)
+    {180, 180, 0, 15},         // USB printers (/dev/usb/lp*)
+};
+
+bool HoldsNoContent(dev_t device)
+{
+    const unsigned nMajor = major(device);
+    const unsigned nMinor = minor(device);
+    return std::ranges::any_of(kDevicesWithoutContent, [&](const DeviceNumbers& d) {
+        return nMajor >= d.majorFirst && nMajor <= d.majorLast && nMinor >= d.minorFirst && nMinor <= d.minorLast;
+    });
+}
+
+OutputVerdict VerdictOnWritable(const struct stat& st)
+{
+    if (S_ISREG(st.st_mode))
+        return OutputVerdict::Replace;
+    // A pipe, a socket or a device without content is not replaced by a print, so nothing is
+    // asked; a socket's refusal comes from the print itself.
+    return S_ISCHR(st.st_mode) && !HoldsNoContent(st.st_rdev) ? OutputVerdict::Device : OutputVerdict::Write;
+}
+
+COutputCheck CheckExisting(const fs::path& name, const struct stat& st, int keptFd)
 {
     struct stat link {};
     const bool bLink = ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
@@ -100,13 +141,10 @@ COutputCheck CheckExisting(const fs::path& name, const struct stat& st)
     else if (!MayAccess(name, W_OK))
         check = Refused(WriteRefusal(errno, st, false), target);
     else {
-        // A pipe, a character device or a socket is not replaced by a print, so nothing is asked; a
-        // socket's refusal comes from the print itself.
-        check.m_verdict = S_ISREG(st.st_mode) ? OutputVerdict::Replace : OutputVerdict::Write;
+        check.m_verdict = VerdictOnWritable(st);
         check.m_strConcerned = target;
         check.m_strChecked = name.string();
-        check.m_device = st.st_dev;
-        check.m_inode = st.st_ino;
+        check.m_pKept = std::make_shared<const CKeptObject>(::fcntl(keptFd, F_DUPFD_CLOEXEC, 0));
     }
     if (bLink)
         check.m_strLinkTarget = target;
@@ -121,7 +159,9 @@ COutputCheck CheckNew(const fs::path& name)
     const fs::path folder = created.parent_path().empty() ? fs::path(".") : created.parent_path();
     COutputCheck check = FolderInTheWay(folder);
     struct stat st {};
-    if (check.m_cause == OutputCause::None && ::stat(folder.c_str(), &st) != 0)
+    auto pKept = std::make_shared<const CKeptObject>(
+        check.m_cause == OutputCause::None ? ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1);
+    if (check.m_cause == OutputCause::None && ::fstat(pKept->Fd(), &st) != 0)
         check = Refused(OutputCause::Unwritable, folder);
     if (check.m_cause == OutputCause::None && !MayAccess(folder, W_OK | X_OK))
         check = Refused(WriteRefusal(errno, st, true), folder);
@@ -130,8 +170,7 @@ COutputCheck CheckNew(const fs::path& name)
         check.m_strConcerned = created.string();
         check.m_strChecked = created.string();
         check.m_bNew = true;
-        check.m_device = st.st_dev;
-        check.m_inode = st.st_ino;
+        check.m_pKept = std::move(pKept);
     }
     if (created != name)
         check.m_strLinkTarget = created.string();
@@ -140,11 +179,19 @@ COutputCheck CheckNew(const fs::path& name)
 
 } // namespace
 
+CKeptObject::~CKeptObject()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 COutputCheck CheckPrintOutput(const std::string& strName)
 {
     const fs::path name(strName);
+    // What stands there is held from here on, and what is looked at is what is held.
+    const CKeptObject kept(::open(name.c_str(), O_PATH | O_CLOEXEC));
     struct stat st {};
-    const bool bExists = ::stat(name.c_str(), &st) == 0;
+    const bool bExists = kept.Fd() >= 0 && ::fstat(kept.Fd(), &st) == 0;
     const int error = errno;
     if (bExists && S_ISDIR(st.st_mode))
         return Refused(OutputCause::Folder, name);
@@ -152,7 +199,7 @@ COutputCheck CheckPrintOutput(const std::string& strName)
     if (!strName.empty() && strName.back() == '/')
         return Refused(OutputCause::TrailingSlash, name);
     if (bExists)
-        return CheckExisting(name, st);
+        return CheckExisting(name, st, kept.Fd());
     switch (error) {
     case ENOENT: return CheckNew(name);
     case ELOOP: return Refused(OutputCause::LinkLoop, name);

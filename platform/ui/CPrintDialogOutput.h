@@ -1,15 +1,19 @@
 #pragma once
 
 /// What the print dialog makes of a file's name to print to, by looking at it only: nothing is
-/// opened, made or removed. It tells whether the name may be written, must be asked about first
-/// (it would replace a regular file) or is refused, and why; and what stands there, so that the
-/// print opens only what was looked at.
+/// opened for reading or writing, made or removed. It tells whether the name may be written, must
+/// be asked about first (it would replace a regular file, or a device that may hold data) or is
+/// refused, and why; and it holds what stands there, so that the print opens only what was looked
+/// at.
 
+#include <memory>
 #include <string>
 
 enum class OutputVerdict {
-    Write,   // a new file (a dangling link's target too), a named pipe, a character device, a socket
+    Write,   // a new file (a dangling link's target too), a named pipe, /dev/null, a terminal, a
+             // printer's device, a socket
     Replace, // a regular file, directly or through links: asked first
+    Device,  // another character device (a tape, flash, memory): what it holds may be lost; asked
     Refused, // the cause says why
 };
 
@@ -30,6 +34,21 @@ enum class OutputCause {
     Unwritable, // any other refusal of the system
 };
 
+/// A path-only descriptor (O_PATH) of what was looked at: it opens nothing for reading or writing,
+/// and while it is held the object cannot be freed, so that its inode number cannot come to name
+/// another one made at the name meanwhile.
+class CKeptObject {
+public:
+    explicit CKeptObject(int fd) : m_fd(fd) {}
+    ~CKeptObject();
+    CKeptObject(const CKeptObject&) = delete;
+    CKeptObject& operator=(const CKeptObject&) = delete;
+    int Fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 struct COutputCheck {
     OutputVerdict m_verdict = OutputVerdict::Refused;
     OutputCause m_cause = OutputCause::None;
@@ -37,12 +56,11 @@ struct COutputCheck {
     std::string m_strConcerned;
     /// Where the name leads when it is a link (its last target), else empty.
     std::string m_strLinkTarget;
-    /// What the print may open: the file itself (a link's last target, whole), and its device and
-    /// inode; for a new file (m_bNew) those of the folder it is made in.
+    /// What the print may open: the object at the name, held; for a new file (m_bNew) the folder
+    /// it is made in, held, and its whole name (a link's last target, whole) in m_strChecked.
+    std::shared_ptr<const CKeptObject> m_pKept;
     std::string m_strChecked;
     bool m_bNew = false;
-    unsigned long long m_device = 0;
-    unsigned long long m_inode = 0;
 };
 
 /// Looks at an absolute name (as the system takes it: a trailing "/" counts, "~" and "$" do not).

@@ -4,9 +4,12 @@
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SafeOwner.h"
 #include "platform/ui/impl/CWndImpl.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -55,6 +58,19 @@ CWnd* CWnd::GetTopLevelParent() const
     for (CWnd* q = p->GetParent(); q != nullptr; q = q->GetParent())
         p = q;
     return p;
+}
+
+CWnd* AfxGetSafeOwner(CWnd* pParent)
+{
+    if (pParent != nullptr)
+        return pParent;
+    // A box that stood for the main window behind a modal dialog would neither take the keyboard
+    // from that dialog nor give it back to it. A message box of the toolkit's counts by its owner.
+    for (QWidget* w = QApplication::activeModalWidget(); w != nullptr; w = w->parentWidget())
+        if (auto* top = dynamic_cast<KpTopWidget*>(w); top != nullptr && top->isVisible())
+            if (CWndImpl* p = KpImplOf(top->m_pClient); p != nullptr && CWndImpl::IsLive(p))
+                return p->Object();
+    return AfxGetMainWnd();
 }
 
 CFrameWnd* CWnd::GetParentFrame() const

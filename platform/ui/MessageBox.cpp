@@ -2,6 +2,7 @@
 
 #include "platform/ui/CSessionEnd.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/SafeOwner.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/impl/CWndImpl.h"
@@ -32,8 +33,7 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
 {
     CString caption = lpszCaption != nullptr ? CString(lpszCaption) : CString(AfxGetAppName());
     const CString text = lpszText != nullptr ? lpszText : "";
-    if (pOwner == nullptr)
-        pOwner = AfxGetMainWnd();
+    pOwner = AfxGetSafeOwner(pOwner);
     static const std::vector<std::vector<ButtonSpec>> kinds = {
         {{QMessageBox::Ok, IDOK}},
         {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}},
@@ -69,9 +69,13 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     for (const ButtonSpec& b : kinds[kind])
         buttons |= b.button;
     box->setStandardButtons(buttons);
+    const QPointer<QWidget> ownerTop = owner != nullptr ? owner->window() : nullptr;
     box->exec();
     const auto clicked = box.isNull() ? QMessageBox::NoButton : box->standardButton(box->clickedButton());
     delete box.data();
+    // The keyboard goes back to the window the box stood for, as after a modal dialog.
+    if (!ownerTop.isNull() && ownerTop->isVisible())
+        ownerTop->activateWindow();
     for (const ButtonSpec& b : kinds[kind])
         if (b.button == clicked)
             return b.id;

@@ -14,7 +14,8 @@ class CWnd;
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 /// The text of string nIDPrompt of the string table.
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
-/// The owner may be null; a null caption means the application's name.
+/// A null owner means AfxGetSafeOwner's; a null caption the application's name. Closed, the box gives
+/// the keyboard back to its owner's window.
 int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
 
 /// The hook receives owner, text, caption and type and returns the button id; an empty function

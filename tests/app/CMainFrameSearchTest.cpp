@@ -2,6 +2,7 @@
 // states and the settings, the pane messages they send, and their menu items.
 
 #include "ShellDialogDriver.h"
+#include "MainFrameFixture.h"
 #include "ShellTestSupport.h"
 
 #include "app/CConstellationDlg.h"
@@ -65,14 +66,8 @@ public:
     }
 };
 
-class MainFrameSearchTest : public ShellFixture {
+class MainFrameSearchTest : public ProgramFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        KpRegisterProgramResources();
-        LaInit(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", 0x0409);
-    }
-
     void SetUp() override
     {
         ShellFixture::SetUp();

@@ -125,6 +125,20 @@ TEST_F(CStarSearchDlgTest, SearchesListTheMatchingLinesInByteOrder)
     }
 }
 
+TEST_F(CStarSearchDlgTest, AStarWithoutNamesIsListedByItsHenryDraperNumber)
+{
+    CStarCatalogue& cat = g_ProgramState.m_Catalogue;
+    const CString designation = cat.m_strDesignation[631], proper = cat.m_strProperName[631];
+    cat.m_strDesignation[631].Empty();
+    cat.m_strProperName[631].Empty();
+    const auto byNumber = Search(CStarSearchDlg::kByCatalogueNo, "48915");
+    const auto byIndex = Search(CStarSearchDlg::kByIndex, "631");
+    cat.m_strDesignation[631] = designation;
+    cat.m_strProperName[631] = proper;
+    EXPECT_EQ((std::pair<Lines, Ids>{{"HD 48915"}, {631}}), byNumber);
+    EXPECT_EQ((std::pair<Lines, Ids>{{"HD 48915"}, {631}}), byIndex);
+}
+
 TEST_F(CStarSearchDlgTest, ManyLinesSortWithLeadingBlanksFirstAndEachStarOnce)
 {
     const auto [lines, ids] = Search(CStarSearchDlg::kByName, "alp");
@@ -158,7 +172,9 @@ TEST_F(CStarSearchDlgTest, TheUserSearchesChoosesALineAndFinds)
         ClickLine(d, 4);
         EXPECT_EQ(631, d.m_nResultId);
         EXPECT_TRUE(d.Enabled(IDC_SEARCH_FIND));
-        // A new search disables "Find" again until a line is chosen.
+        // A new search disables "Find" again until a line is chosen. The catalogue's numbers are
+        // Henry Draper numbers.
+        EXPECT_EQ("HD number", d.Text(IDC_SEARCH_BY_SAO));
         d.Click(IDC_SEARCH_BY_SAO);
         d.SetDlgItemText(IDC_SEARCH_TEXT, "48915");
         d.Click(IDC_SEARCH_GO);

@@ -100,8 +100,9 @@ void CObjectDetailDlg::AddStarRows(int i)
         AddRow("Constellation", constellation);
     AddRow("Spectrum", cat.m_strSpectrum[i]);
     CString text;
+    // The catalogue's numbers are Henry Draper numbers.
     text.Format("%d", cat.m_nCatalogueNo[i]);
-    AddRow("SAO", text);
+    AddRow("HD", text);
     text.Format("%0.2f", cat.m_dMag[i]);
     AddRow("Mag", text);
     AddSeparator();

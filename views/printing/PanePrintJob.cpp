@@ -43,6 +43,7 @@ constexpr Cause kCauses[] = {
     {ERROR_ACCESS_DENIED, "%s may not be written."},
     {ERROR_OUTOFMEMORY, "There is not enough memory to make the page."},
     {ERROR_WRITE_FAULT, "%s did not take the page."},
+    {ERROR_FILE_INVALID, "%s changed after you were asked. Nothing was written; print again to be asked again."},
 };
 // An output given up after it took nothing for the grace: a pipe that nobody opens or reads.
 constexpr const char* kNobodyReads = "Nobody reads %s.";
@@ -140,7 +141,7 @@ struct PageOut {
         ULONGLONG nTaken;
     };
     std::deque<Sample> recent;
-    bool bReader = false; // a program reads it: a pipe or a socket
+    bool bReader = false; // a program reads it: a named pipe
 };
 
 // How long an output may take nothing before the close's box says so: a reader's usual gaps are
@@ -250,7 +251,7 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         pOut->pHold.reset();
     };
     struct stat st {};
-    pOut->bReader = ::stat(pOut->strOutput, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+    pOut->bReader = ::stat(pOut->strOutput, &st) == 0 && S_ISFIFO(st.st_mode);
     pOut->lastTaken = AfxBackgroundWorkNow();
     pOut->nTaken = ::PrinterOutputTaken(pOut->hDC);
     pOut->recent.push_back({pOut->lastTaken, pOut->nTaken});

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CDrawSurface;
@@ -150,23 +151,41 @@ struct KpPrintCancel {
     std::atomic<std::uint64_t> bytesTaken{0}; // what the output's writes have taken so far
     std::atomic<std::uint64_t> bytesWhole{0}; // the document's size once all of it is made
     std::atomic<int> outputErrno{0};          // the first failure the output gave
-    // The output's descriptor while it is open, and whether it is a pipe or a socket, whose own queue
-    // tells what its reader has not taken yet. Writes and the count of bytes taken change under
-    // the lock too, so that the two always agree for another thread.
+    // The output's descriptor while it is open, and whether it is a pipe, whose own queue tells
+    // what its reader has not taken yet. Writes and the count of bytes taken change under the lock
+    // too, so that the two always agree for another thread.
     std::mutex outputMutex;
     int queryFd = -1;
     bool queryPipe = false;
-    bool querySocket = false;
     std::atomic<std::uint64_t> lastTaken{0}; // what the reader had taken when last asked
     int wakeFd = -1;
     bool outputOpened = false; // set by StartDoc, before the writing may move to another thread
     std::mutex mutex;          // the file's fate: finished whole, or cancelled and removed
     bool finished = false;
-    // The regular file that StartDoc made or emptied, by device and inode: the one file a job that
-    // fails may remove. A link, a pipe or a device in the output's place is never removed.
+    // The regular file that StartDoc made (a new file, or the page beside the file it replaces)
+    // or emptied, by its name in its folder and by device and inode: the one file a job that fails
+    // may remove. A link, a pipe or a device in the output's place is never removed.
     bool ownsFile = false;
+    int ownFolderFd = -1; // the job's
+    std::string ownName;
     std::uint64_t fileDevice = 0;
     std::uint64_t fileInode = 0;
+};
+
+// A descriptor closed with its owner.
+class KpFd {
+public:
+    KpFd() = default;
+    explicit KpFd(int fd) : m_fd(fd) {}
+    ~KpFd() { Reset(); }
+    KpFd(const KpFd&) = delete;
+    KpFd& operator=(const KpFd&) = delete;
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+    void Reset(int fd = -1);
+
+private:
+    int m_fd = -1;
 };
 
 // A file that remembers a write that did not take all its bytes: the PDF writer goes on after a
@@ -209,15 +228,20 @@ struct KpPrintJob {
     // named pipe that had no reader yet (opened by the writing, which waits for one).
     int outputFd = -1;
     bool openLater = false;
-    // What the print dialog looked at (SetPrintOutputCheck): the file, or a new file's name and
-    // folder, that the output may be.
-    struct OutputCheck {
-        bool set = false;
-        bool isNew = false;
-        std::string newName;
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-    } outputCheck;
+    // What the output is bound to: what the print dialog looked at (SetPrintOutputCheck), else
+    // what stands at the name when StartDoc looks. The object itself, or for a new file the folder
+    // it is made in (newName its whole name), held by a path-only descriptor: held, it cannot be
+    // freed, so its inode number cannot come to name another object. Nothing else is opened.
+    KpFd kept;
+    bool keptIsFolder = false;
+    bool checked = false; // bound by the dialog
+    std::string newName;
+    // A regular file replaced: the page is written beside it in its folder (cancel.ownName) and
+    // takes its name (replacedName) only once whole. Where the folder takes no new file, the file
+    // is written in place (inPlace).
+    KpFd folder;
+    std::string replacedName;
+    bool inPlace = false;
     bool toPdf = false;
     int dpi = 300;
     bool docStarted = false;

@@ -3,6 +3,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
 #include "tests/common/SocketFile.h"
+#include "tests/platform/gdi/PrintTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,9 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/loop.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,12 +43,6 @@ DEVMODE Settings(int dpi, short orientation, short widthTenthsMm, short lengthTe
     dm.dmPaperWidth = widthTenthsMm;
     dm.dmPaperLength = lengthTenthsMm;
     return dm;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -203,32 +200,6 @@ TEST(CDCPrintTest, FailuresStopTheJobEarly)
     }
 }
 
-namespace {
-
-// Writes beyond nBytes fail in this process (EFBIG) while it lives: a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t nBytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = nBytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
-} // namespace
-
 TEST(CDCPrintTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
 {
     QTemporaryDir dir;
@@ -282,7 +253,7 @@ TEST(CDCPrintTest, AFailedWriteIsReportedAndLeavesNoPartialFile)
     }
 }
 
-TEST(CDCPrintTest, AJobGivenUpRemovesOnlyTheRegularFileItMade)
+TEST(CDCPrintTest, AJobGivenUpRemovesOnlyTheFileItMade)
 {
     QTemporaryDir dir;
     const QString other = dir.filePath(QStringLiteral("other.pdf"));
@@ -299,7 +270,7 @@ TEST(CDCPrintTest, AJobGivenUpRemovesOnlyTheRegularFileItMade)
     };
     const Case cases[] = {
         {"a new file", {}, {}, true},
-        {"a file it emptied", [&](const QString& path) { ASSERT_TRUE(write(path, "old page")); }, {}, true},
+        {"a file it would replace", [&](const QString& path) { ASSERT_TRUE(write(path, "the user's")); }, {}, false},
         {"a link to a file",
          [&](const QString& path) { ASSERT_TRUE(write(other, "x") && QFile::link(other, path)); },
          {},
@@ -332,25 +303,17 @@ TEST(CDCPrintTest, AJobGivenUpRemovesOnlyTheRegularFileItMade)
         dc.DeleteDC();
         const QFileInfo info(path);
         EXPECT_EQ(!info.exists() && !info.isSymLink(), c.bRemoved);
-        if (!c.bRemoved)
+        if (!c.bRemoved) {
             EXPECT_TRUE(info.isSymLink() || ReadAll(path) == "the user's");
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList())
+            << "the job left a file of its own";
         QFile::remove(path);
         QFile::remove(other);
     }
 }
 
 namespace {
-
-// Draws pixels that do not compress, so that the page's file is well over what a pipe holds.
-void DrawNoise(CDC& dc)
-{
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 300; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            dc.SetPixel(x, y, seed >> 8 & 0xFFFFFF);
-        }
-}
 
 // A named pipe in the folder given with its reading end open, reading nothing until told.
 struct CPipe {
@@ -474,4 +437,74 @@ TEST(CDCPrintTest, WhatAPipesReaderHasTakenGrowsWithEachByteItReads)
     EXPECT_EQ(nEnd, 1);
     EXPECT_EQ(ULONGLONG(bytes.size()), nWhole);
     EXPECT_TRUE(bytes.contains("%%EOF"));
+}
+
+namespace {
+
+// A loop device over a file of zeros while it lives (root only; else path stays empty).
+class CLoopDisk {
+public:
+    explicit CLoopDisk(const QString& image)
+    {
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(1024 * 1024))
+            return;
+        file.close();
+        const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        const int backing = ::open(QFile::encodeName(image).constData(), O_RDWR | O_CLOEXEC);
+        // Another program may take the free device first: then the next.
+        for (int i = 0; i < 8 && control >= 0 && backing >= 0 && m_fd < 0; ++i) {
+            const int n = ::ioctl(control, LOOP_CTL_GET_FREE);
+            const std::string device = "/dev/loop" + std::to_string(n);
+            m_fd = n >= 0 ? ::open(device.c_str(), O_RDWR | O_CLOEXEC) : -1;
+            if (m_fd >= 0 && ::ioctl(m_fd, LOOP_SET_FD, backing) != 0) {
+                ::close(m_fd);
+                m_fd = -1;
+            }
+            if (m_fd >= 0)
+                path = device;
+        }
+        for (const int fd : {control, backing})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    ~CLoopDisk()
+    {
+        if (m_fd >= 0) {
+            ::ioctl(m_fd, LOOP_CLR_FD, 0);
+            ::close(m_fd);
+        }
+    }
+    CLoopDisk(const CLoopDisk&) = delete;
+    CLoopDisk& operator=(const CLoopDisk&) = delete;
+    std::string path;
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace
+
+TEST(CDCPrintTest, TheWritingRefusesADiskItself)
+{
+    // Without the print dialog, whose check refuses a disk too: directly and through a link.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may make a disk to print to";
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("disk.img"));
+    const CLoopDisk disk(image);
+    if (disk.path.empty())
+        GTEST_SKIP() << "no loop device to be had";
+    const QString link = dir.filePath(QStringLiteral("disk.pdf"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(disk.path), link));
+    for (const QString& output : {QString::fromStdString(disk.path), link}) {
+        SCOPED_TRACE(output.toStdString());
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, output.toUtf8().constData(), nullptr));
+        bool bOk = dc.StartDoc("disk") > 0 && dc.StartPage() > 0;
+        bOk = bOk && dc.EndPage() > 0 && dc.EndDoc() > 0;
+        EXPECT_FALSE(bOk);
+        EXPECT_EQ(::PrinterOutputError(dc.m_hDC), ERROR_NOT_SUPPORTED);
+    }
+    EXPECT_EQ(ReadAll(image).count('\0'), 1024 * 1024) << "the disk was written";
 }

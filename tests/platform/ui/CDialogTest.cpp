@@ -2,6 +2,7 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtBridge.h"
@@ -430,6 +431,64 @@ TEST_F(CDialogTest, MessageBoxHookAnswersWithoutShowing)
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     EXPECT_EQ(wnd.MessageBox("Sure?", "Title", MB_YESNO | MB_ICONQUESTION), IDNO);
     wnd.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CDialogTest, WhatOpensWithoutAParentBelongsToTheModalDialogThatRunsAndGivesItTheKeyboardBack)
+{
+    // A main window behind the running dialog: the owner of last resort, not the owner of a window
+    // that a running dialog opens.
+    CWinApp app("CDialogTest");
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_CAPTION, CRect(0, 0, 300, 200), nullptr, 0));
+    main.ShowWindow(SW_SHOW);
+    app.m_pMainWnd = &main;
+    const struct {
+        const char* name;
+        std::function<CWnd*()> open; // opens and closes it; the owner it had
+    } rows[] = {
+        {"a dialog",
+         [] {
+             CTestDlg inner;
+             CWnd* pOwner = nullptr;
+             inner.onInit = [&](CTestDlg& d) {
+                 pOwner = d.GetParent();
+                 d.EndDialog(IDCANCEL);
+             };
+             inner.DoModal();
+             return pOwner;
+         }},
+        {"a message box",
+         [] {
+             CWnd* pOwner = nullptr;
+             AfxSetMessageBoxHook([&](CWnd* pBoxOwner, const CString&, const CString&, UINT) {
+                 pOwner = pBoxOwner;
+                 return IDOK;
+             });
+             AfxMessageBox("text");
+             return pOwner;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTestDlg outer;
+        CWnd* pOwner = nullptr;
+        bool bBack = false;
+        outer.onInit = [&](CTestDlg& d) {
+            pOwner = row.open();
+            QWidget* pOuter = AfxGetWidget(&d)->window();
+            bBack = QTest::qWaitFor([&] { return QApplication::activeWindow() == pOuter; }, 5000);
+            d.EndDialog(IDOK);
+        };
+        outer.DoModal();
+        EXPECT_EQ(&outer, pOwner);
+        EXPECT_TRUE(bBack) << "closed, it gave the keyboard to another window";
+    }
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
 }
 
 } // namespace

@@ -1,19 +1,30 @@
 // The toolkit's own dialogs speak each language of the program: its print dialog's Print button,
-// once the toolkit's translations for the language are loaded, and English again without them.
+// once the toolkit's translations for the language are loaded, and English again without them; and
+// the print dialog's texts that the toolkit's files give in Brazilian Portuguese or get wrong, in
+// the program's own words.
 
 #include "platform/l10n/CLanguageFile.h"
+#include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/ToolkitTranslations.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,9 +39,70 @@ QString PrintButtonText()
     return {};
 }
 
+// Every text a widget and its children show: labels, buttons, group and tab titles, list items,
+// tool tips and window titles.
+void CollectTexts(const QWidget* pWidget, std::set<std::string>& texts)
+{
+    QList<const QWidget*> widgets{pWidget};
+    for (const QWidget* pChild : pWidget->findChildren<QWidget*>())
+        widgets.append(pChild);
+    for (const QWidget* w : widgets) {
+        texts.insert(w->windowTitle().toStdString());
+        texts.insert(w->toolTip().toStdString());
+        if (auto* pLabel = qobject_cast<const QLabel*>(w))
+            texts.insert(pLabel->text().toStdString());
+        if (auto* pButton = qobject_cast<const QAbstractButton*>(w))
+            texts.insert(pButton->text().toStdString());
+        if (auto* pGroup = qobject_cast<const QGroupBox*>(w))
+            texts.insert(pGroup->title().toStdString());
+        if (auto* pCombo = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < pCombo->count(); ++i)
+                texts.insert(pCombo->itemText(i).toStdString());
+        if (auto* pTabs = qobject_cast<const QTabWidget*>(w))
+            for (int i = 0; i < pTabs->count(); ++i)
+                texts.insert(pTabs->tabText(i).toStdString());
+    }
+    texts.erase("");
+}
+
+// Clicks a button that opens a modal dialog, adds that dialog's texts and closes it.
+void CollectOpenedDialogTexts(QAbstractButton* pButton, std::set<std::string>& texts)
+{
+    ASSERT_NE(pButton, nullptr);
+    bool bSeen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* pShown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            bSeen = true;
+            CollectTexts(pShown, texts);
+            pShown->reject();
+        }
+    });
+    pButton->click();
+    EXPECT_TRUE(bSeen) << pButton->objectName().toStdString();
+}
+
+// The texts of the print dialog, with its options shown, of the printer's properties dialog that
+// its Properties button opens, and of the file dialog that its "..." button opens.
+std::set<std::string> PrintDialogTexts()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    // The printer's place and kind are filled in as the dialog shows.
+    dialog.show();
+    std::set<std::string> texts;
+    CollectTexts(&dialog, texts);
+    for (const char* pszButton : {"properties", "fileBrowser"})
+        CollectOpenedDialogTexts(dialog.findChild<QAbstractButton*>(QLatin1String(pszButton)), texts);
+    return texts;
+}
+
 class ToolkitTranslationsTest : public ::testing::Test {
 protected:
-    void TearDown() override { AfxLoadToolkitTranslations(""); }
+    void TearDown() override
+    {
+        AfxLoadToolkitTranslations("");
+        LaInit(GetProgramDataPath("kovraplanetarium.la"), "", 0x0409);
+    }
 };
 
 } // namespace
@@ -66,4 +138,51 @@ TEST_F(ToolkitTranslationsTest, AnotherLanguageReplacesTheOneBefore)
     EXPECT_EQ(PrintButtonText().toStdString(), "&Drucken");
     EXPECT_FALSE(AfxLoadToolkitTranslations("en"));
     EXPECT_EQ(PrintButtonText().toStdString(), "&Print");
+}
+
+TEST_F(ToolkitTranslationsTest, ThePrintDialogSpeaksTheProgramsWordsWhereTheToolkitsFileIsBrazilianOrWrong)
+{
+    struct Row {
+        const char* tag;
+        WORD wLangId;
+        std::vector<std::string> shown;     // among the dialogs' texts
+        std::vector<std::string> notShown;  // in none of them
+    };
+    const Row rows[] = {
+        // The toolkit's Portuguese is Brazilian: "arquivo", "layout", "tarefa", "salvar".
+        {"pt",
+         0x0816,
+         {"&Ficheiro de saída:", "Ficheiro local", "Imprimir para ficheiro (PDF)", "Escrever um ficheiro PDF",
+          "Definições de saída", "Ordem inversa", "Tons de cinzento", "Esquema de página", "Opções do trabalho",
+          "&Imprimir", "Imprimir para ficheiro...", "&Nome do ficheiro:", "Todos os ficheiros (*)", "&Guardar"},
+         {"rquivo", "Layout", "tarefa", "Configurações", "Inverter", "Salvar"}},
+        // The toolkit's Croatian has "Lakalna datoteka", "Datoteka izrade", "Prijelom stranice" (a
+        // page break), "Lijevo na desno" and the familiar "Preokreni redoslijed", and leaves the file
+        // dialog English.
+        {"hr",
+         0x041A,
+         {"Izlazna &datoteka:", "Lokalna datoteka", "Ispis u datoteku (PDF)", "Postavke izlaza", "Obrnuti redoslijed",
+          "Raspored stranica", "Slijeva nadesno, odozgo prema dolje", "Ispiši odmah", "&Ispiši", "Ispis u datoteku...",
+          "&Naziv datoteke:", "Sve datoteke (*)", "&Spremi"},
+         {"Lakalna", "izrade", "izradu", "Prijelom", "Lijevo na", "Preokreni", "trenutno", "File", "Look in"}},
+        // The toolkit's Spanish says "fichero" for the output and in the file dialog, the program
+        // "archivo".
+        {"es", 0x0C0A, {"&Archivo de salida:", "Archivo local", "&Nombre de archivo:"}, {"ichero"}},
+        // The toolkit's French leaves out the properties dialog's title and misnames the range.
+        {"fr", 0x040C, {"Propriétés de l'imprimante", "Étendue d'impression"}, {"Imprimer la sélection"}},
+        // The toolkit's Czech gives the third shift as starting at 10:00.
+        {"cs", 0x0405, {"Třetí směna (00:00 až 07:59)"}, {"(10:00"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        ASSERT_TRUE(LaInit(GetProgramDataPath("kovraplanetarium.la"), "", row.wLangId));
+        ASSERT_EQ(std::string(LaGetCurrentLangTag()), row.tag);
+        EXPECT_TRUE(AfxLoadToolkitTranslations(row.tag));
+        const std::set<std::string> texts = PrintDialogTexts();
+        for (const std::string& text : row.shown)
+            EXPECT_EQ(texts.count(text), 1u) << text;
+        for (const std::string& part : row.notShown)
+            for (const std::string& text : texts)
+                EXPECT_EQ(text.find(part), std::string::npos) << text;
+    }
 }

@@ -59,9 +59,10 @@ protected:
 TEST_F(CObjectDetailDlgTest, StarShowsItsFactsPlaceAndDedication)
 {
     CStarCatalogue& c = g_ProgramState.m_Catalogue;
-    m_Cat.Star(3, 18.4, -34.38, -1.43, "B9.5III", "   Alp Gru");
-    c.m_nCatalogueNo[3] = 210091;
-    c.m_strProperName[3] = " Kaus Australis ";
+    // Sirius, whose catalogue number is its Henry Draper number (its SAO number is 151881).
+    m_Cat.Star(3, 6.75, -16.72, -1.46, "A1V", "   Alp CMa");
+    c.m_nCatalogueNo[3] = 48915;
+    c.m_strProperName[3] = " Sirius ";
     c.m_strDedicationName[3] = "Anna";
     c.m_strDedicationText[3] = "For Anna";
     g_ProgramState.m_nSelStar = 3;
@@ -69,14 +70,14 @@ TEST_F(CObjectDetailDlgTest, StarShowsItsFactsPlaceAndDedication)
     g_ProgramState.m_dSelStarAz = 200.25;
     const Rows rows = Shown();
     const Rows expected = {{"", ""},
-                           {"Star Name", " Alp Gru"},
-                           {"Star Name", "Kaus Australis"},
-                           {"Spectrum", "B9.5III"},
-                           {"SAO", "210091"},
-                           {"Mag", "-1.43"},
+                           {"Star Name", " Alp CMa"},
+                           {"Star Name", "Sirius"},
+                           {"Spectrum", "A1V"},
+                           {"HD", "48915"},
+                           {"Mag", "-1.46"},
                            {"", ""},
-                           {"Right Ascension", static_cast<LPCTSTR>(CAstroEngine().FormatAngle(18.4, 2))},
-                           {"Declination", static_cast<LPCTSTR>(CAstroEngine().FormatAngle(-34.38, 1))},
+                           {"Right Ascension", static_cast<LPCTSTR>(CAstroEngine().FormatAngle(6.75, 2))},
+                           {"Declination", static_cast<LPCTSTR>(CAstroEngine().FormatAngle(-16.72, 1))},
                            {"", ""},
                            {"Altitude", static_cast<LPCTSTR>(CAstroEngine().FormatAngle(12.5, 1))},
                            {"Azimuth", static_cast<LPCTSTR>(CAstroEngine().FormatAngle(200.25, 0))},
