@@ -160,7 +160,10 @@ void NoteProgress(PageOut& out)
     if (nTaken != out.nTaken)
         out.lastTaken = now;
     out.nTaken = nTaken;
-    if (out.recent.empty() || now - out.recent.back().time >= std::chrono::seconds(1))
+    // An answer of the same moment replaces the last (the output's count may lag while a write holds it).
+    if (!out.recent.empty() && out.recent.back().time == now)
+        out.recent.back().nTaken = nTaken;
+    else if (out.recent.empty() || now - out.recent.back().time >= std::chrono::seconds(1))
         out.recent.push_back({now, nTaken});
     while (out.recent.size() > 2 && now - out.recent[1].time >= kPaceWindow)
         out.recent.pop_front();

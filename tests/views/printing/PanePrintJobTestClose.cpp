@@ -256,6 +256,26 @@ private:
     std::chrono::steady_clock::time_point m_now = std::chrono::steady_clock::now();
 };
 
+// The close's box as a close shows it now; empty when none shows.
+QString CloseBoxText(const CFrameWithPane& window)
+{
+    window.CloseBox();
+    QCoreApplication::sendPostedEvents();
+    const QMessageBox* pBox = ShownCloseNotice();
+    return pBox != nullptr ? pBox->text() : QString();
+}
+
+// Polls, the clock standing, until the close's box tells what the reader has taken: the output's
+// count may lag a poll while the writer holds it.
+bool SeenTaken(const CFrameWithPane& window, CSteppedReader& reader)
+{
+    const QString taken = QStringLiteral("received %1 KB ").arg(reader.bytes.size() / 1024);
+    return DispatchUntil([&] {
+        reader.Pass(std::chrono::milliseconds(0));
+        return CloseBoxText(window).contains(taken);
+    });
+}
+
 } // namespace
 
 TEST_F(PanePrintJobTest, AReaderThatHasTakenPartOfThePageIsWaitedForHoweverLongItPauses)
@@ -274,7 +294,7 @@ TEST_F(PanePrintJobTest, AReaderThatHasTakenPartOfThePageIsWaitedForHoweverLongI
     using std::chrono::milliseconds;
     const Case cases[] = {{"takes 8 KiB, pauses 3 s", 8192, 1, milliseconds(3000), true},
                           {"takes 8 KiB, pauses 10 s", 8192, 1, milliseconds(10000), true},
-                          {"takes a byte every 3 s", 1, 40, milliseconds(3000), true},
+                          {"takes 8 KiB, then a byte every 3 s", 8192, 40, milliseconds(3000), true},
                           {"takes nothing", 0, 1, milliseconds(3000), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,19 +306,16 @@ TEST_F(PanePrintJobTest, AReaderThatHasTakenPartOfThePageIsWaitedForHoweverLongI
         reader.Attach(PrintToOnePagePipeThenClose(window, path));
         ASSERT_TRUE(DispatchUntil([] { return ShownCloseNotice() != nullptr; }));
         ASSERT_TRUE(reader.Take(c.nFirst));
-        reader.Pass(milliseconds(0)); // the poll sees what it took
+        ASSERT_TRUE(!c.bReadsOn || SeenTaken(window, reader));
         for (int i = 0; i < c.nSteps && c.bReadsOn; ++i) {
             // The grace's poll runs all through the pause.
             for (milliseconds passed(0); passed < c.pause; passed += milliseconds(500))
                 reader.Pass(milliseconds(500));
             ASSERT_TRUE(AfxBackgroundWorkRunning()) << "given up after " << reader.bytes.size() << " bytes";
             if (i == 0) {
-                window.CloseBox(); // a second close shows the box anew
-                QCoreApplication::sendPostedEvents();
-                const QMessageBox* pBox = ShownCloseNotice();
-                ASSERT_NE(pBox, nullptr);
+                const QString text = CloseBoxText(window);
                 const QString told = QStringLiteral("It has received nothing for %1 s.").arg(c.pause.count() / 1000);
-                EXPECT_TRUE(pBox->text().contains(told)) << pBox->text().toStdString();
+                EXPECT_TRUE(text.contains(told)) << text.toStdString();
             }
             ASSERT_TRUE(reader.Take(1));
         }
@@ -327,12 +344,7 @@ TEST_F(PanePrintJobTest, TheClosesBoxSaysHowFarTheReaderIsHowLongTheRestTakesAnd
     ASSERT_TRUE(window.ok);
     CSteppedReader reader;
     reader.Attach(PrintToOnePagePipeThenClose(window, dir.filePath("pace.pdf")));
-    const auto boxText = [&] {
-        window.CloseBox(); // each close shows the box with what is true now
-        QCoreApplication::sendPostedEvents();
-        const QMessageBox* pBox = ShownCloseNotice();
-        return pBox != nullptr ? pBox->text() : QString();
-    };
+    const auto boxText = [&] { return CloseBoxText(window); };
     // The whole is known once the page is made, while its reader still reads nothing.
     ASSERT_TRUE(DispatchUntil([&] { return boxText().contains(" of "); }));
 
@@ -342,6 +354,7 @@ TEST_F(PanePrintJobTest, TheClosesBoxSaysHowFarTheReaderIsHowLongTheRestTakesAnd
     for (int i = 0; i < 35; ++i) {
         ASSERT_TRUE(reader.Take(1024));
         reader.Pass(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(SeenTaken(window, reader));
     }
     QString text = boxText();
     const QRegularExpressionMatch pace = QRegularExpression(
