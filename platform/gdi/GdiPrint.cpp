@@ -373,6 +373,15 @@ bool PdfWritten(const KpPrintJob& job)
     return !job.pdfFile->WriteFailed() && job.pdfFile->error() == QFileDevice::NoError;
 }
 
+// What was written to a pipe that its reader has not taken yet; the caller holds the output's lock.
+std::uint64_t Unread(const KpPrintCancel& cancel)
+{
+    int nWaiting = 0;
+    if (cancel.queryFd >= 0 && cancel.queryPipe && ::ioctl(cancel.queryFd, FIONREAD, &nWaiting) == 0 && nWaiting > 0)
+        return static_cast<std::uint64_t>(nWaiting);
+    return 0;
+}
+
 // Ends the PDF file: the writer's last bytes, then the flush to disk, each checked. A file that
 // did not get all its bytes is removed rather than left without its end.
 bool FinishPdf(KpPrintJob& job, bool ok)
@@ -390,6 +399,8 @@ bool FinishPdf(KpPrintJob& job, bool ok)
     }
     {
         const std::lock_guard lock(job.cancel.outputMutex);
+        // What the reader never took (a reader that quit) stays out of the count once nobody asks.
+        job.cancel.bytesTaken -= std::min(job.cancel.bytesTaken.load(), Unread(job.cancel));
         job.cancel.queryFd = -1;
     }
     job.pdfFile->close();
@@ -799,9 +810,7 @@ ULONGLONG PrinterOutputTaken(HDC hDC)
     if (!lock.owns_lock())
         return cancel.lastTaken;
     std::uint64_t taken = cancel.bytesTaken;
-    int nWaiting = 0;
-    if (cancel.queryFd >= 0 && cancel.queryPipe && ::ioctl(cancel.queryFd, FIONREAD, &nWaiting) == 0 && nWaiting > 0)
-        taken -= std::min<std::uint64_t>(taken, static_cast<std::uint64_t>(nWaiting));
+    taken -= std::min(taken, Unread(cancel));
     cancel.lastTaken = taken;
     return taken;
 }

@@ -77,18 +77,13 @@ void Finish(const std::shared_ptr<CWork>& pWork)
         pWork->work.fnDone(false);
 }
 
-std::chrono::steady_clock::time_point Now()
-{
-    return Works().fnNow ? Works().fnNow() : std::chrono::steady_clock::now();
-}
-
 // One poll of the work's fnEndSoon: its answer, the grace it starts or ends, and the stop once the
 // grace has passed with every answer TRUE. Whether it answered TRUE.
 bool PollEndSoon(CWork& work)
 {
     if (!work.pPoll || !work.pPoll->isActive())
         return false;
-    const auto now = Now();
+    const auto now = AfxBackgroundWorkNow();
     const bool bEndSoon = work.work.fnEndSoon() != FALSE;
     if (!bEndSoon)
         work.stopAt.reset();
@@ -157,6 +152,11 @@ BOOL AfxStartBackgroundWork(AfxBackgroundWork work)
 }
 
 BOOL AfxBackgroundWorkRunning() { return !Works().works.empty(); }
+
+std::chrono::steady_clock::time_point AfxBackgroundWorkNow()
+{
+    return Works().fnNow ? Works().fnNow() : std::chrono::steady_clock::now();
+}
 
 void AfxSetBackgroundWorkClock(AfxBackgroundClock fnNow) { Works().fnNow = std::move(fnNow); }
 

@@ -11,6 +11,7 @@
 
 #include "platform/core/WinTypes.h"
 
+#include <chrono>
 #include <functional>
 
 struct AfxBackgroundWork {
@@ -34,6 +35,10 @@ constexpr int kAfxBackgroundGraceMs = 2500;
 
 /// How long the exit waits for a stopped work before it leaves it behind.
 constexpr int kAfxBackgroundStopWaitMs = 2000;
+
+/// The clock the grace is measured on (the steady clock; a test's own, see BackgroundWorkTestSeam.h):
+/// what a work's fnEndSoon measures its own waits on, so that a test steps them with the grace.
+std::chrono::steady_clock::time_point AfxBackgroundWorkNow();
 
 /// Starts the work; FALSE when no thread could be started (then nothing ran).
 BOOL AfxStartBackgroundWork(AfxBackgroundWork work);

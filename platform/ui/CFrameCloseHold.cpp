@@ -91,14 +91,17 @@ CBlockedCloseWatch& Watch()
 
 } // namespace
 
-// The box a held close shows: modeless, over the frame, its text renewed while it shows.
+// The box a held close shows: over the frame, and over any modal window of the program, whose
+// modality would otherwise take its buttons' presses; its text renewed while it shows.
 class CCloseNoticeBox {
 public:
     CCloseNoticeBox(QWidget* pFrame, AfxCloseNotice notice) : m_notice(std::move(notice))
     {
         m_pBox = new QMessageBox(pFrame);
         m_pBox->setObjectName(QStringLiteral("closeNotice"));
-        m_pBox->setWindowModality(Qt::NonModal);
+        // The newest modal window is the one the others leave alone: shown last, the box takes its
+        // presses whatever dialog is open.
+        m_pBox->setWindowModality(Qt::ApplicationModal);
         m_pBox->setWindowTitle(KpQ(CString(AfxGetAppName())));
         m_pBox->setIcon(QMessageBox::Information);
         m_pStop = m_pBox->addButton(KpQ(m_notice.strStop), QMessageBox::DestructiveRole);
@@ -109,9 +112,9 @@ public:
             if (pButton == m_pStop && m_notice.fnStop)
                 m_notice.fnStop();
         });
-        auto* pTimer = new QTimer(m_pBox);
-        QObject::connect(pTimer, &QTimer::timeout, m_pBox, [this] { Renew(); });
-        pTimer->start(500);
+        m_pRenew = new QTimer(m_pBox);
+        QObject::connect(m_pRenew, &QTimer::timeout, m_pBox, [this] { Renew(); });
+        QObject::connect(m_pBox, &QDialog::finished, m_pRenew, &QTimer::stop);
     }
     ~CCloseNoticeBox() { delete m_pBox.data(); }
     CCloseNoticeBox(const CCloseNoticeBox&) = delete;
@@ -121,22 +124,44 @@ public:
     {
         if (m_pBox.isNull())
             return;
-        Renew();
+        // A modal window opened since the box showed would take its presses: shown again, the box
+        // is the newest.
+        if (m_pBox->isVisible() && QGuiApplication::modalWindow() != m_pBox->windowHandle())
+            m_pBox->hide();
+        QWindow* pOver = QGuiApplication::modalWindow();
+        SetText();
         m_pBox->show();
+        // Kept above that window by the window manager, as a dialog of its own.
+        if (pOver != nullptr && pOver != m_pBox->windowHandle())
+            m_pBox->windowHandle()->setTransientParent(pOver);
+        m_pRenew->start(kRenewMs);
         m_pBox->raise();
         m_pBox->activateWindow();
     }
 
 private:
+    static constexpr int kRenewMs = 500;
+
+    // The timer's: a box put away is no longer renewed.
     void Renew()
     {
-        if (!m_pBox.isNull() && m_notice.fnText)
+        if (m_pBox.isNull())
+            return;
+        if (m_pBox->isVisible())
+            SetText();
+        else
+            m_pRenew->stop();
+    }
+    void SetText()
+    {
+        if (m_notice.fnText)
             m_pBox->setText(KpQ(m_notice.fnText()));
     }
 
     AfxCloseNotice m_notice;
     QPointer<QMessageBox> m_pBox; // goes with the frame, should that go first
     QAbstractButton* m_pStop = nullptr;
+    QTimer* m_pRenew = nullptr; // the box's
 };
 
 void KpFrameData::PostCloseNotices(HWND hFrame)

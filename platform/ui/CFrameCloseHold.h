@@ -10,8 +10,9 @@
 ///
 /// A hold may say what a close waits for: a box over the frame, shown at each close that the hold
 /// keeps (brought forward when it shows already), that tells where the work is and offers to stop
-/// it. The box asks nothing of the caller's flow: left unanswered it goes with its hold, when the
-/// frame closes.
+/// it. It stands above every window of the program, a modal dialog's too, and takes its buttons'
+/// presses whatever dialog is open; while it shows, the program's other windows take none. It asks
+/// nothing of the caller's flow: left unanswered it goes with its hold, when the frame closes.
 
 #include "platform/core/CString.h"
 #include "platform/ui/WinUser.h"
@@ -24,8 +25,8 @@ class CCloseNoticeBox;
 
 /// What a held close tells the user while it waits.
 struct AfxCloseNotice {
-    /// The box's text, asked again every half second while it shows, so that it tells the work's
-    /// progress.
+    /// The box's text, asked again every half second while it shows (and only then), so that it
+    /// tells the work's progress.
     std::function<CString()> fnText;
     /// The button that stops the work, and the one that lets it finish and hides the box.
     CString strStop;

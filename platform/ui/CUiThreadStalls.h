@@ -5,12 +5,14 @@
 /// thread's run-queue time that Linux gives in /proc/thread-self/schedstat). A stretch begins as
 /// the thread wakes from that wait (the first event it is given, or the dispatcher's own wake) and
 /// ends when an event loop, its own or a nested one (a modal dialog's), is about to wait again.
-/// What is left is the time the window could answer nothing for a cause of the program's own: its
-/// work, a sleep, a blocking read, a lock another thread holds; a busy machine does not lengthen
-/// it. Without the run-queue time (a kernel without scheduler statistics) a stretch is its wall
-/// time. On a loaded machine Linux now and then counts a sleep of the thread as a wait for a
-/// processor, and that stall is then missed; the measure never finds one that is not there. Off by
-/// default in the program: see StartIfLogged.
+/// What is left is the time the window could answer nothing while the thread was blocked (a sleep,
+/// a blocking read, a lock another thread holds) or ran: its own work counts as the processor time
+/// it got, so a spin until a wall-clock time has passed counts only its share of a processor and
+/// comes out short on a busy machine. A wait on another process or thread (the X server, a worker)
+/// counts in full, and a busy machine that starves those lengthens it. Without the run-queue time
+/// (a kernel without scheduler statistics) a stretch is its wall time. On a loaded machine Linux
+/// now and then counts a sleep of the thread as a wait for a processor, and that stall is then
+/// missed. Off by default in the program: see StartIfLogged.
 
 #include <cstdint>
 #include <functional>

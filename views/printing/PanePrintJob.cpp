@@ -15,25 +15,29 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WorkerWait.h"
 
-#include <cstddef>
-#include <iterator>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
 #include <memory>
 #include <system_error>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
 constexpr DWORD kDialogFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION |
                                PD_RETURNDC;
 
-// What the output did not do, in words that tell the user what to mend; %s is the output's name.
+// What the output did not do, in words that tell the user what to mend; %s is the output's name. A
+// reader's own end (a pipe's reader that quit) is told with what it got, below.
 struct Cause {
     DWORD dwError;
     const char* text;
 };
 constexpr Cause kCauses[] = {
     {ERROR_DISK_FULL, "The disk holding %s is full."},
-    {ERROR_BROKEN_PIPE, "The program reading %s quit before the page was out."},
     {ERROR_NOT_SUPPORTED, "%s cannot take a printed page."},
     {ERROR_PATH_NOT_FOUND, "The folder of %s is gone."},
     {ERROR_ACCESS_DENIED, "%s may not be written."},
@@ -44,32 +48,71 @@ constexpr Cause kCauses[] = {
 // An output given up after it took nothing for the grace: a pipe that nobody opens or reads.
 constexpr const char* kNobodyReads = "Nobody reads %s.";
 
+// A size in the units a user reads; the language's own decimal mark is in its text.
+CString SizeText(ULONGLONG nBytes)
+{
+    constexpr ULONGLONG kKilo = 1024;
+    CString strSize;
+    if (nBytes < kKilo * kKilo) {
+        strSize.Format(LaGetStr("%.0f KB"), static_cast<double>(nBytes) / kKilo);
+    } else {
+        const auto nTenths = static_cast<unsigned>((nBytes * 10 + kKilo * kKilo / 2) / (kKilo * kKilo));
+        strSize.Format(LaGetStr("%u.%u MB"), nTenths / 10, nTenths % 10);
+    }
+    return strSize;
+}
+
+// A stretch of time as a user reads it: seconds, minutes, or hours and minutes.
+CString DurationText(std::chrono::seconds time)
+{
+    const auto nSeconds = static_cast<int>(time.count());
+    const int nMinutes = (nSeconds + 30) / 60;
+    CString strTime;
+    if (nSeconds < 60)
+        strTime.Format(LaGetStr("%d s"), nSeconds);
+    else if (nMinutes < 60)
+        strTime.Format(LaGetStr("%d min"), nMinutes);
+    else
+        strTime.Format(LaGetStr("%d h %d min"), nMinutes / 60, nMinutes % 60);
+    return strTime;
+}
+
+// What the output took of the page, for the failure's box: the reader's own end says how far it got.
+struct Taken {
+    ULONGLONG nTaken = 0;
+    ULONGLONG nWhole = 0; // 0 while the page was not all made
+};
+
+CString CauseText(const CString& strOutput, DWORD dwError, bool bNobodyReads, Taken taken)
+{
+    const auto name = static_cast<LPCTSTR>(strOutput);
+    CString strCause;
+    if (bNobodyReads) {
+        strCause.Format(LaGetStr(kNobodyReads), name);
+    } else if (dwError == ERROR_BROKEN_PIPE && taken.nTaken == 0) {
+        strCause.Format(LaGetStr("The program reading %s stopped before receiving anything."), name);
+    } else if (dwError == ERROR_BROKEN_PIPE && taken.nWhole == 0) {
+        strCause.Format(LaGetStr("The program reading %s stopped after receiving %s."), name,
+                        static_cast<LPCTSTR>(SizeText(taken.nTaken)));
+    } else if (dwError == ERROR_BROKEN_PIPE) {
+        strCause.Format(LaGetStr("The program reading %s stopped after receiving %s of %s."), name,
+                        static_cast<LPCTSTR>(SizeText(taken.nTaken)), static_cast<LPCTSTR>(SizeText(taken.nWhole)));
+    }
+    for (const Cause& cause : kCauses)
+        if (strCause.IsEmpty() && cause.dwError == dwError)
+            strCause.Format(LaGetStr(cause.text), name);
+    return strCause;
+}
+
 // A job that cannot go on stops at once and says so, naming its output and why; the user would
 // otherwise wait for a page that never comes.
-void ReportFailure(const CString& strOutput, DWORD dwError, bool bNobodyReads)
+void ReportFailure(const CString& strOutput, DWORD dwError, bool bNobodyReads, Taken taken = {})
 {
-    CString strCause;
-    if (bNobodyReads)
-        strCause.Format(LaGetStr(kNobodyReads), static_cast<LPCTSTR>(strOutput));
-    for (std::size_t i = 0; !bNobodyReads && i < std::size(kCauses); ++i)
-        if (kCauses[i].dwError == dwError)
-            strCause.Format(LaGetStr(kCauses[i].text), static_cast<LPCTSTR>(strOutput));
+    const CString strCause = CauseText(strOutput, dwError, bNobodyReads, taken);
     CString strText = LaGetStr("The page could not be printed.");
     if (!strCause.IsEmpty())
         strText += "\n\n" + strCause;
     AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-}
-
-// A size in the units a user reads.
-CString SizeText(ULONGLONG nBytes)
-{
-    constexpr double kKilo = 1024.0;
-    CString strSize;
-    if (static_cast<double>(nBytes) < kKilo * kKilo)
-        strSize.Format(LaGetStr("%.0f KB"), static_cast<double>(nBytes) / kKilo);
-    else
-        strSize.Format(LaGetStr("%.1f MB"), static_cast<double>(nBytes) / (kKilo * kKilo));
-    return strSize;
 }
 
 // Whether a job runs, from its dialog to the end of its page: a second Print meanwhile starts
@@ -89,25 +132,88 @@ struct PageOut {
     bool bOk = false;
     bool bGivenUp = false;     // its output took nothing for the grace after a close
     bool bUserStopped = false; // the user stopped it from the close's box
+    // What the output has taken, as the poll last saw it, and since when it takes nothing.
+    ULONGLONG nTaken = 0;
+    std::chrono::steady_clock::time_point lastTaken;
+    // What it had taken over the last while, a sample a second: its pace of late.
+    struct Sample {
+        std::chrono::steady_clock::time_point time;
+        ULONGLONG nTaken;
+    };
+    std::deque<Sample> recent;
+    bool bReader = false; // a program reads it: a named pipe
 };
 
-// What a close that waits for the page tells the user: where the page goes and how far it is.
+// How long an output may take nothing before the close's box says so: a reader's usual gaps are
+// shorter.
+constexpr std::chrono::seconds kPauseTold{2};
+// The pace told is the one over this last while (a spooler takes its first part at once, then
+// at the printer's pace), once the writing has gone on for kPaceKnown.
+constexpr std::chrono::seconds kPaceWindow{30};
+constexpr std::chrono::seconds kPaceKnown{1};
+
+// What the poll sees of the output: what it took, since when it takes nothing, and its pace.
+void NoteProgress(PageOut& out)
+{
+    const ULONGLONG nTaken = ::PrinterOutputTaken(out.hDC);
+    const auto now = AfxBackgroundWorkNow();
+    if (nTaken != out.nTaken)
+        out.lastTaken = now;
+    out.nTaken = nTaken;
+    // An answer of the same moment replaces the last (the output's count may lag while a write holds it).
+    if (!out.recent.empty() && out.recent.back().time == now)
+        out.recent.back().nTaken = nTaken;
+    else if (out.recent.empty() || now - out.recent.back().time >= std::chrono::seconds(1))
+        out.recent.push_back({now, nTaken});
+    while (out.recent.size() > 2 && now - out.recent[1].time >= kPaceWindow)
+        out.recent.pop_front();
+}
+
+// What a close that waits for the page tells the user: where the page goes, how far it is, how long
+// the rest may take or how long the reader has taken nothing, and what a stop leaves.
 CString WaitingText(const PageOut& out)
 {
-    CString strText;
-    strText.Format(LaGetStr("The page is still being printed to %s."), static_cast<LPCTSTR>(out.strOutput));
-    const ULONGLONG nTaken = ::PrinterOutputTaken(out.hDC);
+    const auto name = static_cast<LPCTSTR>(out.strOutput);
     const ULONGLONG nWhole = ::PrinterOutputSize(out.hDC);
-    CString strProgress;
-    if (nWhole > 0)
-        strProgress.Format(LaGetStr("%s of %s taken so far."), static_cast<LPCTSTR>(SizeText(nTaken)),
-                           static_cast<LPCTSTR>(SizeText(nWhole)));
-    else
-        strProgress.Format(LaGetStr("%s taken so far."), static_cast<LPCTSTR>(SizeText(nTaken)));
-    strText += "\n\n" + strProgress + "\n\n" + LaGetStr("The window closes once the page is out.") + "\n\n" +
-               LaGetStr(::PrinterOutputKeepsPart(out.hDC)
-                            ? "Stop printing now? Its reader keeps an unfinished document."
-                            : "Stop printing now? The unfinished file is removed.");
+    const CString strTaken = SizeText(out.nTaken);
+    const CString strWhole = SizeText(nWhole);
+    CString strText;
+    strText.Format(LaGetStr("The page is still being printed to %s."), name);
+    struct Progress {
+        bool bReader, bWhole;
+        const char* text;
+    };
+    static constexpr Progress kProgress[] = {
+        {true, true, "The program reading it has received %s of %s so far."},
+        {true, false, "The program reading it has received %s so far."},
+        {false, true, "%s of %s written so far."},
+        {false, false, "%s written so far."},
+    };
+    for (const Progress& progress : kProgress)
+        if (progress.bReader == out.bReader && progress.bWhole == (nWhole > 0)) {
+            CString strProgress;
+            strProgress.Format(LaGetStr(progress.text), static_cast<LPCTSTR>(strTaken),
+                               static_cast<LPCTSTR>(strWhole));
+            strText += "\n\n" + strProgress;
+        }
+    const auto now = AfxBackgroundWorkNow();
+    const auto paused = std::chrono::duration_cast<std::chrono::seconds>(now - out.lastTaken);
+    const PageOut::Sample since = out.recent.empty() ? PageOut::Sample{now, out.nTaken} : out.recent.front();
+    const auto elapsed = std::chrono::duration<double>(now - since.time).count();
+    const ULONGLONG nGot = out.nTaken - std::min(out.nTaken, since.nTaken);
+    CString strMore;
+    if (paused >= kPauseTold) {
+        strMore.Format(LaGetStr("It has received nothing for %s."), static_cast<LPCTSTR>(DurationText(paused)));
+    } else if (nWhole > out.nTaken && nGot > 0 && elapsed >= kPaceKnown.count()) {
+        const double seconds = static_cast<double>(nWhole - out.nTaken) * elapsed / static_cast<double>(nGot);
+        strMore.Format(LaGetStr("About %s to go at this pace."),
+                       static_cast<LPCTSTR>(DurationText(std::chrono::seconds(std::llround(seconds)))));
+    }
+    if (!strMore.IsEmpty())
+        strText += " " + strMore;
+    strText += "\n\n" + LaGetStr("The window closes once the page is out.") + "\n\n" +
+               LaGetStr(::PrinterOutputKeepsPart(out.hDC) ? "Stop printing now? The document will remain incomplete."
+                                                          : "Stop printing now? The incomplete file will be removed.");
     return strText;
 }
 
@@ -127,25 +233,31 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         pOut->bGivenUp = true;
         ::CancelDC(pOut->hDC);
     };
-    // A close of the frame waits for the page while its output goes on taking it, however slowly (a
-    // spooler reading a pipe), but not for an output that takes nothing (a pipe that nobody reads).
-    work.fnEndSoon = [pOut, taken = ULONGLONG(0)]() mutable {
-        const ULONGLONG now = ::PrinterOutputTaken(pOut->hDC);
-        const bool bStalled = now == taken && ::PrinterWaitsForOutput(pOut->hDC);
-        taken = now;
-        return pOut->pHold->CloseAsked() && bStalled ? TRUE : FALSE;
+    // A close of the frame waits for the page once its output has taken part of it, however slowly
+    // it goes on and however long it pauses (a printer waking up): the user's stop, the reader's own
+    // end or the session's end ends it then. An output that has taken nothing at all (a pipe that
+    // nobody opens or reads) is given up after the grace.
+    work.fnEndSoon = [pOut] {
+        NoteProgress(*pOut);
+        return pOut->pHold->CloseAsked() && pOut->nTaken == 0 && ::PrinterWaitsForOutput(pOut->hDC) ? TRUE : FALSE;
     };
     work.fnDone = [pOut](bool bStopped) {
         // The box goes first: its stop button must not reach a context deleted.
         pOut->pHold->SetCloseNotice({});
         const DWORD dwError = ::PrinterOutputError(pOut->hDC);
+        const Taken taken{::PrinterOutputTaken(pOut->hDC), ::PrinterOutputSize(pOut->hDC)};
         ::DeleteDC(pOut->hDC);
         pOut->hDC = nullptr;
         if (!pOut->bOk && !bStopped && !pOut->bUserStopped)
-            ReportFailure(pOut->strOutput, dwError, pOut->bGivenUp);
+            ReportFailure(pOut->strOutput, dwError, pOut->bGivenUp, taken);
         JobRunning() = false;
         pOut->pHold.reset();
     };
+    struct stat st {};
+    pOut->bReader = ::stat(pOut->strOutput, &st) == 0 && S_ISFIFO(st.st_mode);
+    pOut->lastTaken = AfxBackgroundWorkNow();
+    pOut->nTaken = ::PrinterOutputTaken(pOut->hDC);
+    pOut->recent.push_back({pOut->lastTaken, pOut->nTaken});
     if (!AfxStartBackgroundWork(std::move(work))) {
         // No thread: the page is written here, as it always could be.
         PageOut& out = *pOut;
@@ -153,10 +265,11 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         if (!out.bOk)
             ::AbortDoc(out.hDC);
         const DWORD dwError = ::PrinterOutputError(out.hDC);
+        const Taken taken{::PrinterOutputTaken(out.hDC), ::PrinterOutputSize(out.hDC)};
         ::DeleteDC(out.hDC);
         JobRunning() = false;
         if (!out.bOk)
-            ReportFailure(out.strOutput, dwError, false);
+            ReportFailure(out.strOutput, dwError, false, taken);
         return;
     }
     // A close from now on says what it waits for, and offers to give the page up.

@@ -9,9 +9,11 @@
 /// repaints and takes input meanwhile; a failure is reported in a box once it is known. Cancelling
 /// the dialog prints nothing; nothing is reported. A second job asked for while one runs starts
 /// nothing. A close request to the pane's frame while the job runs closes the frame after the job
-/// has ended (and after its failure's box), however slowly its output takes the page; a page whose
-/// output has taken nothing for a while (a pipe that nobody reads) is given up then. The program's exit stops a page
-/// still being made or written; its file is removed.
+/// has ended (and after its failure's box), however slowly its output takes the page and however
+/// long it pauses once it has taken part of it: the user's stop, the reader's own end or the
+/// program's exit ends it then. A page whose output has taken nothing at all for a while after the
+/// close (a pipe that nobody opens or reads) is given up then. The program's exit stops a page still
+/// being made or written; its file is removed.
 
 #include "platform/ui/CView.h"
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -151,4 +152,34 @@ TEST_F(CFrameCloseHoldTest, EveryCloseUnderANoticeShowsItsBoxWhichOffersTheStopA
     hold.reset();
     EXPECT_EQ(ShownNotice(), nullptr);
     EXPECT_FALSE(::IsWindow(m_hFrame));
+}
+
+TEST_F(CFrameCloseHoldTest, TheBoxsTextIsRenewedOnlyWhileItShows)
+{
+    // A slow print holds the frame for minutes with a notice set; its text is asked for only while
+    // the box shows, not all through the print.
+    CFrameCloseHold hold(m_child, true);
+    hold.SetCloseNotice({[] { return CString("waiting"); }, "Stop", "Wait", [] {}});
+    const auto* pBox = AfxGetTopWidget(m_pFrame)->findChild<QMessageBox*>(QStringLiteral("closeNotice"));
+    ASSERT_NE(pBox, nullptr);
+    const auto* pRenew = pBox->findChild<QTimer*>();
+    ASSERT_NE(pRenew, nullptr);
+    struct Step {
+        const char* name;
+        bool bClose; // the close box, else Wait
+        bool bRenewed;
+    };
+    const Step steps[] = {{"before any close", false, false},
+                          {"shown by a close", true, true},
+                          {"put away by Wait", false, false},
+                          {"shown again", true, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.bClose)
+            CloseBox();
+        else if (QMessageBox* pShown = ShownNotice())
+            Press(pShown, "Wait");
+        ASSERT_EQ(ShownNotice() != nullptr, step.bRenewed);
+        EXPECT_EQ(pRenew->isActive(), step.bRenewed);
+    }
 }
