@@ -85,15 +85,24 @@ for end in SIGTERM xkill; do
   xvfb_pid=""
 done
 
-# A page on a full disk (a device: no question whether to overwrite it), and the close box pressed
-# while its failure box stands; the toolkit drops that close at the blocked window, and the program
-# must keep it.
+# A page on a full disk, and the close box pressed while its failure box stands; the toolkit drops
+# that close at the blocked window, and the program must keep it. The full disk is a device, which
+# the dialog asks about (its default is No): the question, a second window named as the dialog, is
+# answered Yes.
 start_xvfb
 rm -f "$pdf"
 ln -s /dev/full "$pdf"
 start_sky "$setup"
 open_print_dialog horizontal
 press_print
+question=""
+for _ in $(seq 300); do
+  question=$(xdotool search --onlyvisible --name '^Print$' 2>/dev/null | grep -vx "$dialog" | head -n1)
+  [ -n "$question" ] && break
+  sleep 0.1
+done
+[ -n "$question" ] || fail "no question before printing to a device"
+xdotool windowfocus --sync "$question" key alt+y
 box=$(wait_window '^KovraPlanetarium$' 60)
 [ -n "$box" ] || fail "no failure box after a page on a full disk"
 close_window "$main"
