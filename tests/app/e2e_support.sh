@@ -137,6 +137,17 @@ wait_window() {
   echo "$found"
 }
 
+# Like wait_window, for a shown window whose name matches other than the window given second.
+wait_other_window() {
+  local found=""
+  for _ in $(seq $((${3:-30} * 10))); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "$2" | head -n1) && [ -n "$found" ] && break
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 # Waits up to the seconds given (default 5) until no shown window's name matches; fails otherwise.
 wait_window_gone() {
   for _ in $(seq $((${2:-5} * 10))); do

@@ -59,12 +59,7 @@ answer_failure_box() {
   local notice
   notice=$(wait_window '^KovraPlanetarium$' 60)
   [ -n "$notice" ] || fail "no box said what $1 waits for during a page nobody reads"
-  box=""
-  for _ in $(seq 600); do
-    box=$(xdotool search --onlyvisible --name '^KovraPlanetarium$' 2>/dev/null | grep -vx "$notice" | head -n1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  box=$(wait_other_window '^KovraPlanetarium$' "$notice" 60)
   [ -n "$box" ] || fail "no failure box after $1 during a page nobody reads"
   xdotool key Return
 }

@@ -95,12 +95,7 @@ ln -s /dev/full "$pdf"
 start_sky "$setup"
 open_print_dialog horizontal
 press_print
-question=""
-for _ in $(seq 300); do
-  question=$(xdotool search --onlyvisible --name '^Print$' 2>/dev/null | grep -vx "$dialog" | head -n1)
-  [ -n "$question" ] && break
-  sleep 0.1
-done
+question=$(wait_other_window '^Print$' "$dialog" 30)
 [ -n "$question" ] || fail "no question before printing to a device"
 xdotool windowfocus --sync "$question" key alt+y
 box=$(wait_window '^KovraPlanetarium$' 60)
