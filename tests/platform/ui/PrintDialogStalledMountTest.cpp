@@ -184,6 +184,8 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsToldAndTheW
                     static_cast<QDialog*>(pModal)->reject();
                     if (pPrint != nullptr)
                         stage = Stage::Cancelled;
+                } else if (stage == Stage::Typed && pPrint != nullptr && row.where == TypedIn::FileDialog) {
+                    pPrint->reject(); // the file dialog ended without telling
                 } else if (stage == Stage::Open && pPrint != nullptr && row.where == TypedIn::FileDialog) {
                     if (auto* pBrowse = pPrint->findChild<QToolButton*>(QStringLiteral("fileBrowser"))) {
                         QMetaObject::invokeMethod(pBrowse, &QAbstractButton::click, Qt::QueuedConnection);
