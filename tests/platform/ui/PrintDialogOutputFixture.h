@@ -311,9 +311,11 @@ constexpr unsigned kNoDriverMajor = 60;
 // Whether a driver takes the major number in the given part of /proc/devices ("Block devices:").
 inline bool DriverIsThere(const QByteArray& part, unsigned major)
 {
+    // Without /proc (the check run without it) the number, free on every machine seen, is taken
+    // as free.
     QFile devices(QStringLiteral("/proc/devices"));
     if (!devices.open(QIODevice::ReadOnly))
-        return true;
+        return false;
     const QList<QByteArray> lines = devices.readAll().split('\n');
     const qsizetype first = lines.indexOf(part);
     for (qsizetype i = first + 1; first >= 0 && i < lines.size() && !lines[i].isEmpty(); ++i)
