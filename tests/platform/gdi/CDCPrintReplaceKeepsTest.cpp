@@ -153,8 +153,11 @@ TEST(CDCPrintReplaceKeepsTest, AReplacedFileKeepsWhoMayReadAndWriteIt)
          }},
         {"setuid and setgid", [](const QString& path) { return ::chmod(Native(path).c_str(), 06750) == 0; }},
         {"the no-dump flag", [](const QString& path) { return SetFlag(path, FS_NODUMP_FL); }},
-        {"another user's file (root only)",
-         [](const QString& path) { return ::geteuid() == 0 && ::chown(Native(path).c_str(), 4321, 4321) == 0; }},
+        {"another user's setuid and setgid file (root only)",
+         [](const QString& path) {
+             return ::geteuid() == 0 && ::chown(Native(path).c_str(), 4321, 4321) == 0 &&
+                    ::chmod(Native(path).c_str(), 06750) == 0;
+         }},
     };
     for (const bool bNoExchange : {false, true}) {
         const Seam seam(KpPrintSwapSeam{bNoExchange, {}});
