@@ -181,6 +181,7 @@ TEST(CDCPrintReplaceKeepsTest, AReplacedFileKeepsWhoMayReadAndWriteIt)
             EXPECT_TRUE(IsWholePdf(ReadAll(path)));
             struct stat after {};
             ASSERT_EQ(::stat(Native(path).c_str(), &after), 0);
+            EXPECT_NE(after.st_ino, before.st_ino) << "written in place, though a page could keep it all";
             EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
             EXPECT_EQ(after.st_uid, before.st_uid);
             EXPECT_EQ(after.st_gid, before.st_gid);
