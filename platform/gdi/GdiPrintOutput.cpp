@@ -425,6 +425,7 @@ int WriteBeside(KpPrintJob& job, const struct stat& old)
         return WriteInPlace(job);
     }
     job.pageFile.Reset(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+    job.replacedMode = old.st_mode & 07777;
     return fd.Release();
 }
 
@@ -516,6 +517,11 @@ bool CommitReplacement(KpPrintJob& job)
     const char* pszName = job.leaf.c_str();
     const int page = job.pageFile.Get();
     if (!NameLeadsToKept(job))
+        return false;
+    // Writing the page cleared its setuid and setgid bits, for a user other than root.
+    struct stat written {};
+    if (::fchmod(page, job.replacedMode) != 0 || ::fstat(page, &written) != 0 ||
+        (written.st_mode & 07777) != job.replacedMode)
         return false;
     if (Seam().fnBeforeSwap)
         Seam().fnBeforeSwap(folder, pszPart);

@@ -237,6 +237,7 @@ struct KpPrintJob {
     // takes its name (replaced) only once whole. Where that would change who may read or write it,
     // the file is written in place (inPlace), its old content kept aside (aside) until the end.
     bool replaced = false;
+    unsigned replacedMode = 0; // its mode, given to the page again once written (a write clears setuid)
     bool inPlace = false;
     CFileDescriptor pageFile; // the page or the file written in place, held (a page locked) to the end
     KpKeptAside aside;
