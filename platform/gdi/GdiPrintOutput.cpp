@@ -382,13 +382,12 @@ void RemoveLeftovers(const KpPrintJob& job, const struct stat& old)
     ::closedir(pDir);
 }
 
-// Whether the object the name leads to is a mount point (a file bound over another): two names
-// are not exchanged there.
-bool IsMountPoint(int fd)
+// Which of the attributes the system tells (append-only, a mount point) an object has.
+std::uint64_t Attributes(int fd)
 {
     struct statx st {};
-    return ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &st) == 0 &&
-           (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (st.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    return ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &st) == 0 ? st.stx_attributes & st.stx_attributes_mask
+                                                                        : 0;
 }
 
 // A new file beside the kept regular file, in its folder, that takes the old file's owner, mode,
@@ -401,7 +400,15 @@ int WriteBeside(KpPrintJob& job, const struct stat& old)
         return -1;
     }
     job.replaced = true;
-    if (IsMountPoint(job.kept.Get()))
+    const std::uint64_t attributes = Attributes(job.kept.Get());
+    // An append-only file can be neither swapped nor emptied; the dialog refuses it, so one made
+    // append-only since has changed.
+    if (attributes & STATX_ATTR_APPEND) {
+        errno = job.checked ? ESTALE : EPERM;
+        return -1;
+    }
+    // Two names are not exchanged where one is a mount point (a file bound over another).
+    if (attributes & STATX_ATTR_MOUNT_ROOT)
         return WriteInPlace(job);
     RemoveLeftovers(job, old);
     std::random_device random;

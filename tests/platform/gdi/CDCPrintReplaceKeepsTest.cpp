@@ -61,17 +61,6 @@ int Flags(const QString& path)
     return flags;
 }
 
-bool SetFlag(const QString& path, int flag)
-{
-    const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
-    int flags = 0;
-    const bool bDone = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                       (flags |= flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
-    if (fd >= 0)
-        ::close(fd);
-    return bDone;
-}
-
 // An access list in the system's own form: the file's owner may read and write, user 4321 too,
 // user 4322 nothing; the group reads; the mask lets named users and the group read and write.
 bool SetAccessList(const QString& path)
@@ -152,7 +141,7 @@ TEST(CDCPrintReplaceKeepsTest, AReplacedFileKeepsWhoMayReadAndWriteIt)
              return ::setxattr(Native(path).c_str(), "user.origin", "sky", 3, 0) == 0;
          }},
         {"setuid and setgid", [](const QString& path) { return ::chmod(Native(path).c_str(), 06750) == 0; }},
-        {"the no-dump flag", [](const QString& path) { return SetFlag(path, FS_NODUMP_FL); }},
+        {"the no-dump flag", [](const QString& path) { return SetFileFlag(path, FS_NODUMP_FL, true); }},
         {"another user's setuid and setgid file (root only)",
          [](const QString& path) {
              return ::geteuid() == 0 && ::chown(Native(path).c_str(), 4321, 4321) == 0 &&
@@ -259,21 +248,24 @@ TEST(CDCPrintReplaceKeepsTest, AFileWrittenInPlaceOnAFullDiskGetsItsOldContentBa
     EXPECT_EQ(ReadAll(path), "old page");
 }
 
-TEST(CDCPrintReplaceKeepsTest, FilesThatCannotBeSwappedAreWrittenTrue)
+TEST(CDCPrintReplaceKeepsTest, FilesThatCannotBeSwappedAreWrittenOrRefusedForTheirTrueCause)
 {
+    enum class Kind { Plain, Bound, AppendOnly };
     struct Case {
         const char* name;
         const char* leaf;
-        bool bBound; // another file bound over it (root only)
+        Kind kind; // a file bound over it, or made append-only: root only
+        DWORD error; // 0: printed, written in place for a bound file
     };
     const Case cases[] = {
-        {"a name ending in \" (deleted)\"", "page.pdf (deleted)", false},
-        {"a file with another bound over it", "resolv.conf", true},
+        {"a name ending in \" (deleted)\"", "page.pdf (deleted)", Kind::Plain, 0},
+        {"a file with another bound over it", "resolv.conf", Kind::Bound, 0},
+        {"an append-only file", "log.pdf", Kind::AppendOnly, ERROR_ACCESS_DENIED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.bBound && ::geteuid() != 0) {
-            std::printf("[ SKIPPED ROW ] %s: only root may bind a file\n", c.name);
+        if (c.kind != Kind::Plain && ::geteuid() != 0) {
+            std::printf("[ SKIPPED ROW ] %s: only root may bind a file or make it append-only\n", c.name);
             continue;
         }
         QTemporaryDir dir;
@@ -281,15 +273,24 @@ TEST(CDCPrintReplaceKeepsTest, FilesThatCannotBeSwappedAreWrittenTrue)
         const QString path = dir.filePath(QString::fromUtf8(c.leaf));
         const QString bound = dir.filePath(QStringLiteral("bound"));
         WriteFile(path, "old page");
-        if (c.bBound) {
+        if (c.kind == Kind::Bound) {
             WriteFile(bound, "bound page");
             ASSERT_EQ(::mount(Native(bound).c_str(), Native(path).c_str(), nullptr, MS_BIND, nullptr), 0);
         }
+        if (c.kind == Kind::AppendOnly) {
+            ASSERT_TRUE(SetFileFlag(path, FS_APPEND_FL, true));
+        }
         DWORD error = 0;
-        EXPECT_TRUE(Print(path, End::Whole, &error)) << error;
-        EXPECT_TRUE(IsWholePdf(ReadAll(path)));
-        if (c.bBound) {
+        const bool bPrinted = Print(path, End::Whole, &error);
+        const QByteArray now = ReadAll(path);
+        if (c.kind == Kind::Bound)
             ::umount2(Native(path).c_str(), MNT_DETACH);
+        if (c.kind == Kind::AppendOnly)
+            SetFileFlag(path, FS_APPEND_FL, false);
+        EXPECT_EQ(bPrinted, c.error == 0);
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(c.error == 0 ? IsWholePdf(now) : now == "old page") << now.left(20).constData();
+        if (c.kind == Kind::Bound) {
             EXPECT_TRUE(IsWholePdf(ReadAll(bound))) << "the bound file is the one written";
         }
         EXPECT_EQ(Hidden(dir.path()), QStringList());

@@ -26,18 +26,6 @@ namespace {
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-bool SetAppendOnly(const QString& path, bool bOn)
-{
-    const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
-    int flags = 0;
-    bool bDone = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = bOn ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-    bDone = bDone && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return bDone;
-}
-
 } // namespace
 
 TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeKept)
@@ -97,7 +85,7 @@ TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeK
         }
         ASSERT_EQ(::chmod(Native(path).c_str(), row.mode), 0);
         if (row.bAppendOnly) {
-            ASSERT_TRUE(SetAppendOnly(path, true));
+            ASSERT_TRUE(SetFileFlag(path, FS_APPEND_FL, true));
         }
         if (row.folder == Folder::Closed) {
             ASSERT_TRUE(bRoot ? SetImmutable(folder, true) : ::chmod(Native(folder).c_str(), 0500) == 0);
@@ -107,7 +95,7 @@ TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeK
             SetImmutable(folder, false);
         ::chmod(Native(folder).c_str(), 0700);
         if (row.bAppendOnly)
-            SetAppendOnly(path, false);
+            SetFileFlag(path, FS_APPEND_FL, false);
         ::unsetenv("XDG_CACHE_HOME");
 
         EXPECT_EQ(static_cast<int>(check.m_verdict), static_cast<int>(row.verdict));
