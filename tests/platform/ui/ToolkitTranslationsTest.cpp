@@ -1,7 +1,7 @@
 // The toolkit's own dialogs speak each language of the program: its print dialog's Print button,
-// once the toolkit's translations for the language are loaded, and English again without them; and
-// the print dialog's texts that the toolkit's files give in Brazilian Portuguese or get wrong, in
-// the program's own words.
+// once the toolkit's translations for the language are loaded, and English again without them; the
+// print dialog's texts that the toolkit's files give in Brazilian Portuguese or get wrong, in the
+// program's own words; and no two of a window's texts take the same Alt letter.
 
 #include "platform/l10n/CLanguageFile.h"
 #include "platform/l10n/LaRuntime.h"
@@ -13,7 +13,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QAction>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPrintDialog>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +97,62 @@ std::set<std::string> PrintDialogTexts()
     for (const char* pszButton : {"properties", "fileBrowser"})
         CollectOpenedDialogTexts(dialog.findChild<QAbstractButton*>(QLatin1String(pszButton)), texts);
     return texts;
+}
+
+// A window's texts by the window: the print dialog, without and with its options, the printer's
+// properties, the "..." file dialog and that dialog's context menu.
+using WindowTexts = std::map<std::string, std::set<std::string>>;
+
+void CollectOpenedDialogWindows(QAbstractButton* pButton, const char* pszName, WindowTexts& windows)
+{
+    ASSERT_NE(pButton, nullptr);
+    bool bSeen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* pShown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            bSeen = true;
+            CollectTexts(pShown, windows[pszName]);
+            // The context menu of the file dialog's list: its actions are made with the dialog.
+            if (qobject_cast<QFileDialog*>(pShown) != nullptr)
+                for (const QAction* pAction : pShown->findChildren<QAction*>())
+                    if (pAction->objectName().startsWith(QLatin1String("qt_")) && !pAction->text().isEmpty())
+                        windows[std::string(pszName) + "'s context menu"].insert(pAction->text().toStdString());
+            pShown->reject();
+        }
+    });
+    pButton->click();
+    EXPECT_TRUE(bSeen) << pszName;
+}
+
+WindowTexts PrintDialogWindows()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    dialog.show();
+    WindowTexts windows;
+    CollectTexts(&dialog, windows["the print dialog"]);
+    // Its options button shows the options below, under a text of its own.
+    for (QPushButton* pButton : dialog.findChildren<QPushButton*>())
+        if (pButton->text().endsWith(QLatin1String(">>")))
+            pButton->click();
+    CollectTexts(&dialog, windows["the print dialog with its options"]);
+    CollectOpenedDialogWindows(dialog.findChild<QAbstractButton*>(QLatin1String("properties")),
+                               "the printer's properties", windows);
+    CollectOpenedDialogWindows(dialog.findChild<QAbstractButton*>(QLatin1String("fileBrowser")), "the file dialog",
+                               windows);
+    return windows;
+}
+
+// The letter a text's "&" gives, lower case; none for a text without one ("&&" is an ampersand).
+QString MnemonicOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return text.mid(i + 1, 1).toLower();
+        ++i;
+    }
+    return {};
 }
 
 class ToolkitTranslationsTest : public ::testing::Test {
@@ -169,7 +228,7 @@ TEST_F(ToolkitTranslationsTest, ThePrintDialogSpeaksTheProgramsWordsWhereTheTool
         // "archivo".
         {"es", 0x0C0A, {"&Archivo de salida:", "Archivo local", "&Nombre de archivo:"}, {"ichero"}},
         // The toolkit's French leaves out the properties dialog's title and misnames the range.
-        {"fr", 0x040C, {"Propriétés de l'imprimante", "Étendue d'impression"}, {"Imprimer la sélection"}},
+        {"fr", 0x040C, {"Propriétés de l'imprimante", "Plage d'impression"}, {"Imprimer la sélection"}},
         // The toolkit's Czech gives the third shift as starting at 10:00.
         {"cs", 0x0405, {"Třetí směna (00:00 až 07:59)"}, {"(10:00"}},
     };
@@ -184,5 +243,33 @@ TEST_F(ToolkitTranslationsTest, ThePrintDialogSpeaksTheProgramsWordsWhereTheTool
         for (const std::string& part : row.notShown)
             for (const std::string& text : texts)
                 EXPECT_EQ(text.find(part), std::string::npos) << text;
+    }
+}
+
+TEST_F(ToolkitTranslationsTest, NoTwoTextsOfAToolkitWindowTakeTheSameAltLetterInAnyLanguage)
+{
+    CLanguageFile file;
+    ASSERT_TRUE(file.Load(GetProgramDataPath("kovraplanetarium.la").Str()));
+    ASSERT_FALSE(file.Languages().empty());
+    for (const LanguageInfo& language : file.Languages()) {
+        SCOPED_TRACE(language.m_strTag);
+        ASSERT_TRUE(LaInit(GetProgramDataPath("kovraplanetarium.la"), "", language.m_wLangId));
+        AfxLoadToolkitTranslations(language.m_strTag.c_str());
+        const WindowTexts windows = PrintDialogWindows();
+        // Every window is looked at.
+        ASSERT_EQ(windows.size(), 5u);
+        for (const auto& [window, texts] : windows) {
+            std::map<QString, std::string> taken;
+            for (const std::string& text : texts) {
+                const QString letter = MnemonicOf(QString::fromStdString(text));
+                if (letter.isEmpty())
+                    continue;
+                const auto [it, bNew] = taken.emplace(letter, text);
+                EXPECT_TRUE(bNew) << window << ": \"" << it->second << "\" and \"" << text << "\" both take Alt+"
+                                  << letter.toStdString();
+            }
+            // The printer's properties take no letters; the other windows several.
+            EXPECT_TRUE(taken.size() >= 2u || window == "the printer's properties") << window;
+        }
     }
 }
