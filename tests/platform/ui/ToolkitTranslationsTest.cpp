@@ -7,6 +7,7 @@
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/ToolkitTranslations.h"
+#include "tests/common/AltLetters.h"
 
 #include <gtest/gtest.h>
 
@@ -142,19 +143,6 @@ WindowTexts PrintDialogWindows()
     return windows;
 }
 
-// The letter a text's "&" gives, lower case; none for a text without one ("&&" is an ampersand).
-QString MnemonicOf(const QString& text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (text[i + 1] != u'&')
-            return text.mid(i + 1, 1).toLower();
-        ++i;
-    }
-    return {};
-}
-
 class ToolkitTranslationsTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -259,17 +247,14 @@ TEST_F(ToolkitTranslationsTest, NoTwoTextsOfAToolkitWindowTakeTheSameAltLetterIn
         // Every window is looked at.
         ASSERT_EQ(windows.size(), 5u);
         for (const auto& [window, texts] : windows) {
-            std::map<QString, std::string> taken;
+            CAltLetters taken;
             for (const std::string& text : texts) {
-                const QString letter = MnemonicOf(QString::fromStdString(text));
-                if (letter.isEmpty())
-                    continue;
-                const auto [it, bNew] = taken.emplace(letter, text);
-                EXPECT_TRUE(bNew) << window << ": \"" << it->second << "\" and \"" << text << "\" both take Alt+"
-                                  << letter.toStdString();
+                const std::string earlier = taken.Take(text);
+                EXPECT_TRUE(earlier.empty()) << window << ": \"" << earlier << "\" and \"" << text
+                                             << "\" take one Alt letter";
             }
             // The printer's properties take no letters; the other windows several.
-            EXPECT_TRUE(taken.size() >= 2u || window == "the printer's properties") << window;
+            EXPECT_TRUE(taken.Count() >= 2u || window == "the printer's properties") << window;
         }
     }
 }
