@@ -149,8 +149,8 @@ TEST_F(MainFrameTest, NoTwoItemsOfOneMenuTakeTheSameAltLetterInAnyLanguage)
                 CString text;
                 level.GetMenuString(i, text, MF_BYPOSITION);
                 const std::string earlier = taken.Take(static_cast<LPCTSTR>(text));
-                EXPECT_TRUE(earlier.empty()) << name << ": \"" << earlier << "\" and \"" << text
-                                             << "\" take one Alt letter";
+                EXPECT_TRUE(earlier.empty())
+                    << name << ": \"" << earlier << "\" and \"" << text << "\" take one Alt letter";
             }
             return taken.Count();
         };

@@ -68,7 +68,8 @@ CString CauseText(const CString& strOutput, DWORD dwError, bool bNobodyReads, Ta
                         static_cast<LPCTSTR>(PrintSizeText(taken.nTaken)));
     } else if (dwError == ERROR_BROKEN_PIPE) {
         strCause.Format(LaGetStr("The program reading %s stopped after receiving %s of %s."), name,
-                        static_cast<LPCTSTR>(PrintSizeText(taken.nTaken)), static_cast<LPCTSTR>(PrintSizeText(taken.nWhole)));
+                        static_cast<LPCTSTR>(PrintSizeText(taken.nTaken)),
+                        static_cast<LPCTSTR>(PrintSizeText(taken.nWhole)));
     }
     for (const Cause& cause : kCauses)
         if (strCause.IsEmpty() && cause.dwError == dwError)

@@ -250,8 +250,8 @@ TEST_F(ToolkitTranslationsTest, NoTwoTextsOfAToolkitWindowTakeTheSameAltLetterIn
             CAltLetters taken;
             for (const std::string& text : texts) {
                 const std::string earlier = taken.Take(text);
-                EXPECT_TRUE(earlier.empty()) << window << ": \"" << earlier << "\" and \"" << text
-                                             << "\" take one Alt letter";
+                EXPECT_TRUE(earlier.empty())
+                    << window << ": \"" << earlier << "\" and \"" << text << "\" take one Alt letter";
             }
             // The printer's properties take no letters; the other windows several.
             EXPECT_TRUE(taken.Count() >= 2u || window == "the printer's properties") << window;
