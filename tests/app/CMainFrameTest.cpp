@@ -4,12 +4,12 @@
 #include "MainFrameFixture.h"
 
 #include "platform/gdi/GdiIcons.h"
-#include "platform/l10n/CLanguageFile.h"
-#include "platform/ui/LaMenu.h"
-#include "tests/common/AltLetters.h"
 #include "platform/gdi/GdiQtBridge.h"
+#include "platform/l10n/CLanguageFile.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/LaMenu.h"
 #include "platform/ui/QtBridge.h"
+#include "tests/common/AltLetters.h"
 #include "views/common/ViewMessages.h"
 
 #include <QIcon>

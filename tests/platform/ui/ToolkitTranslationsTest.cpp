@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QAction>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -69,41 +69,12 @@ void CollectTexts(const QWidget* pWidget, std::set<std::string>& texts)
     texts.erase("");
 }
 
-// Clicks a button that opens a modal dialog, adds that dialog's texts and closes it.
-void CollectOpenedDialogTexts(QAbstractButton* pButton, std::set<std::string>& texts)
-{
-    ASSERT_NE(pButton, nullptr);
-    bool bSeen = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* pShown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            bSeen = true;
-            CollectTexts(pShown, texts);
-            pShown->reject();
-        }
-    });
-    pButton->click();
-    EXPECT_TRUE(bSeen) << pButton->objectName().toStdString();
-}
-
-// The texts of the print dialog, with its options shown, of the printer's properties dialog that
-// its Properties button opens, and of the file dialog that its "..." button opens.
-std::set<std::string> PrintDialogTexts()
-{
-    QPrinter printer;
-    QPrintDialog dialog(&printer);
-    // The printer's place and kind are filled in as the dialog shows.
-    dialog.show();
-    std::set<std::string> texts;
-    CollectTexts(&dialog, texts);
-    for (const char* pszButton : {"properties", "fileBrowser"})
-        CollectOpenedDialogTexts(dialog.findChild<QAbstractButton*>(QLatin1String(pszButton)), texts);
-    return texts;
-}
-
 // A window's texts by the window: the print dialog, without and with its options, the printer's
 // properties, the "..." file dialog and that dialog's context menu.
 using WindowTexts = std::map<std::string, std::set<std::string>>;
 
+// Clicks a button that opens a modal dialog, adds that dialog's texts (and its context menu's) and
+// closes it.
 void CollectOpenedDialogWindows(QAbstractButton* pButton, const char* pszName, WindowTexts& windows)
 {
     ASSERT_NE(pButton, nullptr);
@@ -128,6 +99,7 @@ WindowTexts PrintDialogWindows()
 {
     QPrinter printer;
     QPrintDialog dialog(&printer);
+    // The printer's place and kind are filled in as the dialog shows.
     dialog.show();
     WindowTexts windows;
     CollectTexts(&dialog, windows["the print dialog"]);
@@ -141,6 +113,15 @@ WindowTexts PrintDialogWindows()
     CollectOpenedDialogWindows(dialog.findChild<QAbstractButton*>(QLatin1String("fileBrowser")), "the file dialog",
                                windows);
     return windows;
+}
+
+// The texts of all those windows together.
+std::set<std::string> PrintDialogTexts()
+{
+    std::set<std::string> texts;
+    for (const auto& [window, shown] : PrintDialogWindows())
+        texts.insert(shown.begin(), shown.end());
+    return texts;
 }
 
 class ToolkitTranslationsTest : public ::testing::Test {
