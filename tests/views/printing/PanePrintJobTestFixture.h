@@ -12,6 +12,7 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtBridge.h"
+#include "tests/common/NoisePixels.h"
 #include "tests/common/PipeEnd.h"
 #include "views/printing/PanePrintJob.h"
 #include "views/printing/PanePrintJobTestSeam.h"
@@ -28,7 +29,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -61,13 +61,8 @@ public:
         rectDraw = pInfo->m_rectDraw;
         page = static_cast<int>(pInfo->m_nCurPage);
         pDC->FillSolidRect(10, 10, 50, 50, RGB(0, 0, 0));
-        // Pixels that do not compress: the page's file is well over what a pipe holds.
-        std::uint32_t seed = 12345;
-        for (int y = 0; noisy && y < 300; ++y)
-            for (int x = 0; x < 300; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                pDC->SetPixel(100 + x, 100 + y, seed >> 8 & 0xFFFFFF);
-            }
+        if (noisy)
+            DrawNoise(*pDC, 100, 100);
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { calls.push_back("end"); }
 
