@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -27,7 +26,6 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -160,96 +158,6 @@ int MakeNewFile(KpPrintJob& job)
     return fd.Release();
 }
 
-// Up to this much old content is kept aside in memory; more goes to the user's cache folder.
-constexpr std::uint64_t kAsideInMemory = std::uint64_t(64) * 1024 * 1024;
-
-std::string CacheFolder()
-{
-    const char* pszCache = std::getenv("XDG_CACHE_HOME");
-    const char* pszHome = std::getenv("HOME");
-    if (pszCache != nullptr && *pszCache == '/')
-        return std::string(pszCache) + "/kovraplanetarium";
-    return pszHome != nullptr && *pszHome == '/' ? std::string(pszHome) + "/.cache/kovraplanetarium" : std::string();
-}
-
-// Copies what source holds from its start into target from its start; whether all of it went.
-bool CopyAll(int source, int target)
-{
-    off_t from = 0;
-    off_t to = 0;
-    ssize_t n = 0;
-    while ((n = ::copy_file_range(source, &from, target, &to, std::size_t(1) << 30, 0)) > 0) {
-    }
-    if (n == 0)
-        return true;
-    // Between two kinds of file system the kernel copies nothing: the bytes go through here.
-    if (errno != EXDEV && errno != EINVAL && errno != EOPNOTSUPP)
-        return false;
-    std::vector<char> buffer(std::size_t(1) << 20);
-    while ((n = ::pread(source, buffer.data(), buffer.size(), from)) > 0) {
-        for (ssize_t done = 0, w = 0; done < n; done += w) {
-            w = ::pwrite(target, buffer.data() + done, std::size_t(n - done), to);
-            if (w <= 0)
-                return false;
-            to += w;
-        }
-        from += n;
-    }
-    return n == 0;
-}
-
-// Keeps the old content of the file about to be written in place, read through a descriptor of
-// its own; aside.kept tells whether it could.
-void KeepAside(KpPrintJob& job)
-{
-    KpKeptAside& aside = job.aside;
-    CFileDescriptor source(Reopen(job, kReadFlags));
-    struct stat st {};
-    if (!source.Valid() || ::fstat(source.Get(), &st) != 0)
-        return;
-    if (std::uint64_t(st.st_size) <= kAsideInMemory) {
-        aside.bytes.resize(std::size_t(st.st_size));
-        std::size_t done = 0;
-        ssize_t n = 0;
-        while (done < aside.bytes.size() &&
-               (n = ::pread(source.Get(), aside.bytes.data() + done, aside.bytes.size() - done, off_t(done))) > 0)
-            done += std::size_t(n);
-        // A file that grows meanwhile is kept as it was when it was looked at.
-        aside.kept = done == aside.bytes.size();
-        return;
-    }
-    const std::string folder = CacheFolder();
-    std::error_code error;
-    if (folder.empty() || (std::filesystem::create_directories(folder, error), error))
-        return;
-    // A file without a name: nothing is left behind, whatever ends the program.
-    aside.file.Reset(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600));
-    aside.kept = aside.file.Valid() && CopyAll(source.Get(), aside.file.Get());
-    if (!aside.kept)
-        aside.file.Reset();
-}
-
-// Puts the old content back into the file written in place; whether it is all back.
-bool PutBack(KpPrintJob& job)
-{
-    const int fd = job.pageFile.Get();
-    const std::lock_guard lock(job.cancel.outputMutex);
-    if (::ftruncate(fd, 0) != 0)
-        return false;
-    bool bBack = true;
-    if (job.aside.file.Valid()) {
-        bBack = CopyAll(job.aside.file.Get(), fd);
-    } else {
-        std::size_t done = 0;
-        ssize_t n = 0;
-        const std::string& bytes = job.aside.bytes;
-        while (done < bytes.size() && (n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done))) > 0)
-            done += std::size_t(n);
-        bBack = done == bytes.size();
-    }
-    return bBack && ::fsync(fd) == 0;
-}
-
 // Writes the kept regular file in place: where a page beside it could not keep who may read and
 // write it, or could not take its place. Its old content is kept aside first.
 int WriteInPlace(KpPrintJob& job)
@@ -261,7 +169,8 @@ int WriteInPlace(KpPrintJob& job)
             errno = ESTALE;
         return -1;
     }
-    KeepAside(job);
+    const CFileDescriptor source(Reopen(job, kReadFlags));
+    kpgdi::KeepAside(job.aside, source.Get());
     if (::ftruncate(fd.Get(), 0) != 0)
         return -1;
     job.inPlace = true;
@@ -269,8 +178,7 @@ int WriteInPlace(KpPrintJob& job)
     // Where its old content is not kept, only the file the name itself is may be removed on a
     // failure; a link's target is the user's.
     struct stat named {};
-    if (!job.aside.kept && ::lstat(job.outputFile.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
-        job.folder.Valid())
+    if (!job.aside.kept && ::lstat(job.outputFile.c_str(), &named) == 0 && S_ISREG(named.st_mode) && job.folder.Valid())
         NoteOwnFile(job, fd.Get(), job.folder.Get(), job.leaf);
     return fd.Release();
 }
@@ -386,8 +294,7 @@ void RemoveLeftovers(const KpPrintJob& job, const struct stat& old)
 std::uint64_t Attributes(int fd)
 {
     struct statx st {};
-    return ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &st) == 0 ? st.stx_attributes & st.stx_attributes_mask
-                                                                        : 0;
+    return ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &st) == 0 ? st.stx_attributes & st.stx_attributes_mask : 0;
 }
 
 // A new file beside the kept regular file, in its folder, that takes the old file's owner, mode,
@@ -571,7 +478,7 @@ void DiscardOutput(KpPrintJob& job)
     if (job.cancel.finished)
         return;
     job.cancel.finished = true;
-    if (job.inPlace && job.aside.kept && PutBack(job))
+    if (job.inPlace && job.aside.kept && kpgdi::PutBack(job))
         return;
     struct stat st {};
     if (job.cancel.ownsFile &&
@@ -596,18 +503,4 @@ BOOL SetPrintOutputCheck(HDC hDC, int fdKept, BOOL bNew, LPCSTR lpszNew, int fdF
         job->leaf = lpszLeaf;
     }
     return job->kept.Valid();
-}
-
-BOOL PrintOutputCanKeepAside(ULONGLONG nBytes)
-{
-    if (nBytes <= kAsideInMemory)
-        return TRUE;
-    struct statvfs disk {};
-    const std::string folder = CacheFolder();
-    std::error_code error;
-    std::filesystem::path existing(folder);
-    while (!existing.empty() && !std::filesystem::exists(existing, error))
-        existing = existing.parent_path();
-    return !folder.empty() && ::statvfs(existing.c_str(), &disk) == 0 &&
-           std::uint64_t(disk.f_bavail) * disk.f_frsize > nBytes;
 }

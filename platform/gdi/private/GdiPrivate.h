@@ -389,5 +389,9 @@ bool OpenOutput(KpPrintJob& job);
 int OpenWhenRead(KpPrintJob& job);
 bool CommitReplacement(KpPrintJob& job);
 void DiscardOutput(KpPrintJob& job);
+// A file written in place (GdiPrintKeptAside.cpp): its old content, read from source, kept aside
+// (aside.kept tells whether it could be), and put back into job.pageFile; whether it is all back.
+void KeepAside(KpKeptAside& aside, int source);
+bool PutBack(KpPrintJob& job);
 
 } // namespace kpgdi

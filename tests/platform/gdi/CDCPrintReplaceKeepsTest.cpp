@@ -71,7 +71,7 @@ bool SetAccessList(const QString& path)
         std::uint32_t id;
     };
     constexpr std::uint32_t kUndefined = ~0u;
-    const Entry entries[] = {{0x01, 6, kUndefined}, {0x02, 6, 4321}, {0x02, 0, 4322},
+    const Entry entries[] = {{0x01, 6, kUndefined}, {0x02, 6, 4321},       {0x02, 0, 4322},
                              {0x04, 4, kUndefined}, {0x10, 6, kUndefined}, {0x20, 0, kUndefined}};
     std::string value(4, '\0');
     value[0] = 2; // the format's version, little-endian
@@ -137,9 +137,7 @@ TEST(CDCPrintReplaceKeepsTest, AReplacedFileKeepsWhoMayReadAndWriteIt)
     const Case cases[] = {
         {"an access list with a mask and a denied user", SetAccessList},
         {"a user attribute",
-         [](const QString& path) {
-             return ::setxattr(Native(path).c_str(), "user.origin", "sky", 3, 0) == 0;
-         }},
+         [](const QString& path) { return ::setxattr(Native(path).c_str(), "user.origin", "sky", 3, 0) == 0; }},
         {"setuid and setgid", [](const QString& path) { return ::chmod(Native(path).c_str(), 06750) == 0; }},
         {"the no-dump flag", [](const QString& path) { return SetFileFlag(path, FS_NODUMP_FL, true); }},
         {"another user's setuid and setgid file (root only)",
@@ -223,29 +221,10 @@ TEST(CDCPrintReplaceKeepsTest, AFileWrittenInPlaceGetsItsOldContentBackWhenThePr
         if (c.end == End::DiskFull) {
             EXPECT_EQ(error, DWORD(ERROR_DISK_FULL));
         }
-        EXPECT_EQ(QDir(cache.path() + QStringLiteral("/kovraplanetarium")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList())
+        const QDir cacheFolder(cache.path() + QStringLiteral("/kovraplanetarium"));
+        EXPECT_EQ(cacheFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
             << "the cache folder keeps nothing";
     }
-}
-
-TEST(CDCPrintReplaceKeepsTest, AFileWrittenInPlaceOnAFullDiskGetsItsOldContentBack)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may mount a small disk and make a folder immutable";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const CSmallDisk disk(dir.path());
-    ASSERT_TRUE(disk.mounted);
-    const QString path = dir.filePath(QStringLiteral("page.pdf"));
-    WriteFile(path, "old page");
-    ASSERT_TRUE(SetImmutable(dir.path(), true));
-    DWORD error = 0;
-    const bool bOk = Print(path, End::Whole, &error);
-    SetImmutable(dir.path(), false);
-    EXPECT_FALSE(bOk);
-    EXPECT_EQ(error, DWORD(ERROR_DISK_FULL));
-    EXPECT_EQ(ReadAll(path), "old page");
 }
 
 TEST(CDCPrintReplaceKeepsTest, FilesThatCannotBeSwappedAreWrittenOrRefusedForTheirTrueCause)
@@ -254,7 +233,7 @@ TEST(CDCPrintReplaceKeepsTest, FilesThatCannotBeSwappedAreWrittenOrRefusedForThe
     struct Case {
         const char* name;
         const char* leaf;
-        Kind kind; // a file bound over it, or made append-only: root only
+        Kind kind;   // a file bound over it, or made append-only: root only
         DWORD error; // 0: printed, written in place for a bound file
     };
     const Case cases[] = {
@@ -335,8 +314,7 @@ TEST(CDCPrintReplaceKeepsTest, ALaterPrintRemovesOnlyItsOwnLeftovers)
 
     EXPECT_TRUE(Print(path));
     ::close(held);
-    EXPECT_EQ(Hidden(dir.path()), (QStringList{".other.pdf.kovraplanetarium-printing-1",
-                                               ".page.pdf.kovraplanetarium-printing-12x",
-                                               ".page.pdf.kovraplanetarium-printing-5678",
-                                               ".page.pdf.kovraplanetarium-printing-77"}));
+    EXPECT_EQ(Hidden(dir.path()),
+              (QStringList{".other.pdf.kovraplanetarium-printing-1", ".page.pdf.kovraplanetarium-printing-12x",
+                           ".page.pdf.kovraplanetarium-printing-5678", ".page.pdf.kovraplanetarium-printing-77"}));
 }

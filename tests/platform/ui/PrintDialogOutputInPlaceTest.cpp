@@ -36,8 +36,8 @@ TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeK
         Folder folder;
         qint64 nBytes;
         mode_t mode;
-        bool bSmallCache;  // the cache folder on a disk of 64 KiB (root only)
-        bool bAppendOnly;  // root only
+        bool bSmallCache; // the cache folder on a disk of 64 KiB (root only)
+        bool bAppendOnly; // root only
         OutputVerdict verdict;
         OutputCause cause;
         bool bLoses;
