@@ -314,8 +314,9 @@ int WriteBeside(KpPrintJob& job, const struct stat& old)
         errno = job.checked ? ESTALE : EPERM;
         return -1;
     }
-    // Two names are not exchanged where one is a mount point (a file bound over another).
-    if (attributes & STATX_ATTR_MOUNT_ROOT)
+    // Two names are not exchanged where one is a mount point (a file bound over another); a file
+    // with other names (hard links) would keep its old content under them.
+    if ((attributes & STATX_ATTR_MOUNT_ROOT) || old.st_nlink > 1)
         return WriteInPlace(job);
     RemoveLeftovers(job, old);
     std::random_device random;

@@ -168,11 +168,12 @@ bool InGroup(gid_t group)
 }
 
 // Whether the print will write a regular file in place (as far as can be told by looking): a
-// page beside it could not take its owner or group, or its place; or could not read what to copy.
+// page beside it could not take its owner or group, or its place (a mount point, a file with other
+// names); or could not read what to copy.
 bool WrittenInPlace(const COutputCheck& check, const fs::path& name, const struct stat& st, int keptFd)
 {
     const bool bRoot = ::geteuid() == 0;
-    return !check.m_pFolder || (Attributes(keptFd) & STATX_ATTR_MOUNT_ROOT) ||
+    return !check.m_pFolder || (Attributes(keptFd) & STATX_ATTR_MOUNT_ROOT) || st.st_nlink > 1 ||
            ::faccessat(check.m_pFolder->Get(), ".", W_OK | X_OK, AT_EACCESS) != 0 ||
            (!bRoot && (st.st_uid != ::geteuid() || !InGroup(st.st_gid))) || !MayAccess(name, R_OK);
 }

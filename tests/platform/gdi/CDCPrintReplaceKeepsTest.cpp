@@ -229,7 +229,7 @@ TEST(CDCPrintReplaceKeepsTest, AFileWrittenInPlaceGetsItsOldContentBackWhenThePr
 
 TEST(CDCPrintReplaceKeepsTest, FilesThatCannotBeSwappedAreWrittenOrRefusedForTheirTrueCause)
 {
-    enum class Kind { Plain, Bound, AppendOnly };
+    enum class Kind { Plain, HardLinked, Bound, AppendOnly };
     struct Case {
         const char* name;
         const char* leaf;
@@ -238,12 +238,13 @@ TEST(CDCPrintReplaceKeepsTest, FilesThatCannotBeSwappedAreWrittenOrRefusedForThe
     };
     const Case cases[] = {
         {"a name ending in \" (deleted)\"", "page.pdf (deleted)", Kind::Plain, 0},
+        {"a file with another name (a hard link)", "page.pdf", Kind::HardLinked, 0},
         {"a file with another bound over it", "resolv.conf", Kind::Bound, 0},
         {"an append-only file", "log.pdf", Kind::AppendOnly, ERROR_ACCESS_DENIED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.kind != Kind::Plain && ::geteuid() != 0) {
+        if ((c.kind == Kind::Bound || c.kind == Kind::AppendOnly) && ::geteuid() != 0) {
             std::printf("[ SKIPPED ROW ] %s: only root may bind a file or make it append-only\n", c.name);
             continue;
         }
@@ -259,6 +260,9 @@ TEST(CDCPrintReplaceKeepsTest, FilesThatCannotBeSwappedAreWrittenOrRefusedForThe
         if (c.kind == Kind::AppendOnly) {
             ASSERT_TRUE(SetFileFlag(path, FS_APPEND_FL, true));
         }
+        if (c.kind == Kind::HardLinked) {
+            ASSERT_EQ(::link(Native(path).c_str(), Native(bound).c_str()), 0);
+        }
         DWORD error = 0;
         const bool bPrinted = Print(path, End::Whole, &error);
         const QByteArray now = ReadAll(path);
@@ -269,8 +273,8 @@ TEST(CDCPrintReplaceKeepsTest, FilesThatCannotBeSwappedAreWrittenOrRefusedForThe
         EXPECT_EQ(bPrinted, c.error == 0);
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(c.error == 0 ? IsWholePdf(now) : now == "old page") << now.left(20).constData();
-        if (c.kind == Kind::Bound) {
-            EXPECT_TRUE(IsWholePdf(ReadAll(bound))) << "the bound file is the one written";
+        if (c.kind == Kind::Bound || c.kind == Kind::HardLinked) {
+            EXPECT_TRUE(IsWholePdf(ReadAll(bound))) << "the file itself is the one written, under every name";
         }
         EXPECT_EQ(Hidden(dir.path()), QStringList());
     }
