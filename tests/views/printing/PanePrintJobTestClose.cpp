@@ -208,24 +208,22 @@ public:
     ~CSteppedReader()
     {
         AfxSetBackgroundWorkClock({});
-        if (m_fd >= 0)
-            ::close(m_fd);
     }
     CSteppedReader(const CSteppedReader&) = delete;
     CSteppedReader& operator=(const CSteppedReader&) = delete;
 
     /// Reads from fd, which it closes.
-    void Attach(int fd) { m_fd = fd; }
+    void Attach(int fd) { m_fd.Reset(fd); }
 
     /// Takes n bytes, waiting for each to come; false at the pipe's end or the hang's deadline.
     bool Take(qsizetype n)
     {
         const QDeadlineTimer deadline(kHangDeadline);
         while (n > 0 && !deadline.hasExpired()) {
-            pollfd ready{m_fd, POLLIN, 0};
+            pollfd ready{m_fd.Get(), POLLIN, 0};
             ::poll(&ready, 1, 100);
             char buffer[4096];
-            const ssize_t nRead = ::read(m_fd, buffer, static_cast<size_t>(std::min<qsizetype>(n, sizeof buffer)));
+            const ssize_t nRead = ::read(m_fd.Get(), buffer, static_cast<size_t>(std::min<qsizetype>(n, sizeof buffer)));
             if (nRead == 0)
                 return false;
             if (nRead > 0) {
@@ -236,13 +234,9 @@ public:
         return n == 0;
     }
     /// Takes the rest, to the writer's end.
-    void TakeTheRest() { ReadPipeToTheEnd(m_fd, bytes); }
+    void TakeTheRest() { ReadPipeToTheEnd(m_fd.Get(), bytes); }
     /// The reader goes away.
-    void Quit()
-    {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    void Quit() { m_fd.Reset(); }
     /// The clock moves on, and the background work is polled as its timer would.
     void Pass(std::chrono::milliseconds time)
     {
@@ -253,7 +247,7 @@ public:
     QByteArray bytes;
 
 private:
-    int m_fd = -1;
+    CFileDescriptor m_fd;
     std::chrono::steady_clock::time_point m_now = std::chrono::steady_clock::now();
 };
 

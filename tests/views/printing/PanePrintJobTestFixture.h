@@ -5,6 +5,7 @@
 
 #include "PrintTestSupport.h"
 
+#include "platform/core/CFileDescriptor.h"
 #include "platform/ui/BackgroundWork.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CPrintDialog.h"
@@ -96,8 +97,8 @@ public:
     {
         ok = ::mkfifo(m_path.c_str(), 0600) == 0;
         if (ok && bOpen) {
-            m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            m_nCapacity = ::fcntl(m_fd, F_GETPIPE_SZ);
+            m_fd.Reset(::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            m_nCapacity = ::fcntl(m_fd.Get(), F_GETPIPE_SZ);
         }
         m_thread = std::thread([this] { Run(); });
     }
@@ -122,7 +123,7 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         int nHeld = 0;
-        return m_order == kNone && m_fd >= 0 && ::ioctl(m_fd, FIONREAD, &nHeld) == 0 && nHeld > 0;
+        return m_order == kNone && m_fd.Valid() && ::ioctl(m_fd.Get(), FIONREAD, &nHeld) == 0 && nHeld > 0;
     }
     /// What the pipe holds at most.
     int Capacity() const { return m_nCapacity; }
@@ -151,29 +152,28 @@ private:
             }
         }
         if (m_order == kRead) {
-            if (m_fd < 0)
-                m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (!m_fd.Valid())
+                m_fd.Reset(::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
             if (m_bTimedOut)
                 ReadOnceAWriterCame();
             else
                 ReadToTheEnd();
         }
-        if (m_fd >= 0)
-            ::close(m_fd);
+        m_fd.Reset();
         m_bDone = true;
     }
 
     // Reads until the end; a pipe without a writer ends at once.
-    void ReadToTheEnd() { ReadPipeToTheEnd(m_fd, m_bytes); }
+    void ReadToTheEnd() { ReadPipeToTheEnd(m_fd.Get(), m_bytes); }
     // Reads until the end of what a writer wrote: a writer held up may open the pipe only now that
     // it has a reader, and an end read before its first byte is only the pipe without a writer yet.
     void ReadOnceAWriterCame()
     {
         char buffer[65536];
         while (!m_bClosing) {
-            pollfd ready{m_fd, POLLIN, 0};
+            pollfd ready{m_fd.Get(), POLLIN, 0};
             ::poll(&ready, 1, 100);
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            const ssize_t n = ::read(m_fd.Get(), buffer, sizeof buffer);
             if (n > 0)
                 m_bytes.append(buffer, static_cast<qsizetype>(n));
             else if (n == 0 ? !m_bytes.isEmpty() : errno != EAGAIN && errno != EINTR)
@@ -182,7 +182,7 @@ private:
     }
 
     std::string m_path;
-    int m_fd = -1;
+    CFileDescriptor m_fd;
     int m_nCapacity = 0;
     std::thread m_thread;
     std::mutex m_mutex;
