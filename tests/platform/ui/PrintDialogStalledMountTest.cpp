@@ -173,6 +173,11 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsToldAndTheW
             QObject::connect(&timer, &QTimer::timeout, [&] {
                 watch.Beat();
                 QWidget* pModal = QApplication::activeModalWidget();
+                if (watch.Held()) { // the window was held: whatever shows now is only ended
+                    if (auto* pShown = qobject_cast<QDialog*>(pModal))
+                        pShown->reject();
+                    return;
+                }
                 auto* pFiles = qobject_cast<QFileDialog*>(pModal);
                 auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
                 if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
