@@ -248,4 +248,11 @@ void COutputFileDialog::FitColumns()
     for (const auto& [column, width] : kWidths)
         pHeader->resizeSection(column,
                                std::max({pHeader->sectionSize(column), pHeader->sectionSizeHint(column), width + margins}));
+    // The names take what is left, so that the dates are seen without scrolling where it suffices.
+    int others = 0;
+    for (const auto& [column, width] : kWidths)
+        others += pHeader->sectionSize(column);
+    const int left = pTree->viewport()->width() - others;
+    if (left >= std::max(pHeader->sectionSizeHint(kName), metrics.averageCharWidth() * 16))
+        pHeader->resizeSection(kName, left);
 }
