@@ -20,6 +20,8 @@ packages=(
   x11-xserver-utils
   # the printing tests render a printed PDF back to pixels
   poppler-utils
+  # the print dialog's tests mount a small file system that stops answering
+  fuse3 libfuse3-dev
 )
 
 # One query for all; a package dpkg does not know at all is simply not listed.

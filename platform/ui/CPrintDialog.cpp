@@ -2,21 +2,21 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
+#include "platform/ui/CPathLookUp.h"
 #include "platform/ui/CPrintDialogBox.h"
+#include "platform/ui/CSessionEnd.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/impl/CFolderCompleter.h"
+#include "platform/ui/impl/COutputFileDialog.h"
 #include "platform/ui/impl/UiGlobals.h"
 
-#include <QAbstractFileIconProvider>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -24,9 +24,9 @@
 #include <QToolButton>
 
 #include <cstring>
-#include <vector>
+#include <optional>
+#include <utility>
 
-#include <pwd.h>
 
 namespace {
 
@@ -78,77 +78,11 @@ QString RefusalText(const QString& typed, const QString& name, const COutputChec
     return text + Tr("Please choose another name for the file.");
 }
 
-// A typed name that begins with "~" is in a home folder, as in the toolkit's file dialog: "~/x" in
-// the user's, "~name/x" in that user's; the printer has it as a name in the home folder.
-QString TildeExpanded(const QString& typed, const QString& name)
+// The "..." button's choice of the output. A name chosen goes into the name field, and the output
+// becomes the file, as with the toolkit's button.
+void ChooseOutputFile(QWidget* pParent, QLineEdit* pName, QComboBox* pPrinters)
 {
-    if (!typed.startsWith('~'))
-        return name;
-    const qsizetype slash = typed.indexOf('/');
-    const QString user = typed.mid(1, slash < 0 ? -1 : slash - 1);
-    QString home = QDir::homePath();
-    if (!user.isEmpty()) {
-        std::vector<char> buffer(16384);
-        passwd entry{};
-        passwd* pFound = nullptr;
-        if (::getpwnam_r(QFile::encodeName(user).constData(), &entry, buffer.data(), buffer.size(), &pFound) != 0 ||
-            pFound == nullptr)
-            return name;
-        home = QFile::decodeName(pFound->pw_dir);
-    }
-    return slash < 0 ? home : home + typed.mid(slash);
-}
-
-// Names folder entries by kind only, for the name's completer and the file dialog. The toolkit's
-// own provider reads the start of each listed file on the user interface thread to choose its icon
-// and type: a file whose read never ends (/proc/kmsg, a mount that stopped answering) would hold
-// the program for good, one under another program's lease for most of a minute. Its two icons are
-// made once: a folder of 100,000 files asks for each, by entry and by kind.
-class CKindOnlyIconProvider : public QAbstractFileIconProvider {
-public:
-    QIcon icon(const QFileInfo& info) const override { return info.isDir() ? m_folder : m_file; }
-    QIcon icon(IconType type) const override
-    {
-        return type == Folder ? m_folder : type == File ? m_file : QAbstractFileIconProvider::icon(type);
-    }
-    QString type(const QFileInfo& info) const override
-    {
-        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
-    }
-
-private:
-    const QIcon m_folder = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::Folder);
-    const QIcon m_file = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::File);
-};
-
-// A name field's list of a folder's entries lays its rows out alike: sizing each of 100,000 rows
-// by its own text held the window for over a second.
-void ListEntriesAlike(const QLineEdit* pName)
-{
-    if (pName->completer() != nullptr)
-        if (auto* pList = qobject_cast<QListView*>(pName->completer()->popup()))
-            pList->setUniformItemSizes(true);
-}
-
-// The "..." button's choice of the output: the toolkit's own file dialog (never the desktop's),
-// listing with the provider above, so that no file of a folder shown is opened. A name chosen
-// goes into the name field, and the output becomes the file, as with the toolkit's button.
-void ChooseOutputFile(QWidget* pParent, QLineEdit* pName, QComboBox* pPrinters,
-                      QAbstractFileIconProvider* pIconProvider)
-{
-    QFileDialog dlg(pParent, QPrintDialog::tr("Print To File ..."));
-    // Before it lists anything: the listing begun in its constructor is taken up on this thread,
-    // with the provider set at that time.
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setIconProvider(pIconProvider);
-    // The print dialog asks about replacing a file once Print is pressed.
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    for (const QLineEdit* pField : dlg.findChildren<QLineEdit*>())
-        ListEntriesAlike(pField);
-    if (!pName->text().isEmpty())
-        dlg.selectFile(pName->text());
+    COutputFileDialog dlg(pParent, QPrintDialog::tr("Print To File ..."), pName->text());
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     pName->setText(dlg.selectedFiles().constFirst());
@@ -168,21 +102,29 @@ public:
         auto* pButtons = findChild<QDialogButtonBox*>();
         if (pButtons != nullptr && QObject::disconnect(pButtons, SIGNAL(accepted()), this, nullptr))
             QObject::connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        // The toolkit's completer looks the typed name up on this thread, through a file system
+        // model: one that lists the typed folder on a thread of its own takes its place. A
+        // relative name is in the home folder, where the print writes it.
         m_pName = findChild<QLineEdit*>(QStringLiteral("filename"));
-        if (m_pName != nullptr && m_pName->completer() != nullptr)
-            if (auto* pModel = qobject_cast<QFileSystemModel*>(m_pName->completer()->model())) {
-                pModel->setIconProvider(&m_iconProvider);
-                ListEntriesAlike(m_pName);
-            }
+        if (m_pName != nullptr) {
+            delete m_pName->completer();
+            m_pName->setCompleter(new CFolderCompleter(m_pName, [] { return QDir::homePath(); }));
+        }
+        // Its model, listing the home folder, reads the start of each file to name its kind.
+        for (QFileSystemModel* pModel : findChildren<QFileSystemModel*>())
+            delete pModel;
         auto* pBrowse = findChild<QToolButton*>(QStringLiteral("fileBrowser"));
         if (m_pName != nullptr && pBrowse != nullptr && QObject::disconnect(pBrowse, SIGNAL(clicked()), nullptr, nullptr))
             QObject::connect(pBrowse, &QAbstractButton::clicked, this, [this] {
-                ChooseOutputFile(this, m_pName, findChild<QComboBox*>(QStringLiteral("printers")), &m_iconProvider);
+                ChooseOutputFile(this, m_pName, findChild<QComboBox*>(QStringLiteral("printers")));
             });
     }
 
     void done(int result) override
     {
+        // Timers still run while the output is looked at: a Print meanwhile waits for that one.
+        if (result == QDialog::Accepted && m_bLooking)
+            return;
         if (result == QDialog::Accepted && !OutputAccepted())
             return;
         QPrintDialog::done(result);
@@ -202,11 +144,29 @@ private:
         if (name.isEmpty())
             return true;
         const QString typed = m_pName != nullptr ? m_pName->text() : QString();
-        name = TildeExpanded(typed, name);
-        if (QDir::isRelativePath(name))
-            name = QFileInfo(name).absoluteFilePath();
+        // The name is looked at on a thread of its own: a mount that stopped answering holds
+        // whoever looks, and the dialog stays usable. A "~" typed stands for a home folder, looked
+        // up there too.
+        const QString work = QDir::currentPath();
+        using CLooked = std::pair<QString, COutputCheck>;
+        m_bLooking = true;
+        std::optional<CLooked> looked = AfxLookUp<CLooked>([typed, name, work] {
+            const QString whole = CFolderCompleter::WholeName(typed.startsWith('~') ? typed : name, work);
+            return CLooked(whole, CheckPrintOutput(QFile::encodeName(whole).toStdString()));
+        });
+        m_bLooking = false;
+        if (!looked) {
+            if (!CSessionEnd::IsEnding())
+                CPrintDialogBox::Warn(this, windowTitle(),
+                                      Tr("%1 does not answer: the disk or network share it is on may have stopped "
+                                         "working.")
+                                              .arg(Shown(name.toStdString())) +
+                                          "\n" + Tr("Please choose another name for the file."));
+            return false;
+        }
+        name = looked->first;
         printer()->setOutputFileName(name);
-        const COutputCheck check = CheckPrintOutput(QFile::encodeName(name).toStdString());
+        const COutputCheck check = std::move(looked->second);
         bool bAccepted = check.m_verdict == OutputVerdict::Write;
         if (check.m_verdict == OutputVerdict::Replace || check.m_verdict == OutputVerdict::Device) {
             const QString question =
@@ -232,7 +192,7 @@ private:
     }
 
     QLineEdit* m_pName = nullptr;
-    CKindOnlyIconProvider m_iconProvider;
+    bool m_bLooking = false; // the output is being looked at
 };
 
 AfxPrintDialogHook& Hook()

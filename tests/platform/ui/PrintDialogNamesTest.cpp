@@ -278,7 +278,8 @@ TEST(PrintDialogNamesTest, TheFileDialogListsAFolderWithoutOpeningItsFilesAndThe
                 bListed = at.isValid() && !pModel->type(at).isEmpty();
                 if (!bListed && std::chrono::steady_clock::now() < deadline)
                     return;
-                pFiles->selectFile(folder + "/chosen.pdf");
+                // Typed into its name field, which has the focus by now, and its Save button.
+                pFiles->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(folder + "/chosen.pdf");
                 static_cast<QDialog*>(pFiles)->accept(); // as its Save button does
                 stage = Stage::Chose;
             } else if (QPrintDialog* pDialog = ShownPrintDialog()) {
@@ -299,7 +300,7 @@ TEST(PrintDialogNamesTest, TheFileDialogListsAFolderWithoutOpeningItsFilesAndThe
             << "the window stopped answering while a file of the folder was opened";
     }
     EXPECT_TRUE(bListed) << "the file dialog did not list the folder";
-    EXPECT_EQ(chosen, folder + "/chosen.pdf");
+    EXPECT_EQ(chosen.toStdString(), (folder + "/chosen.pdf").toStdString());
 }
 
 namespace {

@@ -1,0 +1,90 @@
+#include "platform/ui/CPathLookUp.h"
+
+#include "platform/ui/CSessionEnd.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <atomic>
+#include <csignal>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <pthread.h>
+
+namespace {
+
+// Threads left behind on a mount that does not answer are not started without end: past this
+// many still running, a look-up is not started and never answers.
+constexpr int kMostRunning = 32;
+// How often a waiting caller looks whether the work has returned: the thread never reaches into
+// the user interface, which may be gone by the time it returns.
+constexpr int kPollMs = 10;
+
+// Plain and trivially destroyed, so that a thread returning during the process's exit finds it.
+std::atomic<int> g_nRunning{0};
+
+} // namespace
+
+struct CPathLookUp::State {
+    std::mutex mutex;
+    bool bAnswered = false;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+CPathLookUp::CPathLookUp(std::function<void()> fnWork) : m_pState(std::make_shared<State>())
+{
+    if (g_nRunning.fetch_add(1) >= kMostRunning) {
+        g_nRunning.fetch_sub(1);
+        return;
+    }
+    // The session's signals are taken by the other threads: one left behind on a mount may never
+    // run its handler.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    try {
+        std::thread([pState = m_pState, fn = std::move(fnWork)] {
+            fn();
+            const std::lock_guard lock(pState->mutex);
+            pState->bAnswered = true;
+            g_nRunning.fetch_sub(1);
+        }).detach();
+    } catch (const std::system_error&) {
+        g_nRunning.fetch_sub(1);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+CPathLookUp::~CPathLookUp() = default;
+
+bool CPathLookUp::IsAnswered() const
+{
+    const std::lock_guard lock(m_pState->mutex);
+    return m_pState->bAnswered;
+}
+
+bool CPathLookUp::IsOverdue() const
+{
+    return !IsAnswered() && std::chrono::steady_clock::now() - m_pState->started >= kAfxLookUpAnswer;
+}
+
+bool CPathLookUp::Wait() const
+{
+    if (IsAnswered() || QCoreApplication::instance() == nullptr)
+        return IsAnswered();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (IsAnswered() || IsOverdue() || CSessionEnd::IsEnding())
+            loop.quit();
+    });
+    poll.start(kPollMs);
+    // The session's end makes every loop leave, this one included.
+    if (!CSessionEnd::IsEnding())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return IsAnswered();
+}

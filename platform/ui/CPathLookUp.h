@@ -1,0 +1,54 @@
+#pragma once
+
+/// Looking at a typed or browsed path off the user interface thread. A path on a mount that
+/// stopped answering (a network share whose server went away, a stuck disk) holds whoever looks at
+/// it in the kernel until the mount answers, beyond any cancellation: so each look-up runs on a
+/// thread of its own, and one that has not answered within kAfxLookUpAnswerMs is given up by its
+/// caller and its thread left behind. Such a thread is never joined nor waited for at the exit; it
+/// touches only what its work owns (held by the thread itself), so the program may end meanwhile.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+/// How long a look-up may take before its caller tells the user that the path does not answer.
+constexpr std::chrono::milliseconds kAfxLookUpAnswer{1000};
+
+class CPathLookUp {
+public:
+    /// Starts fnWork on a thread of its own. The work must own all it uses: it may outlive this
+    /// object and the caller's frame. When no thread may be started (too many left behind, or the
+    /// system refuses one) the look-up never answers.
+    explicit CPathLookUp(std::function<void()> fnWork);
+    /// A look-up still running is left behind.
+    ~CPathLookUp();
+    CPathLookUp(const CPathLookUp&) = delete;
+    CPathLookUp& operator=(const CPathLookUp&) = delete;
+
+    /// Whether the work has returned.
+    bool IsAnswered() const;
+    /// Whether it has not returned within kAfxLookUpAnswer of its start.
+    bool IsOverdue() const;
+
+    /// Waits for the work to return, at most until it is overdue, dispatching the user interface's
+    /// events meanwhile; input to the application's windows is held off while it waits. Returns
+    /// early, unanswered, when the session ends. TRUE when the work has returned.
+    bool Wait() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_pState;
+};
+
+/// Runs fnLookUp on a thread of its own and waits for it as CPathLookUp::Wait does; its result,
+/// or nothing when it did not answer in time.
+template <class TResult>
+std::optional<TResult> AfxLookUp(std::function<TResult()> fnLookUp)
+{
+    auto pResult = std::make_shared<std::optional<TResult>>();
+    const CPathLookUp lookUp([pResult, fn = std::move(fnLookUp)] { pResult->emplace(fn()); });
+    if (!lookUp.Wait())
+        return std::nullopt; // the result, should it come, stays with the thread
+    return std::move(*pResult);
+}

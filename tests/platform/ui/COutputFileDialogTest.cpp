@@ -1,0 +1,94 @@
+// The print dialog's file dialog lists kinds, sizes and dates in the program's language (its
+// words, month names and decimal mark), in columns wide enough for its header and its dates.
+
+#include "platform/l10n/LaRuntime.h"
+#include "platform/sys/DataPaths.h"
+#include "platform/ui/impl/COutputFileDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <chrono>
+
+namespace {
+
+struct Row {
+    const char* name;
+    WORD wLangId;
+    const char* pszTag;
+    const char* pszFileKind; // a file's kind, as the language file says it
+    const char* pszSize;     // 2.5 MiB
+};
+
+// The row of the name in the dialog's list, once it lists it (the deadline is only for a list
+// that never comes).
+int ListedRow(COutputFileDialog& dlg, QTreeView& view, const QString& name)
+{
+    int found = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const QModelIndex root = view.rootIndex();
+        for (int i = 0; i < view.model()->rowCount(root); ++i)
+            if (view.model()->index(i, 0, root).data().toString() == name &&
+                !view.model()->index(i, 3, root).data().toString().isEmpty())
+                found = i;
+        if (found >= 0 || std::chrono::steady_clock::now() > deadline)
+            dlg.reject();
+    });
+    timer.start(10);
+    dlg.exec();
+    return found;
+}
+
+} // namespace
+
+TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("page.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(5 * 512 * 1024));
+    // December: the month with a name of its own in every language.
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2025, 12, 16), QTime(22, 30)), QFileDevice::FileModificationTime));
+    file.close();
+    const Row rows[] = {
+        {"English", 0x0409, "en", "File", "2.5"},
+        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,5"},
+        {"Czech", 0x0405, "cs", "Soubor", "2,5"},
+        {"Russian", 0x0419, "ru", "Файл", "2,5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(LaInit(GetProgramDataPath("kovraplanetarium.la"), "", row.wLangId));
+        ASSERT_EQ(std::string(LaGetCurrentLangTag()), row.pszTag);
+        COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
+        dlg.setViewMode(QFileDialog::Detail);
+        auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(pView, nullptr);
+        const int at = ListedRow(dlg, *pView, "page.pdf");
+        ASSERT_GE(at, 0) << "the file was not listed";
+        const auto text = [&](int column) { return pView->model()->index(at, column, pView->rootIndex()).data().toString(); };
+        EXPECT_EQ(text(2).toStdString(), row.pszFileKind);
+        EXPECT_TRUE(text(1).startsWith(QString::fromUtf8(row.pszSize))) << "size: " << text(1).toStdString();
+        const QString december = QLocale(QString::fromLatin1(row.pszTag)).monthName(12, QLocale::ShortFormat);
+        EXPECT_TRUE(text(3).contains(december)) << "date: " << text(3).toStdString() << ", month " << december.toStdString();
+        // Neither the header nor the date is cut.
+        const QHeaderView* pHeader = pView->header();
+        const QFontMetrics metrics(pView->font());
+        for (int column = 1; column <= 3; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_GE(pHeader->sectionSize(column), pHeader->sectionSizeHint(column));
+            EXPECT_GT(pHeader->sectionSize(column), metrics.horizontalAdvance(text(column)));
+        }
+    }
+    LaInit(GetProgramDataPath("kovraplanetarium.la"), "", 0x0409);
+}

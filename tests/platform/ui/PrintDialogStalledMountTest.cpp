@@ -1,0 +1,222 @@
+// A mount that stops answering (a network share whose server went away) never holds the print
+// dialog: a name under it typed into the name field or into the file dialog's, then Print or
+// Save, leave the window answering; the look-up that does not answer is told, and Cancel ends the
+// dialog. The mount is a small file system of the tests' own (StalledMount.c) that waits on cue.
+
+#include "tests/platform/ui/PrintDialogOutputFixture.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cstdio>
+#include <csignal>
+
+#include <sys/mount.h>
+
+using namespace print_dialog_test;
+
+namespace {
+
+// The test file system, mounted while this lives; Stall() makes every request to it wait until
+// Release() (also run at the end, so that nothing waits for good).
+class CStalledMount {
+public:
+    CStalledMount()
+    {
+#ifndef KP_STALLED_MOUNT
+        skip = "the test file system was not built (libfuse3-dev is missing)";
+#else
+        if (::geteuid() != 0)
+            skip = "mounting the test file system needs root";
+        else if (::access("/dev/fuse", R_OK | W_OK) != 0)
+            skip = "there is no /dev/fuse";
+        if (!skip.empty() || !m_dir.isValid())
+            return;
+        point = m_dir.path() + "/mount";
+        m_stallFile = m_dir.path() + "/stall";
+        QDir().mkpath(point);
+        // It says "ready <pid>" once mounted.
+        const std::string command = std::string("'") + KP_STALLED_MOUNT + "' '" +
+                                    QFile::encodeName(m_stallFile).toStdString() + "' '" +
+                                    QFile::encodeName(point).toStdString() + "'";
+        m_pServer = ::popen(command.c_str(), "r");
+        char line[64] = {};
+        ok = m_pServer != nullptr && std::fgets(line, sizeof line, m_pServer) != nullptr &&
+             std::sscanf(line, "ready %d", &m_nServer) == 1;
+        if (!ok)
+            skip = "the test file system could not be mounted";
+#endif
+    }
+    ~CStalledMount()
+    {
+        Release();
+        // A look-up may still hold the mount: it goes once unused, and its server ends now.
+        if (ok) {
+            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
+            ::kill(m_nServer, SIGTERM);
+        }
+        if (m_pServer != nullptr)
+            ::pclose(m_pServer);
+    }
+    CStalledMount(const CStalledMount&) = delete;
+    CStalledMount& operator=(const CStalledMount&) = delete;
+
+    void Stall() { WriteFile(m_stallFile, ""); }
+    void Release() { QFile::remove(m_stallFile); }
+
+    bool ok = false;
+    std::string skip;
+    QString point;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_stallFile;
+    FILE* m_pServer = nullptr;
+    pid_t m_nServer = 0;
+};
+
+// Watches the user interface thread: each step of the test beats; should no beat come for a
+// minute (the window held in the kernel by the mount), the watch notes it and releases the mount,
+// so that the test ends and tells.
+class CWindowWatch {
+public:
+    explicit CWindowWatch(CStalledMount& mount) : m_thread([this, &mount] { Watch(mount); }) {}
+    ~CWindowWatch()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bEnd = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    CWindowWatch(const CWindowWatch&) = delete;
+    CWindowWatch& operator=(const CWindowWatch&) = delete;
+
+    void Beat()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bBeat = true;
+        }
+        m_changed.notify_all();
+    }
+    bool Held()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_bHeld;
+    }
+
+private:
+    void Watch(CStalledMount& mount)
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_bEnd) {
+            if (!m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_bBeat || m_bEnd; })) {
+                m_bHeld = true;
+                mount.Release();
+                return;
+            }
+            m_bBeat = false;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_bBeat = false;
+    bool m_bEnd = false;
+    bool m_bHeld = false;
+    std::thread m_thread;
+};
+
+void ClickAccept(QWidget* pDialog)
+{
+    auto* pButtons = pDialog->findChild<QDialogButtonBox*>();
+    for (QAbstractButton* pButton : pButtons != nullptr ? pButtons->buttons() : QList<QAbstractButton*>())
+        if (pButtons->buttonRole(pButton) == QDialogButtonBox::AcceptRole)
+            QMetaObject::invokeMethod(pButton, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+// Where the name is typed, and what is pressed then.
+enum class TypedIn { NameField, FileDialog };
+
+struct Row {
+    const char* name;
+    TypedIn where;
+};
+
+} // namespace
+
+TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsToldAndTheWindowAnswers)
+{
+    CStalledMount mount;
+    if (!mount.skip.empty())
+        GTEST_SKIP() << mount.skip;
+    ASSERT_TRUE(mount.ok);
+    const Row rows[] = {
+        {"typed into the name field, then Print", TypedIn::NameField},
+        {"typed into the file dialog's name field, then Save", TypedIn::FileDialog},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        mount.Release();
+        const QString typed = mount.point + "/sub/out.pdf";
+        enum class Stage { Open, Browsing, Typed, Told, Cancelled };
+        Stage stage = Stage::Open;
+        QString told;
+        INT_PTR result = 0;
+        {
+            CWindowWatch watch(mount);
+            QTimer timer;
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                watch.Beat();
+                QWidget* pModal = QApplication::activeModalWidget();
+                if (watch.Held()) { // the window was held: whatever shows now is only ended
+                    if (auto* pShown = qobject_cast<QDialog*>(pModal))
+                        pShown->reject();
+                    return;
+                }
+                auto* pFiles = qobject_cast<QFileDialog*>(pModal);
+                auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
+                if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                    told = pBox->text();
+                    stage = Stage::Told;
+                    pBox->accept();
+                } else if (stage == Stage::Told && (pFiles != nullptr || pPrint != nullptr)) {
+                    // The dialog stayed after the box, and is cancelled as a user would.
+                    static_cast<QDialog*>(pModal)->reject();
+                    if (pPrint != nullptr)
+                        stage = Stage::Cancelled;
+                } else if (stage == Stage::Typed && pPrint != nullptr && row.where == TypedIn::FileDialog) {
+                    pPrint->reject(); // the file dialog ended without telling
+                } else if (stage == Stage::Open && pPrint != nullptr && row.where == TypedIn::FileDialog) {
+                    if (auto* pBrowse = pPrint->findChild<QToolButton*>(QStringLiteral("fileBrowser"))) {
+                        QMetaObject::invokeMethod(pBrowse, &QAbstractButton::click, Qt::QueuedConnection);
+                        stage = Stage::Browsing;
+                    }
+                } else if ((stage == Stage::Open && pPrint != nullptr) || (stage == Stage::Browsing && pFiles != nullptr)) {
+                    auto* pName = pModal->findChild<QLineEdit*>(
+                        pFiles != nullptr ? QStringLiteral("fileNameEdit") : QStringLiteral("filename"));
+                    if (pName == nullptr || !pName->isEnabled())
+                        return;
+                    mount.Stall();
+                    pName->clear();
+                    QTest::keyClicks(pName, typed);
+                    stage = Stage::Typed;
+                    ClickAccept(pModal);
+                }
+            });
+            timer.start(10);
+            CPrintDialog dlg(FALSE);
+            result = dlg.DoModal();
+            if (dlg.GetPrinterDC() != nullptr)
+                ::DeleteDC(dlg.GetPrinterDC());
+            EXPECT_FALSE(watch.Held()) << "the window stopped answering for a minute";
+        }
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(stage, Stage::Cancelled);
+        EXPECT_TRUE(told.contains("does not answer")) << "told: " << told.toStdString();
+    }
+}
