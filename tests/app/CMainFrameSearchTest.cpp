@@ -382,8 +382,10 @@ TEST_F(MainFrameSearchTest, AStopOverItsDialogsClosesTheFrameOnlyOnceTheyHaveRet
             SetUp();
         }
         // The frame is the main window, as in the program: the dialogs belong to it.
-        CKovraPlanetariumApp app;
-        app.m_pMainWnd = m_pFrame;
+        CWinApp* pApp = AfxGetApp();
+        ASSERT_NE(pApp, nullptr);
+        CWnd* pMainBefore = pApp->m_pMainWnd;
+        pApp->m_pMainWnd = m_pFrame;
         const HWND hFrame = m_pFrame->m_hWnd;
         auto pHold = std::make_unique<CFrameCloseHold>(*m_pFrame, true);
         pHold->SetCloseNotice({[] { return CString("The page is still being printed."); }, "Stop", "Wait",
@@ -403,7 +405,8 @@ TEST_F(MainFrameSearchTest, AStopOverItsDialogsClosesTheFrameOnlyOnceTheyHaveRet
         EXPECT_FALSE(::IsWindow(hFrame)) << "the close did not come once the dialog had returned";
         if (!::IsWindow(hFrame))
             m_pFrame = nullptr; // the frame deleted itself
-        app.m_pMainWnd = nullptr;
+        if (pApp->m_pMainWnd == m_pFrame)
+            pApp->m_pMainWnd = pMainBefore;
         ConsumePendingQuit(); // the main window's end asked the application to quit
     }
 }
