@@ -20,7 +20,7 @@ constexpr UINT kBackgroundBitmap = 150;
 constexpr int kTileWidth = 352;
 constexpr int kTileHeight = 575;
 constexpr COLORREF kLabelFace = RGB(120, 120, 255);
-constexpr UINT kWhiteLabels[] = {IDC_SEARCH_BY_NAME, IDC_SEARCH_BY_SAO, IDC_SEARCH_BY_DEDICATION, IDC_SEARCH_LABEL};
+constexpr UINT kWhiteLabels[] = {IDC_SEARCH_BY_NAME, IDC_SEARCH_BY_HD, IDC_SEARCH_BY_DEDICATION, IDC_SEARCH_LABEL};
 
 // A number as the C library's atoi reads it (leading white space, optional sign, digits up to the
 // first other character, none giving 0), held within int instead of overflowing.

@@ -75,13 +75,20 @@ DWORD PrinterOutputError(HDC hDC);
 /// fdKept holds it (a path-only descriptor, which the context duplicates), so it cannot be freed
 /// and its number cannot come to name anything else. Without bNew it is the object at the
 /// output's name: a regular file is replaced by the page only once the page is whole (written
-/// beside it in its folder with its mode, and where the user may its owner), a pipe or a device
+/// beside it in its folder with its owner, mode, access list, extended attributes and flags;
+/// where those cannot all be kept it is written in place, its old content kept aside), a pipe or a device
 /// is opened itself. With bNew it is the folder in which a new file lpszNew (a link's last target,
 /// else the name itself) is made, only where none stands yet. A name that leads elsewhere since
 /// fails the document with ERROR_FILE_INVALID before anything is opened; nothing is written.
 /// Without a binding StartDoc binds the context to what stands at the name then. A disk is
 /// refused either way.
-BOOL SetPrintOutputCheck(HDC hDC, int fdKept, BOOL bNew, LPCSTR lpszNew);
+/// fdFolder and lpszLeaf, where given, hold the folder of an existing object and its name in it, so
+/// that the print needs no path looked up again (nor /proc) to reach it.
+BOOL SetPrintOutputCheck(HDC hDC, int fdKept, BOOL bNew, LPCSTR lpszNew, int fdFolder = -1,
+                         LPCSTR lpszLeaf = nullptr);
+/// Whether a print written in place could keep nBytes of old content aside until it is done (in
+/// memory, or in the user's cache folder), so that a failed print puts them back.
+BOOL PrintOutputCanKeepAside(ULONGLONG nBytes);
 COLORREF SetBkColor(HDC hDC, COLORREF crColor);
 COLORREF SetTextColor(HDC hDC, COLORREF crColor);
 int SetBkMode(HDC hDC, int nMode);

@@ -20,11 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <string_view>
-#include <system_error>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -101,272 +97,6 @@ QImage NewWhitePage(int width, int height, const KpPrintCancel& cancel)
     return page;
 }
 
-// Removes the PDF file of a job that did not finish it, once, and only while its name in its
-// folder still leads straight to the regular file the job made or emptied: a link, a pipe or a
-// device there belongs to the user, and so does a file put in its place since.
-void DiscardOutput(KpPrintJob& job)
-{
-    const std::lock_guard lock(job.cancel.mutex);
-    if (job.cancel.finished)
-        return;
-    job.cancel.finished = true;
-    struct stat st {};
-    if (job.cancel.ownsFile &&
-        ::fstatat(job.cancel.ownFolderFd, job.cancel.ownName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_dev == job.cancel.fileDevice && st.st_ino == job.cancel.fileInode)
-        ::unlinkat(job.cancel.ownFolderFd, job.cancel.ownName.c_str(), 0);
-}
-
-bool SameObject(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Notes the regular file the job made, or emptied, as its own: the one it may remove.
-void NoteOwnFile(KpPrintJob& job, int fd, int folderFd, const std::string& name)
-{
-    struct stat st {};
-    ::fstat(fd, &st);
-    job.cancel.ownsFile = true;
-    job.cancel.ownFolderFd = folderFd;
-    job.cancel.ownName = name;
-    job.cancel.fileDevice = st.st_dev;
-    job.cancel.fileInode = st.st_ino;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string LastPart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-std::string KeptPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-// Opens the object a path-only descriptor holds, itself, whatever its name leads to now.
-int Reopen(int keptFd, int flags) { return ::open(KeptPath(keptFd).c_str(), flags); }
-
-// Where the kept object is linked now, by the path it was reached by: empty once it is removed.
-std::string KeptWhere(int keptFd)
-{
-    std::error_code error;
-    const std::string where = std::filesystem::read_symlink(KeptPath(keptFd), error).string();
-    constexpr std::string_view kDeleted = " (deleted)";
-    return error || where.empty() || where.front() != '/' || where.ends_with(kDeleted) ? std::string() : where;
-}
-
-// Whether the output's name still leads to what the job is bound to (for a new file, whether its
-// folder is still where it was). Looked at before anything is opened, so that an object put at
-// the name since is never opened, not even for a moment (a pipe's reader would see it).
-bool NameLeadsToKept(const KpPrintJob& job)
-{
-    struct stat kept {};
-    struct stat named {};
-    const std::string name = job.keptIsFolder ? FolderOf(job.newName) : job.outputFile;
-    if (::fstat(job.kept.Get(), &kept) == 0 && ::stat(name.c_str(), &named) == 0 && SameObject(kept, named))
-        return true;
-    errno = ESTALE;
-    return false;
-}
-
-// Binds a job that the dialog did not bind to what stands at the name now (a new file: its folder).
-bool KeepWhatStands(KpPrintJob& job)
-{
-    job.kept.Reset(::open(job.outputFile.c_str(), O_PATH | O_CLOEXEC));
-    if (job.kept.Get() >= 0)
-        return true;
-    if (errno != ENOENT)
-        return false;
-    job.keptIsFolder = true;
-    job.newName = job.outputFile;
-    job.kept.Reset(::open(FolderOf(job.newName).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return job.kept.Get() >= 0;
-}
-
-constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NONBLOCK;
-
-// A new file, made only where none stands yet, in the kept folder; the name must lead to it.
-int MakeNewFile(KpPrintJob& job)
-{
-    const std::string name = LastPart(job.newName);
-    KpFd fd(::openat(job.kept.Get(), name.c_str(), kWriteFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
-    if (fd.Get() < 0) {
-        // Another program made the name since the dialog looked.
-        if (errno == EEXIST && job.checked)
-            errno = ESTALE;
-        return -1;
-    }
-    NoteOwnFile(job, fd.Get(), job.kept.Get(), name);
-    struct stat made {};
-    struct stat named {};
-    if (::fstat(fd.Get(), &made) != 0 || ::stat(job.outputFile.c_str(), &named) != 0 || !SameObject(made, named)) {
-        ::unlinkat(job.kept.Get(), name.c_str(), 0);
-        job.cancel.ownsFile = false;
-        errno = ESTALE;
-        return -1;
-    }
-    return fd.Release();
-}
-
-// Writes the kept regular file in place, emptied: where its folder takes no new file.
-int WriteInPlace(KpPrintJob& job, const std::string& where)
-{
-    const int fd = Reopen(job.kept.Get(), kWriteFlags);
-    if (fd < 0) {
-        // It could be written when the dialog looked (made immutable, or its mode changed, since).
-        if (job.checked && (errno == EACCES || errno == EPERM))
-            errno = ESTALE;
-        return -1;
-    }
-    if (::ftruncate(fd, 0) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    job.inPlace = true;
-    // Only the file the name itself is may be removed on a failure; a link's target is the user's.
-    struct stat named {};
-    if (::lstat(job.outputFile.c_str(), &named) == 0 && S_ISREG(named.st_mode))
-        NoteOwnFile(job, fd, job.folder.Get(), LastPart(where));
-    return fd;
-}
-
-// A new file beside the kept regular file, in its folder, with its mode and, where this user may,
-// its owner: the page takes the old file's name only once whole (CommitReplacement).
-int WriteBeside(KpPrintJob& job, const struct stat& old)
-{
-    const std::string where = KeptWhere(job.kept.Get());
-    job.folder.Reset(where.empty() ? -1 : ::open(FolderOf(where).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat there {};
-    if (job.folder.Get() < 0 ||
-        ::fstatat(job.folder.Get(), LastPart(where).c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !SameObject(there, old)) {
-        errno = ESTALE;
-        return -1;
-    }
-    job.replacedName = LastPart(where);
-    // In a folder where only a file's owner may remove it (/tmp), another user's file cannot be
-    // renamed over: it is written in place.
-    struct stat folder {};
-    const uid_t user = ::geteuid();
-    if (::fstat(job.folder.Get(), &folder) == 0 && (folder.st_mode & S_ISVTX) && user != 0 && old.st_uid != user &&
-        folder.st_uid != user)
-        return WriteInPlace(job, where);
-    // A hidden name of the file's own (kept short enough for any name), made only where none stands.
-    constexpr std::size_t kLongestPart = 200;
-    std::random_device random;
-    int fd = -1;
-    std::string stem(".");
-    stem.append(job.replacedName, 0, kLongestPart).append(".printing-");
-    std::string part;
-    for (int i = 0; i < 100 && fd < 0; ++i) {
-        part = stem + std::to_string(random() % 1000000);
-        fd = ::openat(job.folder.Get(), part.c_str(), kWriteFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        return errno == EACCES || errno == EPERM ? WriteInPlace(job, where) : -1;
-    NoteOwnFile(job, fd, job.folder.Get(), part);
-    ::fchmod(fd, old.st_mode & 07777);
-    // The owner only for root; the group where this user belongs to it; else the page is theirs.
-    [[maybe_unused]] const bool bOwnerKept =
-        ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-    return fd;
-}
-
-// Puts the page, whole, in the place of the file it replaces, in one step: the two names are
-// exchanged, and what came out must be the file the user agreed to replace, else they are
-// exchanged back. false with errno set when the page cannot take its place (ESTALE: changed).
-bool CommitReplacement(KpPrintJob& job)
-{
-    const int folder = job.folder.Get();
-    const char* pszPart = job.cancel.ownName.c_str();
-    const char* pszName = job.replacedName.c_str();
-    struct stat kept {};
-    struct stat out {};
-    if (::fstat(job.kept.Get(), &kept) != 0 || !NameLeadsToKept(job))
-        return false;
-    if (::renameat2(folder, pszPart, folder, pszName, RENAME_EXCHANGE) == 0) {
-        if (::fstatat(folder, pszPart, &out, AT_SYMLINK_NOFOLLOW) == 0 && SameObject(out, kept)) {
-            ::unlinkat(folder, pszPart, 0);
-            return true;
-        }
-        ::renameat2(folder, pszPart, folder, pszName, RENAME_EXCHANGE);
-        errno = ESTALE;
-        return false;
-    }
-    // A file system that cannot exchange names: the page is renamed over the file still there.
-    if (errno == EINVAL || errno == ENOSYS) {
-        if (::fstatat(folder, pszName, &out, AT_SYMLINK_NOFOLLOW) == 0 && SameObject(out, kept) &&
-            ::renameat(folder, pszPart, folder, pszName) == 0)
-            return true;
-        if (errno == EINVAL || errno == ENOSYS)
-            errno = ESTALE;
-    }
-    // Made immutable, or its folder closed to this user, since the dialog looked.
-    if (errno == EPERM || errno == EACCES)
-        errno = ESTALE;
-    return false;
-}
-
-// Opens the output for writing, without waiting, as the job is bound: a new file only where none
-// stands, in that very folder; else that very object, once its name is known to lead to it still,
-// and never a disk. -1 with errno set when it cannot be had.
-int OpenOutputFile(KpPrintJob& job)
-{
-    if (!NameLeadsToKept(job))
-        return -1;
-    if (job.keptIsFolder)
-        return MakeNewFile(job);
-    struct stat st {};
-    if (::fstat(job.kept.Get(), &st) != 0)
-        return -1;
-    // A disk is refused however it was reached, whatever the dialog decided.
-    if (S_ISBLK(st.st_mode)) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    if (S_ISREG(st.st_mode))
-        return WriteBeside(job, st);
-    return Reopen(job.kept.Get(), kWriteFlags);
-}
-
-bool KeptIsNamedPipe(const KpPrintJob& job)
-{
-    struct stat st {};
-    return !job.keptIsFolder && ::fstat(job.kept.Get(), &st) == 0 && S_ISFIFO(st.st_mode);
-}
-
-// Opens the PDF file without waiting; a named pipe that has no reader yet (its refusal, ENXIO) is
-// opened later, by the writing (OpenWhenRead).
-bool OpenOutput(KpPrintJob& job)
-{
-    if (job.kept.Get() < 0 && !KeepWhatStands(job))
-        return false;
-    const int fd = OpenOutputFile(job);
-    if (fd < 0) {
-        job.openLater = errno == ENXIO && KeptIsNamedPipe(job);
-        return job.openLater;
-    }
-    job.outputFd = fd;
-    return true;
-}
-
-// A named pipe's writing end, once a reader has opened the pipe; -1 when the job is cancelled
-// first. Opening it blocking would hold the thread beyond a cancel's reach. Its name is looked at
-// before each try: a pipe put in its place meanwhile is never opened.
-int OpenWhenRead(KpPrintJob& job)
-{
-    constexpr int kReaderPollMs = 50;
-    while (!job.cancel.cancelled) {
-        const int fd = OpenOutputFile(job);
-        if (fd >= 0 || errno != ENXIO)
-            return fd;
-        job.cancel.Wait(-1, 0, kReaderPollMs);
-    }
-    return -1;
-}
-
 // Whether everything given to the PDF file so far reached it.
 bool PdfWritten(const KpPrintJob& job)
 {
@@ -409,14 +139,18 @@ bool FinishPdf(KpPrintJob& job, bool ok)
         // A cancel that comes now finds the file whole and leaves it.
         const std::lock_guard lock(job.cancel.mutex);
         ok = !job.cancel.cancelled;
-        if (ok && !job.replacedName.empty() && !job.inPlace && !CommitReplacement(job)) {
+        if (ok && !kpgdi::CommitReplacement(job)) {
             job.cancel.NoteError(errno);
             ok = false;
         }
         job.cancel.finished = ok;
     }
     if (!ok)
-        DiscardOutput(job);
+        kpgdi::DiscardOutput(job);
+    {
+        const std::lock_guard lock(job.cancel.mutex); // a cancel may be putting old content back
+        job.pageFile.Reset();                            // the page's lock goes with it
+    }
     job.pdfWriter.reset();
     job.pdfFile.reset();
     return ok;
@@ -440,7 +174,7 @@ bool BeginPainting(KpPrintJob& job)
     if (job.toPdf) {
         if (job.openLater) {
             job.openLater = false;
-            job.outputFd = OpenWhenRead(job);
+            job.outputFd = kpgdi::OpenWhenRead(job);
             if (job.outputFd < 0 && !job.cancel.cancelled)
                 job.cancel.NoteError(errno);
         }
@@ -460,7 +194,7 @@ bool BeginPainting(KpPrintJob& job)
             return false;
         }
         job.pdfFile.reset();
-        DiscardOutput(job);
+        kpgdi::DiscardOutput(job);
     } else if (job.painter->begin(job.printer.get()) && job.printer->printerState() != QPrinter::Error) {
         return true;
     }
@@ -482,7 +216,7 @@ void AbortPainting(KpPrintJob& job)
         if (job.pdfFile)
             FinishPdf(job, false);
         else
-            DiscardOutput(job);
+            kpgdi::DiscardOutput(job);
     } else if (job.painter && job.painter->isActive()) {
         job.printer->abort();
         job.painter->end();
@@ -535,6 +269,9 @@ qint64 KpCheckedFile::Put(const char* data, qint64 len, bool bWait)
         int error = 0;
         {
             const std::lock_guard lock(m_cancel.outputMutex);
+            // A cancel may have put a file's old content back meanwhile: nothing more goes in.
+            if (m_cancel.cancelled)
+                break;
             n = ::write(handle(), data + done, static_cast<size_t>(len - done));
             error = errno;
             if (n > 0)
@@ -591,13 +328,6 @@ bool KpCheckedFile::Drain()
     Taken(Put(m_pending.constData() + m_nPendingStart, Pending(), true));
     m_bWriteFailed = m_bWriteFailed || Pending() > 0;
     return !m_bWriteFailed;
-}
-
-void KpFd::Reset(int fd)
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = fd;
 }
 
 KpPrintJob::~KpPrintJob()
@@ -715,7 +445,7 @@ int StartDoc(HDC hDC, const DOCINFO* lpDocInfo)
     if (lpDocInfo && lpDocInfo->lpszDocName)
         job->printer->setDocName(QString::fromUtf8(lpDocInfo->lpszDocName));
     // A PDF file is opened now, so a path that cannot be written stops the job before any page.
-    if (job->toPdf && !OpenOutput(*job)) {
+    if (job->toPdf && !kpgdi::OpenOutput(*job)) {
         job->cancel.NoteError(errno);
         return SP_ERROR;
     }
@@ -789,7 +519,7 @@ int AbortDoc(HDC hDC)
     AbortPainting(*job);
     job->docStarted = false;
     if (job->toPdf)
-        DiscardOutput(*job);
+        kpgdi::DiscardOutput(*job);
     return 1;
 }
 
@@ -824,7 +554,7 @@ ULONGLONG PrinterOutputSize(HDC hDC)
 BOOL PrinterOutputKeepsPart(HDC hDC)
 {
     const KpPrintJob* job = Job(hDC);
-    return job != nullptr && job->toPdf && !job->cancel.ownsFile;
+    return job != nullptr && job->toPdf && !job->cancel.ownsFile && !job->aside.kept;
 }
 
 DWORD PrinterOutputError(HDC hDC)
@@ -853,18 +583,6 @@ DWORD PrinterOutputError(HDC hDC)
     return ERROR_WRITE_FAULT;
 }
 
-BOOL SetPrintOutputCheck(HDC hDC, int fdKept, BOOL bNew, LPCSTR lpszNew)
-{
-    KpPrintJob* job = Job(hDC);
-    if (!job || !job->toPdf || job->docStarted || (bNew && !lpszNew))
-        return FALSE;
-    job->kept.Reset(::fcntl(fdKept, F_DUPFD_CLOEXEC, 0));
-    job->keptIsFolder = bNew != FALSE;
-    job->newName = bNew ? lpszNew : "";
-    job->checked = true;
-    return job->kept.Get() >= 0;
-}
-
 BOOL CancelDC(HDC hDC)
 {
     KpPrintJob* job = Job(hDC);
@@ -875,7 +593,7 @@ BOOL CancelDC(HDC hDC)
     [[maybe_unused]] const ssize_t n = ::write(job->cancel.wakeFd, &one, sizeof one);
     // The writing may be past reach of the cancel (a page being compressed): its file goes now.
     if (job->toPdf && job->cancel.outputOpened)
-        DiscardOutput(*job);
+        kpgdi::DiscardOutput(*job);
     return TRUE;
 }
 

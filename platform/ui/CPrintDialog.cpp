@@ -50,6 +50,7 @@ constexpr CauseText kCauseTexts[] = {
     {OutputCause::ReadOnlyDisk, "%1 is on a disk that can only be read."},
     {OutputCause::ReadOnlyFile, "%1 is read-only."},
     {OutputCause::OtherUsersFile, "%1 belongs to another user, and you may not change it."},
+    {OutputCause::AppendOnly, "%1 may only be added to, so a print can neither replace nor empty it."},
     {OutputCause::LinkLoop, "The links at %1 go round in a circle."},
     {OutputCause::NameTooLong, "The name %1 is too long."},
     {OutputCause::Unwritable, "%1 cannot be written."},
@@ -216,7 +217,12 @@ private:
                     ? Tr("%1 already exists.\nDo you want to replace it?").arg(Shown(name.toStdString()))
                     : Tr("%1 is a link to %2, which already exists.\nDo you want to replace %2?")
                           .arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget));
-            bAccepted = CPrintDialogBox::Ask(this, windowTitle(), question);
+            const QString lossWarning =
+                check.m_bLosesOldOnFailure
+                    ? "\n\n" + Tr("It can only be written in place, and its old content cannot be kept aside "
+                                   "meanwhile: if the print fails, the old content is lost.")
+                    : QString();
+            bAccepted = CPrintDialogBox::Ask(this, windowTitle(), question + lossWarning);
         } else if (check.m_verdict == OutputVerdict::Refused) {
             CPrintDialogBox::Warn(this, windowTitle(), RefusalText(typed, name, check));
         }
@@ -347,8 +353,10 @@ HDC CPrintDialog::CreatePrinterDC() const
                          &m_devMode);
     // The print may open only what the dialog looked at and asked about, held since.
     if (hDC != nullptr && m_outputCheck.m_pKept != nullptr && !m_strOutput.IsEmpty() &&
-        !::SetPrintOutputCheck(hDC, m_outputCheck.m_pKept->Fd(), m_outputCheck.m_bNew,
-                               m_outputCheck.m_strChecked.c_str())) {
+        !::SetPrintOutputCheck(hDC, m_outputCheck.m_pKept->Get(), m_outputCheck.m_bNew,
+                               m_outputCheck.m_strChecked.c_str(),
+                               m_outputCheck.m_pFolder ? m_outputCheck.m_pFolder->Get() : -1,
+                               m_outputCheck.m_strLeaf.c_str())) {
         ::DeleteDC(hDC);
         return nullptr;
     }

@@ -1,11 +1,15 @@
 #include "platform/ui/CPrintDialogOutput.h"
 
+#include "platform/gdi/GdiApi.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -128,6 +132,52 @@ OutputVerdict VerdictOnWritable(const struct stat& st)
     return S_ISCHR(st.st_mode) && !HoldsNoContent(st.st_rdev) ? OutputVerdict::Device : OutputVerdict::Write;
 }
 
+std::uint64_t Attributes(int fd)
+{
+    struct statx st {};
+    return ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &st) == 0 ? st.stx_attributes & st.stx_attributes_mask
+                                                                        : 0;
+}
+
+// The folder that holds the object fd holds, and its name there, reached without links.
+void HoldPlace(COutputCheck& check, const fs::path& name, int fd)
+{
+    std::error_code error;
+    const fs::path whole = fs::canonical(name, error);
+    if (error)
+        return;
+    auto pFolder = std::make_shared<const CFileDescriptor>(
+        ::open(whole.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat named {};
+    struct stat kept {};
+    if (pFolder->Valid() &&
+        ::fstatat(pFolder->Get(), whole.filename().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::fstat(fd, &kept) == 0 && named.st_dev == kept.st_dev && named.st_ino == kept.st_ino) {
+        check.m_pFolder = std::move(pFolder);
+        check.m_strLeaf = whole.filename().string();
+    }
+}
+
+bool InGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(std::size_t(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    return std::ranges::find(groups, group) != groups.end();
+}
+
+// Whether the print will write a regular file in place (as far as can be told by looking): a
+// page beside it could not take its owner or group, or its place (a mount point, a file with other
+// names); or could not read what to copy.
+bool WrittenInPlace(const COutputCheck& check, const fs::path& name, const struct stat& st, int keptFd)
+{
+    const bool bRoot = ::geteuid() == 0;
+    return !check.m_pFolder || (Attributes(keptFd) & STATX_ATTR_MOUNT_ROOT) || st.st_nlink > 1 ||
+           ::faccessat(check.m_pFolder->Get(), ".", W_OK | X_OK, AT_EACCESS) != 0 ||
+           (!bRoot && (st.st_uid != ::geteuid() || !InGroup(st.st_gid))) || !MayAccess(name, R_OK);
+}
+
 COutputCheck CheckExisting(const fs::path& name, const struct stat& st, int keptFd)
 {
     struct stat link {};
@@ -138,13 +188,18 @@ COutputCheck CheckExisting(const fs::path& name, const struct stat& st, int kept
         check = Refused(OutputCause::Folder, target);
     else if (S_ISBLK(st.st_mode))
         check = Refused(OutputCause::Disk, target);
+    else if (S_ISREG(st.st_mode) && (Attributes(keptFd) & STATX_ATTR_APPEND))
+        check = Refused(OutputCause::AppendOnly, target);
     else if (!MayAccess(name, W_OK))
         check = Refused(WriteRefusal(errno, st, false), target);
     else {
         check.m_verdict = VerdictOnWritable(st);
         check.m_strConcerned = target;
         check.m_strChecked = name.string();
-        check.m_pKept = std::make_shared<const CKeptObject>(::fcntl(keptFd, F_DUPFD_CLOEXEC, 0));
+        check.m_pKept = std::make_shared<const CFileDescriptor>(::fcntl(keptFd, F_DUPFD_CLOEXEC, 0));
+        HoldPlace(check, name, keptFd);
+        check.m_bLosesOldOnFailure = S_ISREG(st.st_mode) && WrittenInPlace(check, name, st, keptFd) &&
+                                     (!MayAccess(name, R_OK) || !::PrintOutputCanKeepAside(ULONGLONG(st.st_size)));
     }
     if (bLink)
         check.m_strLinkTarget = target;
@@ -159,9 +214,9 @@ COutputCheck CheckNew(const fs::path& name)
     const fs::path folder = created.parent_path().empty() ? fs::path(".") : created.parent_path();
     COutputCheck check = FolderInTheWay(folder);
     struct stat st {};
-    auto pKept = std::make_shared<const CKeptObject>(
+    auto pKept = std::make_shared<const CFileDescriptor>(
         check.m_cause == OutputCause::None ? ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1);
-    if (check.m_cause == OutputCause::None && ::fstat(pKept->Fd(), &st) != 0)
+    if (check.m_cause == OutputCause::None && ::fstat(pKept->Get(), &st) != 0)
         check = Refused(OutputCause::Unwritable, folder);
     if (check.m_cause == OutputCause::None && !MayAccess(folder, W_OK | X_OK))
         check = Refused(WriteRefusal(errno, st, true), folder);
@@ -179,19 +234,13 @@ COutputCheck CheckNew(const fs::path& name)
 
 } // namespace
 
-CKeptObject::~CKeptObject()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 COutputCheck CheckPrintOutput(const std::string& strName)
 {
     const fs::path name(strName);
     // What stands there is held from here on, and what is looked at is what is held.
-    const CKeptObject kept(::open(name.c_str(), O_PATH | O_CLOEXEC));
+    const CFileDescriptor kept(::open(name.c_str(), O_PATH | O_CLOEXEC));
     struct stat st {};
-    const bool bExists = kept.Fd() >= 0 && ::fstat(kept.Fd(), &st) == 0;
+    const bool bExists = kept.Get() >= 0 && ::fstat(kept.Get(), &st) == 0;
     const int error = errno;
     if (bExists && S_ISDIR(st.st_mode))
         return Refused(OutputCause::Folder, name);
@@ -199,7 +248,7 @@ COutputCheck CheckPrintOutput(const std::string& strName)
     if (!strName.empty() && strName.back() == '/')
         return Refused(OutputCause::TrailingSlash, name);
     if (bExists)
-        return CheckExisting(name, st, kept.Fd());
+        return CheckExisting(name, st, kept.Get());
     switch (error) {
     case ENOENT: return CheckNew(name);
     case ELOOP: return Refused(OutputCause::LinkLoop, name);

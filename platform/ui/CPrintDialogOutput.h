@@ -6,6 +6,8 @@
 /// refused, and why; and it holds what stands there, so that the print opens only what was looked
 /// at.
 
+#include "platform/core/CFileDescriptor.h"
+
 #include <memory>
 #include <string>
 
@@ -29,24 +31,10 @@ enum class OutputCause {
     ReadOnlyDisk,        // the file or its folder is on a read-only file system
     ReadOnlyFile,        // the user's own file, without write permission
     OtherUsersFile,      // another user's file that this user may not write
+    AppendOnly,          // a file that may only be added to: neither replaced nor emptied
     LinkLoop,            // links that lead round in a circle (or too many of them)
     NameTooLong,
     Unwritable, // any other refusal of the system
-};
-
-/// A path-only descriptor (O_PATH) of what was looked at: it opens nothing for reading or writing,
-/// and while it is held the object cannot be freed, so that its inode number cannot come to name
-/// another one made at the name meanwhile.
-class CKeptObject {
-public:
-    explicit CKeptObject(int fd) : m_fd(fd) {}
-    ~CKeptObject();
-    CKeptObject(const CKeptObject&) = delete;
-    CKeptObject& operator=(const CKeptObject&) = delete;
-    int Fd() const { return m_fd; }
-
-private:
-    int m_fd;
 };
 
 struct COutputCheck {
@@ -58,9 +46,20 @@ struct COutputCheck {
     std::string m_strLinkTarget;
     /// What the print may open: the object at the name, held; for a new file (m_bNew) the folder
     /// it is made in, held, and its whole name (a link's last target, whole) in m_strChecked.
-    std::shared_ptr<const CKeptObject> m_pKept;
+    /// Held by a path-only descriptor (O_PATH): it opens nothing for reading or writing, and while
+    /// it is held the object cannot be freed, so that its inode number cannot come to name another
+    /// one made at the name meanwhile.
+    std::shared_ptr<const CFileDescriptor> m_pKept;
     std::string m_strChecked;
     bool m_bNew = false;
+    /// For an existing object: the folder that holds it, held, and its name there (empty where
+    /// they cannot be had), so that the print looks no path up again.
+    std::shared_ptr<const CFileDescriptor> m_pFolder;
+    std::string m_strLeaf;
+    /// A regular file that the print must write in place (its folder takes no new file, another
+    /// user owns it, a file is bound over it) and whose old content cannot be kept aside meanwhile:
+    /// a failed print loses it, and the question says so.
+    bool m_bLosesOldOnFailure = false;
 };
 
 /// Looks at an absolute name (as the system takes it: a trailing "/" counts, "~" and "$" do not).

@@ -1,5 +1,7 @@
 #include "platform/ui/CUiThreadStalls.h"
 
+#include "platform/core/CFileDescriptor.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
@@ -41,13 +43,6 @@ struct SchedTimes {
 class CSchedStat {
 public:
     CSchedStat() : m_fd(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) { m_bThere = Read().has_value(); }
-    ~CSchedStat()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CSchedStat(const CSchedStat&) = delete;
-    CSchedStat& operator=(const CSchedStat&) = delete;
 
     bool There() const { return m_bThere; }
     /// Zeros when the kernel does not give them.
@@ -56,10 +51,10 @@ public:
 private:
     std::optional<SchedTimes> Read() const
     {
-        if (m_fd < 0)
+        if (!m_fd.Valid())
             return std::nullopt;
         char text[96];
-        const ssize_t n = ::pread(m_fd, text, sizeof text - 1, 0);
+        const ssize_t n = ::pread(m_fd.Get(), text, sizeof text - 1, 0);
         if (n <= 0)
             return std::nullopt;
         const char* const end = text + n;
@@ -72,7 +67,7 @@ private:
         return SchedTimes{runNs / 1000, queuedNs / 1000};
     }
 
-    int m_fd;
+    CFileDescriptor m_fd;
     bool m_bThere = false;
 };
 

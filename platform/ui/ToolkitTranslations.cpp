@@ -24,14 +24,17 @@ constexpr FileOfTag kFileOfTag[] = {
 // The print dialog's texts (and those of the file dialog its "..." button opens) that the program's
 // language file gives in place of the toolkit's: those the toolkit's files leave out, give in
 // Brazilian Portuguese ("arquivo" beside the program's "ficheiro") or get wrong ("Lakalna
-// datoteka", a third shift from 10:00 to 07:59) in one of the program's languages. The English text
-// is the language file's key.
+// datoteka", a third shift from 10:00 to 07:59, two buttons on one Alt letter) in one of the
+// program's languages. The English text is the language file's key.
 struct ToolkitText {
     const char* pszContext;
     const char* pszText;
 };
 constexpr ToolkitText kToolkitTexts[] = {
     {"QPrintWidget", "Output &file:"},
+    {"QPrintWidget", "&Name:"},
+    {"QPrintDialog", "&Options >>"},
+    {"QPrintDialog", "&Options <<"},
     {"QPrintDialog", "Print to File (PDF)"},
     {"QPrintDialog", "Local file"},
     {"QPrintDialog", "Write PDF file"},

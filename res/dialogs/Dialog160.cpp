@@ -21,7 +21,7 @@ void KpRegisterDialog160()
          {
              EditText(IDC_SEARCH_TEXT, 56, 31, 56, 12),
              AutoRadioButton("Name", IDC_SEARCH_BY_NAME, 7, 7, 79, 10, WS_GROUP),
-             AutoRadioButton("HD number", IDC_SEARCH_BY_SAO, 86, 7, 59, 10),
+             AutoRadioButton("HD number", IDC_SEARCH_BY_HD, 86, 7, 59, 10),
              AutoRadioButton("Kovra Razarevuzov dedicated star #", IDC_SEARCH_BY_DEDICATION, 7, 17, 138, 10),
              DefPushButton("Go !", IDC_SEARCH_GO, 115, 31, 30, 12),
              ListBox(IDC_SEARCH_RESULTS, 7, 47, 138, 109,

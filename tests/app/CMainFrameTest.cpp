@@ -1,12 +1,15 @@
 // The main frame itself: creation and its timers, the start-up chain, the modes, the layout, the
-// menu bar, the toolbar, the icon and the keys.
+// menu bar and its Alt letters, the toolbar, the icon and the keys.
 
 #include "MainFrameFixture.h"
 
 #include "platform/gdi/GdiIcons.h"
 #include "platform/gdi/GdiQtBridge.h"
+#include "platform/l10n/CLanguageFile.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/LaMenu.h"
 #include "platform/ui/QtBridge.h"
+#include "tests/common/AltLetters.h"
 #include "views/common/ViewMessages.h"
 
 #include <QIcon>
@@ -127,6 +130,36 @@ TEST_F(MainFrameTest, MenuHoldsThePopupsInOrder)
         popups.emplace_back(text);
     }
     EXPECT_EQ(expected, popups);
+}
+
+TEST_F(MainFrameTest, NoTwoItemsOfOneMenuTakeTheSameAltLetterInAnyLanguage)
+{
+    // The menu bar is one window to its Alt letters, and each of its popups another.
+    CLanguageFile file;
+    ASSERT_TRUE(file.Load(GetProgramDataPath("kovraplanetarium.la").Str()));
+    for (const LanguageInfo& language : file.Languages()) {
+        SCOPED_TRACE(language.m_strTag);
+        ASSERT_TRUE(LaInit(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", language.m_wLangId));
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
+        ASSERT_TRUE(LaUpdateMenu(&menu));
+        const auto check = [](const CMenu& level, const std::string& name) {
+            CAltLetters taken;
+            for (UINT i = 0; i < level.GetMenuItemCount(); ++i) {
+                CString text;
+                level.GetMenuString(i, text, MF_BYPOSITION);
+                const std::string earlier = taken.Take(static_cast<LPCTSTR>(text));
+                EXPECT_TRUE(earlier.empty())
+                    << name << ": \"" << earlier << "\" and \"" << text << "\" take one Alt letter";
+            }
+            return taken.Count();
+        };
+        EXPECT_GE(check(menu, "the menu bar"), 8u);
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (const CMenu* pPopup = menu.GetSubMenu(static_cast<int>(i)); pPopup != nullptr)
+                check(*pPopup, "popup " + std::to_string(i));
+    }
+    LaInit(GetProgramDataPath("kovraplanetarium.la"), "KOVRAP", 0x0409);
 }
 
 // Whether the toolbar shows the picture exactly somewhere inside the rectangle (its opaque pixels).

@@ -174,8 +174,8 @@ TEST_F(CStarSearchDlgTest, TheUserSearchesChoosesALineAndFinds)
         EXPECT_TRUE(d.Enabled(IDC_SEARCH_FIND));
         // A new search disables "Find" again until a line is chosen. The catalogue's numbers are
         // Henry Draper numbers.
-        EXPECT_EQ("HD number", d.Text(IDC_SEARCH_BY_SAO));
-        d.Click(IDC_SEARCH_BY_SAO);
+        EXPECT_EQ("HD number", d.Text(IDC_SEARCH_BY_HD));
+        d.Click(IDC_SEARCH_BY_HD);
         d.SetDlgItemText(IDC_SEARCH_TEXT, "48915");
         d.Click(IDC_SEARCH_GO);
         EXPECT_EQ(Lines{"9 Alp CMa ( Sirius )"}, ListLines(d));
@@ -201,8 +201,8 @@ TEST_F(CStarSearchDlgTest, KeysChooseTheModeAndTheLine)
         QTest::keyClick(d.Item(IDC_SEARCH_TEXT), Qt::Key_Tab);
         EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_SEARCH_BY_NAME));
         QTest::keyClick(d.Item(IDC_SEARCH_BY_NAME), Qt::Key_Right);
-        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_SEARCH_BY_SAO));
-        EXPECT_TRUE(d.Checked(IDC_SEARCH_BY_SAO));
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_SEARCH_BY_HD));
+        EXPECT_TRUE(d.Checked(IDC_SEARCH_BY_HD));
         EXPECT_FALSE(d.Checked(IDC_SEARCH_BY_NAME));
         // One line found: Down (or Up) in the list chooses it, and "Find" is ready without the space bar.
         QTest::keyClicks(d.Item(IDC_SEARCH_TEXT), "48915");

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small disks and file flags that only root may have: a 64 KiB file system mounted at a folder
-// while it lives, and a file or folder made immutable.
+// Small disks and file flags: a 64 KiB file system mounted at a folder while it lives (root only),
+// and a file or folder given a flag (immutable, append-only: root only).
 
 #include <QDir>
 #include <QFile>
@@ -38,15 +38,19 @@ private:
     std::string m_folder;
 };
 
-// Sets or clears the immutable flag of a file or folder (root only); whether it could.
-inline bool SetImmutable(const QString& path, bool bOn)
+// Sets or clears a flag of a file or folder (FS_*_FL); whether it could. Immutable and
+// append-only are root's only.
+inline bool SetFileFlag(const QString& path, int flag, bool bOn)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     int flags = 0;
     bool bDone = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = bOn ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    flags = bOn ? flags | flag : flags & ~flag;
     bDone = bDone && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     if (fd >= 0)
         ::close(fd);
     return bDone;
 }
+
+// Sets or clears the immutable flag of a file or folder (root only); whether it could.
+inline bool SetImmutable(const QString& path, bool bOn) { return SetFileFlag(path, FS_IMMUTABLE_FL, bOn); }

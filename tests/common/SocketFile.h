@@ -18,7 +18,10 @@ inline bool MakeSocketFile(const std::string& strPath)
     const std::string strFolder = slash == std::string::npos ? "." : strPath.substr(0, slash);
     const int folder = ::open(strFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const std::string strName = "/proc/self/fd/" + std::to_string(folder) + "/" + strPath.substr(slash + 1);
+    // A short path is bound as it is, so that a test without /proc has sockets too.
+    const std::string strName = strPath.size() < sizeof(sockaddr_un::sun_path)
+                                    ? strPath
+                                    : "/proc/self/fd/" + std::to_string(folder) + "/" + strPath.substr(slash + 1);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     bool bOk = folder >= 0 && fd >= 0 && strName.size() < sizeof address.sun_path;

@@ -3,6 +3,7 @@
 // goes on behind the window.
 #include "views/printing/PanePrintJob.h"
 #include "views/printing/PanePrintJobTestSeam.h"
+#include "views/printing/PrintAmountText.h"
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
@@ -48,35 +49,6 @@ constexpr Cause kCauses[] = {
 // An output given up after it took nothing for the grace: a pipe that nobody opens or reads.
 constexpr const char* kNobodyReads = "Nobody reads %s.";
 
-// A size in the units a user reads; the language's own decimal mark is in its text.
-CString SizeText(ULONGLONG nBytes)
-{
-    constexpr ULONGLONG kKilo = 1024;
-    CString strSize;
-    if (nBytes < kKilo * kKilo) {
-        strSize.Format(LaGetStr("%.0f KB"), static_cast<double>(nBytes) / kKilo);
-    } else {
-        const auto nTenths = static_cast<unsigned>((nBytes * 10 + kKilo * kKilo / 2) / (kKilo * kKilo));
-        strSize.Format(LaGetStr("%u.%u MB"), nTenths / 10, nTenths % 10);
-    }
-    return strSize;
-}
-
-// A stretch of time as a user reads it: seconds, minutes, or hours and minutes.
-CString DurationText(std::chrono::seconds time)
-{
-    const auto nSeconds = static_cast<int>(time.count());
-    const int nMinutes = (nSeconds + 30) / 60;
-    CString strTime;
-    if (nSeconds < 60)
-        strTime.Format(LaGetStr("%d s"), nSeconds);
-    else if (nMinutes < 60)
-        strTime.Format(LaGetStr("%d min"), nMinutes);
-    else
-        strTime.Format(LaGetStr("%d h %d min"), nMinutes / 60, nMinutes % 60);
-    return strTime;
-}
-
 // What the output took of the page, for the failure's box: the reader's own end says how far it got.
 struct Taken {
     ULONGLONG nTaken = 0;
@@ -93,10 +65,11 @@ CString CauseText(const CString& strOutput, DWORD dwError, bool bNobodyReads, Ta
         strCause.Format(LaGetStr("The program reading %s stopped before receiving anything."), name);
     } else if (dwError == ERROR_BROKEN_PIPE && taken.nWhole == 0) {
         strCause.Format(LaGetStr("The program reading %s stopped after receiving %s."), name,
-                        static_cast<LPCTSTR>(SizeText(taken.nTaken)));
+                        static_cast<LPCTSTR>(PrintSizeText(taken.nTaken)));
     } else if (dwError == ERROR_BROKEN_PIPE) {
         strCause.Format(LaGetStr("The program reading %s stopped after receiving %s of %s."), name,
-                        static_cast<LPCTSTR>(SizeText(taken.nTaken)), static_cast<LPCTSTR>(SizeText(taken.nWhole)));
+                        static_cast<LPCTSTR>(PrintSizeText(taken.nTaken)),
+                        static_cast<LPCTSTR>(PrintSizeText(taken.nWhole)));
     }
     for (const Cause& cause : kCauses)
         if (strCause.IsEmpty() && cause.dwError == dwError)
@@ -175,8 +148,8 @@ CString WaitingText(const PageOut& out)
 {
     const auto name = static_cast<LPCTSTR>(out.strOutput);
     const ULONGLONG nWhole = ::PrinterOutputSize(out.hDC);
-    const CString strTaken = SizeText(out.nTaken);
-    const CString strWhole = SizeText(nWhole);
+    const CString strTaken = PrintSizeText(out.nTaken);
+    const CString strWhole = PrintSizeText(nWhole);
     CString strText;
     strText.Format(LaGetStr("The page is still being printed to %s."), name);
     struct Progress {
@@ -203,11 +176,11 @@ CString WaitingText(const PageOut& out)
     const ULONGLONG nGot = out.nTaken - std::min(out.nTaken, since.nTaken);
     CString strMore;
     if (paused >= kPauseTold) {
-        strMore.Format(LaGetStr("It has received nothing for %s."), static_cast<LPCTSTR>(DurationText(paused)));
+        strMore.Format(LaGetStr("It has received nothing for %s."), static_cast<LPCTSTR>(PrintDurationText(paused)));
     } else if (nWhole > out.nTaken && nGot > 0 && elapsed >= kPaceKnown.count()) {
         const double seconds = static_cast<double>(nWhole - out.nTaken) * elapsed / static_cast<double>(nGot);
         strMore.Format(LaGetStr("About %s to go at this pace."),
-                       static_cast<LPCTSTR>(DurationText(std::chrono::seconds(std::llround(seconds)))));
+                       static_cast<LPCTSTR>(PrintDurationText(std::chrono::seconds(std::llround(seconds)))));
     }
     if (!strMore.IsEmpty())
         strText += " " + strMore;

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/core/CFileDescriptor.h"
 
 #include <QFile>
 #include <QFont>
@@ -172,22 +173,6 @@ struct KpPrintCancel {
     std::uint64_t fileInode = 0;
 };
 
-// A descriptor closed with its owner.
-class KpFd {
-public:
-    KpFd() = default;
-    explicit KpFd(int fd) : m_fd(fd) {}
-    ~KpFd() { Reset(); }
-    KpFd(const KpFd&) = delete;
-    KpFd& operator=(const KpFd&) = delete;
-    int Get() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
-    void Reset(int fd = -1);
-
-private:
-    int m_fd = -1;
-};
-
 // A file that remembers a write that did not take all its bytes: the PDF writer goes on after a
 // failed write and the file's own error state is cleared by the next one. What a pipe or a socket
 // cannot take yet waits here, in order, so that the document is made whole without waiting for a
@@ -216,6 +201,14 @@ private:
     bool m_bWriteFailed = false;
 };
 
+// The old content of a file written in place, kept until the print is done: in memory where it
+// fits, else in an unnamed file in the user's cache folder.
+struct KpKeptAside {
+    bool kept = false;
+    std::string bytes;
+    CFileDescriptor file;
+};
+
 struct KpPrintJob {
     std::unique_ptr<QPrinter> printer; // the settings, and the device of a printer
     // A PDF file is written through a file of our own, unbuffered, so that a failed write (a full
@@ -232,16 +225,22 @@ struct KpPrintJob {
     // what stands at the name when StartDoc looks. The object itself, or for a new file the folder
     // it is made in (newName its whole name), held by a path-only descriptor: held, it cannot be
     // freed, so its inode number cannot come to name another object. Nothing else is opened.
-    KpFd kept;
+    CFileDescriptor kept;
     bool keptIsFolder = false;
     bool checked = false; // bound by the dialog
     std::string newName;
+    // The folder that holds the object at its last name (leaf), held, so that nothing on the way
+    // is looked up again by a path; -1 where it is not known (a pipe reached through /proc).
+    CFileDescriptor folder;
+    std::string leaf;
     // A regular file replaced: the page is written beside it in its folder (cancel.ownName) and
-    // takes its name (replacedName) only once whole. Where the folder takes no new file, the file
-    // is written in place (inPlace).
-    KpFd folder;
-    std::string replacedName;
+    // takes its name (replaced) only once whole. Where that would change who may read or write it,
+    // the file is written in place (inPlace), its old content kept aside (aside) until the end.
+    bool replaced = false;
+    unsigned replacedMode = 0; // its mode, given to the page again once written (a write clears setuid)
     bool inPlace = false;
+    CFileDescriptor pageFile; // the page or the file written in place, held (a page locked) to the end
+    KpKeptAside aside;
     bool toPdf = false;
     int dpi = 300;
     bool docStarted = false;
@@ -383,5 +382,16 @@ HICON__* IconFromHandle(HICON hIcon);
 
 // Printing (GdiPrint.cpp).
 void DestroyPrintJob(KpDeviceContext* dc);
+// The output of a print to a file (GdiPrintOutput.cpp): opened as the job is bound; a named
+// pipe's writing end once it has a reader; the page put in the replaced file's place once whole;
+// and a document given up, which leaves the output as it was wherever the print can.
+bool OpenOutput(KpPrintJob& job);
+int OpenWhenRead(KpPrintJob& job);
+bool CommitReplacement(KpPrintJob& job);
+void DiscardOutput(KpPrintJob& job);
+// A file written in place (GdiPrintKeptAside.cpp): its old content, read from source, kept aside
+// (aside.kept tells whether it could be), and put back into job.pageFile; whether it is all back.
+void KeepAside(KpKeptAside& aside, int source);
+bool PutBack(KpPrintJob& job);
 
 } // namespace kpgdi

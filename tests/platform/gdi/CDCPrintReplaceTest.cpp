@@ -139,28 +139,37 @@ TEST(CDCPrintTest, AReplacedFileKeepsItsContentUntilThePageIsWhole)
 TEST(CDCPrintTest, AReplacedFileOnAFullDiskStaysWhole)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may mount a small disk";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    // A disk of 64 KiB, with the old file on it: the page (pixels that do not compress) is larger.
-    const CSmallDisk disk(dir.path());
-    ASSERT_TRUE(disk.mounted);
-    const QString path = dir.filePath(QStringLiteral("page.pdf"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old page") == 8);
+        GTEST_SKIP() << "only root may mount a small disk and make a folder immutable";
+    struct Case {
+        const char* name;
+        bool bClosedFolder; // the folder takes no new file: written in place, the old content kept
+    };
+    for (const Case c : {Case{"a page beside it", false}, Case{"written in place", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        // A disk of 64 KiB, with the old file on it: the page (pixels that do not compress) is larger.
+        const CSmallDisk disk(dir.path());
+        ASSERT_TRUE(disk.mounted);
+        const QString path = dir.filePath(QStringLiteral("page.pdf"));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old page") == 8);
+        }
+        ASSERT_TRUE(!c.bClosedFolder || SetImmutable(dir.path(), true));
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr));
+        bool bOk = dc.StartDoc("full") > 0 && dc.StartPage() > 0;
+        if (bOk)
+            DrawNoise(dc);
+        bOk = bOk && dc.EndPage() > 0 && dc.EndDoc() > 0;
+        if (!bOk)
+            dc.AbortDoc();
+        SetImmutable(dir.path(), false);
+        EXPECT_FALSE(bOk);
+        EXPECT_EQ(::PrinterOutputError(dc.m_hDC), ERROR_DISK_FULL);
+        dc.DeleteDC();
+        EXPECT_EQ(ReadAll(path), "old page");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.pdf")});
     }
-    CDC dc;
-    ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr));
-    bool bOk = dc.StartDoc("full") > 0 && dc.StartPage() > 0;
-    if (bOk)
-        DrawNoise(dc);
-    bOk = bOk && dc.EndPage() > 0 && dc.EndDoc() > 0;
-    if (!bOk)
-        dc.AbortDoc();
-    EXPECT_FALSE(bOk);
-    EXPECT_EQ(::PrinterOutputError(dc.m_hDC), ERROR_DISK_FULL);
-    dc.DeleteDC();
-    EXPECT_EQ(ReadAll(path), "old page");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.pdf")});
 }

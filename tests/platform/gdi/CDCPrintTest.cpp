@@ -1,5 +1,6 @@
 // Printer contexts: pages printed to PDF files.
 
+#include "platform/core/CFileDescriptor.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
 #include "tests/common/SocketFile.h"
@@ -322,19 +323,12 @@ struct CPipe {
     {
         const QByteArray file = QFile::encodeName(path);
         if (::mkfifo(file.constData(), 0600) == 0)
-            fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0 && nCapacity > 0 && ::fcntl(fd, F_SETPIPE_SZ, nCapacity) != nCapacity)
-            Close();
-    }
-    ~CPipe() { Close(); }
-    void Close()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
+            fd.Reset(::open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (fd.Valid() && nCapacity > 0 && ::fcntl(fd.Get(), F_SETPIPE_SZ, nCapacity) != nCapacity)
+            fd.Reset();
     }
     QString path;
-    int fd = -1;
+    CFileDescriptor fd;
 };
 
 // Waits, for a hang's deadline at most, until the condition holds; whether it holds.
@@ -354,9 +348,9 @@ TEST(CDCPrintTest, TheOutputsFailureNamesItsCause)
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral("full.pdf"))));
     ASSERT_TRUE(MakeSocketFile(QFile::encodeName(dir.filePath(QStringLiteral("socket"))).toStdString()));
     CPipe quitting(dir, "quitting.pdf");
-    ASSERT_GE(quitting.fd, 0);
+    ASSERT_TRUE(quitting.fd.Valid());
     CPipe unread(dir, "unread.pdf");
-    ASSERT_GE(unread.fd, 0);
+    ASSERT_TRUE(unread.fd.Valid());
     struct Case {
         const char* name;
         const char* output;
@@ -368,7 +362,7 @@ TEST(CDCPrintTest, TheOutputsFailureNamesItsCause)
         {"a folder that is gone", "gone/page.pdf", {}, ERROR_PATH_NOT_FOUND},
         {"a socket", "socket", {}, ERROR_NOT_SUPPORTED},
         {"a full disk", "full.pdf", {}, ERROR_DISK_FULL},
-        {"a reader that quit", "quitting.pdf", [&](CDC&) { quitting.Close(); }, ERROR_BROKEN_PIPE},
+        {"a reader that quit", "quitting.pdf", [&](CDC&) { quitting.fd.Reset(); }, ERROR_BROKEN_PIPE},
         {"a page given up while nobody reads", "unread.pdf", [](CDC& dc) { ::CancelDC(dc.m_hDC); }, ERROR_CANCELLED},
     };
     for (const Case& c : cases) {
@@ -408,7 +402,7 @@ TEST(CDCPrintTest, WhatAPipesReaderHasTakenGrowsWithEachByteItReads)
     // meanwhile, not the pipe's pages.
     QTemporaryDir dir;
     CPipe pipe(dir, "slow.pdf", 4096);
-    ASSERT_GE(pipe.fd, 0);
+    ASSERT_TRUE(pipe.fd.Valid());
     CDC dc;
     ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, pipe.path.toUtf8().constData(), nullptr));
     ASSERT_GT(dc.StartDoc("slow"), 0);
@@ -424,14 +418,14 @@ TEST(CDCPrintTest, WhatAPipesReaderHasTakenGrowsWithEachByteItReads)
     QByteArray bytes;
     for (int i = 1; i <= 3; ++i) {
         char c = 0;
-        ASSERT_EQ(::read(pipe.fd, &c, 1), 1);
+        ASSERT_EQ(::read(pipe.fd.Get(), &c, 1), 1);
         bytes.append(c);
         EXPECT_EQ(::PrinterOutputTaken(hDC), ULONGLONG(i));
     }
-    ::fcntl(pipe.fd, F_SETFL, ::fcntl(pipe.fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(pipe.fd.Get(), F_SETFL, ::fcntl(pipe.fd.Get(), F_GETFL) & ~O_NONBLOCK);
     char buffer[4096];
     ssize_t n = 0;
-    while ((n = ::read(pipe.fd, buffer, sizeof buffer)) > 0)
+    while ((n = ::read(pipe.fd.Get(), buffer, sizeof buffer)) > 0)
         bytes.append(buffer, static_cast<qsizetype>(n));
     writer.join();
     EXPECT_EQ(nEnd, 1);
@@ -453,15 +447,13 @@ public:
         const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
         const int backing = ::open(QFile::encodeName(image).constData(), O_RDWR | O_CLOEXEC);
         // Another program may take the free device first: then the next.
-        for (int i = 0; i < 8 && control >= 0 && backing >= 0 && m_fd < 0; ++i) {
+        for (int i = 0; i < 8 && control >= 0 && backing >= 0 && !m_fd.Valid(); ++i) {
             const int n = ::ioctl(control, LOOP_CTL_GET_FREE);
             const std::string device = "/dev/loop" + std::to_string(n);
-            m_fd = n >= 0 ? ::open(device.c_str(), O_RDWR | O_CLOEXEC) : -1;
-            if (m_fd >= 0 && ::ioctl(m_fd, LOOP_SET_FD, backing) != 0) {
-                ::close(m_fd);
-                m_fd = -1;
-            }
-            if (m_fd >= 0)
+            m_fd.Reset(n >= 0 ? ::open(device.c_str(), O_RDWR | O_CLOEXEC) : -1);
+            if (m_fd.Valid() && ::ioctl(m_fd.Get(), LOOP_SET_FD, backing) != 0)
+                m_fd.Reset();
+            if (m_fd.Valid())
                 path = device;
         }
         for (const int fd : {control, backing})
@@ -470,17 +462,15 @@ public:
     }
     ~CLoopDisk()
     {
-        if (m_fd >= 0) {
-            ::ioctl(m_fd, LOOP_CLR_FD, 0);
-            ::close(m_fd);
-        }
+        if (m_fd.Valid())
+            ::ioctl(m_fd.Get(), LOOP_CLR_FD, 0);
     }
     CLoopDisk(const CLoopDisk&) = delete;
     CLoopDisk& operator=(const CLoopDisk&) = delete;
     std::string path;
 
 private:
-    int m_fd = -1;
+    CFileDescriptor m_fd;
 };
 
 } // namespace

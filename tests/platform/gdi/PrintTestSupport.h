@@ -4,13 +4,13 @@
 // and a file's bytes.
 
 #include "platform/gdi/CDC.h"
+#include "tests/common/NoisePixels.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <csignal>
-#include <cstdint>
 
 #include <sys/resource.h>
 
@@ -37,17 +37,6 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
-
-// Draws pixels that do not compress, so that the page's file is well over what a pipe holds.
-inline void DrawNoise(CDC& dc)
-{
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 300; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            dc.SetPixel(x, y, seed >> 8 & 0xFFFFFF);
-        }
-}
 
 inline QByteArray ReadAll(const QString& path)
 {

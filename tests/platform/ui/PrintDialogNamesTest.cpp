@@ -2,6 +2,7 @@
 // screen, and the whole name can be copied out of them; the "..." button's file dialog lists a
 // folder without opening any of its files and goes on answering meanwhile.
 
+#include "platform/core/CFileDescriptor.h"
 #include "platform/ui/CPrintDialog.h"
 
 #include <gtest/gtest.h>
@@ -193,9 +194,10 @@ public:
         QFile made(file);
         ok = made.open(QIODevice::WriteOnly) && made.write("mine") == 4;
         made.close();
-        m_fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
+        m_fd.Reset(::open(m_file.c_str(), O_RDONLY | O_CLOEXEC));
         // Its break is told by a signal that is ignored unless handled; the holder asks instead.
-        ok = ok && m_fd >= 0 && ::fcntl(m_fd, F_SETSIG, SIGURG) == 0 && ::fcntl(m_fd, F_SETLEASE, F_WRLCK) == 0;
+        ok = ok && m_fd.Valid() && ::fcntl(m_fd.Get(), F_SETSIG, SIGURG) == 0 &&
+             ::fcntl(m_fd.Get(), F_SETLEASE, F_WRLCK) == 0;
         m_thread = std::thread([this] { Hold(); });
     }
     ~CLeasedFile()
@@ -207,7 +209,6 @@ public:
         }
         m_changed.notify_all();
         m_thread.join();
-        ::close(m_fd);
     }
     CLeasedFile(const CLeasedFile&) = delete;
     CLeasedFile& operator=(const CLeasedFile&) = delete;
@@ -220,7 +221,7 @@ private:
     void Hold()
     {
         std::unique_lock lock(m_mutex);
-        while (!m_bEnd && ::fcntl(m_fd, F_GETLEASE) == F_WRLCK)
+        while (!m_bEnd && ::fcntl(m_fd.Get(), F_GETLEASE) == F_WRLCK)
             m_changed.wait_for(lock, std::chrono::milliseconds(2));
         if (m_bEnd)
             return;
@@ -237,11 +238,11 @@ private:
             Qt::QueuedConnection);
         m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return *pAnswered || m_bEnd; });
         bAnsweredMeanwhile = pAnswered->load();
-        ::fcntl(m_fd, F_SETLEASE, F_UNLCK);
+        ::fcntl(m_fd.Get(), F_SETLEASE, F_UNLCK);
     }
 
     std::string m_file;
-    int m_fd = -1;
+    CFileDescriptor m_fd;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_bEnd = false;

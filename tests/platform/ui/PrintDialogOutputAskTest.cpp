@@ -89,6 +89,7 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
     const QString someDisk = bRoot ? QString() : UnwritableBlockDevice();
     const QString longPart = QString(120, 'n') + ".pdf";
     std::unique_ptr<CSmallDisk> readOnlyDisk;
+    std::unique_ptr<CSmallDisk> cacheDisk;
     const std::vector<Row> rows = {
         {"nothing", "out.pdf", [](const QString&) {}, Asked::Nothing, false, Printed::Whole, {{"out.pdf", "the page"}}},
         {"a file, replaced", "out.pdf", file, Asked::Replace, true, Printed::Whole, {{"out.pdf", "the page"}}},
@@ -348,6 +349,45 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
          .after = {{"tape", "a device"}},
          .said = {"%h/tape is a device, and what it holds may be lost."},
          .bSkip = !bRoot}, // only root may make one
+        {.name = "an append-only file",
+         .typed = "out.pdf",
+         .before =
+             [&](const QString& at) {
+                 file(at);
+                 ASSERT_TRUE(SetFileFlag(at + "/out.pdf", FS_APPEND_FL, true));
+             },
+         .asked = Asked::Warning,
+         .bReplace = false,
+         .printed = Printed::Refused,
+         .after = {{"out.pdf", kept.toStdString()}},
+         .said = {"%h/out.pdf may only be added to, so a print can neither replace nor empty it."},
+         .bSkip = !bRoot}, // only root may make one
+        // Written in place (its folder takes no new file), and its old content cannot be kept
+        // aside meanwhile: root's is larger than memory keeps and than the cache's disk holds,
+        // another user's cannot be read.
+        {.name = "a file written in place whose old content cannot be kept",
+         .typed = "ro/out.pdf",
+         .before =
+             [&](const QString& at) {
+                 ASSERT_TRUE(QDir(at).mkdir("ro"));
+                 WriteFile(at + "/ro/out.pdf", "mine");
+                 if (bRoot) {
+                     ASSERT_TRUE(QFile(at + "/ro/out.pdf").resize(qint64(65) * 1024 * 1024));
+                     cacheDisk = std::make_unique<CSmallDisk>(at + "/cache");
+                     ASSERT_TRUE(cacheDisk->mounted);
+                     ::setenv("XDG_CACHE_HOME", QFile::encodeName(at + "/cache").constData(), 1);
+                     ASSERT_TRUE(SetImmutable(at + "/ro", true));
+                 } else {
+                     ASSERT_TRUE(QFile::setPermissions(at + "/ro/out.pdf", QFile::WriteOwner));
+                     ASSERT_TRUE(QFile::setPermissions(at + "/ro", readOnlyFolder));
+                 }
+             },
+         .asked = Asked::Replace,
+         .bReplace = false,
+         .printed = Printed::Refused,
+         .after = {},
+         .said = {"It can only be written in place, and its old content cannot be kept aside meanwhile: if the "
+                  "print fails, the old content is lost."}},
         {"a socket",
          "socket",
          [](const QString& at) { ASSERT_TRUE(MakeSocketFile(QFile::encodeName(at + "/socket").toStdString())); },
@@ -415,8 +455,14 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
         for (const auto& [name, what] : row.after)
             EXPECT_EQ(Kind(places.home + "/" + name), what) << name.toStdString();
         EXPECT_EQ(Kind(places.work + "/out.pdf"), row.bInWork ? "a file of 4 bytes" : "nothing");
+        if (bRoot) {
+            SetImmutable(places.home + "/ro", false);
+            SetFileFlag(places.home + "/out.pdf", FS_APPEND_FL, false);
+        }
         QFile::setPermissions(places.home + "/ro", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         readOnlyDisk.reset();
+        cacheDisk.reset();
+        ::unsetenv("XDG_CACHE_HOME");
     }
     EXPECT_EQ(Kind(QStringLiteral("/dev/full")), "a device");
 }

@@ -1,6 +1,7 @@
 // The name's completer in the print dialog lists a folder without opening any file in it: one
 // whose opening waits would hold the program.
 
+#include "platform/core/CFileDescriptor.h"
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
 
 #include <QAbstractItemView>
@@ -22,16 +23,16 @@ public:
     explicit CStalledFile(const QString& file) : m_file(QFile::encodeName(file).toStdString())
     {
         WriteFile(file, "mine");
-        m_fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
+        m_fd.Reset(::open(m_file.c_str(), O_RDONLY | O_CLOEXEC));
         // Its break is told by a signal that is ignored unless handled; the thread asks instead.
-        ok = m_fd >= 0 && ::fcntl(m_fd, F_SETSIG, SIGURG) == 0 && ::fcntl(m_fd, F_SETLEASE, F_WRLCK) == 0;
+        ok = m_fd.Valid() && ::fcntl(m_fd.Get(), F_SETSIG, SIGURG) == 0 &&
+             ::fcntl(m_fd.Get(), F_SETLEASE, F_WRLCK) == 0;
         m_thread = std::thread([this] { Watch(); });
     }
     ~CStalledFile()
     {
         m_bEnd = true;
         m_thread.join();
-        ::close(m_fd);
     }
     CStalledFile(const CStalledFile&) = delete;
     CStalledFile& operator=(const CStalledFile&) = delete;
@@ -43,16 +44,16 @@ private:
     void Watch()
     {
         while (!m_bEnd && !bOpened) {
-            if (::fcntl(m_fd, F_GETLEASE) != F_WRLCK) {
+            if (::fcntl(m_fd.Get(), F_GETLEASE) != F_WRLCK) {
                 bOpened = true;
-                ::fcntl(m_fd, F_SETLEASE, F_UNLCK);
+                ::fcntl(m_fd.Get(), F_SETLEASE, F_UNLCK);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 
     std::string m_file;
-    int m_fd = -1;
+    CFileDescriptor m_fd;
     std::atomic<bool> m_bEnd{false};
     std::thread m_thread;
 };

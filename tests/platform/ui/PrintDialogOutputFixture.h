@@ -5,6 +5,7 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/ui/CPrintDialog.h"
+#include "platform/core/CFileDescriptor.h"
 #include "tests/common/PipeEnd.h"
 
 #include <gtest/gtest.h>
@@ -113,14 +114,11 @@ class CFolderWatch {
 public:
     explicit CFolderWatch(const QStringList& folders) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        ok = m_fd >= 0;
+        ok = m_fd.Valid();
         for (const QString& folder : folders)
-            ok = ok && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+            ok = ok && ::inotify_add_watch(m_fd.Get(), QFile::encodeName(folder).constData(),
                                            IN_OPEN | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) >= 0;
     }
-    ~CFolderWatch() { ::close(m_fd); }
-    CFolderWatch(const CFolderWatch&) = delete;
-    CFolderWatch& operator=(const CFolderWatch&) = delete;
 
     // The names touched since the watch began, one a line.
     std::string Touched() const
@@ -128,7 +126,7 @@ public:
         std::string names;
         alignas(inotify_event) char buffer[4096];
         ssize_t n = 0;
-        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+        while ((n = ::read(m_fd.Get(), buffer, sizeof buffer)) > 0)
             for (ssize_t at = 0; at < n;) {
                 const auto* pEvent = reinterpret_cast<const inotify_event*>(buffer + at);
                 if (!(pEvent->mask & IN_ISDIR) || !(pEvent->mask & IN_OPEN))
@@ -140,7 +138,7 @@ public:
     bool ok = false;
 
 private:
-    int m_fd;
+    CFileDescriptor m_fd;
 };
 
 // A named pipe's reader on a thread of its own: opened at once (without waiting) when it is to be
@@ -150,14 +148,12 @@ public:
     CPipeReader(const QString& path, bool bOpenNow) : m_path(QFile::encodeName(path).toStdString())
     {
         if (bOpenNow)
-            m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            m_fd.Reset(::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     }
     ~CPipeReader()
     {
         if (m_thread.joinable())
             m_thread.join();
-        if (m_fd >= 0)
-            ::close(m_fd);
     }
     CPipeReader(const CPipeReader&) = delete;
     CPipeReader& operator=(const CPipeReader&) = delete;
@@ -166,9 +162,9 @@ public:
     void Read()
     {
         m_thread = std::thread([this] {
-            if (m_fd < 0)
-                m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC); // waits for the writer
-            ReadPipeToTheEnd(m_fd, m_bytes);
+            if (!m_fd.Valid())
+                m_fd.Reset(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC)); // waits for the writer
+            ReadPipeToTheEnd(m_fd.Get(), m_bytes);
         });
     }
     QByteArray Bytes()
@@ -180,7 +176,7 @@ public:
 
 private:
     std::string m_path;
-    int m_fd = -1;
+    CFileDescriptor m_fd;
     std::thread m_thread;
     QByteArray m_bytes;
 };
@@ -311,9 +307,11 @@ constexpr unsigned kNoDriverMajor = 60;
 // Whether a driver takes the major number in the given part of /proc/devices ("Block devices:").
 inline bool DriverIsThere(const QByteArray& part, unsigned major)
 {
+    // Without /proc (the check run without it) the number, free on every machine seen, is taken
+    // as free.
     QFile devices(QStringLiteral("/proc/devices"));
     if (!devices.open(QIODevice::ReadOnly))
-        return true;
+        return false;
     const QList<QByteArray> lines = devices.readAll().split('\n');
     const qsizetype first = lines.indexOf(part);
     for (qsizetype i = first + 1; first >= 0 && i < lines.size() && !lines[i].isEmpty(); ++i)

@@ -1,19 +1,22 @@
 // The toolkit's own dialogs speak each language of the program: its print dialog's Print button,
-// once the toolkit's translations for the language are loaded, and English again without them; and
-// the print dialog's texts that the toolkit's files give in Brazilian Portuguese or get wrong, in
-// the program's own words.
+// once the toolkit's translations for the language are loaded, and English again without them; the
+// print dialog's texts that the toolkit's files give in Brazilian Portuguese or get wrong, in the
+// program's own words; and no two of a window's texts take the same Alt letter.
 
 #include "platform/l10n/CLanguageFile.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/ToolkitTranslations.h"
+#include "tests/common/AltLetters.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPrintDialog>
@@ -22,6 +25,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,34 +69,58 @@ void CollectTexts(const QWidget* pWidget, std::set<std::string>& texts)
     texts.erase("");
 }
 
-// Clicks a button that opens a modal dialog, adds that dialog's texts and closes it.
-void CollectOpenedDialogTexts(QAbstractButton* pButton, std::set<std::string>& texts)
+// A window's texts by the window: the print dialog, without and with its options, the printer's
+// properties, the "..." file dialog and that dialog's context menu.
+using WindowTexts = std::map<std::string, std::set<std::string>>;
+
+// Clicks a button that opens a modal dialog, adds that dialog's texts (and its context menu's) and
+// closes it.
+void CollectOpenedDialogWindows(QAbstractButton* pButton, const char* pszName, WindowTexts& windows)
 {
     ASSERT_NE(pButton, nullptr);
     bool bSeen = false;
     QTimer::singleShot(0, [&] {
         if (auto* pShown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             bSeen = true;
-            CollectTexts(pShown, texts);
+            CollectTexts(pShown, windows[pszName]);
+            // The context menu of the file dialog's list: its actions are made with the dialog.
+            if (qobject_cast<QFileDialog*>(pShown) != nullptr)
+                for (const QAction* pAction : pShown->findChildren<QAction*>())
+                    if (pAction->objectName().startsWith(QLatin1String("qt_")) && !pAction->text().isEmpty())
+                        windows[std::string(pszName) + "'s context menu"].insert(pAction->text().toStdString());
             pShown->reject();
         }
     });
     pButton->click();
-    EXPECT_TRUE(bSeen) << pButton->objectName().toStdString();
+    EXPECT_TRUE(bSeen) << pszName;
 }
 
-// The texts of the print dialog, with its options shown, of the printer's properties dialog that
-// its Properties button opens, and of the file dialog that its "..." button opens.
-std::set<std::string> PrintDialogTexts()
+WindowTexts PrintDialogWindows()
 {
     QPrinter printer;
     QPrintDialog dialog(&printer);
     // The printer's place and kind are filled in as the dialog shows.
     dialog.show();
+    WindowTexts windows;
+    CollectTexts(&dialog, windows["the print dialog"]);
+    // Its options button shows the options below, under a text of its own.
+    for (QPushButton* pButton : dialog.findChildren<QPushButton*>())
+        if (pButton->text().endsWith(QLatin1String(">>")))
+            pButton->click();
+    CollectTexts(&dialog, windows["the print dialog with its options"]);
+    CollectOpenedDialogWindows(dialog.findChild<QAbstractButton*>(QLatin1String("properties")),
+                               "the printer's properties", windows);
+    CollectOpenedDialogWindows(dialog.findChild<QAbstractButton*>(QLatin1String("fileBrowser")), "the file dialog",
+                               windows);
+    return windows;
+}
+
+// The texts of all those windows together.
+std::set<std::string> PrintDialogTexts()
+{
     std::set<std::string> texts;
-    CollectTexts(&dialog, texts);
-    for (const char* pszButton : {"properties", "fileBrowser"})
-        CollectOpenedDialogTexts(dialog.findChild<QAbstractButton*>(QLatin1String(pszButton)), texts);
+    for (const auto& [window, shown] : PrintDialogWindows())
+        texts.insert(shown.begin(), shown.end());
     return texts;
 }
 
@@ -169,7 +197,7 @@ TEST_F(ToolkitTranslationsTest, ThePrintDialogSpeaksTheProgramsWordsWhereTheTool
         // "archivo".
         {"es", 0x0C0A, {"&Archivo de salida:", "Archivo local", "&Nombre de archivo:"}, {"ichero"}},
         // The toolkit's French leaves out the properties dialog's title and misnames the range.
-        {"fr", 0x040C, {"Propriétés de l'imprimante", "Étendue d'impression"}, {"Imprimer la sélection"}},
+        {"fr", 0x040C, {"Propriétés de l'imprimante", "Plage d'impression"}, {"Imprimer la sélection"}},
         // The toolkit's Czech gives the third shift as starting at 10:00.
         {"cs", 0x0405, {"Třetí směna (00:00 až 07:59)"}, {"(10:00"}},
     };
@@ -184,5 +212,30 @@ TEST_F(ToolkitTranslationsTest, ThePrintDialogSpeaksTheProgramsWordsWhereTheTool
         for (const std::string& part : row.notShown)
             for (const std::string& text : texts)
                 EXPECT_EQ(text.find(part), std::string::npos) << text;
+    }
+}
+
+TEST_F(ToolkitTranslationsTest, NoTwoTextsOfAToolkitWindowTakeTheSameAltLetterInAnyLanguage)
+{
+    CLanguageFile file;
+    ASSERT_TRUE(file.Load(GetProgramDataPath("kovraplanetarium.la").Str()));
+    ASSERT_FALSE(file.Languages().empty());
+    for (const LanguageInfo& language : file.Languages()) {
+        SCOPED_TRACE(language.m_strTag);
+        ASSERT_TRUE(LaInit(GetProgramDataPath("kovraplanetarium.la"), "", language.m_wLangId));
+        AfxLoadToolkitTranslations(language.m_strTag.c_str());
+        const WindowTexts windows = PrintDialogWindows();
+        // Every window is looked at.
+        ASSERT_EQ(windows.size(), 5u);
+        for (const auto& [window, texts] : windows) {
+            CAltLetters taken;
+            for (const std::string& text : texts) {
+                const std::string earlier = taken.Take(text);
+                EXPECT_TRUE(earlier.empty())
+                    << window << ": \"" << earlier << "\" and \"" << text << "\" take one Alt letter";
+            }
+            // The printer's properties take no letters; the other windows several.
+            EXPECT_TRUE(taken.Count() >= 2u || window == "the printer's properties") << window;
+        }
     }
 }

@@ -139,7 +139,8 @@ TEST_F(PanePrintJobTest, ACloseWhileThePageIsWrittenSaysHowFarItIsAndItsStopGive
     })) << "no box says what the close waits for";
     const QString text = pBox->text();
     EXPECT_TRUE(text.startsWith("The page is still being printed to " + path + ".")) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(R"(\n\nThe program reading it has received 0 KB of \d+ KB so far\.)")))
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(R"(\n\nThe program reading it has received 0\x{00A0}KB of \d+\x{00A0}KB so far\.)")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith("Stop printing now? The document will remain incomplete.")) << text.toStdString();
     EXPECT_TRUE(::IsWindow(window.hFrame));
@@ -207,24 +208,22 @@ public:
     ~CSteppedReader()
     {
         AfxSetBackgroundWorkClock({});
-        if (m_fd >= 0)
-            ::close(m_fd);
     }
     CSteppedReader(const CSteppedReader&) = delete;
     CSteppedReader& operator=(const CSteppedReader&) = delete;
 
     /// Reads from fd, which it closes.
-    void Attach(int fd) { m_fd = fd; }
+    void Attach(int fd) { m_fd.Reset(fd); }
 
     /// Takes n bytes, waiting for each to come; false at the pipe's end or the hang's deadline.
     bool Take(qsizetype n)
     {
         const QDeadlineTimer deadline(kHangDeadline);
         while (n > 0 && !deadline.hasExpired()) {
-            pollfd ready{m_fd, POLLIN, 0};
+            pollfd ready{m_fd.Get(), POLLIN, 0};
             ::poll(&ready, 1, 100);
             char buffer[4096];
-            const ssize_t nRead = ::read(m_fd, buffer, static_cast<size_t>(std::min<qsizetype>(n, sizeof buffer)));
+            const ssize_t nRead = ::read(m_fd.Get(), buffer, static_cast<size_t>(std::min<qsizetype>(n, sizeof buffer)));
             if (nRead == 0)
                 return false;
             if (nRead > 0) {
@@ -235,13 +234,9 @@ public:
         return n == 0;
     }
     /// Takes the rest, to the writer's end.
-    void TakeTheRest() { ReadPipeToTheEnd(m_fd, bytes); }
+    void TakeTheRest() { ReadPipeToTheEnd(m_fd.Get(), bytes); }
     /// The reader goes away.
-    void Quit()
-    {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    void Quit() { m_fd.Reset(); }
     /// The clock moves on, and the background work is polled as its timer would.
     void Pass(std::chrono::milliseconds time)
     {
@@ -252,7 +247,7 @@ public:
     QByteArray bytes;
 
 private:
-    int m_fd = -1;
+    CFileDescriptor m_fd;
     std::chrono::steady_clock::time_point m_now = std::chrono::steady_clock::now();
 };
 
@@ -269,7 +264,7 @@ QString CloseBoxText(const CFrameWithPane& window)
 // count may lag a poll while the writer holds it.
 bool SeenTaken(const CFrameWithPane& window, CSteppedReader& reader)
 {
-    const QString taken = QStringLiteral("received %1 KB ").arg(reader.bytes.size() / 1024);
+    const QString taken = QStringLiteral("received %1\u00A0KB ").arg(reader.bytes.size() / 1024);
     return DispatchUntil([&] {
         reader.Pass(std::chrono::milliseconds(0));
         return CloseBoxText(window).contains(taken);
@@ -314,7 +309,8 @@ TEST_F(PanePrintJobTest, AReaderThatHasTakenPartOfThePageIsWaitedForHoweverLongI
             ASSERT_TRUE(AfxBackgroundWorkRunning()) << "given up after " << reader.bytes.size() << " bytes";
             if (i == 0) {
                 const QString text = CloseBoxText(window);
-                const QString told = QStringLiteral("It has received nothing for %1 s.").arg(c.pause.count() / 1000);
+                const QString told =
+                    QStringLiteral("It has received nothing for %1\u00A0s.").arg(c.pause.count() / 1000);
                 EXPECT_TRUE(text.contains(told)) << text.toStdString();
             }
             ASSERT_TRUE(reader.Take(1));
@@ -357,10 +353,10 @@ TEST_F(PanePrintJobTest, TheClosesBoxSaysHowFarTheReaderIsHowLongTheRestTakesAnd
         ASSERT_TRUE(SeenTaken(window, reader));
     }
     QString text = boxText();
-    const QRegularExpressionMatch pace = QRegularExpression(
-                                             R"(\n\nThe program reading it has received 67 KB of (\d+) KB so far\. )"
-                                             R"(About (\d+) s to go at this pace\.\n\n)")
-                                             .match(text);
+    const QRegularExpressionMatch pace =
+        QRegularExpression(R"(\n\nThe program reading it has received 67\x{00A0}KB of (\d+)\x{00A0}KB so far\. )"
+                           R"(About (\d+)\x{00A0}s to go at this pace\.\n\n)")
+            .match(text);
     ASSERT_TRUE(pace.hasMatch()) << text.toStdString();
     EXPECT_NEAR(pace.captured(2).toInt(), pace.captured(1).toInt() - 67, 2.0) << text.toStdString();
     EXPECT_FALSE(text.contains("nothing")) << text.toStdString();
@@ -368,7 +364,8 @@ TEST_F(PanePrintJobTest, TheClosesBoxSaysHowFarTheReaderIsHowLongTheRestTakesAnd
     // Then nothing for 12 s.
     reader.Pass(std::chrono::milliseconds(12000));
     text = boxText();
-    EXPECT_TRUE(text.contains(QRegularExpression(R"(received 67 KB of \d+ KB so far\. It has received nothing for 12 s\.\n)")))
+    EXPECT_TRUE(text.contains(QRegularExpression(
+        R"(received 67\x{00A0}KB of \d+\x{00A0}KB so far\. It has received nothing for 12\x{00A0}s\.\n)")))
         << text.toStdString();
     EXPECT_FALSE(text.contains("About")) << text.toStdString();
     reader.TakeTheRest();
@@ -394,9 +391,10 @@ TEST_F(PanePrintJobTest, AReaderThatQuitsIsToldWithWhatItGot)
     reader.Quit();
     ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame); }));
     ASSERT_EQ(messages.size(), 1u);
-    const std::string expected = FailureText("The program reading %s stopped after receiving 8 KB of ", path);
+    const std::string expected = FailureText("The program reading %s stopped after receiving 8\u00A0KB of ", path);
     EXPECT_EQ(messages[0].substr(0, expected.size()), expected);
-    EXPECT_TRUE(QString::fromStdString(messages[0]).contains(QRegularExpression(R"(of \d+ KB\.$)"))) << messages[0];
+    EXPECT_TRUE(QString::fromStdString(messages[0]).contains(QRegularExpression(R"(of \d+\x{00A0}KB\.$)")))
+        << messages[0];
 }
 
 TEST_F(PanePrintJobTest, TheClosesBoxTakesItsPressesWhateverDialogIsOpen)

@@ -5,12 +5,14 @@
 
 #include "PrintTestSupport.h"
 
+#include "platform/core/CFileDescriptor.h"
 #include "platform/ui/BackgroundWork.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CPrintDialog.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtBridge.h"
+#include "tests/common/NoisePixels.h"
 #include "tests/common/PipeEnd.h"
 #include "views/printing/PanePrintJob.h"
 #include "views/printing/PanePrintJobTestSeam.h"
@@ -27,7 +29,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -60,13 +61,8 @@ public:
         rectDraw = pInfo->m_rectDraw;
         page = static_cast<int>(pInfo->m_nCurPage);
         pDC->FillSolidRect(10, 10, 50, 50, RGB(0, 0, 0));
-        // Pixels that do not compress: the page's file is well over what a pipe holds.
-        std::uint32_t seed = 12345;
-        for (int y = 0; noisy && y < 300; ++y)
-            for (int x = 0; x < 300; ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                pDC->SetPixel(100 + x, 100 + y, seed >> 8 & 0xFFFFFF);
-            }
+        if (noisy)
+            DrawNoise(*pDC, 100, 100);
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { calls.push_back("end"); }
 
@@ -101,8 +97,8 @@ public:
     {
         ok = ::mkfifo(m_path.c_str(), 0600) == 0;
         if (ok && bOpen) {
-            m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            m_nCapacity = ::fcntl(m_fd, F_GETPIPE_SZ);
+            m_fd.Reset(::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            m_nCapacity = ::fcntl(m_fd.Get(), F_GETPIPE_SZ);
         }
         m_thread = std::thread([this] { Run(); });
     }
@@ -127,7 +123,7 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         int nHeld = 0;
-        return m_order == kNone && m_fd >= 0 && ::ioctl(m_fd, FIONREAD, &nHeld) == 0 && nHeld > 0;
+        return m_order == kNone && m_fd.Valid() && ::ioctl(m_fd.Get(), FIONREAD, &nHeld) == 0 && nHeld > 0;
     }
     /// What the pipe holds at most.
     int Capacity() const { return m_nCapacity; }
@@ -156,29 +152,28 @@ private:
             }
         }
         if (m_order == kRead) {
-            if (m_fd < 0)
-                m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (!m_fd.Valid())
+                m_fd.Reset(::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
             if (m_bTimedOut)
                 ReadOnceAWriterCame();
             else
                 ReadToTheEnd();
         }
-        if (m_fd >= 0)
-            ::close(m_fd);
+        m_fd.Reset();
         m_bDone = true;
     }
 
     // Reads until the end; a pipe without a writer ends at once.
-    void ReadToTheEnd() { ReadPipeToTheEnd(m_fd, m_bytes); }
+    void ReadToTheEnd() { ReadPipeToTheEnd(m_fd.Get(), m_bytes); }
     // Reads until the end of what a writer wrote: a writer held up may open the pipe only now that
     // it has a reader, and an end read before its first byte is only the pipe without a writer yet.
     void ReadOnceAWriterCame()
     {
         char buffer[65536];
         while (!m_bClosing) {
-            pollfd ready{m_fd, POLLIN, 0};
+            pollfd ready{m_fd.Get(), POLLIN, 0};
             ::poll(&ready, 1, 100);
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            const ssize_t n = ::read(m_fd.Get(), buffer, sizeof buffer);
             if (n > 0)
                 m_bytes.append(buffer, static_cast<qsizetype>(n));
             else if (n == 0 ? !m_bytes.isEmpty() : errno != EAGAIN && errno != EINTR)
@@ -187,7 +182,7 @@ private:
     }
 
     std::string m_path;
-    int m_fd = -1;
+    CFileDescriptor m_fd;
     int m_nCapacity = 0;
     std::thread m_thread;
     std::mutex m_mutex;

@@ -1,0 +1,14 @@
+#!/bin/bash
+# The print to a file and the dialog's check without /proc: run in a mount namespace of their own
+# with an empty file system over /proc (root only; 77 tells CTest the test was skipped).
+set -u
+program=$1
+filter=$2
+if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null; then
+  echo "skipped: only root may make a mount namespace (and unshare must be there)"
+  exit 77
+fi
+exec unshare -m --propagation private bash -c '
+  mount -t tmpfs -o size=64k kp-no-proc /proc || exit 77
+  [ -z "$(ls -A /proc)" ] || exit 1
+  exec "$0" --gtest_filter="$1"' "$program" "$filter"
