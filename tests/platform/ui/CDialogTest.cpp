@@ -58,7 +58,7 @@ void RegisterTemplate()
 
 class CTestDlg : public CDialog {
 public:
-    CTestDlg() : CDialog(kTemplate) {}
+    explicit CTestDlg(UINT nIDTemplate = kTemplate) : CDialog(nIDTemplate) {}
     CString m_strName = "abc";
     int m_nAge = 7;
     int m_nChoice = 1;
@@ -531,10 +531,18 @@ void PressKey(QWidget* pWindow, const char* key, std::function<void()> fnEnd)
         ADD_FAILURE() << "xdotool did not press " << key;
 }
 
+// The test template, made visible: such a dialog shows as it is made, before its modal run, so
+// the toolkit's own activation of a window shown modal passes it by.
+constexpr UINT kVisibleTemplate = 901;
+
 TEST_F(CDialogTest, OnABareXServerWhatOpensOverADialogTakesTheKeyboardAndGivesItBack)
 {
     if (!OnABareXServer())
         GTEST_SKIP() << "needs an X server with no window manager (bare-x-test.sh)";
+    DIALOGTEMPLATE visible = *AfxFindDialogTemplate(kTemplate);
+    visible.nID = kVisibleTemplate;
+    visible.dwStyle |= WS_VISIBLE;
+    AfxRegisterDialogTemplate(visible);
     CWinApp app("CDialogTest");
     AfxSetMessageBoxHook(nullptr);
     // What the window opened over the dialog saw: it took the keyboard, and gave it back closing.
@@ -542,51 +550,53 @@ TEST_F(CDialogTest, OnABareXServerWhatOpensOverADialogTakesTheKeyboardAndGivesIt
         bool bTook = false;
         bool bBack = false;
     };
+    // Runs a dialog of the template over the dialog below (whose window is given), ended by Escape.
+    const auto runDialog = [](UINT nIDTemplate, QWidget* pBelow) {
+        CSeen seen;
+        CTestDlg dlg(nIDTemplate);
+        dlg.onInit = [&](CTestDlg& d) {
+            QWidget* pDialog = AfxGetWidget(&d)->window();
+            seen.bTook = TakesTheXFocus(pDialog);
+            PressKey(pDialog, "Escape", [&d] { d.EndDialog(IDCANCEL); });
+        };
+        dlg.DoModal();
+        seen.bBack = TakesTheXFocus(pBelow);
+        return seen;
+    };
     const struct {
         const char* name;
-        // Runs the window modally over the dialog (whose window is given), ended by a key press.
+        // Runs the window modally over the dialog below (whose window is given), ended by a key.
         std::function<CSeen(QWidget*)> run;
     } rows[] = {
-        {"a dialog",
-         [](QWidget* pOuter) {
-             CSeen seen;
-             CTestDlg dlg;
-             dlg.onInit = [&](CTestDlg& d) {
-                 QWidget* pDialog = AfxGetWidget(&d)->window();
-                 seen.bTook = TakesTheXFocus(pDialog);
-                 PressKey(pDialog, "Escape", [&d] { d.EndDialog(IDCANCEL); });
-             };
-             dlg.DoModal();
-             seen.bBack = TakesTheXFocus(pOuter);
-             return seen;
-         }},
+        {"a dialog", [&](QWidget* pBelow) { return runDialog(kTemplate, pBelow); }},
+        {"a dialog shown as it is made", [&](QWidget* pBelow) { return runDialog(kVisibleTemplate, pBelow); }},
         {"a message box",
-         [](QWidget* pOuter) {
+         [](QWidget* pBelow) {
              CSeen seen;
              QTimer::singleShot(0, [&] {
                  QWidget* pBox = QApplication::activeModalWidget();
-                 ASSERT_TRUE(pBox != nullptr && pBox != pOuter);
+                 ASSERT_TRUE(pBox != nullptr && pBox != pBelow);
                  seen.bTook = TakesTheXFocus(pBox);
                  PressKey(pBox, "Return", [pBox] { pBox->close(); });
              });
              AfxMessageBox("text", MB_OK);
-             seen.bBack = TakesTheXFocus(pOuter);
+             seen.bBack = TakesTheXFocus(pBelow);
              return seen;
          }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CSeen seen;
-        CTestDlg outer;
-        outer.onInit = [&](CTestDlg& d) {
-            QWidget* pOuter = AfxGetWidget(&d)->window();
-            if (TakesTheXFocus(pOuter))
-                seen = row.run(pOuter);
+        CTestDlg below;
+        below.onInit = [&](CTestDlg& d) {
+            QWidget* pBelow = AfxGetWidget(&d)->window();
+            if (TakesTheXFocus(pBelow))
+                seen = row.run(pBelow);
             else
                 ADD_FAILURE() << "the dialog below did not take the keyboard";
             d.EndDialog(IDOK);
         };
-        outer.DoModal();
+        below.DoModal();
         EXPECT_TRUE(seen.bTook) << "it did not take the keyboard";
         EXPECT_TRUE(seen.bBack) << "closed, it left the dialog below without the keyboard";
     }
