@@ -2,10 +2,11 @@
 // takes to show the whole list. Two ways in: the dialog opened on the folder (a name in it given
 // at the start, as the print dialog does), and the folder's path typed into the dialog's name
 // field of a dialog opened elsewhere, then Enter.
-//   file_dialog_large_folder opened|typed FOLDER FILES
+//   file_dialog_large_folder opened|typed FOLDER FILES [LINGER_MS]
 // Prints one line: way, files, the longest time the window's thread did not take up its events
 // (a timer every 5 ms on that thread; the widest gap between two of its ticks), and the time from
 // the start to the whole list shown (the list's row count reaches FILES and the folder is loaded).
+// LINGER_MS keeps the dialog up that long after, for a window manager's pinger outside to end first.
 #include "platform/ui/impl/COutputFileDialog.h"
 
 #include <QAbstractItemView>
@@ -41,6 +42,15 @@ struct Run {
     int inserts = 0; // the batches of rows put in the list
     bool typedIn = false;
 
+    void Print() const
+    {
+        const qint64 toWhole = shown >= 0 ? shown - started : -1;
+        std::printf("%s files=%d longest_unanswered_ms=%lld whole_list_ms=%lld layouts=%d inserts=%d\n",
+                    qPrintable(way), files, static_cast<long long>(widestGap), static_cast<long long>(toWhole),
+                    layouts, inserts);
+        std::fflush(stdout);
+    }
+
     // The list the dialog shows: its view's model under its root, once the root is the folder.
     bool WholeListShown() const
     {
@@ -59,8 +69,8 @@ struct Run {
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s opened|typed FOLDER FILES\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s opened|typed FOLDER FILES [LINGER_MS]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -69,15 +79,19 @@ int main(int argc, char** argv)
     run.folder = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     run.files = std::atoi(argv[3]);
     const bool bOpened = run.way == QLatin1String("opened");
+    const qint64 lingerMs = argc == 5 ? std::atoll(argv[4]) : 0;
 
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         const qint64 now = run.clock.elapsed();
         run.widestGap = std::max(run.widestGap, now - run.lastTick);
         run.lastTick = now;
-        if (run.started >= 0 && run.shown < 0 && run.WholeListShown())
+        if (run.started >= 0 && run.shown < 0 && run.WholeListShown()) {
             run.shown = now;
-        if (run.shown >= 0 || now > kDeadlineMs)
+            // Told at once: a pinger outside stops on it, while the dialog lingers.
+            run.Print();
+        }
+        if ((run.shown >= 0 && now >= run.shown + lingerMs) || now > kDeadlineMs)
             app.quit();
     });
     run.clock.start();
@@ -130,9 +144,7 @@ int main(int argc, char** argv)
         });
     }
     app.exec();
-    const qint64 shown = run.shown >= 0 ? run.shown - run.started : -1;
-    std::printf("%s files=%d longest_unanswered_ms=%lld whole_list_ms=%lld layouts=%d inserts=%d\n",
-                qPrintable(run.way), run.files, static_cast<long long>(run.widestGap), static_cast<long long>(shown),
-                run.layouts, run.inserts);
+    if (run.shown < 0)
+        run.Print();
     return run.shown >= 0 ? 0 : 1;
 }
