@@ -40,7 +40,6 @@ struct Run {
     bool loaded = false;
     int layouts = 0; // the list's re-orderings (each a sort of the whole folder by the toolkit's model)
     int inserts = 0; // the batches of rows put in the list
-    bool typedIn = false;
 
     void Print() const
     {
