@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,7 +58,7 @@ void RegisterTemplate()
 
 class CTestDlg : public CDialog {
 public:
-    CTestDlg() : CDialog(kTemplate) {}
+    explicit CTestDlg(UINT nIDTemplate = kTemplate) : CDialog(nIDTemplate) {}
     CString m_strName = "abc";
     int m_nAge = 7;
     int m_nChoice = 1;
@@ -489,6 +491,115 @@ TEST_F(CDialogTest, WhatOpensWithoutAParentBelongsToTheModalDialogThatRunsAndGiv
     }
     app.m_pMainWnd = nullptr;
     main.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// Set by bare-x-test.sh, which runs this on an X server with no window manager: there nothing but
+// the program's own request gives a window the keyboard, whether it opens or the one above it closes.
+bool OnABareXServer() { return std::getenv("KP_BARE_X") != nullptr; }
+
+// Far above what a focus change takes on a loaded machine: only a deadline for a hang.
+constexpr int kFocusDeadlineMs = 30000;
+
+// The window that has the X server's input focus, as the server says.
+QString XFocus()
+{
+    QProcess xdotool;
+    xdotool.start("xdotool", {"getwindowfocus"});
+    xdotool.waitForFinished(kFocusDeadlineMs);
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
+}
+
+bool TakesTheXFocus(const QWidget* pWindow)
+{
+    const QString id = QString::number(pWindow->winId());
+    return QTest::qWaitFor([&id] { return XFocus() == id; }, kFocusDeadlineMs);
+}
+
+// A key as the user presses it, through the X server to the window that has its focus. Should it
+// not end the window, the deadline does (fnEnd), and the test fails rather than hangs.
+void PressKey(QWidget* pWindow, const char* key, std::function<void()> fnEnd)
+{
+    QTimer::singleShot(kFocusDeadlineMs, pWindow, [fnEnd = std::move(fnEnd)] {
+        ADD_FAILURE() << "the key did not end it";
+        fnEnd();
+    });
+    if (QProcess::execute("xdotool", {"key", "--clearmodifiers", key}) != 0)
+        ADD_FAILURE() << "xdotool did not press " << key;
+}
+
+// The test template, made visible: such a dialog shows as it is made, before its modal run, so
+// the toolkit's own activation of a window shown modal passes it by.
+constexpr UINT kVisibleTemplate = 901;
+
+TEST_F(CDialogTest, OnABareXServerWhatOpensOverADialogTakesTheKeyboardAndGivesItBack)
+{
+    if (!OnABareXServer())
+        GTEST_SKIP() << "needs an X server with no window manager (bare-x-test.sh)";
+    DIALOGTEMPLATE visible = *AfxFindDialogTemplate(kTemplate);
+    visible.nID = kVisibleTemplate;
+    visible.dwStyle |= WS_VISIBLE;
+    AfxRegisterDialogTemplate(visible);
+    CWinApp app("CDialogTest");
+    AfxSetMessageBoxHook(nullptr);
+    // What the window opened over the dialog saw: it took the keyboard, and gave it back closing.
+    struct CSeen {
+        bool bTook = false;
+        bool bBack = false;
+    };
+    // Runs a dialog of the template over the dialog below (whose window is given), ended by Escape.
+    const auto runDialog = [](UINT nIDTemplate, QWidget* pBelow) {
+        CSeen seen;
+        CTestDlg dlg(nIDTemplate);
+        dlg.onInit = [&](CTestDlg& d) {
+            QWidget* pDialog = AfxGetWidget(&d)->window();
+            seen.bTook = TakesTheXFocus(pDialog);
+            PressKey(pDialog, "Escape", [&d] { d.EndDialog(IDCANCEL); });
+        };
+        dlg.DoModal();
+        seen.bBack = TakesTheXFocus(pBelow);
+        return seen;
+    };
+    const struct {
+        const char* name;
+        // Runs the window modally over the dialog below (whose window is given), ended by a key.
+        std::function<CSeen(QWidget*)> run;
+    } rows[] = {
+        {"a dialog", [&](QWidget* pBelow) { return runDialog(kTemplate, pBelow); }},
+        {"a dialog shown as it is made", [&](QWidget* pBelow) { return runDialog(kVisibleTemplate, pBelow); }},
+        {"a message box",
+         [](QWidget* pBelow) {
+             CSeen seen;
+             QTimer::singleShot(0, [&] {
+                 QWidget* pBox = QApplication::activeModalWidget();
+                 ASSERT_TRUE(pBox != nullptr && pBox != pBelow);
+                 seen.bTook = TakesTheXFocus(pBox);
+                 PressKey(pBox, "Return", [pBox] { pBox->close(); });
+             });
+             AfxMessageBox("text", MB_OK);
+             seen.bBack = TakesTheXFocus(pBelow);
+             return seen;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSeen seen;
+        CTestDlg below;
+        below.onInit = [&](CTestDlg& d) {
+            QWidget* pBelow = AfxGetWidget(&d)->window();
+            if (TakesTheXFocus(pBelow))
+                seen = row.run(pBelow);
+            else
+                ADD_FAILURE() << "the dialog below did not take the keyboard";
+            d.EndDialog(IDOK);
+        };
+        below.DoModal();
+        EXPECT_TRUE(seen.bTook) << "it did not take the keyboard";
+        EXPECT_TRUE(seen.bBack) << "closed, it left the dialog below without the keyboard";
+    }
 }
 
 } // namespace
