@@ -87,7 +87,9 @@ void CKovraPlanetariumApp::OnSettingsNotSaved(BOOL bAtExit)
                                 : "Your settings could not be saved yet: another program keeps the settings file %s "
                                   "locked. They are kept and saved as soon as the file is free."),
                    static_cast<LPCTSTR>(AfxGetProfileStore().GetFilePath()));
-    AfxShowMessageBox(bAtExit ? nullptr : m_pMainWnd, strText, "Kovra Razarevuzov", MB_ICONWARNING | MB_OK);
+    // The safe owner: a notice that comes while a dialog runs stands for that dialog, and gives the
+    // keyboard back to it rather than to the main window behind it.
+    AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONWARNING | MB_OK);
 }
 
 void CKovraPlanetariumApp::OnLanguage(UINT nID)
@@ -99,7 +101,7 @@ void CKovraPlanetariumApp::OnLanguage(UINT nID)
     CString strText;
     strText.Format("%s", static_cast<LPCTSTR>(
                              LaGetStr("You should restart this application in order to change the language")));
-    AfxShowMessageBox(m_pMainWnd, strText, "Kovra Razarevuzov", MB_ICONINFORMATION | MB_OK);
+    AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONINFORMATION | MB_OK);
 }
 
 void CKovraPlanetariumApp::OnAppAbout()

@@ -56,11 +56,11 @@ function(kp_test name)
   # The whole program once more in one process, in a sealed home: no test may lean on what an
   # earlier one left, nor touch the user's files or leave any behind. Its limit is for a hang: three
   # test runs at once beside 40 busy loops make the longest of them (test_views) take ten times its
-  # quiet 75 s.
+  # quiet 60-75 s; the pass's budget (scripts/build-and-test.sh) stays above it.
   add_test(NAME ${name}.WholeInASealedHome
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/whole-program-test.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name}.WholeInASealedHome PROPERTIES
-                       LABELS "whole;${ARG_LABELS}" TIMEOUT 1800 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       LABELS "whole;${ARG_LABELS}" TIMEOUT 1200 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # kp_fuzz_target(<name> SOURCES ... [UNTRACED ...] [DEPS ...] [DEFINITIONS ...] [SANITIZE <list>]):

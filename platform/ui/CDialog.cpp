@@ -1,5 +1,7 @@
 #include "platform/ui/CDialog.h"
 
+#include "platform/ui/CModalLoop.h"
+#include "platform/ui/CSessionEnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/SafeOwner.h"
@@ -83,6 +85,9 @@ BOOL CDialog::OnInitDialog()
 
 INT_PTR CDialog::DoModal()
 {
+    // Nobody is left to answer it: the session ends, or a frame's close waits for the modal loops.
+    if (CSessionEnd::IsEnding() || CModalLoop::CloseWaits())
+        return IDCANCEL;
     const DIALOGTEMPLATE* t = AfxFindDialogTemplate(m_nIDTemplate);
     CWnd* pOwner = AfxGetSafeOwner(m_pParentWnd);
     // The owner may go while the dialog runs (its object with it): afterwards only its handle is asked.
@@ -106,6 +111,8 @@ INT_PTR CDialog::DoModal()
                 first->SetFocus();
         }
         QEventLoop loop;
+        // A frame's close meanwhile ends the dialog as Cancel, and waits for its caller.
+        const CModalLoop modal([this] { EndDialog(IDCANCEL); });
         QPointer<CWndImpl> guard(p);
         QObject::connect(p, &QObject::destroyed, &loop, &QEventLoop::quit);
         p->setProperty("kpModalLoop", QVariant::fromValue<void*>(&loop));

@@ -4,6 +4,7 @@
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CModalLoop.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ResourceTable.h"
@@ -429,6 +430,10 @@ void CFrameWnd::OnClose()
         KpFrameData::PostCloseNotices(m_hWnd);
         return;
     }
+    // A modal loop runs beneath this call, and whoever ran it may use the frame once it returns:
+    // the loops end as Cancel, and the close comes when the last has returned.
+    if (CModalLoop::DeferClose(m_hWnd))
+        return;
     DestroyWindow();
 }
 

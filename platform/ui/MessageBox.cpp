@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/CModalLoop.h"
 #include "platform/ui/CSessionEnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/SafeOwner.h"
@@ -46,7 +47,7 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     // The close box answers Cancel where there is one, else the only button; so does a box whose
     // owner went, and a box asked for while the session ends, which nobody could answer.
     const int closed = kind == 0 ? IDOK : (kind == 4 ? IDNO : IDCANCEL);
-    if (CSessionEnd::IsEnding())
+    if (CSessionEnd::IsEnding() || CModalLoop::CloseWaits())
         return closed;
     KpCancelModes();
     if (Hook())
@@ -70,7 +71,14 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
         buttons |= b.button;
     box->setStandardButtons(buttons);
     const QPointer<QWidget> ownerTop = owner != nullptr ? owner->window() : nullptr;
-    box->exec();
+    {
+        // A frame's close meanwhile ends the box as its close box would, and waits for its caller.
+        const CModalLoop modal([box] {
+            if (!box.isNull())
+                box->reject();
+        });
+        box->exec();
+    }
     const auto clicked = box.isNull() ? QMessageBox::NoButton : box->standardButton(box->clickedButton());
     delete box.data();
     // The keyboard goes back to the window the box stood for, as after a modal dialog.

@@ -14,13 +14,19 @@
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CCreateContext.h"
+#include "platform/ui/CFrameCloseHold.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 #include "views/common/CObjectDetailDlg.h"
 #include "views/common/ViewMessages.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QListWidget>
+#include <QMessageBox>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -90,7 +96,8 @@ protected:
     {
         m_recorder.DestroyWindow();
         // Not the main window: closing it asks no quit of the application.
-        m_pFrame->DestroyWindow();
+        if (m_pFrame != nullptr)
+            m_pFrame->DestroyWindow();
         auto& [ns, starAz, starAlt, mAz, mAlt, dt, name] = m_saved;
         g_ProgramState.m_nNorthZero = ns;
         g_ProgramState.m_dSelStarAz = starAz;
@@ -321,4 +328,85 @@ TEST_F(MainFrameSearchTest, PreferencesReloadTheProgramStateAndRefreshThePanesEi
     EXPECT_EQ(0, g_ProgramState.m_nNorthZero);
     EXPECT_EQ(0, GetInt("Preferences", "NS"));
     EXPECT_EQ(1, GetInt("Preferences", "CHECK"));
+}
+
+namespace {
+
+// Presses the close's box's stop button once the box shows; past the deadline (a hang) cancels
+// the dialog instead, so that the test ends and fails.
+void PressStopWhenShown(CDialog& dlg, QDeadlineTimer deadline)
+{
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+        if (auto* pBox = qobject_cast<QMessageBox*>(pWidget);
+            pBox != nullptr && pBox->objectName() == "closeNotice" && pBox->isVisible())
+            for (QAbstractButton* pButton : pBox->buttons())
+                if (pBox->buttonRole(pButton) == QMessageBox::DestructiveRole) {
+                    pButton->click();
+                    // A dialog left running would hold the test for good.
+                    QTimer::singleShot(60000, AfxGetWidget(&dlg), [&dlg] {
+                        ADD_FAILURE() << "the dialog still runs a minute after the stop";
+                        dlg.EndDialog(IDCANCEL);
+                    });
+                    return;
+                }
+    if (deadline.hasExpired()) {
+        ADD_FAILURE() << "the close's box did not show";
+        dlg.EndDialog(IDCANCEL);
+        return;
+    }
+    QTimer::singleShot(5, [&dlg, deadline] { PressStopWhenShown(dlg, deadline); });
+}
+
+} // namespace
+
+TEST_F(MainFrameSearchTest, AStopOverItsDialogsClosesTheFrameOnlyOnceTheyHaveReturned)
+{
+    // A print holds the frame: the window manager's close waits for it and shows its box above
+    // the dialog; Stop there ends the print, whose hold then lets the close go.
+    const struct {
+        const char* name;
+        UINT nCommand;
+        std::function<void(std::function<void(CDialog&)>)> onDialog;
+    } rows[] = {
+        {"Preferences", ID_CONFIG_PREFERENCES,
+         [](auto step) { OnNextDialog<CPreferencesDlg>([step](CPreferencesDlg& d) { step(d); }); }},
+        {"Constellation", ID_SEARCH_CONSTELLATION,
+         [](auto step) { OnNextDialog<CConstellationDlg>([step](CConstellationDlg& d) { step(d); }); }},
+        {"Star Search", ID_SEARCH_STAR,
+         [](auto step) { OnNextDialog<CStarSearchDlg>([step](CStarSearchDlg& d) { step(d); }); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (&row != &rows[0]) {
+            TearDown();
+            SetUp();
+        }
+        // The frame is the main window, as in the program: the dialogs belong to it.
+        CWinApp* pApp = AfxGetApp();
+        ASSERT_NE(pApp, nullptr);
+        CWnd* pMainBefore = pApp->m_pMainWnd;
+        pApp->m_pMainWnd = m_pFrame;
+        const HWND hFrame = m_pFrame->m_hWnd;
+        auto pHold = std::make_unique<CFrameCloseHold>(*m_pFrame, true);
+        pHold->SetCloseNotice({[] { return CString("The page is still being printed."); }, "Stop", "Wait",
+                               // The print ends a moment after its stop, from the event loop.
+                               [&pHold] { QTimer::singleShot(0, [&pHold] { pHold.reset(); }); }});
+        bool bRan = false;
+        row.onDialog([this, &bRan](CDialog& d) {
+            bRan = true;
+            m_pFrame->SendMessage(WM_CLOSE);
+            PressStopWhenShown(d, QDeadlineTimer(60000));
+        });
+        Command(row.nCommand);
+        EXPECT_TRUE(bRan) << "the dialog did not come up";
+        EXPECT_EQ(pHold, nullptr) << "the print was not stopped";
+        ASSERT_TRUE(::IsWindow(hFrame)) << "the frame went while its handler ran";
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(::IsWindow(hFrame)) << "the close did not come once the dialog had returned";
+        if (!::IsWindow(hFrame))
+            m_pFrame = nullptr; // the frame deleted itself
+        if (pApp->m_pMainWnd == m_pFrame)
+            pApp->m_pMainWnd = pMainBefore;
+        ConsumePendingQuit(); // the main window's end asked the application to quit
+    }
 }

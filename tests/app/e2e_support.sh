@@ -294,10 +294,41 @@ require_tools() {
   done
 }
 
-# The intro takes a click once its 3 seconds are over and gives way to the sky.
+# Whether the middle of the screen (where the intro's picture stands) differs between two xwd
+# shots: the intro's own change, its "Loading" giving way to its invitation, is in its top corner.
+middle_differs() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+def middle(path):
+    data = open(path, "rb").read()
+    f = struct.unpack(">25I", data[:100])
+    size, width, height, bpp, line, ncolors = f[0], f[4], f[5], f[11], f[12], f[19]
+    start = size + 12 * ncolors
+    step = bpp // 8
+    rows = range(height // 2 - 150, height // 2 + 150)
+    left, right = (width // 2 - 200) * step, (width // 2 + 200) * step
+    return [data[start + y * line + left:start + y * line + right] for y in rows]
+sys.exit(0 if middle(sys.argv[1]) != middle(sys.argv[2]) else 1)
+PY
+}
+# The intro takes a click once it invites one, and then gives way to the sky: clicks until the
+# intro's picture has gone from the middle of the screen (a click before the invitation does
+# nothing), a click at most every second, with a deadline of 60 s for a hang. The shot of the intro
+# is kept in $scratch/intro.xwd.
 leave_intro() {
-  sleep 3.5
-  xdotool mousemove 640 400 click 1
+  xwd -root -silent >"$scratch/intro.xwd"
+  local clicked=0
+  for tick in $(seq 600); do
+    if [ $((tick % 10)) = 1 ]; then
+      xdotool mousemove 640 400 click 1
+      clicked=1
+    fi
+    sleep 0.1
+    xwd -root -silent >"$scratch/now.xwd"
+    [ "$clicked" = 1 ] && middle_differs "$scratch/intro.xwd" "$scratch/now.xwd" && return 0
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended on its intro"
+  done
+  fail "the intro did not give way to the sky within 60 s"
 }
 
 # Starts the program (with the settings text given, if any) and waits for its sky, past the intro;

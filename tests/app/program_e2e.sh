@@ -18,33 +18,34 @@ start_xvfb
 start_program "$setup"
 
 wait_for_sky
-# The intro takes a click once its 3 seconds are over and gives way to the sky.
-sleep 3.5
-xwd -root -silent >"$scratch/intro.xwd"
-xdotool mousemove 640 400 click 1
-sleep 1.5
+leave_intro
 
 shot() { xwd -root -silent >"$scratch/$1.xwd"; }
 differs() { ! cmp -s "$scratch/$1.xwd" "$scratch/$2.xwd"; }
 # Toolbar buttons of the three modes (the frame sits at the screen's top left without a window manager).
-click() { xdotool mousemove "$1" 36 click 1; sleep 1.5; }
+# click <button> <shot before> <shot after>: the screen once it has changed, within 60 s.
+click() {
+  xdotool mousemove "$1" 36 click 1
+  for _ in $(seq 600); do
+    shot "$3"
+    differs "$2" "$3" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 HORI=19 GEO=52 HELIO=88
 
 shot sky
 differs intro sky || fail "the intro did not give way to the sky"
-click $HELIO; shot helio
-differs sky helio || fail "the heliocentric mode did not appear"
-click $GEO; shot geo
-differs helio geo || fail "the geocentric mode did not appear"
-click $HORI; shot hori
-differs geo hori || fail "the horizontal mode did not appear"
-click $HELIO; shot helio2
-differs hori helio2 || fail "the heliocentric mode did not come back"
+click $HELIO sky helio || fail "the heliocentric mode did not appear"
+click $GEO helio geo || fail "the geocentric mode did not appear"
+click $HORI geo hori || fail "the horizontal mode did not appear"
+click $HELIO hori helio2 || fail "the heliocentric mode did not come back"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended while switching modes"
 
 # Horizontal mode again, its pane's "Print", and the print dialog's own "Print" button: one page
 # of PDF in the home folder.
-click $HORI
+click $HORI helio2 hori2 || fail "the horizontal mode did not come back"
 xdotool mousemove 273 171 click 1
 dialog=""
 for _ in $(seq 50); do

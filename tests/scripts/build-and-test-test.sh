@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The test command's sanitizer pass under CI: it runs when the first pass left time for it; after a
 # first pass of more than 1500 s a warning line names the rule and the run still ends green.
+# Each pass has a budget: a test that hangs is stopped when it is spent and named, and the command
+# fails then, whatever the test's own limit.
 # Run as root, it runs the tests once more as a normal user, who runs ctest in the build folder
 # with a home of its own (or, when it cannot reach the build, a warning line says so).
 # Installing, building and ctest are stand-ins that log their calls.
@@ -13,7 +15,7 @@ cp "$1/scripts/build-and-test.sh" "$work/root/scripts/"
 for name in install-deps.sh build.sh test-as-user.sh; do
   printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\n' "$name" "$work" >"$work/root/scripts/$name"
 done
-printf '#!/bin/sh\necho "ctest in $(pwd)" >>"%s/calls"\n' "$work" >"$work/bin/ctest"
+printf '#!/bin/sh\necho "ctest in $(pwd) $*" >>"%s/calls"\n' "$work" >"$work/bin/ctest"
 chmod +x "$work/root/scripts/"*.sh "$work/bin/ctest"
 
 fail() { echo "FAIL: $*" >&2; cat "$work/out" "$work/calls" >&2; exit 1; }
@@ -27,7 +29,8 @@ run() {
 
 run 0
 grep -qx "build.sh -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF" "$work/calls" || fail "no sanitizer build"
-grep -qx "ctest in $work/asan" "$work/calls" || fail "no sanitizer tests"
+grep -qx "ctest in $work/asan .* --stop-time [0-9:]*" "$work/calls" || fail "no sanitizer tests with a budget"
+grep -qx "ctest in $work/build .* --stop-time [0-9:]*" "$work/calls" || fail "no first pass with a budget"
 if grep -q WARNING "$work/out"; then fail "a warning without a skip"; fi
 
 run 1600
@@ -47,9 +50,26 @@ for setting in KP_TEST_USER=kp-no-such-user KP_TEST_USER=; do
   grep -q 'set KP_TEST_USER to an existing unprivileged user' "$work/out" || fail "no word of KP_TEST_USER with $setting"
 done
 
+# A test that hangs under a limit of its own far beyond the pass's budget of 3 s: the real ctest
+# stops it once the budget is spent and names it, and the command fails. The deadline is for a
+# budget that holds nothing.
+hang=$work/hang
+mkdir -p "$hang"
+cat >"$hang/CTestTestfile.cmake" <<'CT'
+add_test(quick "true")
+add_test(hangs_for_good "sleep" "3000")
+set_tests_properties(hangs_for_good PROPERTIES TIMEOUT 3000)
+CT
+status=0
+timeout 300 env -u KP_SANITIZER_PASS KP_PASS_BUDGET=3 KP_BUILD_DIR="$hang" \
+  bash "$work/root/scripts/build-and-test.sh" >"$work/out" 2>&1 || status=$?
+[ "$status" != 124 ] || fail "the budget did not stop the hanging test"
+[ "$status" != 0 ] || fail "a hanging test passed"
+grep -q 'hangs_for_good (Timeout)' "$work/out" || fail "the hanging test was not named"
+
 if [ "$(id -u)" = 0 ]; then
-  grep -qx "test-as-user.sh $work/root $work/build --output-on-failure -j [0-9]* --timeout 300" "$work/calls" ||
-    fail "no pass as a normal user"
+  grep -qx "test-as-user.sh $work/root $work/build --output-on-failure -j [0-9]* --timeout 300 --stop-time [0-9:]*" \
+    "$work/calls" || fail "no pass as a normal user with a budget"
 else
   if grep -q "test-as-user.sh" "$work/calls"; then fail "a pass as another user without root"; fi
   exit 0

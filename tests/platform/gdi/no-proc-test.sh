@@ -8,6 +8,11 @@ if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null; then
   echo "skipped: only root may make a mount namespace (and unshare must be there)"
   exit 77
 fi
+# A sanitizer's run-time reads its options and the threads through /proc, and fails without it.
+if ldd "$program" 2>/dev/null | grep -q 'lib[atu]san'; then
+  echo "skipped: a sanitizer build cannot run without /proc"
+  exit 77
+fi
 exec unshare -m --propagation private bash -c '
   mount -t tmpfs -o size=64k kp-no-proc /proc || exit 77
   [ -z "$(ls -A /proc)" ] || exit 1
