@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -36,7 +37,28 @@ QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTST
 enum Column { kName = 0, kSize = 1, kKind = 2, kDate = 3 };
 
 // Dates as "16 Dec 2026 22:30" reads in the language: day, the month's short name, year, time.
+// Where the day (and the year) is an ordinal, its reader expects the dot that writes it so.
+struct DateFormatOfTag {
+    std::string_view tag;
+    const char* pszFormat;
+};
+constexpr DateFormatOfTag kDateFormatOfTag[] = {
+    {"cs", "d. MMM yyyy HH:mm"},
+    {"de", "d. MMM yyyy HH:mm"},
+    {"hr", "d. MMM yyyy. HH:mm"},
+};
 constexpr const char* kDateFormat = "d MMM yyyy HH:mm";
+
+std::string CurrentLangTag() { return static_cast<LPCTSTR>(LaGetCurrentLangTag()); }
+
+QString DateFormat()
+{
+    const std::string tag = CurrentLangTag();
+    for (const DateFormatOfTag& entry : kDateFormatOfTag)
+        if (entry.tag == tag)
+            return QString::fromLatin1(entry.pszFormat);
+    return QString::fromLatin1(kDateFormat);
+}
 
 // Names folder entries by kind only. The toolkit's own provider reads the start of each listed
 // file on the user interface thread to choose its icon and type: a file whose read never ends
@@ -77,7 +99,7 @@ public:
             return QIdentityProxyModel::data(index, role);
         const QModelIndex source = mapToSource(index);
         if (index.column() == kDate)
-            return m_locale.toString(pFiles->lastModified(source), QString::fromLatin1(kDateFormat));
+            return m_locale.toString(pFiles->lastModified(source), m_dateFormat);
         // A folder's size is left empty by the model, which knows it from what it listed.
         return QIdentityProxyModel::data(index, role).toString().isEmpty() ? QString()
                                                                             : SizeText(m_locale, pFiles->size(source));
@@ -85,6 +107,7 @@ public:
 
 private:
     const QLocale m_locale = AfxProgramLocale();
+    const QString m_dateFormat = DateFormat();
 };
 
 // A language's locale, where the tag alone names another country's.
@@ -103,12 +126,11 @@ QString PathOf(const QModelIndex& index) { return index.data(QFileSystemModel::F
 
 QLocale AfxProgramLocale()
 {
-    const CString tag = LaGetCurrentLangTag();
-    const std::string_view tagView = static_cast<LPCTSTR>(tag);
+    const std::string tag = CurrentLangTag();
     for (const LocaleOfTag& entry : kLocaleOfTag)
-        if (entry.tag == tagView)
+        if (entry.tag == tag)
             return QLocale(entry.language, entry.territory);
-    return tagView.empty() ? QLocale(QLocale::English) : QLocale(QString::fromUtf8(tagView.data(), tagView.size()));
+    return tag.empty() ? QLocale(QLocale::English) : QLocale(QString::fromStdString(tag));
 }
 
 struct COutputFileDialog::Parts {
@@ -235,11 +257,12 @@ void COutputFileDialog::FitColumns()
     QHeaderView* pHeader = pTree->header();
     const QFontMetrics metrics(pTree->font());
     const QLocale locale = AfxProgramLocale();
+    const QString dateFormat = DateFormat();
     const int margins = 4 * pTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pTree) + metrics.averageCharWidth() * 2;
     int widestDate = 0;
     for (int month = 1; month <= 12; ++month)
         widestDate = std::max(widestDate, metrics.horizontalAdvance(locale.toString(
-                                              QDateTime(QDate(2026, month, 28), QTime(23, 58)), QString::fromLatin1(kDateFormat))));
+                                              QDateTime(QDate(2026, month, 28), QTime(23, 58)), dateFormat)));
     int widestSize = metrics.horizontalAdvance(SizeText(locale, 1023));
     for (const qint64 nBytes : {qint64{1023} << 10, qint64{1023} << 20, qint64{1023} << 30})
         widestSize = std::max(widestSize, metrics.horizontalAdvance(SizeText(locale, nBytes + (nBytes >> 10) * 1020)));

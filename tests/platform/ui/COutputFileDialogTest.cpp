@@ -26,6 +26,7 @@ struct Row {
     const char* pszTag;
     const char* pszFileKind; // a file's kind, as the language file says it
     const char* pszSize;     // 2.5 MiB
+    const char* pszDay;      // the 16th as the date begins with it
 };
 
 // The row of the name in the dialog's list, once it lists it (the deadline is only for a list
@@ -61,10 +62,11 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
     ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2025, 12, 16), QTime(22, 30)), QFileDevice::FileModificationTime));
     file.close();
     const Row rows[] = {
-        {"English", 0x0409, "en", "File", "2.5"},
-        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,5"},
-        {"Czech", 0x0405, "cs", "Soubor", "2,5"},
-        {"Russian", 0x0419, "ru", "Файл", "2,5"},
+        {"English", 0x0409, "en", "File", "2.5", "16 "},
+        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,5", "16 "},
+        {"Czech", 0x0405, "cs", "Soubor", "2,5", "16. "},
+        {"Russian", 0x0419, "ru", "Файл", "2,5", "16 "},
+        {"German", 0x0407, "de", "Datei", "2,5", "16. "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -81,6 +83,7 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
         EXPECT_TRUE(text(1).startsWith(QString::fromUtf8(row.pszSize))) << "size: " << text(1).toStdString();
         const QString december = QLocale(QString::fromLatin1(row.pszTag)).monthName(12, QLocale::ShortFormat);
         EXPECT_TRUE(text(3).contains(december)) << "date: " << text(3).toStdString() << ", month " << december.toStdString();
+        EXPECT_TRUE(text(3).startsWith(QString::fromUtf8(row.pszDay))) << "date: " << text(3).toStdString();
         // Neither the header nor the date is cut.
         const QHeaderView* pHeader = pView->header();
         const QFontMetrics metrics(pView->font());
