@@ -83,6 +83,10 @@ private:
 
 QString SizeText(const QLocale& locale, qint64 nBytes)
 {
+    // Below a kilobyte the toolkit spells "bytes" out with one plural for every count ("1 bajty",
+    // "120 байты"); the unit's symbol reads right after any number.
+    if (nBytes < 1024)
+        return Tr("%1 B").arg(locale.toString(nBytes));
     return locale.formattedDataSize(nBytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 

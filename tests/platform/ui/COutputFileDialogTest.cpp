@@ -27,6 +27,7 @@ struct Row {
     const char* pszFileKind; // a file's kind, as the language file says it
     const char* pszSize;     // 2.5 MiB
     const char* pszDay;      // the 16th as the date begins with it
+    const char* pszSmallSize; // 120 bytes
 };
 
 // The row of the name in the dialog's list, once it lists it (the deadline is only for a list
@@ -61,12 +62,16 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
     // December: the month with a name of its own in every language.
     ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2025, 12, 16), QTime(22, 30)), QFileDevice::FileModificationTime));
     file.close();
+    QFile small(dir.filePath("notes.txt"));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly) && small.resize(120));
+    small.close();
     const Row rows[] = {
-        {"English", 0x0409, "en", "File", "2.5", "16 "},
-        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,5", "16 "},
-        {"Czech", 0x0405, "cs", "Soubor", "2,5", "16. "},
-        {"Russian", 0x0419, "ru", "Файл", "2,5", "16 "},
-        {"German", 0x0407, "de", "Datei", "2,5", "16. "},
+        {"English", 0x0409, "en", "File", "2.5", "16 ", "120 B"},
+        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,5", "16 ", "120 B"},
+        {"Czech", 0x0405, "cs", "Soubor", "2,5", "16. ", "120 B"},
+        {"Russian", 0x0419, "ru", "Файл", "2,5", "16 ", "120 Б"},
+        {"German", 0x0407, "de", "Datei", "2,5", "16. ", "120 B"},
+        {"French", 0x040C, "fr", "Fichier", "2,5", "16 ", "120 o"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -81,6 +86,10 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
         const auto text = [&](int column) { return pView->model()->index(at, column, pView->rootIndex()).data().toString(); };
         EXPECT_EQ(text(2).toStdString(), row.pszFileKind);
         EXPECT_TRUE(text(1).startsWith(QString::fromUtf8(row.pszSize))) << "size: " << text(1).toStdString();
+        // No count of bytes in a plural that does not fit it.
+        const int smallAt = ListedRow(dlg, *pView, "notes.txt");
+        ASSERT_GE(smallAt, 0) << "the small file was not listed";
+        EXPECT_EQ(pView->model()->index(smallAt, 1, pView->rootIndex()).data().toString().toStdString(), row.pszSmallSize);
         const QString december = QLocale(QString::fromLatin1(row.pszTag)).monthName(12, QLocale::ShortFormat);
         EXPECT_TRUE(text(3).contains(december)) << "date: " << text(3).toStdString() << ", month " << december.toStdString();
         EXPECT_TRUE(text(3).startsWith(QString::fromUtf8(row.pszDay))) << "date: " << text(3).toStdString();
