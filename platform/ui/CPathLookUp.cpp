@@ -48,7 +48,12 @@ CPathLookUp::CPathLookUp(std::function<void()> fnWork) : m_pState(std::make_shar
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
     try {
         std::thread([pState = m_pState, fn = std::move(fnWork)] {
-            fn();
+            // A look-up that throws has answered nothing: its caller finds no result, and the
+            // exception does not end the program from a thread no one joins.
+            try {
+                fn();
+            } catch (...) {
+            }
             const std::lock_guard lock(pState->mutex);
             pState->bAnswered = true;
             g_nRunning.fetch_sub(1);
