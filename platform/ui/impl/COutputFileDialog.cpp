@@ -107,6 +107,8 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     m_pView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pView->header()->setStretchLastSection(false);
+    m_pView->header()->setSectionResizeMode(CFolderListModel::kName, QHeaderView::Stretch);
 
     auto* pNameLabel = new QLabel(Tr("File &name:"), this);
     m_pName = new QLineEdit(this);
@@ -375,7 +377,7 @@ void COutputFileDialog::showEvent(QShowEvent* pEvent)
 }
 
 // Each column as wide as its header and its widest text: the month with the longest name, the
-// longest size; the names take what is left.
+// longest size. The names take what is left, at any width of the dialog.
 void COutputFileDialog::FitColumns()
 {
     QHeaderView* pHeader = m_pView->header();
@@ -397,12 +399,5 @@ void COutputFileDialog::FitColumns()
     const std::pair<Column, int> kWidths[] = {
         {CFolderListModel::kSize, widestSize}, {CFolderListModel::kKind, widestKind}, {CFolderListModel::kDate, widestDate}};
     for (const auto& [column, width] : kWidths)
-        pHeader->resizeSection(column,
-                               std::max({pHeader->sectionSize(column), pHeader->sectionSizeHint(column), width + margins}));
-    int others = 0;
-    for (const auto& [column, width] : kWidths)
-        others += pHeader->sectionSize(column);
-    const int left = m_pView->viewport()->width() - others;
-    if (left >= std::max(pHeader->sectionSizeHint(CFolderListModel::kName), metrics.averageCharWidth() * 16))
-        pHeader->resizeSection(CFolderListModel::kName, left);
+        pHeader->resizeSection(column, std::max(pHeader->sectionSizeHint(column), width + margins));
 }
