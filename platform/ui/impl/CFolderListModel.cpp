@@ -58,6 +58,16 @@ constexpr LocaleOfTag kLocaleOfTag[] = {
 // The list's column titles, as the toolkit's file dialog has them (and the language file gives them).
 constexpr const char* kColumnTitles[] = {"Name", "Size", "Type", "Date Modified"};
 
+// The tests' step before a folder is read or sorted: plain and trivially destroyed, as a thread
+// left behind on a mount may go on during the program's exit.
+std::atomic<void (*)()> g_pfnSeam{nullptr};
+
+void TestSeam()
+{
+    if (void (*pfnSeam)() = g_pfnSeam.load())
+        pfnSeam();
+}
+
 void Fill(CFolderListModel::Entry& entry, const struct stat& st)
 {
     entry.bFolder = S_ISDIR(st.st_mode);
@@ -69,6 +79,7 @@ void Fill(CFolderListModel::Entry& entry, const struct stat& st)
 // them go to pLinks. The folder's descriptor stays open in pDir for the links' look-up.
 CFolderListModel::Entries ReadEntries(DIR* pDir, std::vector<std::size_t>& links)
 {
+    TestSeam();
     CFolderListModel::Entries entries;
     while (const dirent* pEntry = ::readdir(pDir)) {
         const std::string_view name = pEntry->d_name;
@@ -99,10 +110,6 @@ void FollowLinks(DIR* pDir, CFolderListModel::Entries& entries, const std::vecto
     }
 }
 
-// The tests' step before a sort: plain and trivially destroyed, as a thread left behind on a
-// mount may sort during the program's exit.
-std::atomic<void (*)()> g_pfnBeforeSort{nullptr};
-
 using DirHolder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
 DirHolder OpenFolder(const QString& folder)
@@ -112,7 +119,7 @@ DirHolder OpenFolder(const QString& folder)
 
 } // namespace
 
-void KpSetFolderListSortSeam(void (*pfnBeforeSort)()) { g_pfnBeforeSort = pfnBeforeSort; }
+void KpSetFolderListSeam(void (*pfnSeam)()) { g_pfnSeam = pfnSeam; }
 
 QLocale AfxProgramLocale()
 {
@@ -156,8 +163,6 @@ struct CFolderListModel::Job {
 
     void Give(Entries entries)
     {
-        if (void (*pfnSeam)() = g_pfnBeforeSort.load())
-            pfnSeam();
         Sort(entries, column, order, locale);
         auto pEntries = std::make_shared<const Entries>(std::move(entries));
         const std::lock_guard lock(mutex);
@@ -212,6 +217,7 @@ CFolderListModel::Entries CFolderListModel::Read(const QString& folder)
 
 void CFolderListModel::Sort(Entries& entries, int column, Qt::SortOrder order, const QLocale& locale)
 {
+    TestSeam();
     // One collator per sort: a collator is not shared between threads. Each name's key is made
     // once, not at each of the sort's comparisons.
     QCollator collator(locale);

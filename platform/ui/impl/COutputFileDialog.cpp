@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -293,9 +294,9 @@ void COutputFileDialog::ShowFolder(const QString& folder)
 
 void COutputFileDialog::OnListed()
 {
-    if (m_select.isEmpty())
-        return;
-    const QModelIndex at = m_pModel->IndexOf(m_select);
+    // A folder just made, else the name in the name field, is chosen in a new listing or sort.
+    const QString wanted = !m_select.isEmpty() ? std::exchange(m_select, QString()) : m_pName->text();
+    const QModelIndex at = wanted.isEmpty() ? QModelIndex() : m_pModel->IndexOf(wanted);
     if (!at.isValid())
         return;
     m_pView->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

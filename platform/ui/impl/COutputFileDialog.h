@@ -60,7 +60,7 @@ private:
     QLineEdit* m_pName = nullptr;
     QString m_folder;
     QString m_chosen;
-    QString m_select;                   // the entry to select once it is listed
+    QString m_select;                   // an entry to choose once it is listed
     std::vector<QString> m_history;     // the folders shown, for Back and Forward
     std::size_t m_at = 0;               // where in the history the folder shown is
     bool m_bLooking = false;            // a look-up is waited for

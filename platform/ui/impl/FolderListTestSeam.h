@@ -1,7 +1,7 @@
 #pragma once
 
-/// For tests only: a step on the thread that sorts a folder's list for the file dialog (as it is
-/// read, and when the list's header asks), where a test sees which thread does that work.
+/// For tests only: a step on the thread that reads or sorts a folder's list for the file dialog,
+/// where a test sees which thread does that work.
 
-/// Called before each sort of a folder's list; nullptr removes it.
-void KpSetFolderListSortSeam(void (*pfnBeforeSort)());
+/// Called as a folder's list is read and before each sort of it; nullptr removes it.
+void KpSetFolderListSeam(void (*pfnSeam)());

@@ -53,25 +53,25 @@ bool WaitFor(Condition done)
     return done();
 }
 
-// Whether a sort ran on the window's thread, seen from the sort's own step.
-std::atomic<int> g_nSorts{0};
-std::atomic<bool> g_bSortedOnTheWindowsThread{false};
+// Whether a folder was read or sorted on the window's thread, seen from that work's own step.
+std::atomic<int> g_nSteps{0};
+std::atomic<bool> g_bOnTheWindowsThread{false};
 
-void SeeSort()
+void SeeStep()
 {
-    ++g_nSorts;
+    ++g_nSteps;
     if (QThread::currentThread() == QCoreApplication::instance()->thread())
-        g_bSortedOnTheWindowsThread = true;
+        g_bOnTheWindowsThread = true;
 }
 
 struct SeamWatch {
     SeamWatch()
     {
-        g_nSorts = 0;
-        g_bSortedOnTheWindowsThread = false;
-        KpSetFolderListSortSeam(&SeeSort);
+        g_nSteps = 0;
+        g_bOnTheWindowsThread = false;
+        KpSetFolderListSeam(&SeeStep);
     }
-    ~SeamWatch() { KpSetFolderListSortSeam(nullptr); }
+    ~SeamWatch() { KpSetFolderListSeam(nullptr); }
 };
 
 // The model's signals from now on.
@@ -143,8 +143,8 @@ TEST(CFolderListModelTest, AFolderIsReadAndSortedOffTheWindowsThreadAndComesInOn
     EXPECT_EQ(seen.nResets, 1);
     EXPECT_EQ(seen.nInserts, 0) << "rows put in the list piecemeal";
     EXPECT_EQ(seen.nLayouts, 0) << "the list sorted again as it filled";
-    EXPECT_GE(g_nSorts, 1);
-    EXPECT_FALSE(g_bSortedOnTheWindowsThread) << "the folder was sorted on the window's thread";
+    EXPECT_GE(g_nSteps, 2) << "the folder was not both read and sorted";
+    EXPECT_FALSE(g_bOnTheWindowsThread) << "the folder was read or sorted on the window's thread";
     ASSERT_EQ(model.rowCount(), kFiles + 1) << "a hidden entry shown, or an entry missing";
     const std::vector<std::string> names = Names(model);
     EXPECT_EQ(names[0], "zz folder");
@@ -157,7 +157,7 @@ TEST(CFolderListModelTest, AFolderIsReadAndSortedOffTheWindowsThreadAndComesInOn
     // The header's sort, the same way.
     model.sort(CFolderListModel::kName, Qt::DescendingOrder);
     ASSERT_TRUE(WaitFor([&] { return seen.nResets == 2; })) << "the sort never came";
-    EXPECT_FALSE(g_bSortedOnTheWindowsThread) << "the header's sort ran on the window's thread";
+    EXPECT_FALSE(g_bOnTheWindowsThread) << "the header's sort ran on the window's thread";
     EXPECT_EQ(Names(model).front(), "page 3000.pdf");
     EXPECT_EQ(Names(model).back(), "zz folder");
     EXPECT_EQ(seen.nInserts + seen.nLayouts, 0);
