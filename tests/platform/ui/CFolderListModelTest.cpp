@@ -5,6 +5,8 @@
 #include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/FolderListTestSeam.h"
 
+#include "tests/common/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <numeric>
 #include <random>
 #include <string>
@@ -41,16 +42,6 @@ std::vector<std::string> Names(const CFolderListModel& model)
     for (int row = 0; row < model.rowCount(); ++row)
         names.push_back(model.index(row, CFolderListModel::kName).data().toString().toStdString());
     return names;
-}
-
-// Takes up the window's events until the condition holds (the deadline is only for one that never does).
-template <class Condition>
-bool WaitFor(Condition done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 // Whether a folder was read or sorted on the window's thread, seen from that work's own step.

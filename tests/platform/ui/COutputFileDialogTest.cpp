@@ -6,6 +6,8 @@
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/impl/COutputFileDialog.h"
 
+#include "tests/common/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -108,20 +110,6 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
     }
     LaInit(GetProgramDataPath("kovraplanetarium.la"), "", 0x0409);
 }
-
-namespace {
-
-// Takes up the window's events until the condition holds (the deadline is only for one that never does).
-template <class Condition>
-bool WaitFor(Condition done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-} // namespace
 
 TEST(COutputFileDialogTest, FoldersAreEnteredAndLeftAndAFileChosenInTheListIsTheChoice)
 {
