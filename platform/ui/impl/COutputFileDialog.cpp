@@ -32,6 +32,7 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +42,17 @@ bool IsFolder(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// What a path to be shown is. A folder the user may not list would show as empty.
+enum class FolderLook { kFolder, kClosedFolder, kNoFolder };
+
+FolderLook LookAtFolder(const QString& path)
+{
+    if (!IsFolder(path))
+        return FolderLook::kNoFolder;
+    return ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0 ? FolderLook::kFolder
+                                                                           : FolderLook::kClosedFolder;
 }
 
 // The folder and each one it is in, up to the root.
@@ -206,13 +218,13 @@ void COutputFileDialog::accept()
         return;
     struct Typed {
         QString whole;
-        bool bFolder = false;
+        FolderLook look = FolderLook::kNoFolder;
     };
     // What the name is: a folder is entered, anything else is the choice. The folder it would be
     // made in is looked at too, as the print dialog will.
     const std::optional<Typed> answer = AfxLookUp<Typed>([typed, base = m_folder] {
         Typed result{CFolderCompleter::WholeName(typed, base)};
-        result.bFolder = IsFolder(result.whole);
+        result.look = LookAtFolder(result.whole);
         IsFolder(QFileInfo(result.whole).path());
         return result;
     });
@@ -221,11 +233,12 @@ void COutputFileDialog::accept()
                                                                                         : m_folder + "/" + typed);
         return;
     }
-    if (answer->bFolder) {
-        m_history.resize(m_at + 1);
-        m_history.push_back(QDir::cleanPath(answer->whole));
-        m_at = m_history.size() - 1;
-        ShowFolder(m_history.back());
+    if (answer->look == FolderLook::kClosedFolder) {
+        TellClosed(answer->whole);
+        return;
+    }
+    if (answer->look == FolderLook::kFolder) {
+        Record(QDir::cleanPath(answer->whole));
         m_pName->clear();
         return;
     }
@@ -233,26 +246,35 @@ void COutputFileDialog::accept()
     QDialog::accept();
 }
 
+bool COutputFileDialog::MayShow(const QString& folder)
+{
+    const std::optional<FolderLook> look = AfxLookUp<FolderLook>([folder] { return LookAtFolder(folder); });
+    if (!look)
+        TellNoAnswer(folder);
+    else if (*look == FolderLook::kClosedFolder)
+        TellClosed(folder);
+    return look == FolderLook::kFolder;
+}
+
 bool COutputFileDialog::EnterFolder(const QString& folder)
 {
     if (m_bLooking || folder.isEmpty())
         return false;
     const QScopedValueRollback looking(m_bLooking, true);
-    const std::optional<bool> bFolder = AfxLookUp<bool>([folder] { return IsFolder(folder); });
-    if (!bFolder) {
-        TellNoAnswer(folder);
+    if (!MayShow(folder))
         return false;
-    }
-    if (!*bFolder)
-        return false;
-    const QString clean = QDir::cleanPath(folder);
-    if (clean != m_folder) {
+    Record(QDir::cleanPath(folder));
+    return true;
+}
+
+void COutputFileDialog::Record(const QString& folder)
+{
+    if (folder != m_folder) {
         m_history.resize(m_at + 1);
-        m_history.push_back(clean);
+        m_history.push_back(folder);
         m_at = m_history.size() - 1;
     }
-    ShowFolder(clean);
-    return true;
+    ShowFolder(folder);
 }
 
 void COutputFileDialog::GoBack(int nSteps)
@@ -262,12 +284,7 @@ void COutputFileDialog::GoBack(int nSteps)
         return;
     const QString folder = m_history[static_cast<std::size_t>(at)];
     const QScopedValueRollback looking(m_bLooking, true);
-    const std::optional<bool> bFolder = AfxLookUp<bool>([folder] { return IsFolder(folder); });
-    if (!bFolder) {
-        TellNoAnswer(folder);
-        return;
-    }
-    if (!*bFolder)
+    if (!MayShow(folder))
         return;
     m_at = static_cast<std::size_t>(at);
     ShowFolder(folder);
@@ -360,6 +377,12 @@ void COutputFileDialog::NewFolder()
     }
     m_select = made->name;
     m_pModel->Refresh();
+}
+
+void COutputFileDialog::TellClosed(const QString& folder)
+{
+    if (!CSessionEnd::IsEnding())
+        CPrintDialogBox::Warn(this, windowTitle(), Tr("You may not open the folder %1.").arg(folder));
 }
 
 void COutputFileDialog::TellNoAnswer(const QString& path)

@@ -42,12 +42,17 @@ private:
     void OnListed();
     void OnContextMenu(const QPoint& at);
     void NewFolder();
-    /// Looks the folder up off this thread, then shows it; false when it did not answer or is none.
+    /// Looks the folder up off this thread, then shows it; false when it did not answer, may not be
+    /// listed or is none (the user is told of the first two).
     bool EnterFolder(const QString& folder);
+    bool MayShow(const QString& folder);
+    /// Shows the folder as the next in the history.
+    void Record(const QString& folder);
     void ShowFolder(const QString& folder);
     void GoBack(int nSteps);
     void FitColumns();
     void TellNoAnswer(const QString& path);
+    void TellClosed(const QString& folder);
 
     CFolderListModel* m_pModel;
     QComboBox* m_pLookIn = nullptr;

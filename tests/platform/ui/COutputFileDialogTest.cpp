@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -24,6 +25,8 @@
 
 #include <chrono>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -186,4 +189,40 @@ TEST(COutputFileDialogTest, ANewFolderTakesTheFirstFreeNameAndIsChosenInTheList)
         ASSERT_TRUE(WaitFor([&] { return pView->currentIndex().data().toString() == pszName; }))
             << "the new folder was not chosen in the list";
     }
+}
+
+TEST(COutputFileDialogTest, AFolderThatMayNotBeListedIsToldAndNotEntered)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may list any folder";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(top).mkdir("closed"));
+    ASSERT_TRUE(QFile::setPermissions(top + "/closed", QFileDevice::Permissions()));
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    dlg.show();
+    QString told;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = pBox->text();
+            pBox->accept();
+        }
+    });
+    boxes.start(10);
+    // Typed into the name field, and from the folder's list.
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    pName->setText("closed");
+    dlg.accept();
+    EXPECT_EQ(told.toStdString(), "You may not open the folder " + (top + "/closed").toStdString() + ".");
+    EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
+    EXPECT_TRUE(dlg.isVisible());
+    told.clear();
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(WaitFor([&] { return pView->model()->rowCount() == 1; })) << "the folder was never listed";
+    emit pView->activated(pView->model()->index(0, 0));
+    EXPECT_FALSE(told.isEmpty()) << "entering the folder from the list was not told";
+    EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
+    QFile::setPermissions(top + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
