@@ -5,191 +5,207 @@
 #include "platform/ui/CPrintDialogBox.h"
 #include "platform/ui/CSessionEnd.h"
 #include "platform/ui/impl/CFolderCompleter.h"
+#include "platform/ui/impl/CFolderListModel.h"
 
-#include <QAbstractFileIconProvider>
-#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileSystemModel>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
-#include <string>
-#include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
 
-// The list's columns, as the toolkit's file system model has them.
-enum Column { kName = 0, kSize = 1, kKind = 2, kDate = 3 };
-
-// Dates as "16 Dec 2026 22:30" reads in the language: day, the month's short name, year, time.
-// Where the day (and the year) is an ordinal, its reader expects the dot that writes it so.
-struct DateFormatOfTag {
-    std::string_view tag;
-    const char* pszFormat;
-};
-constexpr DateFormatOfTag kDateFormatOfTag[] = {
-    {"cs", "d. MMM yyyy HH:mm"},
-    {"de", "d. MMM yyyy HH:mm"},
-    {"hr", "d. MMM yyyy. HH:mm"},
-};
-constexpr const char* kDateFormat = "d MMM yyyy HH:mm";
-
-std::string CurrentLangTag() { return static_cast<LPCTSTR>(LaGetCurrentLangTag()); }
-
-QString DateFormat()
+bool IsFolder(const QString& path)
 {
-    const std::string tag = CurrentLangTag();
-    for (const DateFormatOfTag& entry : kDateFormatOfTag)
-        if (entry.tag == tag)
-            return QString::fromLatin1(entry.pszFormat);
-    return QString::fromLatin1(kDateFormat);
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Names folder entries by kind only. The toolkit's own provider reads the start of each listed
-// file on the user interface thread to choose its icon and type: a file whose read never ends
-// (/proc/kmsg, a mount that stopped answering) would hold the program for good, one under another
-// program's lease for most of a minute. Its two icons are made once: a folder of 100,000 files
-// asks for each, by entry and by kind.
-class CKindOnlyIconProvider : public QAbstractFileIconProvider {
-public:
-    QIcon icon(const QFileInfo& info) const override { return info.isDir() ? m_folder : m_file; }
-    QIcon icon(IconType type) const override
-    {
-        return type == Folder ? m_folder : type == File ? m_file : QAbstractFileIconProvider::icon(type);
-    }
-    QString type(const QFileInfo& info) const override { return info.isDir() ? m_folderText : m_fileText; }
+// What a path to be shown is. A folder the user may not list would show as empty.
+enum class FolderLook { kFolder, kClosedFolder, kNoFolder };
 
-private:
-    const QIcon m_folder = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::Folder);
-    const QIcon m_file = QAbstractFileIconProvider::icon(QAbstractFileIconProvider::File);
-    const QString m_folderText = Tr("Folder");
-    const QString m_fileText = Tr("File");
-};
-
-QString SizeText(const QLocale& locale, qint64 nBytes)
+FolderLook LookAtFolder(const QString& path)
 {
-    // Below a kilobyte the toolkit spells "bytes" out with one plural for every count ("1 bajty",
-    // "120 байты"); the unit's symbol reads right after any number.
-    if (nBytes < 1024)
-        return Tr("%1 B").arg(locale.toString(nBytes));
-    return locale.formattedDataSize(nBytes, 1, QLocale::DataSizeTraditionalFormat);
+    if (!IsFolder(path))
+        return FolderLook::kNoFolder;
+    return ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0 ? FolderLook::kFolder
+                                                                           : FolderLook::kClosedFolder;
 }
 
-// The list's sizes and dates in the program's language; the toolkit's model writes them in the
-// process's locale, which stays the C locale for the program's numbers.
-class CLocalListTexts : public QIdentityProxyModel {
-public:
-    explicit CLocalListTexts(QObject* pParent) : QIdentityProxyModel(pParent) {}
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const auto* pFiles = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || pFiles == nullptr || (index.column() != kSize && index.column() != kDate))
-            return QIdentityProxyModel::data(index, role);
-        const QModelIndex source = mapToSource(index);
-        if (index.column() == kDate)
-            return m_locale.toString(pFiles->lastModified(source), m_dateFormat);
-        // A folder's size is left empty by the model, which knows it from what it listed.
-        return QIdentityProxyModel::data(index, role).toString().isEmpty() ? QString()
-                                                                            : SizeText(m_locale, pFiles->size(source));
+// The folder and each one it is in, up to the root.
+QStringList FolderAndParents(const QString& folder)
+{
+    QStringList folders;
+    QString at = QDir::cleanPath(folder);
+    for (;;) {
+        folders.push_back(at);
+        const QString up = QFileInfo(at).path();
+        if (up == at || at == QLatin1String("/"))
+            return folders;
+        at = up;
     }
+}
 
-private:
-    const QLocale m_locale = AfxProgramLocale();
-    const QString m_dateFormat = DateFormat();
+struct ToolButtonRow {
+    QToolButton* COutputFileDialog::*pButton;
+    const char* pszName;
+    const char* pszTip;
+    QStyle::StandardPixmap icon;
 };
-
-// A language's locale, where the tag alone names another country's.
-struct LocaleOfTag {
-    std::string_view tag;
-    QLocale::Language language;
-    QLocale::Territory territory;
-};
-constexpr LocaleOfTag kLocaleOfTag[] = {
-    {"pt", QLocale::Portuguese, QLocale::Portugal},
-};
-
-QString PathOf(const QModelIndex& index) { return index.data(QFileSystemModel::FilePathRole).toString(); }
 
 } // namespace
 
-QLocale AfxProgramLocale()
-{
-    const std::string tag = CurrentLangTag();
-    for (const LocaleOfTag& entry : kLocaleOfTag)
-        if (entry.tag == tag)
-            return QLocale(entry.language, entry.territory);
-    return tag.empty() ? QLocale(QLocale::English) : QLocale(QString::fromStdString(tag));
-}
-
-struct COutputFileDialog::Parts {
-    CKindOnlyIconProvider iconProvider;
-};
-
 COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, const QString& name)
-    : QFileDialog(pParent, title), m_pParts(std::make_unique<Parts>())
+    : QDialog(pParent), m_pModel(new CFolderListModel(this))
 {
-    // Before it lists anything: the listing begun in its constructor is taken up on this thread,
-    // with the provider set at that time.
-    setOption(QFileDialog::DontUseNativeDialog);
-    setIconProvider(&m_pParts->iconProvider);
-    // The print dialog asks about replacing a file once Print is pressed.
-    setOption(QFileDialog::DontConfirmOverwrite);
-    setAcceptMode(QFileDialog::AcceptSave);
-    setFileMode(QFileDialog::AnyFile);
-    setProxyModel(new CLocalListTexts(this));
+    setWindowTitle(title);
+    setSizeGripEnabled(true);
 
-    // The toolkit looks the typed name up at each key, and completes it through its model: both
-    // on this thread. The accept button is enabled by the text alone; accept() looks first.
-    m_pName = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (m_pName != nullptr) {
-        QObject::disconnect(m_pName, &QLineEdit::textChanged, this, nullptr);
-        m_pName->setCompleter(new CFolderCompleter(m_pName, [this] { return directory().absolutePath(); }));
-        auto* pButtons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        connect(m_pName, &QLineEdit::textChanged, this, [pButtons](const QString& text) {
-            for (QAbstractButton* pButton : pButtons != nullptr ? pButtons->buttons() : QList<QAbstractButton*>())
-                if (pButtons->buttonRole(pButton) == QDialogButtonBox::AcceptRole)
-                    pButton->setEnabled(!text.isEmpty());
-        });
+    auto* pLookInLabel = new QLabel(Tr("Look in:"), this);
+    m_pLookIn = new QComboBox(this);
+    m_pLookIn->setObjectName(QStringLiteral("lookInCombo"));
+    m_pLookIn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pLookInLabel->setBuddy(m_pLookIn);
+    auto* pTop = new QHBoxLayout;
+    pTop->addWidget(m_pLookIn, 1);
+    QToolButton* pNewFolder = nullptr;
+    const ToolButtonRow kButtons[] = {
+        {&COutputFileDialog::m_pBack, "backButton", "Back", QStyle::SP_ArrowBack},
+        {&COutputFileDialog::m_pForward, "forwardButton", "Forward", QStyle::SP_ArrowForward},
+        {&COutputFileDialog::m_pParent, "toParentButton", "Parent Directory", QStyle::SP_FileDialogToParent},
+        {nullptr, "newFolderButton", "Create New Folder", QStyle::SP_FileDialogNewFolder},
+    };
+    for (const ToolButtonRow& row : kButtons) {
+        auto* pButton = new QToolButton(this);
+        pButton->setObjectName(QLatin1String(row.pszName));
+        pButton->setToolTip(Tr(row.pszTip));
+        pButton->setAccessibleName(pButton->toolTip());
+        pButton->setIcon(style()->standardIcon(row.icon, nullptr, this));
+        pButton->setAutoRaise(true);
+        pTop->addWidget(pButton);
+        (row.pButton != nullptr ? this->*row.pButton : pNewFolder) = pButton;
     }
-    // A folder entered is looked at here first, off this thread.
-    for (const char* pszView : {"listView", "treeView"})
-        if (auto* pView = findChild<QAbstractItemView*>(QLatin1String(pszView))) {
-            QObject::disconnect(pView, &QAbstractItemView::activated, this, nullptr);
-            connect(pView, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { OnActivated(index); });
-        }
-    if (auto* pList = findChild<QListView*>(QStringLiteral("listView")))
-        pList->setUniformItemSizes(true);
 
-    // Opened where the name field's name is, as the toolkit's button does, when it answers.
+    m_pView = new QTreeView(this);
+    m_pView->setObjectName(QStringLiteral("treeView"));
+    m_pView->setModel(m_pModel);
+    m_pView->setRootIsDecorated(false);
+    m_pView->setItemsExpandable(false);
+    m_pView->setUniformRowHeights(true); // 100,000 rows are not measured one by one
+    m_pView->setSortingEnabled(true);
+    m_pView->sortByColumn(CFolderListModel::kName, Qt::AscendingOrder);
+    m_pView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pView->header()->setStretchLastSection(false);
+    m_pView->header()->setSectionResizeMode(CFolderListModel::kName, QHeaderView::Stretch);
+
+    auto* pNameLabel = new QLabel(Tr("File &name:"), this);
+    m_pName = new QLineEdit(this);
+    m_pName->setObjectName(QStringLiteral("fileNameEdit"));
+    pNameLabel->setBuddy(m_pName);
+    auto* pTypeLabel = new QLabel(Tr("Files of type:"), this);
+    auto* pTypes = new QComboBox(this);
+    pTypes->setObjectName(QStringLiteral("fileTypeCombo"));
+    pTypes->addItem(Tr("All Files (*)"));
+    pTypeLabel->setBuddy(pTypes);
+    auto* pButtons = new QDialogButtonBox(Qt::Vertical, this);
+    pButtons->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* pSave = pButtons->addButton(Tr("&Save"), QDialogButtonBox::AcceptRole);
+    pButtons->addButton(QDialogButtonBox::Cancel);
+    pSave->setDefault(true);
+    pSave->setEnabled(false);
+
+    auto* pGrid = new QGridLayout(this);
+    pGrid->addWidget(pLookInLabel, 0, 0);
+    pGrid->addLayout(pTop, 0, 1, 1, 2);
+    pGrid->addWidget(m_pView, 1, 0, 1, 3);
+    pGrid->addWidget(pNameLabel, 2, 0);
+    pGrid->addWidget(m_pName, 2, 1);
+    pGrid->addWidget(pTypeLabel, 3, 0);
+    pGrid->addWidget(pTypes, 3, 1);
+    pGrid->addWidget(pButtons, 2, 2, 2, 1);
+
+    // The toolkit's completer looks the typed path up on this thread; this one lists off it.
+    m_pName->setCompleter(new CFolderCompleter(m_pName, [this] { return m_folder; }));
+    connect(m_pName, &QLineEdit::textChanged, pSave, [pSave](const QString& text) { pSave->setEnabled(!text.isEmpty()); });
+    connect(pButtons, &QDialogButtonBox::accepted, this, &COutputFileDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &COutputFileDialog::reject);
+    connect(m_pView, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { OnActivated(index); });
+    connect(m_pView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
+        // A file chosen in the list is the name; a folder is only entered.
+        if (index.isValid() && !m_pModel->IsFolder(index) && m_pView->hasFocus())
+            m_pName->setText(index.siblingAtColumn(CFolderListModel::kName).data().toString());
+    });
+    connect(m_pView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { OnContextMenu(at); });
+    connect(m_pLookIn, &QComboBox::activated, this, [this](int index) {
+        if (!EnterFolder(m_pLookIn->itemData(index).toString()))
+            ShowFolder(m_folder); // the box shows the folder still listed
+    });
+    connect(m_pBack, &QToolButton::clicked, this, [this] { GoBack(1); });
+    connect(m_pForward, &QToolButton::clicked, this, [this] { GoBack(-1); });
+    connect(m_pParent, &QToolButton::clicked, this, [this] { EnterFolder(QFileInfo(m_folder).path()); });
+    connect(pNewFolder, &QToolButton::clicked, this, [this] { NewFolder(); });
+    m_pModel->SetOnListed([this] { OnListed(); });
+    m_pShowHidden = new QAction(Tr("Show &hidden files"), this);
+    m_pShowHidden->setObjectName(QStringLiteral("showHiddenAction"));
+    m_pShowHidden->setCheckable(true);
+    connect(m_pShowHidden, &QAction::toggled, this, [this](bool bShow) { m_pModel->SetShowHidden(bShow); });
+    m_pNewFolderAction = new QAction(Tr("&New Folder"), this);
+    m_pNewFolderAction->setObjectName(QStringLiteral("newFolderAction"));
+    connect(m_pNewFolderAction, &QAction::triggered, this, [this] { NewFolder(); });
+
+    // Opened where the name field's name is, as the toolkit's button does, when that folder
+    // answers; in the home folder otherwise. A "~name" is a user looked up, maybe on the network.
+    QString folder = QDir::homePath();
     if (!name.isEmpty()) {
-        const QString whole = CFolderCompleter::WholeName(name, QDir::homePath());
-        const std::optional<bool> answered = AfxLookUp<bool>([whole] {
-            struct stat st {};
-            ::stat(QFile::encodeName(whole).constData(), &st);
-            return ::stat(QFile::encodeName(QFileInfo(whole).path()).constData(), &st) == 0;
+        const std::optional<QString> whole = AfxLookUp<QString>([name] {
+            const QString path = CFolderCompleter::WholeName(name, QDir::homePath());
+            return IsFolder(QFileInfo(path).path()) ? path : QString();
         });
-        if (answered.value_or(false))
-            selectFile(name);
+        if (whole.has_value() && !whole->isEmpty()) {
+            folder = QFileInfo(*whole).path();
+            m_select = QFileInfo(*whole).fileName();
+            m_pName->setText(m_select);
+        }
     }
+    m_history.push_back(QDir::cleanPath(folder));
+    ShowFolder(m_history.back());
+    m_pName->setFocus();
+    m_pName->selectAll();
+    const QFontMetrics metrics(font());
+    resize(sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 90, metrics.height() * 26)));
 }
 
 COutputFileDialog::~COutputFileDialog() = default;
+
+QStringList COutputFileDialog::selectedFiles() const
+{
+    return m_chosen.isEmpty() ? QStringList() : QStringList{m_chosen};
+}
 
 void COutputFileDialog::accept()
 {
@@ -197,43 +213,176 @@ void COutputFileDialog::accept()
     if (m_bLooking)
         return;
     const QScopedValueRollback looking(m_bLooking, true);
-    const QString typed = m_pName != nullptr ? m_pName->text() : QString();
-    if (!typed.isEmpty()) {
-        const QString whole = CFolderCompleter::WholeName(typed, directory().absolutePath());
-        // What the toolkit's accept looks at: the name, and the folder it would be made in.
-        const std::optional<bool> answered = AfxLookUp<bool>([whole] {
-            struct stat st {};
-            ::stat(QFile::encodeName(whole).constData(), &st);
-            ::stat(QFile::encodeName(QFileInfo(whole).path()).constData(), &st);
-            return true;
-        });
-        if (!answered) {
-            TellNoAnswer(whole);
-            return;
-        }
+    const QString typed = m_pName->text();
+    if (typed.isEmpty())
+        return;
+    struct Typed {
+        QString whole;
+        FolderLook look = FolderLook::kNoFolder;
+    };
+    // What the name is: a folder is entered, anything else is the choice. The folder it would be
+    // made in is looked at too, as the print dialog will.
+    const std::optional<Typed> answer = AfxLookUp<Typed>([typed, base = m_folder] {
+        Typed result{CFolderCompleter::WholeName(typed, base)};
+        result.look = LookAtFolder(result.whole);
+        IsFolder(QFileInfo(result.whole).path());
+        return result;
+    });
+    if (!answer) {
+        TellNoAnswer(QDir::isAbsolutePath(typed) || typed.startsWith(QLatin1Char('~')) ? typed
+                                                                                        : m_folder + "/" + typed);
+        return;
     }
-    QFileDialog::accept();
+    if (answer->look == FolderLook::kClosedFolder) {
+        TellClosed(answer->whole);
+        return;
+    }
+    if (answer->look == FolderLook::kFolder) {
+        Record(QDir::cleanPath(answer->whole));
+        m_pName->clear();
+        return;
+    }
+    m_chosen = answer->whole;
+    QDialog::accept();
+}
+
+bool COutputFileDialog::MayShow(const QString& folder)
+{
+    const std::optional<FolderLook> look = AfxLookUp<FolderLook>([folder] { return LookAtFolder(folder); });
+    if (!look)
+        TellNoAnswer(folder);
+    else if (*look == FolderLook::kClosedFolder)
+        TellClosed(folder);
+    return look == FolderLook::kFolder;
+}
+
+bool COutputFileDialog::EnterFolder(const QString& folder)
+{
+    if (m_bLooking || folder.isEmpty())
+        return false;
+    const QScopedValueRollback looking(m_bLooking, true);
+    if (!MayShow(folder))
+        return false;
+    Record(QDir::cleanPath(folder));
+    return true;
+}
+
+void COutputFileDialog::Record(const QString& folder)
+{
+    if (folder != m_folder) {
+        m_history.resize(m_at + 1);
+        m_history.push_back(folder);
+        m_at = m_history.size() - 1;
+    }
+    ShowFolder(folder);
+}
+
+void COutputFileDialog::GoBack(int nSteps)
+{
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(m_at) - nSteps;
+    if (m_bLooking || at < 0 || at >= static_cast<std::ptrdiff_t>(m_history.size()))
+        return;
+    const QString folder = m_history[static_cast<std::size_t>(at)];
+    const QScopedValueRollback looking(m_bLooking, true);
+    if (!MayShow(folder))
+        return;
+    m_at = static_cast<std::size_t>(at);
+    ShowFolder(folder);
+}
+
+void COutputFileDialog::ShowFolder(const QString& folder)
+{
+    if (folder != m_folder || !m_pModel->IsListed())
+        m_pModel->SetFolder(folder);
+    m_folder = folder;
+    // The box offers the folder, those it is in, and the home folder.
+    const QSignalBlocker quiet(m_pLookIn);
+    m_pLookIn->clear();
+    QStringList folders = FolderAndParents(folder);
+    if (!folders.contains(QDir::homePath()))
+        folders.push_back(QDir::homePath());
+    for (const QString& each : folders)
+        m_pLookIn->addItem(style()->standardIcon(QStyle::SP_DirIcon, nullptr, this), QDir::toNativeSeparators(each), each);
+    m_pLookIn->setCurrentIndex(0);
+    m_pBack->setEnabled(m_at > 0);
+    m_pForward->setEnabled(m_at + 1 < m_history.size());
+    m_pParent->setEnabled(folder != QLatin1String("/"));
+}
+
+void COutputFileDialog::OnListed()
+{
+    // A folder just made, else the name in the name field, is chosen in a new listing or sort.
+    const QString wanted = !m_select.isEmpty() ? std::exchange(m_select, QString()) : m_pName->text();
+    const QModelIndex at = wanted.isEmpty() ? QModelIndex() : m_pModel->IndexOf(wanted);
+    if (!at.isValid())
+        return;
+    m_pView->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_pView->scrollTo(at);
 }
 
 void COutputFileDialog::OnActivated(const QModelIndex& index)
 {
+    if (m_bLooking || !index.isValid())
+        return;
+    if (m_pModel->IsFolder(index)) {
+        EnterFolder(m_pModel->PathOf(index));
+        return;
+    }
+    m_pName->setText(index.siblingAtColumn(CFolderListModel::kName).data().toString());
+    accept();
+}
+
+void COutputFileDialog::OnContextMenu(const QPoint& at)
+{
+    // Shown without a loop of its own: the dialog's own loop takes its choice.
+    auto* pMenu = new QMenu(this);
+    pMenu->setAttribute(Qt::WA_DeleteOnClose);
+    m_pShowHidden->setChecked(m_pModel->ShowsHidden());
+    pMenu->addAction(m_pShowHidden);
+    pMenu->addSeparator();
+    pMenu->addAction(m_pNewFolderAction);
+    pMenu->popup(m_pView->viewport()->mapToGlobal(at));
+}
+
+void COutputFileDialog::NewFolder()
+{
     if (m_bLooking)
         return;
-    std::optional<QScopedValueRollback<bool>> looking(std::in_place, m_bLooking, true);
-    const QString path = PathOf(index);
-    const std::optional<bool> bFolder = AfxLookUp<bool>([path] {
-        struct stat st {};
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    const QScopedValueRollback looking(m_bLooking, true);
+    QString base = Tr("&New Folder");
+    base.remove(QLatin1Char('&'));
+    struct Made {
+        QString name;
+        int nError = 0;
+    };
+    // The first of "New Folder", "New Folder 2", ... that is free.
+    const std::optional<Made> made = AfxLookUp<Made>([folder = m_folder, base] {
+        for (int n = 1; n < 1000; ++n) {
+            const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
+            if (::mkdir(QFile::encodeName(folder + "/" + name).constData(), 0777) == 0)
+                return Made{name};
+            if (errno != EEXIST)
+                return Made{QString(), errno};
+        }
+        return Made{QString(), EEXIST};
     });
-    if (!bFolder) {
-        TellNoAnswer(path);
-    } else if (*bFolder) {
-        setDirectory(path);
-        emit directoryEntered(path);
-    } else {
-        looking.reset();
-        accept();
+    if (!made) {
+        TellNoAnswer(m_folder);
+        return;
     }
+    if (made->name.isEmpty()) {
+        if (made->nError == EACCES || made->nError == EPERM || made->nError == EROFS)
+            CPrintDialogBox::Warn(this, windowTitle(), Tr("You may not add files to the folder %1.").arg(m_folder));
+        return;
+    }
+    m_select = made->name;
+    m_pModel->Refresh();
+}
+
+void COutputFileDialog::TellClosed(const QString& folder)
+{
+    if (!CSessionEnd::IsEnding())
+        CPrintDialogBox::Warn(this, windowTitle(), Tr("You may not open the folder %1.").arg(folder));
 }
 
 void COutputFileDialog::TellNoAnswer(const QString& path)
@@ -247,39 +396,32 @@ void COutputFileDialog::TellNoAnswer(const QString& path)
 
 void COutputFileDialog::showEvent(QShowEvent* pEvent)
 {
-    QFileDialog::showEvent(pEvent);
+    QDialog::showEvent(pEvent);
     FitColumns();
 }
 
 // Each column as wide as its header and its widest text: the month with the longest name, the
-// longest size; the toolkit's widths were made for English.
+// longest size. The names take what is left, at any width of the dialog.
 void COutputFileDialog::FitColumns()
 {
-    auto* pTree = findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (pTree == nullptr)
-        return;
-    QHeaderView* pHeader = pTree->header();
-    const QFontMetrics metrics(pTree->font());
+    QHeaderView* pHeader = m_pView->header();
+    const QFontMetrics metrics(m_pView->font());
     const QLocale locale = AfxProgramLocale();
-    const QString dateFormat = DateFormat();
-    const int margins = 4 * pTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pTree) + metrics.averageCharWidth() * 2;
+    const QString dateFormat = AfxFileDateFormat();
+    const int margins =
+        4 * m_pView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pView) + metrics.averageCharWidth() * 2;
     int widestDate = 0;
     for (int month = 1; month <= 12; ++month)
         widestDate = std::max(widestDate, metrics.horizontalAdvance(locale.toString(
                                               QDateTime(QDate(2026, month, 28), QTime(23, 58)), dateFormat)));
-    int widestSize = metrics.horizontalAdvance(SizeText(locale, 1023));
+    int widestSize = metrics.horizontalAdvance(AfxFileSizeText(locale, 1023));
     for (const qint64 nBytes : {qint64{1023} << 10, qint64{1023} << 20, qint64{1023} << 30})
-        widestSize = std::max(widestSize, metrics.horizontalAdvance(SizeText(locale, nBytes + (nBytes >> 10) * 1020)));
+        widestSize =
+            std::max(widestSize, metrics.horizontalAdvance(AfxFileSizeText(locale, nBytes + (nBytes >> 10) * 1020)));
     const int widestKind = std::max(metrics.horizontalAdvance(Tr("Folder")), metrics.horizontalAdvance(Tr("File")));
-    const std::pair<int, int> kWidths[] = {{kSize, widestSize}, {kKind, widestKind}, {kDate, widestDate}};
+    using Column = CFolderListModel::Column;
+    const std::pair<Column, int> kWidths[] = {
+        {CFolderListModel::kSize, widestSize}, {CFolderListModel::kKind, widestKind}, {CFolderListModel::kDate, widestDate}};
     for (const auto& [column, width] : kWidths)
-        pHeader->resizeSection(column,
-                               std::max({pHeader->sectionSize(column), pHeader->sectionSizeHint(column), width + margins}));
-    // The names take what is left, so that the dates are seen without scrolling where it suffices.
-    int others = 0;
-    for (const auto& [column, width] : kWidths)
-        others += pHeader->sectionSize(column);
-    const int left = pTree->viewport()->width() - others;
-    if (left >= std::max(pHeader->sectionSizeHint(kName), metrics.averageCharWidth() * 16))
-        pHeader->resizeSection(kName, left);
+        pHeader->resizeSection(column, std::max(pHeader->sectionSizeHint(column), width + margins));
 }

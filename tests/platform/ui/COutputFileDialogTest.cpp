@@ -1,9 +1,12 @@
 // The print dialog's file dialog lists kinds, sizes and dates in the program's language (its
-// words, month names and decimal mark), in columns wide enough for its header and its dates.
+// words, month names and decimal mark), in columns wide enough for its header and its dates; it
+// enters and leaves folders, makes new ones and takes a file chosen in its list.
 
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/impl/COutputFileDialog.h"
+
+#include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +14,19 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <chrono>
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -78,7 +88,6 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
         ASSERT_TRUE(LaInit(GetProgramDataPath("kovraplanetarium.la"), "", row.wLangId));
         ASSERT_EQ(std::string(LaGetCurrentLangTag()), row.pszTag);
         COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
-        dlg.setViewMode(QFileDialog::Detail);
         auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(pView, nullptr);
         const int at = ListedRow(dlg, *pView, "page.pdf");
@@ -103,4 +112,117 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
         }
     }
     LaInit(GetProgramDataPath("kovraplanetarium.la"), "", 0x0409);
+}
+
+TEST(COutputFileDialogTest, FoldersAreEnteredAndLeftAndAFileChosenInTheListIsTheChoice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(top).mkpath("sub"));
+    for (const char* pszName : {"page.pdf", "sub/inner.pdf"})
+        ASSERT_TRUE(QFile(top + "/" + pszName).open(QIODevice::WriteOnly));
+
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    dlg.show();
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(pName, nullptr);
+    const auto rowNamed = [&](const char* pszName) {
+        for (int row = 0; row < pView->model()->rowCount(); ++row)
+            if (pView->model()->index(row, 0).data().toString() == pszName)
+                return pView->model()->index(row, 0);
+        return QModelIndex();
+    };
+    // Opened on the name's folder, the name offered and its row chosen once listed.
+    ASSERT_TRUE(WaitFor([&] { return pView->currentIndex().isValid(); })) << "the name's row was never chosen";
+    EXPECT_EQ(pView->currentIndex().data().toString().toStdString(), "page.pdf");
+    EXPECT_EQ(pName->text().toStdString(), "page.pdf");
+    EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
+
+    // A folder's name typed and accepted enters it; Back, Forward and Up move between folders.
+    struct Step {
+        const char* what;
+        std::function<void()> fnDo;
+        QString folder;
+    };
+    const auto click = [&](const char* pszButton) { dlg.findChild<QToolButton*>(QLatin1String(pszButton))->click(); };
+    const Step steps[] = {
+        {"typed", [&] { pName->setText("sub"); dlg.accept(); }, top + "/sub"},
+        {"back", [&] { click("backButton"); }, top},
+        {"forward", [&] { click("forwardButton"); }, top + "/sub"},
+        {"up", [&] { click("toParentButton"); }, top},
+        {"entered in the list",
+         [&] {
+             ASSERT_TRUE(WaitFor([&] { return rowNamed("sub").isValid(); }));
+             emit pView->activated(rowNamed("sub"));
+         },
+         top + "/sub"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.fnDo();
+        EXPECT_EQ(dlg.Folder().toStdString(), step.folder.toStdString());
+        EXPECT_TRUE(dlg.isVisible());
+    }
+    // A file chosen in the list is the choice.
+    ASSERT_TRUE(WaitFor([&] { return rowNamed("inner.pdf").isValid(); })) << "the folder was never listed";
+    emit pView->activated(rowNamed("inner.pdf"));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.selectedFiles(), QStringList{top + "/sub/inner.pdf"});
+}
+
+TEST(COutputFileDialogTest, ANewFolderTakesTheFirstFreeNameAndIsChosenInTheList)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
+    dlg.show();
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pNewFolder = dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+    ASSERT_NE(pNewFolder, nullptr);
+    for (const char* pszName : {"New Folder", "New Folder 2"}) {
+        SCOPED_TRACE(pszName);
+        pNewFolder->click();
+        EXPECT_TRUE(QFileInfo(dir.filePath(pszName)).isDir());
+        ASSERT_TRUE(WaitFor([&] { return pView->currentIndex().data().toString() == pszName; }))
+            << "the new folder was not chosen in the list";
+    }
+}
+
+TEST(COutputFileDialogTest, AFolderThatMayNotBeListedIsToldAndNotEntered)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may list any folder";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(top).mkdir("closed"));
+    ASSERT_TRUE(QFile::setPermissions(top + "/closed", QFileDevice::Permissions()));
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    dlg.show();
+    QString told;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = pBox->text();
+            pBox->accept();
+        }
+    });
+    boxes.start(10);
+    // Typed into the name field, and from the folder's list.
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    pName->setText("closed");
+    dlg.accept();
+    EXPECT_EQ(told.toStdString(), "You may not open the folder " + (top + "/closed").toStdString() + ".");
+    EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
+    EXPECT_TRUE(dlg.isVisible());
+    told.clear();
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(WaitFor([&] { return pView->model()->rowCount() == 1; })) << "the folder was never listed";
+    emit pView->activated(pView->model()->index(0, 0));
+    EXPECT_FALSE(told.isEmpty()) << "entering the folder from the list was not told";
+    EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
+    QFile::setPermissions(top + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/core/CFileDescriptor.h"
 #include "platform/ui/CPrintDialog.h"
+#include "platform/ui/impl/CFolderListModel.h"
+#include "platform/ui/impl/COutputFileDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -28,6 +28,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <atomic>
 #include <chrono>
@@ -272,10 +273,10 @@ TEST(PrintDialogNamesTest, TheFileDialogListsAFolderWithoutOpeningItsFilesAndThe
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         RunPrintDialog([&] {
             QWidget* pModal = QApplication::activeModalWidget();
-            if (auto* pFiles = qobject_cast<QFileDialog*>(pModal)) {
-                auto* pModel = pFiles->findChild<QFileSystemModel*>();
-                const QModelIndex at = pModel != nullptr ? pModel->index(folder + "/leased") : QModelIndex();
-                bListed = at.isValid() && !pModel->type(at).isEmpty();
+            if (auto* pFiles = dynamic_cast<COutputFileDialog*>(pModal)) {
+                auto* pView = pFiles->findChild<QTreeView*>(QStringLiteral("treeView"));
+                auto* pModel = pView != nullptr ? dynamic_cast<CFolderListModel*>(pView->model()) : nullptr;
+                bListed = pModel != nullptr && pModel->Folder() == folder && pModel->IndexOf("leased").isValid();
                 if (!bListed && std::chrono::steady_clock::now() < deadline)
                     return;
                 // Typed into its name field, which has the focus by now, and its Save button.
@@ -352,7 +353,7 @@ TEST(PrintDialogNamesTest, TheFileDialogsListOfAFolderSizesItsRowsAlike)
             stage = Stage::Typed;
         };
         RunPrintDialog([&] {
-            auto* pFiles = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* pFiles = dynamic_cast<COutputFileDialog*>(QApplication::activeModalWidget());
             QPrintDialog* pDialog = ShownPrintDialog();
             if (stage == Stage::Open && pDialog != nullptr) {
                 QMetaObject::invokeMethod(pDialog->findChild<QToolButton*>(QStringLiteral("fileBrowser")),

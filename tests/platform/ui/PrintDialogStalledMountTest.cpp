@@ -3,10 +3,10 @@
 // Save, leave the window answering; the look-up that does not answer is told, and Cancel ends the
 // dialog. The mount is a small file system of the tests' own (StalledMount.c) that waits on cue.
 
+#include "platform/ui/impl/COutputFileDialog.h"
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -178,7 +178,7 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsToldAndTheW
                         pShown->reject();
                     return;
                 }
-                auto* pFiles = qobject_cast<QFileDialog*>(pModal);
+                auto* pFiles = dynamic_cast<COutputFileDialog*>(pModal);
                 auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
                 if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
                     told = pBox->text();

@@ -4,15 +4,16 @@
 // field of a dialog opened elsewhere, then Enter.
 //   file_dialog_large_folder opened|typed FOLDER FILES [LINGER_MS]
 // Prints one line: way, files, the longest time the window's thread did not take up its events
-// (a timer every 5 ms on that thread; the widest gap between two of its ticks), and the time from
-// the start to the whole list shown (the list's row count reaches FILES and the folder is loaded).
+// (a timer every 5 ms on that thread; the widest gap between two of its ticks), the time from the
+// start to the whole list shown (the list's row count reaches FILES and the folder is listed), and
+// how often the list was reset, re-ordered and had rows put in meanwhile.
 // LINGER_MS keeps the dialog up that long after, for a window manager's pinger outside to end first.
+#include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/COutputFileDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -37,30 +38,31 @@ struct Run {
     qint64 widestGap = 0;
     qint64 started = -1; // when the way in began
     qint64 shown = -1;   // when the whole list was shown
-    bool loaded = false;
-    int layouts = 0; // the list's re-orderings (each a sort of the whole folder by the toolkit's model)
+    int resets = 0;  // the list's resets (a folder's sorted listing is one)
+    int layouts = 0; // the list's re-orderings (each a sort of the whole folder)
     int inserts = 0; // the batches of rows put in the list
 
     void Print() const
     {
         const qint64 toWhole = shown >= 0 ? shown - started : -1;
-        std::printf("%s files=%d longest_unanswered_ms=%lld whole_list_ms=%lld layouts=%d inserts=%d\n",
+        std::printf("%s files=%d longest_unanswered_ms=%lld whole_list_ms=%lld resets=%d layouts=%d inserts=%d\n",
                     qPrintable(way), files, static_cast<long long>(widestGap), static_cast<long long>(toWhole),
-                    layouts, inserts);
+                    resets, layouts, inserts);
         std::fflush(stdout);
     }
 
-    // The list the dialog shows: its view's model under its root, once the root is the folder.
+    // The list the dialog shows, once it is the folder's.
     bool WholeListShown() const
     {
         // The dialog's making waits for a look-up while taking up events, these ticks among them.
-        if (dialog == nullptr)
-            return false;
-        auto* pView = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        if (pView == nullptr || pView->model() == nullptr || !loaded)
-            return false;
-        const QModelIndex root = pView->rootIndex();
-        return root.data(QFileSystemModel::FilePathRole).toString() == folder && pView->model()->rowCount(root) >= files;
+        const CFolderListModel* pModel = Model();
+        return pModel != nullptr && pModel->Folder() == folder && pModel->IsListed() && pModel->rowCount() >= files;
+    }
+
+    const CFolderListModel* Model() const
+    {
+        auto* pView = dialog != nullptr ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        return pView != nullptr ? dynamic_cast<const CFolderListModel*>(pView->model()) : nullptr;
     }
 };
 
@@ -97,16 +99,12 @@ int main(int argc, char** argv)
     ticks.start(kTickMs);
 
     const auto watchLoads = [&] {
-        // The toolkit's model tells when a folder's listing has ended.
-        auto* pModel = run.dialog->findChild<QFileSystemModel*>();
+        const CFolderListModel* pModel = run.Model();
         if (pModel == nullptr)
             return;
+        QObject::connect(pModel, &QAbstractItemModel::modelReset, [&] { ++run.resets; });
         QObject::connect(pModel, &QAbstractItemModel::layoutChanged, [&] { ++run.layouts; });
         QObject::connect(pModel, &QAbstractItemModel::rowsInserted, [&] { ++run.inserts; });
-            QObject::connect(pModel, &QFileSystemModel::directoryLoaded, [&](const QString& path) {
-                if (QDir(path).absolutePath() == run.folder)
-                    run.loaded = true;
-            });
     };
     if (bOpened) {
         // Taken up from the event loop, so that the ticks measure the dialog's making too.
