@@ -54,7 +54,7 @@ for _ in $(seq "$busy"); do
   (while :; do :; done) &
   busy_pids+=($!)
 done
-[ "$busy" -eq 0 ] || sleep 5 # the load to rise
+[ "$busy" -eq 0 ] || sleep 60 # the one-minute load average to show the loops
 
 platform=()
 [ -n "${DISPLAY:-}" ] || platform=(env QT_QPA_PLATFORM=offscreen)
