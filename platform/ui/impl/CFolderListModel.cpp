@@ -34,13 +34,14 @@ QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTST
 std::string CurrentLangTag() { return static_cast<LPCTSTR>(LaGetCurrentLangTag()); }
 
 // Dates as "16 Dec 2026 22:30" reads in the language: day, the month's short name, year, time.
-// Where the day (and the year) is an ordinal, its reader expects the dot that writes it so.
+// Where the day (and the year) is an ordinal, its reader expects the dot that writes it so; a
+// Czech reader expects the month by its number, as its short names are not in common use.
 struct DateFormatOfTag {
     std::string_view tag;
     const char* pszFormat;
 };
 constexpr DateFormatOfTag kDateFormatOfTag[] = {
-    {"cs", "d. MMM yyyy HH:mm"},
+    {"cs", "d. M. yyyy H:mm"},
     {"de", "d. MMM yyyy HH:mm"},
     {"hr", "d. MMM yyyy. HH:mm"},
 };
