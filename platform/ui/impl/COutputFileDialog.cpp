@@ -148,6 +148,11 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     pGrid->addWidget(pTypeLabel, 3, 0);
     pGrid->addWidget(pTypes, 3, 1);
     pGrid->addWidget(pButtons, 2, 2, 2, 1);
+    // Tab goes through the rows as they are seen: the name and Save, then the type and Cancel.
+    QWidget* const tabOrder[] = {m_pLookIn, m_pBack, m_pForward, m_pParent, pNewFolder, m_pView,
+                                 m_pName,   pSave,   pTypes,     pButtons->button(QDialogButtonBox::Cancel)};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // The toolkit's completer looks the typed path up on this thread; this one lists off it.
     m_pName->setCompleter(new CFolderCompleter(m_pName, [this] { return m_folder; }));
