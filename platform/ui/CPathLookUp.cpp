@@ -66,6 +66,8 @@ CPathLookUp::CPathLookUp(std::function<void()> fnWork) : m_pState(std::make_shar
 
 CPathLookUp::~CPathLookUp() = default;
 
+int CPathLookUp::Running() { return g_nRunning.load(); }
+
 bool CPathLookUp::IsAnswered() const
 {
     const std::lock_guard lock(m_pState->mutex);

@@ -31,6 +31,9 @@ public:
     /// Whether it has not returned within kAfxLookUpAnswer of its start.
     bool IsOverdue() const;
 
+    /// How many look-ups are running, those left behind included.
+    static int Running();
+
     /// Waits for the work to return, at most until it is overdue, dispatching the user interface's
     /// events meanwhile; input to the application's windows is held off while it waits. Returns
     /// early, unanswered, when the session ends. TRUE when the work has returned.

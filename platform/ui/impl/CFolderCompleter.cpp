@@ -55,8 +55,10 @@ CFolderCompleter::CFolderCompleter(QLineEdit* pField, std::function<QString()> f
     // Sorted as the listing sorts, so that the completer looks an entry up by halving.
     setModelSorting(QCompleter::CaseSensitivelySortedModel);
     setCaseSensitivity(Qt::CaseSensitive);
-    if (auto* pList = qobject_cast<QListView*>(popup()))
+    if (auto* pList = qobject_cast<QListView*>(popup())) {
         pList->setUniformItemSizes(true); // 100,000 rows are not measured one by one
+        pList->setTextElideMode(Qt::ElideLeft); // entries differ at their ends, not in their folder
+    }
     connect(m_pPoll, &QTimer::timeout, this, [this] { Poll(); });
     connect(pField, &QLineEdit::textEdited, this, [this](const QString& text) { OnTyped(text); });
 }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,13 +34,14 @@ QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTST
 std::string CurrentLangTag() { return static_cast<LPCTSTR>(LaGetCurrentLangTag()); }
 
 // Dates as "16 Dec 2026 22:30" reads in the language: day, the month's short name, year, time.
-// Where the day (and the year) is an ordinal, its reader expects the dot that writes it so.
+// Where the day (and the year) is an ordinal, its reader expects the dot that writes it so; a
+// Czech reader expects the month by its number, as its short names are not in common use.
 struct DateFormatOfTag {
     std::string_view tag;
     const char* pszFormat;
 };
 constexpr DateFormatOfTag kDateFormatOfTag[] = {
-    {"cs", "d. MMM yyyy HH:mm"},
+    {"cs", "d. M. yyyy H:mm"},
     {"de", "d. MMM yyyy HH:mm"},
     {"hr", "d. MMM yyyy. HH:mm"},
 };
@@ -60,12 +62,12 @@ constexpr const char* kColumnTitles[] = {"Name", "Size", "Type", "Date Modified"
 
 // The tests' step before a folder is read or sorted: plain and trivially destroyed, as a thread
 // left behind on a mount may go on during the program's exit.
-std::atomic<void (*)()> g_pfnSeam{nullptr};
+std::atomic<void (*)(KpFolderListStep)> g_pfnSeam{nullptr};
 
-void TestSeam()
+void TestSeam(KpFolderListStep step)
 {
-    if (void (*pfnSeam)() = g_pfnSeam.load())
-        pfnSeam();
+    if (void (*pfnSeam)(KpFolderListStep) = g_pfnSeam.load())
+        pfnSeam(step);
 }
 
 void Fill(CFolderListModel::Entry& entry, const struct stat& st)
@@ -79,7 +81,7 @@ void Fill(CFolderListModel::Entry& entry, const struct stat& st)
 // them go to pLinks. The folder's descriptor stays open in pDir for the links' look-up.
 CFolderListModel::Entries ReadEntries(DIR* pDir, std::vector<std::size_t>& links)
 {
-    TestSeam();
+    TestSeam(KpFolderListStep::kRead);
     CFolderListModel::Entries entries;
     while (const dirent* pEntry = ::readdir(pDir)) {
         const std::string_view name = pEntry->d_name;
@@ -119,7 +121,7 @@ DirHolder OpenFolder(const QString& folder)
 
 } // namespace
 
-void KpSetFolderListSeam(void (*pfnSeam)()) { g_pfnSeam = pfnSeam; }
+void KpSetFolderListSeam(void (*pfnSeam)(KpFolderListStep)) { g_pfnSeam = pfnSeam; }
 
 QLocale AfxProgramLocale()
 {
@@ -150,24 +152,37 @@ QString AfxFileSizeText(const QLocale& locale, qint64 nBytes)
 
 // A listing or a sort, as its thread and the list share it: the thread may outlive the list.
 struct CFolderListModel::Job {
-    QString folder;                       // to be read; empty for a sort of what is listed
+    QString folder;                        // to be read; empty for a sort of what is listed
     std::shared_ptr<const Entries> pGiven; // to be sorted, for a sort
-    int column = kName;
-    Qt::SortOrder order = Qt::AscendingOrder;
     QLocale locale;
 
+    struct Result {
+        std::shared_ptr<const Entries> pEntries;
+        Order order;
+    };
+
     std::mutex mutex;
-    std::shared_ptr<const Entries> pResult; // the latest the thread has given
-    int nResults = 0;
+    Order order;                  // the list's order, which the header may change while a listing reads
+    std::optional<Result> result; // the latest the thread has given
     bool bDone = false;
+
+    void SetOrder(Order wanted)
+    {
+        const std::lock_guard lock(mutex);
+        order = wanted;
+    }
 
     void Give(Entries entries)
     {
-        Sort(entries, column, order, locale);
+        Order sortedBy;
+        {
+            const std::lock_guard lock(mutex);
+            sortedBy = order;
+        }
+        Sort(entries, sortedBy.column, sortedBy.order, locale);
         auto pEntries = std::make_shared<const Entries>(std::move(entries));
         const std::lock_guard lock(mutex);
-        pResult = std::move(pEntries);
-        ++nResults;
+        result = Result{std::move(pEntries), sortedBy};
     }
 
     void Run()
@@ -189,6 +204,23 @@ struct CFolderListModel::Job {
         }
         const std::lock_guard lock(mutex);
         bDone = true;
+    }
+
+    // What the thread has given since last asked; pJob is let go once the thread is done.
+    static std::optional<Result> Take(std::shared_ptr<Job>& pJob)
+    {
+        if (pJob == nullptr)
+            return std::nullopt;
+        std::optional<Result> taken;
+        bool bDoneNow = false;
+        {
+            const std::lock_guard lock(pJob->mutex);
+            taken = std::exchange(pJob->result, std::nullopt);
+            bDoneNow = pJob->bDone;
+        }
+        if (bDoneNow)
+            pJob.reset();
+        return taken;
     }
 };
 
@@ -217,7 +249,7 @@ CFolderListModel::Entries CFolderListModel::Read(const QString& folder)
 
 void CFolderListModel::Sort(Entries& entries, int column, Qt::SortOrder order, const QLocale& locale)
 {
-    TestSeam();
+    TestSeam(KpFolderListStep::kSort);
     // One collator per sort: a collator is not shared between threads. Each name's key is made
     // once, not at each of the sort's comparisons.
     QCollator collator(locale);
@@ -259,68 +291,67 @@ void CFolderListModel::SetFolder(const QString& folder)
     m_pAll = std::make_shared<const Entries>();
     m_rows.clear();
     endResetModel();
+    m_pSortJob.reset();
     Refresh();
 }
 
 void CFolderListModel::Refresh()
 {
-    auto pJob = std::make_shared<Job>();
-    pJob->folder = m_folder;
-    Start(std::move(pJob));
+    // One not answered (a mount that stopped) is left to its thread; only the latest is shown.
+    m_pListing = std::make_shared<Job>();
+    m_pListing->folder = m_folder;
+    Start(m_pListing);
 }
 
 void CFolderListModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= kColumns || (column == m_sortColumn && order == m_sortOrder))
+    if (column < 0 || column >= kColumns || (column == m_wanted.column && order == m_wanted.order))
         return;
-    m_sortColumn = column;
-    m_sortOrder = order;
-    // A listing under way is sorted as it ends; what is shown meanwhile is sorted again.
-    if (m_pJob != nullptr && !m_pJob->folder.isEmpty()) {
-        Refresh();
-        return;
-    }
-    auto pJob = std::make_shared<Job>();
-    pJob->pGiven = m_pAll;
-    Start(std::move(pJob));
+    m_wanted = {column, order};
+    // A listing under way gives its list in the new order. What is shown is sorted meanwhile; the
+    // folder is not read again, as a listing may wait on a link into a mount that stopped.
+    if (m_pListing != nullptr)
+        m_pListing->SetOrder(m_wanted);
+    SortShown();
 }
 
-void CFolderListModel::Start(std::shared_ptr<Job> pJob)
+void CFolderListModel::SortShown()
 {
-    pJob->column = m_sortColumn;
-    pJob->order = m_sortOrder;
+    if (!m_bListed || m_shown == m_wanted)
+        return;
+    m_pSortJob = std::make_shared<Job>();
+    m_pSortJob->pGiven = m_pAll;
+    Start(m_pSortJob);
+}
+
+void CFolderListModel::Start(const std::shared_ptr<Job>& pJob)
+{
+    pJob->order = m_wanted;
     pJob->locale = m_locale;
-    // One not answered (a mount that stopped) is left to its thread; only the latest is shown.
-    m_pJob = pJob;
     CPathLookUp([pJob] { pJob->Run(); });
     m_pPoll->start(kPollMs);
 }
 
 void CFolderListModel::Poll()
 {
-    if (m_pJob == nullptr) {
+    // A sort of a list no longer shown (a listing came meanwhile) is dropped, and what is shown
+    // sorted again.
+    const std::shared_ptr<const Entries> pSorting = m_pSortJob != nullptr ? m_pSortJob->pGiven : nullptr;
+    if (std::optional<Job::Result> listed = Job::Take(m_pListing))
+        Show(std::move(listed->pEntries), listed->order);
+    if (std::optional<Job::Result> sorted = Job::Take(m_pSortJob); sorted && pSorting == m_pAll)
+        Show(std::move(sorted->pEntries), sorted->order);
+    if (m_pSortJob == nullptr)
+        SortShown();
+    if (m_pListing == nullptr && m_pSortJob == nullptr)
         m_pPoll->stop();
-        return;
-    }
-    std::shared_ptr<const Entries> pResult;
-    bool bDone = false;
-    {
-        const std::lock_guard lock(m_pJob->mutex);
-        pResult = std::exchange(m_pJob->pResult, nullptr);
-        bDone = m_pJob->bDone;
-    }
-    if (bDone) {
-        m_pJob.reset();
-        m_pPoll->stop();
-    }
-    if (pResult != nullptr)
-        Show(std::move(pResult));
 }
 
-void CFolderListModel::Show(std::shared_ptr<const Entries> pEntries)
+void CFolderListModel::Show(std::shared_ptr<const Entries> pEntries, Order order)
 {
     beginResetModel();
     m_pAll = std::move(pEntries);
+    m_shown = order;
     m_bListed = true;
     m_rows.clear();
     m_rows.reserve(m_pAll->size());
@@ -338,7 +369,7 @@ void CFolderListModel::SetShowHidden(bool bShow)
         return;
     m_bShowHidden = bShow;
     if (m_bListed)
-        Show(m_pAll);
+        Show(m_pAll, m_shown);
 }
 
 bool CFolderListModel::IsFolder(const QModelIndex& index) const

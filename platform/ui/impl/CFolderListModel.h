@@ -64,19 +64,26 @@ public:
     static Entries Read(const QString& folder);
 
 private:
+    struct Order {
+        int column = kName;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        bool operator==(const Order&) const = default;
+    };
     struct Job;
-    void Start(std::shared_ptr<Job> pJob);
+    void Start(const std::shared_ptr<Job>& pJob);
+    void SortShown();
     void Poll();
-    void Show(std::shared_ptr<const Entries> pEntries);
+    void Show(std::shared_ptr<const Entries> pEntries, Order order);
 
     QString m_folder;
     bool m_bListed = false;
     bool m_bShowHidden = false;
-    int m_sortColumn = kName;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    std::shared_ptr<const Entries> m_pAll; // as sorted, hidden ones too
+    Order m_wanted;                        // as the header asks
+    Order m_shown;                         // as m_pAll is sorted
+    std::shared_ptr<const Entries> m_pAll; // hidden ones too
     std::vector<int> m_rows;               // the rows shown, as indexes into m_pAll
-    std::shared_ptr<Job> m_pJob;           // the listing or sort under way
+    std::shared_ptr<Job> m_pListing;       // the listing under way
+    std::shared_ptr<Job> m_pSortJob;       // the sort of what is shown under way
     QTimer* m_pPoll;
     std::function<void()> m_fnListed;
     const QLocale m_locale;

@@ -148,6 +148,11 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     pGrid->addWidget(pTypeLabel, 3, 0);
     pGrid->addWidget(pTypes, 3, 1);
     pGrid->addWidget(pButtons, 2, 2, 2, 1);
+    // Tab goes through the rows as they are seen: the name and Save, then the type and Cancel.
+    QWidget* const tabOrder[] = {m_pLookIn, m_pBack, m_pForward, m_pParent, pNewFolder, m_pView,
+                                 m_pName,   pSave,   pTypes,     pButtons->button(QDialogButtonBox::Cancel)};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // The toolkit's completer looks the typed path up on this thread; this one lists off it.
     m_pName->setCompleter(new CFolderCompleter(m_pName, [this] { return m_folder; }));
@@ -162,8 +167,9 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     });
     connect(m_pView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { OnContextMenu(at); });
     connect(m_pLookIn, &QComboBox::activated, this, [this](int index) {
-        if (!EnterFolder(m_pLookIn->itemData(index).toString()))
-            ShowFolder(m_folder); // the box shows the folder still listed
+        const QString folder = m_pLookIn->itemData(index).toString();
+        m_pLookIn->setCurrentIndex(0); // the folder listed, until the one chosen answers
+        EnterFolder(folder);
     });
     connect(m_pBack, &QToolButton::clicked, this, [this] { GoBack(1); });
     connect(m_pForward, &QToolButton::clicked, this, [this] { GoBack(-1); });
@@ -248,12 +254,23 @@ void COutputFileDialog::accept()
 
 bool COutputFileDialog::MayShow(const QString& folder)
 {
-    const std::optional<FolderLook> look = AfxLookUp<FolderLook>([folder] { return LookAtFolder(folder); });
-    if (!look)
+    // A folder whose look-up has not returned is not looked at again until it has: each press of
+    // Back or Parent would leave one more thread behind on the same mount.
+    std::erase_if(m_unanswered, [](const auto& entry) { return entry.second->IsAnswered(); });
+    if (m_unanswered.contains(folder)) {
         TellNoAnswer(folder);
-    else if (*look == FolderLook::kClosedFolder)
+        return false;
+    }
+    auto pLook = std::make_shared<std::optional<FolderLook>>();
+    auto pLookUp = std::make_unique<CPathLookUp>([pLook, folder] { pLook->emplace(LookAtFolder(folder)); });
+    if (!pLookUp->Wait()) {
+        m_unanswered.emplace(folder, std::move(pLookUp));
+        TellNoAnswer(folder);
+        return false;
+    }
+    if (*pLook == FolderLook::kClosedFolder)
         TellClosed(folder);
-    return look == FolderLook::kFolder;
+    return *pLook == FolderLook::kFolder;
 }
 
 bool COutputFileDialog::EnterFolder(const QString& folder)

@@ -10,9 +10,12 @@
 
 #include <QDialog>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 class CFolderListModel;
+class CPathLookUp;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -69,4 +72,5 @@ private:
     std::vector<QString> m_history;     // the folders shown, for Back and Forward
     std::size_t m_at = 0;               // where in the history the folder shown is
     bool m_bLooking = false;            // a look-up is waited for
+    std::map<QString, std::unique_ptr<CPathLookUp>> m_unanswered; // folders whose look-up has not returned
 };

@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 #include <random>
 #include <string>
@@ -48,7 +51,7 @@ std::vector<std::string> Names(const CFolderListModel& model)
 std::atomic<int> g_nSteps{0};
 std::atomic<bool> g_bOnTheWindowsThread{false};
 
-void SeeStep()
+void SeeStep(KpFolderListStep)
 {
     ++g_nSteps;
     if (QThread::currentThread() == QCoreApplication::instance()->thread())
@@ -64,6 +67,36 @@ struct SeamWatch {
     }
     ~SeamWatch() { KpSetFolderListSeam(nullptr); }
 };
+
+// Reads held at their step until let go (the deadline only against a hang), and counted.
+std::mutex g_holdMutex;
+std::condition_variable g_holdChanged;
+bool g_bHoldReads = false;
+int g_nReads = 0;
+
+void HoldReads(KpFolderListStep step)
+{
+    if (step != KpFolderListStep::kRead)
+        return;
+    std::unique_lock lock(g_holdMutex);
+    ++g_nReads;
+    g_holdChanged.wait_for(lock, std::chrono::minutes(1), [] { return !g_bHoldReads; });
+}
+
+void LetReadsGo()
+{
+    {
+        const std::lock_guard lock(g_holdMutex);
+        g_bHoldReads = false;
+    }
+    g_holdChanged.notify_all();
+}
+
+int Reads()
+{
+    const std::lock_guard lock(g_holdMutex);
+    return g_nReads;
+}
 
 // The model's signals from now on.
 struct Signals {
@@ -177,4 +210,43 @@ TEST(CFolderListModelTest, LinksAreToldByWhatTheyPointToAndAFolderThatCannotBeRe
     model.SetFolder(dir.filePath("no such folder"));
     ASSERT_TRUE(WaitFor([&] { return model.IsListed(); }));
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(CFolderListModelTest, AHeaderSortWhileAListingWaitsSortsWhatIsShownAndReadsTheFolderOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::pair<const char*, int> files[] = {{"b 10.pdf", 1}, {"a 2.pdf", 300}, {"c 1.pdf", 20}};
+    for (const auto& [pszName, nBytes] : files) {
+        QFile file(dir.filePath(pszName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(nBytes));
+    }
+    CFolderListModel model(nullptr);
+    model.SetFolder(dir.path());
+    ASSERT_TRUE(WaitFor([&] { return model.IsListed(); })) << "the folder was never listed";
+
+    // A listing that waits, as one on a link into a mount that stopped answering does.
+    {
+        const std::lock_guard lock(g_holdMutex);
+        g_bHoldReads = true;
+        g_nReads = 0;
+    }
+    KpSetFolderListSeam(&HoldReads);
+    model.Refresh();
+    ASSERT_TRUE(WaitFor([] { return Reads() == 1; }));
+    // The header clicked again and again meanwhile: what is shown is sorted, by size at the end.
+    for (int i = 0; i < 10; ++i)
+        model.sort(CFolderListModel::kSize, i % 2 == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    const std::vector<std::string> bySizeDown = {"a 2.pdf", "c 1.pdf", "b 10.pdf"};
+    EXPECT_TRUE(WaitFor([&] { return Names(model) == bySizeDown; })) << "what is shown was not sorted";
+    EXPECT_EQ(Reads(), 1) << "the folder was read again for a sort";
+
+    // Let go, the listing comes in the order asked meanwhile.
+    QFile added(dir.filePath("d 3.pdf"));
+    ASSERT_TRUE(added.open(QIODevice::WriteOnly) && added.resize(50));
+    added.close();
+    LetReadsGo();
+    EXPECT_TRUE(WaitFor([&] { return model.IndexOf("d 3.pdf").isValid(); })) << "the listing never came";
+    EXPECT_EQ(Names(model), (std::vector<std::string>{"a 2.pdf", "d 3.pdf", "c 1.pdf", "b 10.pdf"}));
+    KpSetFolderListSeam(nullptr);
 }

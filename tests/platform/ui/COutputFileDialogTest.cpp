@@ -37,6 +37,7 @@ struct Row {
     const char* pszFileKind; // a file's kind, as the language file says it
     const char* pszSize;     // 2.5 MiB
     const char* pszDay;      // the 16th as the date begins with it
+    bool bMonthNamed;        // the month by its short name (else by its number)
     const char* pszSmallSize; // 120 bytes
 };
 
@@ -76,12 +77,12 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
     ASSERT_TRUE(small.open(QIODevice::WriteOnly) && small.resize(120));
     small.close();
     const Row rows[] = {
-        {"English", 0x0409, "en", "File", "2.5", "16 ", "120 B"},
-        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,5", "16 ", "120 B"},
-        {"Czech", 0x0405, "cs", "Soubor", "2,5", "16. ", "120 B"},
-        {"Russian", 0x0419, "ru", "Файл", "2,5", "16 ", "120 Б"},
-        {"German", 0x0407, "de", "Datei", "2,5", "16. ", "120 B"},
-        {"French", 0x040C, "fr", "Fichier", "2,5", "16 ", "120 o"},
+        {"English", 0x0409, "en", "File", "2.5", "16 ", true, "120 B"},
+        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,5", "16 ", true, "120 B"},
+        {"Czech", 0x0405, "cs", "Soubor", "2,5", "16. 12. 2025 22:30", false, "120 B"},
+        {"Russian", 0x0419, "ru", "Файл", "2,5", "16 ", true, "120 Б"},
+        {"German", 0x0407, "de", "Datei", "2,5", "16. ", true, "120 B"},
+        {"French", 0x040C, "fr", "Fichier", "2,5", "16 ", true, "120 o"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -100,7 +101,7 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
         ASSERT_GE(smallAt, 0) << "the small file was not listed";
         EXPECT_EQ(pView->model()->index(smallAt, 1, pView->rootIndex()).data().toString().toStdString(), row.pszSmallSize);
         const QString december = QLocale(QString::fromLatin1(row.pszTag)).monthName(12, QLocale::ShortFormat);
-        EXPECT_TRUE(text(3).contains(december)) << "date: " << text(3).toStdString() << ", month " << december.toStdString();
+        EXPECT_EQ(text(3).contains(december), row.bMonthNamed) << "date: " << text(3).toStdString() << ", month " << december.toStdString();
         EXPECT_TRUE(text(3).startsWith(QString::fromUtf8(row.pszDay))) << "date: " << text(3).toStdString();
         // Neither the header nor the date is cut.
         const QHeaderView* pHeader = pView->header();

@@ -1,12 +1,17 @@
 // A mount that stops answering (a network share whose server went away) never holds the print
 // dialog: a name under it typed into the name field or into the file dialog's, then Print or
 // Save, leave the window answering; the look-up that does not answer is told, and Cancel ends the
-// dialog. The mount is a small file system of the tests' own (StalledMount.c) that waits on cue.
+// dialog. A folder asked for again while its look-up has not returned is told at once, with no
+// more threads left behind on the mount. The mount is a small file system of the tests' own
+// (StalledMount.c) that waits on cue.
 
+#include "platform/ui/CPathLookUp.h"
 #include "platform/ui/impl/COutputFileDialog.h"
+#include "tests/common/WaitFor.h"
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
 
 #include <QAbstractButton>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -219,4 +224,40 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsToldAndTheW
         EXPECT_EQ(stage, Stage::Cancelled);
         EXPECT_TRUE(told.contains("does not answer")) << "told: " << told.toStdString();
     }
+}
+
+TEST(PrintDialogStalledMountTest, AFolderThatDoesNotAnswerIsLookedAtOnceHoweverOftenItIsAsked)
+{
+    CStalledMount mount;
+    if (!mount.skip.empty())
+        GTEST_SKIP() << mount.skip;
+    ASSERT_TRUE(mount.ok);
+    COutputFileDialog dlg(nullptr, "files", mount.point + "/sub/out.pdf");
+    dlg.show();
+    ASSERT_EQ(dlg.Folder().toStdString(), (mount.point + "/sub").toStdString());
+    // The folder's own listing ends first; nothing else looks anything up in this test.
+    ASSERT_TRUE(WaitFor([] { return CPathLookUp::Running() == 0; })) << "a look-up never returned";
+
+    mount.Stall();
+    int nTold = 0;
+    CWindowWatch watch(mount);
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        watch.Beat();
+        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            nTold += pBox->text().contains("does not answer") ? 1 : 0;
+            pBox->accept();
+        }
+    });
+    boxes.start(10);
+    // Parent, again and again, from a folder of the mount: its root does not answer.
+    auto* pParent = dlg.findChild<QToolButton*>(QStringLiteral("toParentButton"));
+    ASSERT_NE(pParent, nullptr);
+    constexpr int kPresses = 5;
+    for (int i = 0; i < kPresses; ++i)
+        pParent->click();
+    EXPECT_EQ(nTold, kPresses) << "a press was not told";
+    EXPECT_EQ(CPathLookUp::Running(), 1) << "each press left a look-up behind on the mount";
+    EXPECT_EQ(dlg.Folder().toStdString(), (mount.point + "/sub").toStdString());
+    EXPECT_FALSE(watch.Held()) << "the window stopped answering for a minute";
 }
