@@ -3,6 +3,7 @@
 // runs starts no other.
 
 #include "platform/ui/CPathLookUp.h"
+#include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,10 @@ TEST(CPathLookUpTest, APathAskedAgainWhileItsLookUpRunsStartsNoOtherThread)
     // The first look-up of a path held, as one on a mount that stopped answering is.
     auto pRelease = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = pRelease->get_future().share();
-    const int nBefore = CPathLookUp::Running();
+    // Those of the tests before have returned (the deadline is only for one that never does).
+    ASSERT_TRUE(WaitFor([] { return CPathLookUp::Running() == 0; })) << "a look-up never returned";
     const CPathLookUp first([released] { released.wait(); }, "/mnt/share/folder");
-    ASSERT_EQ(CPathLookUp::Running(), nBefore + 1);
+    ASSERT_EQ(CPathLookUp::Running(), 1);
 
     struct Row {
         const char* name;
@@ -56,7 +58,7 @@ TEST(CPathLookUpTest, APathAskedAgainWhileItsLookUpRunsStartsNoOtherThread)
         EXPECT_EQ(pRan->load(), row.bStarts);
         EXPECT_EQ(again.IsOverdue(), !row.bStarts) << "a look-up not started is not told at once";
     }
-    EXPECT_EQ(CPathLookUp::Running(), nBefore + 1);
+    EXPECT_EQ(CPathLookUp::Running(), 1);
 
     // Once the first has returned, the path is looked up again.
     pRelease->set_value();
