@@ -9,6 +9,8 @@
 #include <atomic>
 #include <csignal>
 #include <mutex>
+#include <set>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -26,18 +28,53 @@ constexpr int kPollMs = 10;
 // Plain and trivially destroyed, so that a thread returning during the process's exit finds it.
 std::atomic<int> g_nRunning{0};
 
+// The keys of the look-ups running. Never destroyed, for the same reason.
+struct RunningKeys {
+    std::mutex mutex;
+    std::set<std::string> keys;
+};
+
+RunningKeys& KeysRunning()
+{
+    static auto* pRunning = new RunningKeys;
+    return *pRunning;
+}
+
+// Takes the key for a look-up about to start; false when one of that key runs.
+bool TakeKey(const std::string& strKey)
+{
+    if (strKey.empty())
+        return true;
+    RunningKeys& running = KeysRunning();
+    const std::lock_guard lock(running.mutex);
+    return running.keys.insert(strKey).second;
+}
+
+void GiveKeyBack(const std::string& strKey)
+{
+    if (strKey.empty())
+        return;
+    RunningKeys& running = KeysRunning();
+    const std::lock_guard lock(running.mutex);
+    running.keys.erase(strKey);
+}
+
 } // namespace
 
 struct CPathLookUp::State {
     std::mutex mutex;
     bool bAnswered = false;
+    bool bStarted = false;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
-CPathLookUp::CPathLookUp(std::function<void()> fnWork) : m_pState(std::make_shared<State>())
+CPathLookUp::CPathLookUp(std::function<void()> fnWork, std::string strKey) : m_pState(std::make_shared<State>())
 {
+    if (!TakeKey(strKey))
+        return;
     if (g_nRunning.fetch_add(1) >= kMostRunning) {
         g_nRunning.fetch_sub(1);
+        GiveKeyBack(strKey);
         return;
     }
     // The session's signals are taken by the other threads: one left behind on a mount may never
@@ -47,19 +84,24 @@ CPathLookUp::CPathLookUp(std::function<void()> fnWork) : m_pState(std::make_shar
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
     try {
-        std::thread([pState = m_pState, fn = std::move(fnWork)] {
+        std::thread([pState = m_pState, fn = std::move(fnWork), strKey] {
             // A look-up that throws has answered nothing: its caller finds no result, and the
             // exception does not end the program from a thread no one joins.
             try {
                 fn();
             } catch (...) {
             }
+            // Free before answered: a caller that sees the answer may look the same path up again.
+            GiveKeyBack(strKey);
             const std::lock_guard lock(pState->mutex);
             pState->bAnswered = true;
             g_nRunning.fetch_sub(1);
         }).detach();
+        const std::lock_guard lock(m_pState->mutex);
+        m_pState->bStarted = true;
     } catch (const std::system_error&) {
         g_nRunning.fetch_sub(1);
+        GiveKeyBack(strKey);
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -76,7 +118,9 @@ bool CPathLookUp::IsAnswered() const
 
 bool CPathLookUp::IsOverdue() const
 {
-    return !IsAnswered() && std::chrono::steady_clock::now() - m_pState->started >= kAfxLookUpAnswer;
+    const std::lock_guard lock(m_pState->mutex);
+    return !m_pState->bAnswered &&
+           (!m_pState->bStarted || std::chrono::steady_clock::now() - m_pState->started >= kAfxLookUpAnswer);
 }
 
 bool CPathLookUp::Wait() const

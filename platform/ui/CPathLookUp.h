@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 /// How long a look-up may take before its caller tells the user that the path does not answer.
 constexpr std::chrono::milliseconds kAfxLookUpAnswer{1000};
@@ -18,9 +19,12 @@ constexpr std::chrono::milliseconds kAfxLookUpAnswer{1000};
 class CPathLookUp {
 public:
     /// Starts fnWork on a thread of its own. The work must own all it uses: it may outlive this
-    /// object and the caller's frame. When no thread may be started (too many left behind, or the
-    /// system refuses one) the look-up never answers.
-    explicit CPathLookUp(std::function<void()> fnWork);
+    /// object and the caller's frame. strKey names what it looks at (a path): while a look-up of
+    /// the same key still runs (one left behind on a mount that stopped answering), this one is not
+    /// started, so that asking again and again leaves no more threads behind. A look-up not started
+    /// (for that, or too many left behind, or the system refusing a thread) is overdue at once and
+    /// never answers.
+    explicit CPathLookUp(std::function<void()> fnWork, std::string strKey = {});
     /// A look-up still running is left behind.
     ~CPathLookUp();
     CPathLookUp(const CPathLookUp&) = delete;
@@ -28,7 +32,7 @@ public:
 
     /// Whether the work has returned.
     bool IsAnswered() const;
-    /// Whether it has not returned within kAfxLookUpAnswer of its start.
+    /// Whether it has not returned within kAfxLookUpAnswer of its start, or was not started.
     bool IsOverdue() const;
 
     /// How many look-ups are running, those left behind included.
@@ -44,13 +48,13 @@ private:
     std::shared_ptr<State> m_pState;
 };
 
-/// Runs fnLookUp on a thread of its own and waits for it as CPathLookUp::Wait does; its result,
-/// or nothing when it did not answer in time.
+/// Runs fnLookUp on a thread of its own (keyed by strKey, as CPathLookUp is) and waits for it as
+/// CPathLookUp::Wait does; its result, or nothing when it did not answer in time.
 template <class TResult>
-std::optional<TResult> AfxLookUp(std::function<TResult()> fnLookUp)
+std::optional<TResult> AfxLookUp(std::function<TResult()> fnLookUp, std::string strKey = {})
 {
     auto pResult = std::make_shared<std::optional<TResult>>();
-    const CPathLookUp lookUp([pResult, fn = std::move(fnLookUp)] { pResult->emplace(fn()); });
+    const CPathLookUp lookUp([pResult, fn = std::move(fnLookUp)] { pResult->emplace(fn()); }, std::move(strKey));
     if (!lookUp.Wait())
         return std::nullopt; // the result, should it come, stays with the thread
     return std::move(*pResult);

@@ -150,10 +150,13 @@ private:
         const QString work = QDir::currentPath();
         using CLooked = std::pair<QString, COutputCheck>;
         m_bLooking = true;
-        std::optional<CLooked> looked = AfxLookUp<CLooked>([typed, name, work] {
-            const QString whole = CFolderCompleter::WholeName(typed.startsWith('~') ? typed : name, work);
-            return CLooked(whole, CheckPrintOutput(QFile::encodeName(whole).toStdString()));
-        });
+        // Keyed by the name: Print pressed again while its look-up has not returned is told at once.
+        std::optional<CLooked> looked = AfxLookUp<CLooked>(
+            [typed, name, work] {
+                const QString whole = CFolderCompleter::WholeName(typed.startsWith('~') ? typed : name, work);
+                return CLooked(whole, CheckPrintOutput(QFile::encodeName(whole).toStdString()));
+            },
+            QFile::encodeName(typed.startsWith('~') ? typed : name).toStdString());
         m_bLooking = false;
         if (!looked) {
             if (!CSessionEnd::IsEnding())

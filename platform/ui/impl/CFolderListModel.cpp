@@ -408,23 +408,19 @@ QVariant CFolderListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case kName:
-            return entry.name;
-        case kSize:
-            return entry.nBytes < 0 ? QString() : AfxFileSizeText(m_locale, entry.nBytes);
-        case kKind:
-            return entry.bFolder ? m_folderText : m_fileText;
+        case kName: return entry.name;
+        case kSize: return entry.nBytes < 0 ? QString() : AfxFileSizeText(m_locale, entry.nBytes);
+        case kKind: return entry.bFolder ? m_folderText : m_fileText;
         case kDate:
-            return entry.msModified < 0 ? QString()
-                                        : m_locale.toString(QDateTime::fromMSecsSinceEpoch(entry.msModified), m_dateFormat);
+            return entry.msModified < 0
+                       ? QString()
+                       : m_locale.toString(QDateTime::fromMSecsSinceEpoch(entry.msModified), m_dateFormat);
         }
         return {};
-    case Qt::DecorationRole:
-        return index.column() == kName ? (entry.bFolder ? m_folderIcon : m_fileIcon) : QVariant();
+    case Qt::DecorationRole: return index.column() == kName ? (entry.bFolder ? m_folderIcon : m_fileIcon) : QVariant();
     case Qt::TextAlignmentRole:
         return index.column() == kSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    case kPathRole:
-        return PathOf(index);
+    case kPathRole: return PathOf(index);
     }
     return {};
 }

@@ -52,8 +52,8 @@ public:
     struct Entry {
         QString name;
         bool bFolder = false;
-        qint64 nBytes = -1;      // -1: not known
-        qint64 msModified = -1;  // since the epoch; -1: not known
+        qint64 nBytes = -1;     // -1: not known
+        qint64 msModified = -1; // since the epoch; -1: not known
     };
     using Entries = std::vector<Entry>;
     /// The entries sorted as the list shows them: folders first, names in the locale's order with

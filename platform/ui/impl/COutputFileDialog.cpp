@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <sys/stat.h>
@@ -68,6 +69,9 @@ QStringList FolderAndParents(const QString& folder)
         at = up;
     }
 }
+
+// A look-up's key: the path it looks at.
+std::string KeyOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 struct ToolButtonRow {
     QToolButton* COutputFileDialog::*pButton;
@@ -149,14 +153,15 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     pGrid->addWidget(pTypes, 3, 1);
     pGrid->addWidget(pButtons, 2, 2, 2, 1);
     // Tab goes through the rows as they are seen: the name and Save, then the type and Cancel.
-    QWidget* const tabOrder[] = {m_pLookIn, m_pBack, m_pForward, m_pParent, pNewFolder, m_pView,
-                                 m_pName,   pSave,   pTypes,     pButtons->button(QDialogButtonBox::Cancel)};
+    QWidget* const tabOrder[] = {m_pLookIn, m_pBack, m_pForward, m_pParent, pNewFolder,
+                                 m_pView,   m_pName, pSave,      pTypes,    pButtons->button(QDialogButtonBox::Cancel)};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // The toolkit's completer looks the typed path up on this thread; this one lists off it.
     m_pName->setCompleter(new CFolderCompleter(m_pName, [this] { return m_folder; }));
-    connect(m_pName, &QLineEdit::textChanged, pSave, [pSave](const QString& text) { pSave->setEnabled(!text.isEmpty()); });
+    connect(m_pName, &QLineEdit::textChanged, pSave,
+            [pSave](const QString& text) { pSave->setEnabled(!text.isEmpty()); });
     connect(pButtons, &QDialogButtonBox::accepted, this, &COutputFileDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &COutputFileDialog::reject);
     connect(m_pView, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { OnActivated(index); });
@@ -188,10 +193,12 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     // answers; in the home folder otherwise. A "~name" is a user looked up, maybe on the network.
     QString folder = QDir::homePath();
     if (!name.isEmpty()) {
-        const std::optional<QString> whole = AfxLookUp<QString>([name] {
-            const QString path = CFolderCompleter::WholeName(name, QDir::homePath());
-            return IsFolder(QFileInfo(path).path()) ? path : QString();
-        });
+        const std::optional<QString> whole = AfxLookUp<QString>(
+            [name] {
+                const QString path = CFolderCompleter::WholeName(name, QDir::homePath());
+                return IsFolder(QFileInfo(path).path()) ? path : QString();
+            },
+            KeyOf(name));
         if (whole.has_value() && !whole->isEmpty()) {
             folder = QFileInfo(*whole).path();
             m_select = QFileInfo(*whole).fileName();
@@ -228,15 +235,18 @@ void COutputFileDialog::accept()
     };
     // What the name is: a folder is entered, anything else is the choice. The folder it would be
     // made in is looked at too, as the print dialog will.
-    const std::optional<Typed> answer = AfxLookUp<Typed>([typed, base = m_folder] {
-        Typed result{CFolderCompleter::WholeName(typed, base)};
-        result.look = LookAtFolder(result.whole);
-        IsFolder(QFileInfo(result.whole).path());
-        return result;
-    });
+    const QString told = QDir::isAbsolutePath(typed) || typed.startsWith(QLatin1Char('~')) ? typed
+                                                                                           : m_folder + "/" + typed;
+    const std::optional<Typed> answer = AfxLookUp<Typed>(
+        [typed, base = m_folder] {
+            Typed result{CFolderCompleter::WholeName(typed, base)};
+            result.look = LookAtFolder(result.whole);
+            IsFolder(QFileInfo(result.whole).path());
+            return result;
+        },
+        KeyOf(told));
     if (!answer) {
-        TellNoAnswer(QDir::isAbsolutePath(typed) || typed.startsWith(QLatin1Char('~')) ? typed
-                                                                                        : m_folder + "/" + typed);
+        TellNoAnswer(told);
         return;
     }
     if (answer->look == FolderLook::kClosedFolder) {
@@ -254,23 +264,15 @@ void COutputFileDialog::accept()
 
 bool COutputFileDialog::MayShow(const QString& folder)
 {
-    // A folder whose look-up has not returned is not looked at again until it has: each press of
-    // Back or Parent would leave one more thread behind on the same mount.
-    std::erase_if(m_unanswered, [](const auto& entry) { return entry.second->IsAnswered(); });
-    if (m_unanswered.contains(folder)) {
+    // Keyed by the folder: asked for again (Back, Parent) while its look-up has not returned, it is
+    // told at once, with no more threads left behind on the same mount.
+    const std::optional<FolderLook> look = AfxLookUp<FolderLook>([folder] { return LookAtFolder(folder); },
+                                                                 KeyOf(folder));
+    if (!look)
         TellNoAnswer(folder);
-        return false;
-    }
-    auto pLook = std::make_shared<std::optional<FolderLook>>();
-    auto pLookUp = std::make_unique<CPathLookUp>([pLook, folder] { pLook->emplace(LookAtFolder(folder)); });
-    if (!pLookUp->Wait()) {
-        m_unanswered.emplace(folder, std::move(pLookUp));
-        TellNoAnswer(folder);
-        return false;
-    }
-    if (*pLook == FolderLook::kClosedFolder)
+    else if (*look == FolderLook::kClosedFolder)
         TellClosed(folder);
-    return *pLook == FolderLook::kFolder;
+    return look == FolderLook::kFolder;
 }
 
 bool COutputFileDialog::EnterFolder(const QString& folder)
@@ -319,7 +321,8 @@ void COutputFileDialog::ShowFolder(const QString& folder)
     if (!folders.contains(QDir::homePath()))
         folders.push_back(QDir::homePath());
     for (const QString& each : folders)
-        m_pLookIn->addItem(style()->standardIcon(QStyle::SP_DirIcon, nullptr, this), QDir::toNativeSeparators(each), each);
+        m_pLookIn->addItem(style()->standardIcon(QStyle::SP_DirIcon, nullptr, this), QDir::toNativeSeparators(each),
+                           each);
     m_pLookIn->setCurrentIndex(0);
     m_pBack->setEnabled(m_at > 0);
     m_pForward->setEnabled(m_at + 1 < m_history.size());
@@ -373,16 +376,18 @@ void COutputFileDialog::NewFolder()
         int nError = 0;
     };
     // The first of "New Folder", "New Folder 2", ... that is free.
-    const std::optional<Made> made = AfxLookUp<Made>([folder = m_folder, base] {
-        for (int n = 1; n < 1000; ++n) {
-            const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
-            if (::mkdir(QFile::encodeName(folder + "/" + name).constData(), 0777) == 0)
-                return Made{name};
-            if (errno != EEXIST)
-                return Made{QString(), errno};
-        }
-        return Made{QString(), EEXIST};
-    });
+    const std::optional<Made> made = AfxLookUp<Made>(
+        [folder = m_folder, base] {
+            for (int n = 1; n < 1000; ++n) {
+                const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
+                if (::mkdir(QFile::encodeName(folder + "/" + name).constData(), 0777) == 0)
+                    return Made{name};
+                if (errno != EEXIST)
+                    return Made{QString(), errno};
+            }
+            return Made{QString(), EEXIST};
+        },
+        KeyOf(m_folder));
     if (!made) {
         TellNoAnswer(m_folder);
         return;
@@ -406,9 +411,9 @@ void COutputFileDialog::TellNoAnswer(const QString& path)
 {
     if (CSessionEnd::IsEnding())
         return;
-    CPrintDialogBox::Warn(this, windowTitle(),
-                          Tr("%1 does not answer: the disk or network share it is on may have stopped working.")
-                              .arg(path));
+    CPrintDialogBox::Warn(
+        this, windowTitle(),
+        Tr("%1 does not answer: the disk or network share it is on may have stopped working.").arg(path));
 }
 
 void COutputFileDialog::showEvent(QShowEvent* pEvent)
@@ -425,20 +430,22 @@ void COutputFileDialog::FitColumns()
     const QFontMetrics metrics(m_pView->font());
     const QLocale locale = AfxProgramLocale();
     const QString dateFormat = AfxFileDateFormat();
-    const int margins =
-        4 * m_pView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pView) + metrics.averageCharWidth() * 2;
+    const int margins = 4 * m_pView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pView) +
+                        metrics.averageCharWidth() * 2;
     int widestDate = 0;
     for (int month = 1; month <= 12; ++month)
-        widestDate = std::max(widestDate, metrics.horizontalAdvance(locale.toString(
-                                              QDateTime(QDate(2026, month, 28), QTime(23, 58)), dateFormat)));
+        widestDate = std::max(widestDate,
+                              metrics.horizontalAdvance(
+                                  locale.toString(QDateTime(QDate(2026, month, 28), QTime(23, 58)), dateFormat)));
     int widestSize = metrics.horizontalAdvance(AfxFileSizeText(locale, 1023));
     for (const qint64 nBytes : {qint64{1023} << 10, qint64{1023} << 20, qint64{1023} << 30})
-        widestSize =
-            std::max(widestSize, metrics.horizontalAdvance(AfxFileSizeText(locale, nBytes + (nBytes >> 10) * 1020)));
+        widestSize = std::max(widestSize,
+                              metrics.horizontalAdvance(AfxFileSizeText(locale, nBytes + (nBytes >> 10) * 1020)));
     const int widestKind = std::max(metrics.horizontalAdvance(Tr("Folder")), metrics.horizontalAdvance(Tr("File")));
     using Column = CFolderListModel::Column;
-    const std::pair<Column, int> kWidths[] = {
-        {CFolderListModel::kSize, widestSize}, {CFolderListModel::kKind, widestKind}, {CFolderListModel::kDate, widestDate}};
+    const std::pair<Column, int> kWidths[] = {{CFolderListModel::kSize, widestSize},
+                                              {CFolderListModel::kKind, widestKind},
+                                              {CFolderListModel::kDate, widestDate}};
     for (const auto& [column, width] : kWidths)
         pHeader->resizeSection(column, std::max(pHeader->sectionSizeHint(column), width + margins));
 }

@@ -10,12 +10,9 @@
 
 #include <QDialog>
 
-#include <map>
-#include <memory>
 #include <vector>
 
 class CFolderListModel;
-class CPathLookUp;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -63,14 +60,13 @@ private:
     QToolButton* m_pForward = nullptr;
     QToolButton* m_pParent = nullptr;
     QTreeView* m_pView = nullptr;
-    QAction* m_pShowHidden = nullptr;      // the list's context menu
+    QAction* m_pShowHidden = nullptr; // the list's context menu
     QAction* m_pNewFolderAction = nullptr;
     QLineEdit* m_pName = nullptr;
     QString m_folder;
     QString m_chosen;
-    QString m_select;                   // an entry to choose once it is listed
-    std::vector<QString> m_history;     // the folders shown, for Back and Forward
-    std::size_t m_at = 0;               // where in the history the folder shown is
-    bool m_bLooking = false;            // a look-up is waited for
-    std::map<QString, std::unique_ptr<CPathLookUp>> m_unanswered; // folders whose look-up has not returned
+    QString m_select;               // an entry to choose once it is listed
+    std::vector<QString> m_history; // the folders shown, for Back and Forward
+    std::size_t m_at = 0;           // where in the history the folder shown is
+    bool m_bLooking = false;        // a look-up is waited for
 };

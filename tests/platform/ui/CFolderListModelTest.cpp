@@ -117,7 +117,7 @@ TEST(CFolderListModelTest, AListIsSortedFoldersFirstWithNumbersByTheirValueInAny
 {
     const CFolderListModel::Entries entries = {
         {"f10.txt", false, 5, 3000}, {"b dir", true, -1, 1000}, {"F1.txt", false, 500, 2000},
-        {"f2.txt", false, 50, 1000}, {"A dir", true, -1, 2000},  {"f2.TXT", false, 50, 1000},
+        {"f2.txt", false, 50, 1000}, {"A dir", true, -1, 2000}, {"f2.TXT", false, 50, 1000},
     };
     struct Row {
         const char* name;
@@ -126,15 +126,25 @@ TEST(CFolderListModelTest, AListIsSortedFoldersFirstWithNumbersByTheirValueInAny
         std::vector<std::string> expected;
     };
     const Row rows[] = {
-        {"by name", CFolderListModel::kName, Qt::AscendingOrder,
+        {"by name",
+         CFolderListModel::kName,
+         Qt::AscendingOrder,
          {"A dir", "b dir", "F1.txt", "f2.TXT", "f2.txt", "f10.txt"}},
-        {"by name, descending", CFolderListModel::kName, Qt::DescendingOrder,
+        {"by name, descending",
+         CFolderListModel::kName,
+         Qt::DescendingOrder,
          {"f10.txt", "f2.txt", "f2.TXT", "F1.txt", "b dir", "A dir"}},
-        {"by size", CFolderListModel::kSize, Qt::AscendingOrder,
+        {"by size",
+         CFolderListModel::kSize,
+         Qt::AscendingOrder,
          {"A dir", "b dir", "f10.txt", "f2.TXT", "f2.txt", "F1.txt"}},
-        {"by kind", CFolderListModel::kKind, Qt::AscendingOrder,
+        {"by kind",
+         CFolderListModel::kKind,
+         Qt::AscendingOrder,
          {"A dir", "b dir", "F1.txt", "f2.TXT", "f2.txt", "f10.txt"}},
-        {"by date", CFolderListModel::kDate, Qt::AscendingOrder,
+        {"by date",
+         CFolderListModel::kDate,
+         Qt::AscendingOrder,
          {"b dir", "A dir", "f2.TXT", "f2.txt", "F1.txt", "f10.txt"}},
     };
     for (const Row& row : rows) {
