@@ -102,6 +102,18 @@ QString CopyName(QMessageBox& box, const QString& name)
     return QApplication::clipboard()->text();
 }
 
+// Half of a character beyond U+FFFF, which shows as a box or garbage.
+bool HasLoneSurrogate(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 SeenBox Look(QMessageBox& box, const QString& name)
 {
     SeenBox seen;
@@ -131,18 +143,21 @@ TEST(PrintDialogNamesTest, ABoxShowsANameAsItIsAndNoTallerThanTheScreen)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    enum Shown { Whole, Shortened, Either };
     struct Row {
         const char* name;
         QString file;         // in the test's folder
         bool bMade;           // the file stands there (the box asks to replace it; else it refuses)
-        bool bShortened;      // the box shows it shortened, its details whole
+        Shown shown;          // shortened: the box shows it shortened, its details whole
     };
+    // Whether this line is shortened depends on the temporary folder's length and letters, and
+    // on the screen's width: either way no half of the character may show.
     const QString aboveBmp = QString(29, 'a') + QString::fromUcs4(U"\U0001F52D") + ".pdf"; // 30th unit a surrogate
     const Row rows[] = {
-        {"a zero-width space and slashes", QStringLiteral("zero\u200Bwidth/out.pdf"), true, false},
-        {"markup", QStringLiteral("<b>bold</b>.pdf"), true, false},
-        {"a character beyond U+FFFF at the 30th place", aboveBmp, true, false},
-        {"4,000 letters", QString(4000, 'x'), false, true},
+        {"a zero-width space and slashes", QStringLiteral("zero\u200Bwidth/out.pdf"), true, Whole},
+        {"markup", QStringLiteral("<b>bold</b>.pdf"), true, Whole},
+        {"a character beyond U+FFFF at the 30th place", aboveBmp, true, Either},
+        {"4,000 letters", QString(4000, 'x'), false, Shortened},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -171,12 +186,17 @@ TEST(PrintDialogNamesTest, ABoxShowsANameAsItIsAndNoTallerThanTheScreen)
         });
         ASSERT_TRUE(seen.bSeen) << "no box";
         EXPECT_TRUE(seen.bPlain) << "not as plain text";
-        if (row.bShortened) {
-            EXPECT_FALSE(seen.shown.contains(name)) << seen.shown.size() << " characters shown";
-            EXPECT_TRUE(seen.details.contains(name)) << "the details do not hold the whole name";
-        } else {
-            EXPECT_TRUE(seen.shown.contains(name)) << "shown: " << seen.shown.toStdString();
+        const bool bWhole = seen.shown.contains(name);
+        if (row.shown == Shortened) {
+            EXPECT_FALSE(bWhole) << seen.shown.size() << " characters shown";
         }
+        if (row.shown == Whole) {
+            EXPECT_TRUE(bWhole) << "shown: " << seen.shown.toStdString();
+        }
+        if (!bWhole) {
+            EXPECT_TRUE(seen.details.contains(name)) << "the details do not hold the whole name";
+        }
+        EXPECT_FALSE(HasLoneSurrogate(seen.shown)) << "shown: " << seen.shown.toStdString();
         EXPECT_TRUE(seen.bFits) << "taller than the screen";
         EXPECT_EQ(seen.copied.toStdString(), name.toStdString()) << "what a copy gives";
     }
