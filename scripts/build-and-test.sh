@@ -13,7 +13,8 @@
 # KP_SANITIZER_PASS_BUDGET when that is set); with less than 600 s left then, its tests are skipped
 # with a warning line. So a hang anywhere is named in the log with ten minutes to spare, while three
 # runs of this command at once beside 40 busy loops pass within 1800 s a pass.
-# Under CI, a warning in the project's own sources fails the build (KP_WERROR).
+# Under CI, a warning in the project's own sources fails the build (KP_WERROR; the sanitizer build
+# only shows its warnings).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KP_BUILD_DIR:-$root/build}
@@ -54,7 +55,9 @@ if [ "$SECONDS" -gt "$limit" ]; then
   exit 0
 fi
 asan=${KP_ASAN_BUILD_DIR:-$root/build-asan}
-KP_BUILD_DIR=$asan "$root/scripts/build.sh" -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF "-DKP_WERROR=$werror"
+# Its warnings do not fail it: with the sanitizers GCC 12 warns of values "maybe used uninitialized"
+# inside the standard library's own code (std::regex), which the build above checks without them.
+KP_BUILD_DIR=$asan "$root/scripts/build.sh" -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF -DKP_WERROR=OFF
 left=$((deadline - SECONDS))
 if [ "$left" -lt 600 ]; then
   echo "WARNING: sanitizer pass's tests skipped: its build ended ${SECONDS} s into the run, which leaves" \

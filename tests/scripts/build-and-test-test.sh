@@ -4,7 +4,7 @@
 # Each pass has a budget: a test that hangs is stopped when it is spent and named, and the command
 # fails then, whatever the test's own limit. Under CI no budget reaches past 4800 s into the run,
 # ten minutes before CI's 90: the sanitizer pass's budget is what is left after its build. Under CI
-# both builds fail on a warning in the project's own sources.
+# the build fails on a warning in the project's own sources (the sanitizer build only shows them).
 # Run as root, it runs the tests once more as a normal user, who runs ctest in the build folder
 # with a home of its own (or, when it cannot reach the build, a warning line says so).
 # Installing, building and ctest are stand-ins that log their calls.
@@ -47,7 +47,7 @@ expect_budget() {
 
 run 0
 grep -qx "build.sh -DKP_WERROR=ON" "$work/calls" || fail "no build that fails on a warning"
-grep -qx "build.sh -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF -DKP_WERROR=ON" "$work/calls" || fail "no sanitizer build"
+grep -qx "build.sh -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF -DKP_WERROR=OFF" "$work/calls" || fail "no sanitizer build"
 grep -qx "ctest in $work/asan .* --stop-time [0-9]*" "$work/calls" || fail "no sanitizer tests with a budget"
 grep -qx "ctest in $work/build .* --stop-time [0-9]*" "$work/calls" || fail "no first pass with a budget"
 if grep -q WARNING "$work/out"; then fail "a warning without a skip"; fi
