@@ -1,8 +1,27 @@
 # Helpers shared by every subsystem's CMakeLists.
 
-# Warnings for the project's own code.
+# Warnings for the project's own code; with KP_WERROR each is an error in the target's own sources
+# (those of the repository, not made by the build), while code the build generates (the toolkit's
+# meta-object code, embedded resources) only warns.
 function(kp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(NOT KP_WERROR)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(own "")
+  foreach(src IN LISTS srcs)
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${dir}" NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE in_source)
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE in_build)
+    if(in_source AND NOT in_build)
+      list(APPEND own "${src}")
+    endif()
+  endforeach()
+  if(own)
+    set_property(SOURCE ${own} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Werror)
+  endif()
 endfunction()
 
 # kp_library(<name> [QT] [DEPS ...]): a static library from every .cpp of the calling folder

@@ -8,7 +8,7 @@
 # to the source and build folders, which are mounted back at their own paths: the paths in the build
 # stay valid, no mode changes on disk, and the mounts go with the pass however it ends.
 # In a chroot, whose "/" is a folder of a larger mount, the pass runs in the same way in a copy of
-# "/" mounted as a root of the namespace's own (see below).
+# "/" mounted as a root of the namespace's own (scripts/private-mounts.sh).
 # The pass is skipped, with a WARNING line that names the cause and the way out, and the run still
 # ends green, when the user cannot read the source or build folder themselves (a clone made
 # private) or when no mount namespace can be had (a container without the right to mount).
@@ -62,24 +62,15 @@ mapfile -t covers < <(printf '%s\n' "${blocked[@]}" | grep -v '^$' | sort -u)
 if [ ${#covers[@]} -gt 0 ]; then
   if [ -z "${KP_TEST_AS_USER_MOUNTED:-}" ]; then
     script=$(realpath -- "$0")
-    if unshare --mount --propagation private true 2>/dev/null; then
-      exec env KP_TEST_AS_USER_MOUNTED=1 unshare --mount --propagation private -- \
-        bash "$script" "$source" "$build" "$@"
-    fi
-    # Mounts are made private where they begin, and a chroot's "/" begins outside the chroot
-    # (unshare's "--propagation private" fails there): mounted on it, the covers would show in every
-    # namespace that shares that mount. A copy of "/" mounted over /proc, once this namespace's
-    # /proc is private, is a root mount that shows nowhere else; the pass runs chrooted into it, at
-    # the same paths.
-    if ! error=$(unshare --mount --propagation unchanged true 2>&1); then
+    # shellcheck source=scripts/private-mounts.sh
+    source "$(dirname "$script")/private-mounts.sh"
+    if error=$(private_mounts_unavailable); then
       echo "WARNING: tests as $user skipped: $user cannot pass ${covers[*]}, and no mount namespace" \
-        "can be had here (${error:-unshare --mount failed}); run as root with the right to mount" \
+        "can be had here ($error); run as root with the right to mount" \
         "(CAP_SYS_ADMIN), or from a clone that $user can reach"
       exit 0
     fi
-    exec env KP_TEST_AS_USER_MOUNTED=1 unshare --mount --propagation unchanged -- bash -c '
-      mount --make-private /proc && mount --rbind / /proc && mount --make-rprivate /proc &&
-        exec chroot /proc "$@"' bash bash "$script" "$source" "$build" "$@"
+    exec_with_private_mounts env KP_TEST_AS_USER_MOUNTED=1 bash "$script" "$source" "$build" "$@"
   fi
   # In the pass's own mount namespace: each blocked folder is covered once, with every target
   # below it kept open first and mounted back once its way is made.

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -30,18 +32,56 @@ bool StartsWithNoCase(const std::string& s, const char* prefix)
     return true;
 }
 
+// The openers still watched, by the address they were given. Never destroyed: a watcher may end
+// after the program did.
+struct Watched {
+    std::mutex mutex;
+    std::map<std::string, std::size_t> count;
+};
+
+Watched& WatchedOpeners()
+{
+    static Watched* s_pWatched = new Watched;
+    return *s_pWatched;
+}
+
+// One opener of an address counted as watched while it lives.
+class CWatchedOpener {
+public:
+    explicit CWatchedOpener(std::string strAddress) : m_strAddress(std::move(strAddress))
+    {
+        Watched& watched = WatchedOpeners();
+        const std::lock_guard lock(watched.mutex);
+        ++watched.count[m_strAddress];
+    }
+    ~CWatchedOpener()
+    {
+        Watched& watched = WatchedOpeners();
+        const std::lock_guard lock(watched.mutex);
+        if (--watched.count[m_strAddress] == 0)
+            watched.count.erase(m_strAddress);
+    }
+    CWatchedOpener(const CWatchedOpener&) = delete;
+    CWatchedOpener& operator=(const CWatchedOpener&) = delete;
+
+private:
+    std::string m_strAddress;
+};
+
 // Starts xdg-open with the address as its only argument; a thread of its own reaps it and tells
 // fnEnded how it ended. Nobody waits for that thread: xdg-open may last as long as the browser.
-bool Launch(const std::string& address, std::function<void(BOOL)> fnEnded)
+// The opener counts as watched under strWatched until then.
+bool Launch(const std::string& address, const std::string& strWatched, std::function<void(BOOL)> fnEnded)
 {
     char program[] = "xdg-open";
     std::string argument = address;
     char* argv[] = {program, argument.data(), nullptr};
+    auto pWatched = std::make_shared<CWatchedOpener>(strWatched);
     pid_t pid = 0;
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
     try {
-        std::thread([pid, fnEnded = std::move(fnEnded)] {
+        std::thread([pid, fnEnded = std::move(fnEnded), pWatched]() mutable {
             int status = 0;
             pid_t reaped = 0;
             while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
@@ -51,6 +91,7 @@ bool Launch(const std::string& address, std::function<void(BOOL)> fnEnded)
             const bool bFailed = reaped == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
             if (fnEnded)
                 fnEnded(bFailed ? FALSE : TRUE);
+            pWatched.reset();
         }).detach();
     } catch (const std::system_error&) {
         // Without a thread the opener stays unreaped until the program ends, and its end goes untold.
@@ -128,7 +169,8 @@ HINSTANCE ShellExecute(HWND__*, LPCTSTR, LPCTSTR lpFile, LPCTSTR, LPCTSTR, INT)
 
 HINSTANCE ShellOpenAndWatch(LPCTSTR lpFile, std::function<void(BOOL bOpened)> fnEnded)
 {
-    std::string address = lpFile ? lpFile : "";
+    const std::string given = lpFile ? lpFile : "";
+    std::string address = given;
     if (!IsOpenableAddress(address)) {
         std::fprintf(stderr,
                      "KovraPlanetarium: refused to open \"%s\": only http, https and mailto addresses are opened\n",
@@ -144,11 +186,25 @@ HINSTANCE ShellOpenAndWatch(LPCTSTR lpFile, std::function<void(BOOL bOpened)> fn
     }
     if (hook) {
         hook(address);
-    } else if (!Launch(address, std::move(fnEnded))) {
+    } else if (!Launch(address, given, std::move(fnEnded))) {
         std::fprintf(stderr, "KovraPlanetarium: could not start xdg-open for \"%s\"\n", Printable(address).c_str());
         return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC);
     }
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+}
+
+std::size_t ShellOpenWatchersRunning(const std::string& address)
+{
+    Watched& watched = WatchedOpeners();
+    const std::lock_guard lock(watched.mutex);
+    if (!address.empty()) {
+        const auto found = watched.count.find(address);
+        return found != watched.count.end() ? found->second : 0;
+    }
+    std::size_t n = 0;
+    for (const auto& [strAddress, nCount] : watched.count)
+        n += nCount;
+    return n;
 }
 
 void SetShellOpenHook(std::function<void(const std::string& address)> hook)

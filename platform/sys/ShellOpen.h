@@ -10,6 +10,7 @@
 
 #include "platform/core/WinTypes.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,11 @@ inline HINSTANCE ShellExecuteA(HWND__* hwnd, LPCSTR lpOperation, LPCSTR lpFile, 
 /// it started. fnEnded is not called when the result tells the failure already (a refused address,
 /// an opener that could not start), nor while a test hook takes the addresses.
 HINSTANCE ShellOpenAndWatch(LPCTSTR lpFile, std::function<void(BOOL bOpened)> fnEnded);
+
+/// How many openers started by ShellOpenAndWatch for the address (as it was given; every address
+/// when empty) are still watched: from their start until their fnEnded has returned, or until
+/// their end is known when nobody is to be told.
+std::size_t ShellOpenWatchersRunning(const std::string& address = {});
 
 /// ShellExecuteEx's record; hInstApp receives ShellExecute's result. cbSize may be this record's
 /// size or 60, the size of the 32-bit record callers fill in by number.

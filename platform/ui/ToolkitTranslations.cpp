@@ -23,9 +23,9 @@ constexpr FileOfTag kFileOfTag[] = {
 
 // The print dialog's texts (and those of the file dialog its "..." button opens) that the program's
 // language file gives in place of the toolkit's: those the toolkit's files leave out, give in
-// Brazilian Portuguese ("arquivo" beside the program's "ficheiro") or get wrong ("Lakalna
-// datoteka", a third shift from 10:00 to 07:59, two buttons on one Alt letter) in one of the
-// program's languages. The English text is the language file's key.
+// Brazilian Portuguese ("arquivo" beside the program's "ficheiro"), get wrong ("Lakalna
+// datoteka", a third shift from 10:00 to 07:59, two buttons on one Alt letter) or word otherwise
+// than the program (Czech "strana" beside its "stránka") in one of the program's languages. The English text is the language file's key.
 struct ToolkitText {
     const char* pszContext;
     const char* pszText;
@@ -53,6 +53,13 @@ constexpr ToolkitText kToolkitTexts[] = {
     {"QPrintSettingsOutput", "Specify pages or ranges separated by commas. Ranges are specified by two numbers "
                              "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9."},
     {"QPrintSettingsOutput", "Page Set:"},
+    {"QPrintSettingsOutput", "Pages from"},
+    {"QPrintDialog", "All Pages"},
+    {"QPrintDialog", "Odd Pages"},
+    {"QPrintDialog", "Even Pages"},
+    {"QPrintPropertiesWidget", "Page"},
+    {"QPageSetupWidget", "Page size:"},
+    {"QPageSetupWidget", "Pages per sheet:"},
     {"QPrintSettingsOutput", "Collate"},
     {"QPrintSettingsOutput", "Reverse"},
     {"QPrintSettingsOutput", "Color Mode"},

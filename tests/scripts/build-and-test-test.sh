@@ -2,7 +2,9 @@
 # The test command's sanitizer pass under CI: it runs when the first pass left time for it; after a
 # first pass of more than 1500 s a warning line names the rule and the run still ends green.
 # Each pass has a budget: a test that hangs is stopped when it is spent and named, and the command
-# fails then, whatever the test's own limit.
+# fails then, whatever the test's own limit. Under CI no budget reaches past 4800 s into the run,
+# ten minutes before CI's 90: the sanitizer pass's budget is what is left after its build. Under CI
+# the build fails on a warning in the project's own sources (the sanitizer build only shows them).
 # Run as root, it runs the tests once more as a normal user, who runs ctest in the build folder
 # with a home of its own (or, when it cannot reach the build, a warning line says so).
 # Installing, building and ctest are stand-ins that log their calls.
@@ -16,27 +18,64 @@ for name in install-deps.sh build.sh test-as-user.sh; do
   printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\n' "$name" "$work" >"$work/root/scripts/$name"
 done
 printf '#!/bin/sh\necho "ctest in $(pwd) $*" >>"%s/calls"\n' "$work" >"$work/bin/ctest"
-chmod +x "$work/root/scripts/"*.sh "$work/bin/ctest"
+# A date that gives a budget's end as seconds since the epoch, so that its length can be read back.
+real_date=$(command -v date)
+printf '#!/bin/sh\n[ "$1" = -d ] && { echo "${2#@}"; exit 0; }\nexec %s "$@"\n' "$real_date" >"$work/bin/date"
+chmod +x "$work/root/scripts/"*.sh "$work/bin/ctest" "$work/bin/date"
 
 fail() { echo "FAIL: $*" >&2; cat "$work/out" "$work/calls" >&2; exit 1; }
 # Runs the command as CI does, as if the first pass had already taken $1 seconds.
 run() {
   rm -f "$work/calls"
-  env -u KP_SANITIZER_PASS CI=true SECONDS="$1" PATH="$work/bin:$PATH" KP_BUILD_DIR="$work/build" \
+  env -u KP_SANITIZER_PASS CI="${ci-true}" SECONDS="$1" PATH="$work/bin:$PATH" KP_BUILD_DIR="$work/build" \
     KP_ASAN_BUILD_DIR="$work/asan" bash "$work/root/scripts/build-and-test.sh" >"$work/out" 2>&1 ||
     fail "the command failed after $1 s"
 }
 
+# The budget, in seconds from now, of the call that starts with $1; its end has to lie within the
+# seconds that the command took.
+budget_of() {
+  local end
+  end=$(grep -m1 "^$1.* --stop-time " "$work/calls" | sed 's/.* --stop-time //') || fail "no budget for $1"
+  echo $((end - $(date +%s)))
+}
+expect_budget() {
+  local budget
+  budget=$(budget_of "$1")
+  [ "$budget" -le "$2" ] && [ "$budget" -ge $(($2 - 60)) ] || fail "a budget of $budget s for $1, not $2 s"
+}
+
 run 0
-grep -qx "build.sh -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF" "$work/calls" || fail "no sanitizer build"
-grep -qx "ctest in $work/asan .* --stop-time [0-9:]*" "$work/calls" || fail "no sanitizer tests with a budget"
-grep -qx "ctest in $work/build .* --stop-time [0-9:]*" "$work/calls" || fail "no first pass with a budget"
+grep -qx "build.sh -DKP_WERROR=ON" "$work/calls" || fail "no build that fails on a warning"
+grep -qx "build.sh -DKP_SANITIZE=ON -DKP_BUILD_BENCH=OFF -DKP_WERROR=OFF" "$work/calls" || fail "no sanitizer build"
+grep -qx "ctest in $work/asan .* --stop-time [0-9]*" "$work/calls" || fail "no sanitizer tests with a budget"
+grep -qx "ctest in $work/build .* --stop-time [0-9]*" "$work/calls" || fail "no first pass with a budget"
 if grep -q WARNING "$work/out"; then fail "a warning without a skip"; fi
+expect_budget "ctest in $work/build" 1800
+expect_budget "ctest in $work/asan" 4800
+
+# The sanitizer pass begun late: its budget is what is left of the 4800 s, so that its hang is named
+# with ten minutes to spare.
+run 1400
+expect_budget "ctest in $work/asan" 3400
+KP_SANITIZER_PASS_BUDGET=1000 run 1400
+expect_budget "ctest in $work/asan" 1000
+# The first passes begun late (a slow build): neither reaches past the 4800 s either.
+run 3500
+expect_budget "ctest in $work/build" 1300
+if [ "$(id -u)" = 0 ]; then expect_budget "test-as-user.sh" 1300; fi
 
 run 1600
 if grep -q "KP_SANITIZE" "$work/calls"; then fail "the sanitizer pass ran after 1600 s"; fi
+expect_budget "ctest in $work/build" 1800
 grep -qE '^WARNING: sanitizer pass skipped: installing, building and the tests \(as root and as a normal user\) took 16[0-9][0-9] s, more than the 1500 s rule' \
   "$work/out" || fail "no warning line naming the rule"
+
+# Outside CI: no sanitizer pass, a warning does not fail the build, and each pass keeps its budget.
+ci="" run 3500
+grep -qx "build.sh -DKP_WERROR=OFF" "$work/calls" || fail "a build outside CI that fails on a warning"
+if grep -q "KP_SANITIZE" "$work/calls"; then fail "the sanitizer pass ran outside CI"; fi
+expect_budget "ctest in $work/build" 1800
 
 # A user to run the tests as who does not exist, named or the default one on a machine without it
 # (an id that knows no nobody): the pass says what is wrong and what to set.

@@ -18,7 +18,7 @@ mkdir -p "$clone/.ci" "$clone/scripts" "$clone/bin" "$clone/build"
 chmod 700 "$work/home"
 chmod 750 "$work/home/me"
 cp "$1/.ci/run" "$clone/.ci/"
-cp "$1/scripts/test-as-user.sh" "$clone/scripts/"
+cp "$1/scripts/test-as-user.sh" "$1/scripts/private-mounts.sh" "$clone/scripts/"
 # The test command as far as the pass as a normal user, which it starts as the real one does.
 cat >"$clone/scripts/build-and-test.sh" <<'EOF'
 #!/usr/bin/env bash

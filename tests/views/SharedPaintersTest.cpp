@@ -301,8 +301,9 @@ TEST_F(SharedPaintersTest, ChartCreditsStayInsideThePaneAndApart)
         EXPECT_LT(below.left, 10) << "no credit at the foot's left end";
         const CRect above = PaintedBox(canvas, c.width, kHeight, CRect(0, 0, c.width, bottomLine.top - 1));
         EXPECT_EQ(!above.IsRectEmpty() && above.right > 0, c.notice == Notice::kAbove);
-        if (c.notice == Notice::kAbove)
+        if (c.notice == Notice::kAbove) {
             EXPECT_GE(below.top - above.bottom, 3) << "the two lines touch";
+        }
         if (c.notice != Notice::kBeside)
             continue;
         // At the foot's right end: from width - 200 on, or less where it is wider than that.

@@ -89,12 +89,19 @@ void ReportFailure(const CString& strOutput, DWORD dwError, bool bNobodyReads, T
 }
 
 // Whether a job runs, from its dialog to the end of its page: a second Print meanwhile starts
-// nothing.
-bool& JobRunning()
+// nothing. Once its page is being written behind the window, where it goes: a Print then says so.
+struct RunningJob {
+    bool bRunning = false;
+    CString strWritingTo;
+};
+
+RunningJob& Job()
 {
-    static bool bRunning = false;
-    return bRunning;
+    static RunningJob job;
+    return job;
 }
+
+void EndJob() { Job() = {}; }
 
 // The page drawn, and what its writing needs until it ends: the printer context (deleted on the
 // user interface thread, where the drawing objects it refers to live) and the hold on the frame.
@@ -223,7 +230,7 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         pOut->hDC = nullptr;
         if (!pOut->bOk && !bStopped && !pOut->bUserStopped)
             ReportFailure(pOut->strOutput, dwError, pOut->bGivenUp, taken);
-        JobRunning() = false;
+        EndJob();
         pOut->pHold.reset();
     };
     struct stat st {};
@@ -240,11 +247,12 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         const DWORD dwError = ::PrinterOutputError(out.hDC);
         const Taken taken{::PrinterOutputTaken(out.hDC), ::PrinterOutputSize(out.hDC)};
         ::DeleteDC(out.hDC);
-        JobRunning() = false;
+        EndJob();
         if (!out.bOk)
             ReportFailure(out.strOutput, dwError, false, taken);
         return;
     }
+    Job().strWritingTo = pOut->strOutput;
     // A close from now on says what it waits for, and offers to give the page up.
     pOut->pHold->SetCloseNotice({[pOut] { return WaitingText(*pOut); }, LaGetStr("Stop printing"),
                                  LaGetStr("Keep printing"),
@@ -281,20 +289,28 @@ AfxWorkThread CancellingThread(HDC hDC)
 
 void RunPanePrintJob(CView& pane, short nOrientation)
 {
-    if (JobRunning())
+    if (Job().bRunning) {
+        // A press while the page is written says why nothing starts.
+        if (!Job().strWritingTo.IsEmpty()) {
+            CString strText;
+            strText.Format(LaGetStr("The page is still being printed to %s."),
+                           static_cast<LPCTSTR>(Job().strWritingTo));
+            AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
+        }
         return;
+    }
     // The dialog's loop may take the main window's close request; the frame stays until the job
     // has ended, and then closes.
     const CFrameCloseHold dialogHold(pane);
-    JobRunning() = true;
+    Job().bRunning = true;
     CPrintDialog dlg(FALSE, kDialogFlags, nullptr);
     if (dlg.DoModal() != IDOK) {
-        JobRunning() = false;
+        EndJob();
         return;
     }
     const CString strOutput = dlg.GetPortName().IsEmpty() ? dlg.GetDeviceName() : dlg.GetPortName();
     const auto failed = [&strOutput](DWORD dwError) {
-        JobRunning() = false;
+        EndJob();
         ReportFailure(strOutput, dwError, false);
     };
     // From here on the window manager's close box counts even while a failure's box blocks the
@@ -375,7 +391,7 @@ void RunPanePrintJob(CView& pane, short nOrientation)
         dc.AbortDoc();
         if (bEnding) {
             dc.DeleteDC();
-            JobRunning() = false;
+            EndJob();
         } else {
             failedDC();
         }

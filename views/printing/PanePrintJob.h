@@ -8,7 +8,8 @@
 /// was answered. The page then goes to the printer or file behind the window, which answers,
 /// repaints and takes input meanwhile; a failure is reported in a box once it is known. Cancelling
 /// the dialog prints nothing; nothing is reported. A second job asked for while one runs starts
-/// nothing. A close request to the pane's frame while the job runs closes the frame after the job
+/// nothing; once the page is being written it says so in a box ("The page is still being printed
+/// to %s."). A close request to the pane's frame while the job runs closes the frame after the job
 /// has ended (and after its failure's box), however slowly its output takes the page and however
 /// long it pauses once it has taken part of it: the user's stop, the reader's own end or the
 /// program's exit ends it then. A page whose output has taken nothing at all for a while after the

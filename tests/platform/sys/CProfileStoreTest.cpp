@@ -354,10 +354,11 @@ TEST_F(CProfileStoreTest, AFileThatCannotBeReadIsNeverWritten)
         std::filesystem::create_directory(m_dir);
         c.make(m_file);
         const bool asNobody = c.bOtherUser && ::geteuid() == 0;
-        if (asNobody)
+        if (asNobody) {
             ASSERT_EQ(::chown(m_dir.c_str(), 65534, 65534), 0); // the folder is the store user's own
-        else if (c.bOtherUser)
+        } else if (c.bOtherUser) {
             ASSERT_EQ(::chmod(m_file.c_str(), 0), 0);
+        }
         struct stat before {};
         ASSERT_EQ(::lstat(m_file.c_str(), &before), 0);
         const std::string said = m_dir + ".stderr";

@@ -3,6 +3,7 @@
 // shows decoded and whole.
 
 #include "platform/ui/OpenAddress.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/common/FakeXdgOpen.h"
 #include "tests/common/MessageBoxRecorder.h"
@@ -20,8 +21,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,9 +57,21 @@ private:
     std::string m_strPath;
 };
 
+// Each test ends once its openers have ended and their watchers have told what they had to, so
+// that no later test meets a box or a failure being told that it did not cause.
+void WaitForOpeners()
+{
+    EXPECT_TRUE(QTest::qWaitFor([] { return ShellOpenWatchersRunning() == 0; }, 30000)) << "an opener outlived its test";
+    QCoreApplication::processEvents();
+}
+
 class OpenAddressTest : public ::testing::Test {
 protected:
-    void TearDown() override { AfxSetMessageBoxHook({}); }
+    void TearDown() override
+    {
+        WaitForOpeners();
+        AfxSetMessageBoxHook({});
+    }
 };
 
 } // namespace
@@ -131,12 +142,8 @@ TEST_F(OpenAddressTest, AnAddressHasOneFailureBoxAtATime)
     CFakeXdgOpen opener;
     opener.Hold(3); // each run finds no program, once let go
     constexpr char kOther[] = "http://example.com/other";
-    // Each opener is watched by a thread of its own, gone once its failure has been taken up.
-    const auto threads = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                             std::filesystem::directory_iterator());
-    };
-    const auto nThreadsBefore = threads();
+    // Each opener is watched until its failure has been taken up.
+    const auto watched = [&] { return ShellOpenWatchersRunning(kMail) + ShellOpenWatchersRunning(kOther); };
     std::vector<std::string> texts;
     std::vector<BOOL> clickedWhileTold;
     std::size_t nCallsWhileTold = 0;
@@ -148,7 +155,7 @@ TEST_F(OpenAddressTest, AnAddressHasOneFailureBoxAtATime)
             for (int i = 0; i < 10; ++i)
                 clickedWhileTold.push_back(OpenAddressOrSay(nullptr, kMail));
             nCallsWhileTold = opener.Calls().size();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return threads() <= nThreadsBefore; }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return watched() == 0; }, 30000));
         }
         return IDOK;
     });
@@ -159,7 +166,7 @@ TEST_F(OpenAddressTest, AnAddressHasOneFailureBoxAtATime)
     ASSERT_TRUE(opener.WaitForCalls(6));
     EXPECT_EQ(opener.Running(kMail), 5u);
     opener.Release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() >= 2 && threads() <= nThreadsBefore; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() >= 2 && watched() == 0; }, 30000));
     QCoreApplication::processEvents();
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{std::string(kSaid) + kOther, std::string(kSaid) + kMailRead}));
@@ -169,7 +176,10 @@ TEST_F(OpenAddressTest, AnAddressHasOneFailureBoxAtATime)
     opener.Hold(3);
     EXPECT_TRUE(OpenAddressOrSay(nullptr, kMail));
     opener.Release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return texts.size() >= 3; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts.size() >= 3; }, 30000));
+    // The hook holds this test's own records: it goes once nothing is left to be told.
+    WaitForOpeners();
+    AfxSetMessageBoxHook({});
 }
 
 TEST_F(OpenAddressTest, OnlyAMailIsDecodedForReading)

@@ -102,6 +102,18 @@ QString CopyName(QMessageBox& box, const QString& name)
     return QApplication::clipboard()->text();
 }
 
+// Half of a character beyond U+FFFF, which shows as a box or garbage.
+bool HasLoneSurrogate(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 SeenBox Look(QMessageBox& box, const QString& name)
 {
     SeenBox seen;
@@ -143,6 +155,8 @@ TEST(PrintDialogNamesTest, ABoxShowsANameAsItIsAndNoTallerThanTheScreen)
         {"markup", QStringLiteral("<b>bold</b>.pdf"), true, false},
         {"a character beyond U+FFFF at the 30th place", aboveBmp, true, false},
         {"4,000 letters", QString(4000, 'x'), false, true},
+        // Every other unit a surrogate: a cut anywhere may fall inside a character.
+        {"2,000 characters beyond U+FFFF", QString::fromUcs4(std::u32string(2000, U'\U0001F52D').c_str()), false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -171,12 +185,17 @@ TEST(PrintDialogNamesTest, ABoxShowsANameAsItIsAndNoTallerThanTheScreen)
         });
         ASSERT_TRUE(seen.bSeen) << "no box";
         EXPECT_TRUE(seen.bPlain) << "not as plain text";
+        // A short name shows whole, unless the temporary folder's path makes its line wider than
+        // the screen (its length and letters vary): either way the details hold it whole, and no
+        // half of a character beyond U+FFFF shows.
+        const bool bWhole = seen.shown.contains(name);
         if (row.bShortened) {
-            EXPECT_FALSE(seen.shown.contains(name)) << seen.shown.size() << " characters shown";
-            EXPECT_TRUE(seen.details.contains(name)) << "the details do not hold the whole name";
-        } else {
-            EXPECT_TRUE(seen.shown.contains(name)) << "shown: " << seen.shown.toStdString();
+            EXPECT_FALSE(bWhole) << seen.shown.size() << " characters shown";
         }
+        if (!bWhole) {
+            EXPECT_TRUE(seen.details.contains(name)) << "the details do not hold the whole name";
+        }
+        EXPECT_FALSE(HasLoneSurrogate(seen.shown)) << "shown: " << seen.shown.toStdString();
         EXPECT_TRUE(seen.bFits) << "taller than the screen";
         EXPECT_EQ(seen.copied.toStdString(), name.toStdString()) << "what a copy gives";
     }

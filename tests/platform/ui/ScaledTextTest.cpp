@@ -216,8 +216,9 @@ protected:
         EXPECT_NEAR(ink.height(), ratio * atOne.height(), 2.0) << "letters of the wrong size";
         EXPECT_NEAR(ink.width(), ratio * atOne.width(), std::max(2.0, 0.05 * ratio * atOne.width()))
             << "letters not spaced as at a ratio of 1";
-        if (ratio != 1.0)
+        if (ratio != 1.0) {
             EXPECT_TRUE(FinerThanEnlarged(shown, Grid())) << "letters of enlarged pixels";
+        }
     }
 
     // The pixel grid of windows as big as the host, once the host shows.

@@ -198,8 +198,15 @@ TEST_F(ToolkitTranslationsTest, ThePrintDialogSpeaksTheProgramsWordsWhereTheTool
         {"es", 0x0C0A, {"&Archivo de salida:", "Archivo local", "&Nombre de archivo:"}, {"ichero"}},
         // The toolkit's French leaves out the properties dialog's title and misnames the range.
         {"fr", 0x040C, {"Propriétés de l'imprimante", "Plage d'impression"}, {"Imprimer la sélection"}},
-        // The toolkit's Czech gives the third shift as starting at 10:00.
-        {"cs", 0x0405, {"Třetí směna (00:00 až 07:59)"}, {"(10:00"}},
+        // The toolkit's Czech gives the third shift as starting at 10:00, and says "strana" for a
+        // page where the program says "stránka".
+        {"cs",
+         0x0405,
+         {"Třetí směna (00:00 až 07:59)", "Stránky od", "Všechny stránky", "Liché stránky", "Stránka",
+          "Velikost stránky:", "Stránek na list:"},
+         {"(10:00", "Strany od", "Všechny strany", "Liché strany", "Strana", "Velikost stran:", "Stran na list:"}},
+        // The toolkit's German names the options' button "Einstellungen" and their tab "Optionen".
+        {"de", 0x0407, {"&Optionen >>", "&Optionen <<", "Optionen"}, {"Einstellungen >>", "Einstellungen <<"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);

@@ -1,6 +1,6 @@
 // The page of a navigation pane's print job is made and written behind the window: the window goes
 // on dispatching, nothing keeps its thread from its event loop for long, and a second Print
-// meanwhile starts nothing.
+// meanwhile starts nothing and says where the page is still being printed to.
 
 #include "PanePrintJobTestFixture.h"
 
@@ -95,7 +95,7 @@ bool WaitInTheLoopUntil(const std::function<bool()>& condition)
 
 } // namespace
 
-TEST_F(PanePrintJobTest, ThePageIsWrittenWhileTheWindowAnswersAndASecondPrintStartsNothing)
+TEST_F(PanePrintJobTest, ThePageIsWrittenWhileTheWindowAnswersAndASecondPrintSaysItStartsNothing)
 {
     // The page goes to a pipe whose reader reads only once the event loop has run meanwhile.
     const QString path = dir.filePath("pipe.pdf");
@@ -107,12 +107,14 @@ TEST_F(PanePrintJobTest, ThePageIsWrittenWhileTheWindowAnswersAndASecondPrintSta
     const QCursor* pCursor = QApplication::overrideCursor();
     EXPECT_EQ(pCursor != nullptr ? pCursor->shape() : Qt::ArrowCursor, Qt::BusyCursor);
 
-    // A second Print while the page is written: no dialog, no page.
+    // A second Print while the page is written: no dialog, no page, and a box that says why.
     Answer(IDOK, dir.filePath("second.pdf"), DMORIENT_PORTRAIT);
     CRecordingPane second;
     RunPanePrintJob(second, DMORIENT_PORTRAIT);
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(second.calls.empty());
+    EXPECT_EQ(messages, std::vector<std::string>{"The page is still being printed to " + path.toStdString() + "."});
+    messages.clear();
 
     bool bTicked = false;
     QTimer::singleShot(0, [&] { bTicked = true; });
