@@ -557,6 +557,12 @@ BOOL PrinterOutputKeepsPart(HDC hDC)
     return job != nullptr && job->toPdf && !job->cancel.ownsFile && !job->aside.kept;
 }
 
+std::string PrinterOutputKeptCopy(HDC hDC)
+{
+    const KpPrintJob* job = Job(hDC);
+    return job != nullptr ? job->aside.copyLeft : std::string();
+}
+
 DWORD PrinterOutputError(HDC hDC)
 {
     const KpPrintJob* job = Job(hDC);
