@@ -56,6 +56,10 @@ CFileDescriptor OpenCopiesFolder()
     }
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), error);
+    if (error) {
+        errno = error.value();
+        return CFileDescriptor();
+    }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return CFileDescriptor();
     CFileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
