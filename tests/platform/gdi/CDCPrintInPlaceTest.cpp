@@ -26,8 +26,11 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -309,4 +312,130 @@ TEST(CDCPrintInPlaceTest, APrintThatCannotKeepTheOldContentLeavesTheFileUnlessTh
             }
         }
     }
+}
+
+TEST(CDCPrintInPlaceTest, WhatTheWritingDropsIsSetAgain)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool bCapability; // root only
+    };
+    const Case cases[] = {
+        {"setuid and setgid", 06750, false},
+        {"a capability (root only)", 0750, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bCapability && ::geteuid() != 0) {
+            std::printf("[ SKIPPED ROW ] %s: only root may set a capability\n", c.name);
+            continue;
+        }
+        QTemporaryDir dir;
+        QTemporaryDir cache;
+        ASSERT_TRUE(dir.isValid() && cache.isValid());
+        const CCacheHome cacheHome(cache.path());
+        const QString folder = dir.filePath(QStringLiteral("closed"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/page.pdf");
+        WriteFile(path, "old page");
+        ASSERT_EQ(::chmod(Native(path).c_str(), c.mode), 0);
+        // A capability in the system's form (revision 2, effective): CAP_NET_RAW permitted.
+        const std::uint32_t capability[5] = {0x02000001u, 1u << 13, 0, 0, 0};
+        if (c.bCapability) {
+            ASSERT_EQ(::setxattr(Native(path).c_str(), "security.capability", capability, sizeof capability, 0), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(Native(path).c_str(), &before), 0);
+        {
+            const CClosedFolder closed(folder);
+            ASSERT_TRUE(closed.ok);
+            EXPECT_TRUE(Print(path).bOk);
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(Native(path).c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+        EXPECT_TRUE(IsWholePdf(ReadAll(path)));
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        if (c.bCapability) {
+            std::uint32_t now[5] = {};
+            EXPECT_EQ(::getxattr(Native(path).c_str(), "security.capability", now, sizeof now), ssize_t(sizeof now));
+            EXPECT_EQ(std::memcmp(now, capability, sizeof now), 0);
+        }
+    }
+}
+
+TEST(CDCPrintInPlaceTest, AnotherUsersFileIsWrittenInPlace)
+{
+    // Root's file that anyone may write, in a folder anyone may add to, printed by another user:
+    // a page beside it could not take its owner.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make another user's file for this user";
+    // Where the other user can reach (the tests' own temporary folder is root's alone).
+    QTemporaryDir dir(QStringLiteral("/tmp/kp-print-in-place-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(Native(dir.path()).c_str(), 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    WriteFile(path, "root's page");
+    ASSERT_EQ(::chmod(Native(path).c_str(), 0666), 0);
+    ASSERT_TRUE(QDir().mkdir(cache));
+    ASSERT_EQ(::chown(Native(cache).c_str(), 65534, 65534), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(Native(path).c_str(), &before), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const CCacheHome cacheHome(cache);
+        // Dumpable again, as a process started by that user is: its own /proc entries are its own.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+            ::prctl(PR_SET_DUMPABLE, 1) != 0)
+            ::_exit(1);
+        const Printed whole = Print(path);
+        const Printed stopped = Print(path, End::Stopped);
+        if (!whole.bOk || stopped.dwError != ERROR_CANCELLED)
+            std::fprintf(stderr, "printed: %d, error %u; stopped: error %u\n", whole.bOk, unsigned(whole.dwError),
+                         unsigned(stopped.dwError));
+        ::_exit(whole.bOk && stopped.dwError == ERROR_CANCELLED ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the print as another user failed";
+    struct stat after {};
+    ASSERT_EQ(::stat(Native(path).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_TRUE(IsWholePdf(ReadAll(path)));
+}
+
+TEST(CDCPrintInPlaceTest, APutBackThatFailsTellsWhereTheOldContentIs)
+{
+    // The file is made unchangeable just after it is emptied: neither the page nor the old content
+    // can go in.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may make a file unchangeable";
+    QTemporaryDir dir;
+    QTemporaryDir cache;
+    ASSERT_TRUE(dir.isValid() && cache.isValid());
+    const CCacheHome cacheHome(cache.path());
+    const QString folder = dir.filePath(QStringLiteral("closed"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/page.pdf");
+    WriteFile(path, "old page");
+    Printed printed;
+    {
+        const CClosedFolder closed(folder);
+        ASSERT_TRUE(closed.ok);
+        const Seam seam(KpPrintSwapSeam{false, {}, {}, [&](const char* pszStep) {
+                                            if (std::strcmp(pszStep, "emptied") == 0)
+                                                SetImmutable(path, true);
+                                        }});
+        printed = Print(path);
+    }
+    SetImmutable(path, false);
+    EXPECT_FALSE(printed.bOk);
+    ASSERT_FALSE(printed.strKeptCopy.empty()) << "the user is told where the old content is";
+    EXPECT_EQ(ReadAll(QString::fromStdString(printed.strKeptCopy)), "old page");
+    EXPECT_TRUE(::MendStoppedPrints().empty());
+    EXPECT_EQ(ReadAll(path), "old page") << "put back by the next start";
+    EXPECT_EQ(CacheEntries(cache.path()), QStringList());
 }
