@@ -21,6 +21,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -79,12 +80,19 @@ CString CauseText(const CString& strOutput, DWORD dwError, bool bNobodyReads, Ta
 
 // A job that cannot go on stops at once and says so, naming its output and why; the user would
 // otherwise wait for a page that never comes.
-void ReportFailure(const CString& strOutput, DWORD dwError, bool bNobodyReads, Taken taken = {})
+void ReportFailure(const CString& strOutput, DWORD dwError, bool bNobodyReads, Taken taken = {},
+                   const std::string& strKeptCopy = {})
 {
     const CString strCause = CauseText(strOutput, dwError, bNobodyReads, taken);
     CString strText = LaGetStr("The page could not be printed.");
     if (!strCause.IsEmpty())
         strText += "\n\n" + strCause;
+    // A file written in place whose old content could not be put back: the user learns where it is.
+    if (!strKeptCopy.empty()) {
+        CString strKept;
+        strKept.Format(LaGetStr("Its old content could not be put back; it is kept in %s."), strKeptCopy.c_str());
+        strText += "\n\n" + strKept;
+    }
     AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -219,10 +227,11 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         pOut->pHold->SetCloseNotice({});
         const DWORD dwError = ::PrinterOutputError(pOut->hDC);
         const Taken taken{::PrinterOutputTaken(pOut->hDC), ::PrinterOutputSize(pOut->hDC)};
+        const std::string strKeptCopy = ::PrinterOutputKeptCopy(pOut->hDC);
         ::DeleteDC(pOut->hDC);
         pOut->hDC = nullptr;
         if (!pOut->bOk && !bStopped && !pOut->bUserStopped)
-            ReportFailure(pOut->strOutput, dwError, pOut->bGivenUp, taken);
+            ReportFailure(pOut->strOutput, dwError, pOut->bGivenUp, taken, strKeptCopy);
         JobRunning() = false;
         pOut->pHold.reset();
     };
@@ -239,10 +248,11 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
             ::AbortDoc(out.hDC);
         const DWORD dwError = ::PrinterOutputError(out.hDC);
         const Taken taken{::PrinterOutputTaken(out.hDC), ::PrinterOutputSize(out.hDC)};
+        const std::string strKeptCopy = ::PrinterOutputKeptCopy(out.hDC);
         ::DeleteDC(out.hDC);
         JobRunning() = false;
         if (!out.bOk)
-            ReportFailure(out.strOutput, dwError, false, taken);
+            ReportFailure(out.strOutput, dwError, false, taken, strKeptCopy);
         return;
     }
     // A close from now on says what it waits for, and offers to give the page up.
