@@ -420,6 +420,10 @@ std::vector<KpKeptCopy> MendStoppedPrints(const struct stat* pOnly);
 // Copies what source holds into target from their starts, through interruptions and short writes;
 // fnAfterFirst is called once the first part is written.
 bool CopyAll(int source, int target, const std::function<void()>& fnAfterFirst = {});
+// Gives a whole page who may read and write the old file source holds (GdiPrintHands.cpp): its
+// extended attributes and flags, owner and group, access list, capability and, last, mode; false
+// where any of them cannot be kept.
+bool TakeOldFilesHands(int source, int page, const struct stat& old);
 // What a replace shares with tests (GdiPrintOutput.cpp): the seam, and a folder's flush.
 KpPrintSwapSeam& PrintSeam();
 void FlushFolder(int folder);
