@@ -19,6 +19,9 @@ constexpr DWORD ERROR_BROKEN_PIPE = 109;
 constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_FILE_INVALID = 1006;
 constexpr DWORD ERROR_CANCELLED = 1223;
+// The program's own (bit 29: not the system's): a file that can only be written in place whose old
+// content could not be kept meanwhile, so that nothing was written.
+constexpr DWORD ERROR_OLD_CONTENT_NOT_KEPT = 0x20000001;
 
 // Objects.
 HGDIOBJ GetStockObject(int nIndex);
@@ -70,7 +73,8 @@ BOOL PrinterOutputKeepsPart(HDC hDC);
 /// failure the output gave (ERROR_DISK_FULL, ERROR_BROKEN_PIPE for a reader that quit,
 /// ERROR_NOT_SUPPORTED for an output that takes no page, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
 /// ERROR_OUTOFMEMORY for a page image that could not be made, ERROR_FILE_INVALID for an output
-/// that is no longer what the print dialog looked at, ERROR_WRITE_FAULT for the rest),
+/// that is no longer what the print dialog looked at, ERROR_OLD_CONTENT_NOT_KEPT for a file written
+/// in place whose old content could not be kept, ERROR_WRITE_FAULT for the rest),
 /// ERROR_CANCELLED for a document stopped by CancelDC without one, 0 while nothing failed. May be
 /// asked from any thread; 0 for a context that is no printer's.
 DWORD PrinterOutputError(HDC hDC);

@@ -580,6 +580,8 @@ DWORD PrinterOutputError(HDC hDC)
         {EPERM, ERROR_ACCESS_DENIED},   {EROFS, ERROR_ACCESS_DENIED},    {EISDIR, ERROR_ACCESS_DENIED},
         {ENOMEM, ERROR_OUTOFMEMORY},    {ESTALE, ERROR_FILE_INVALID},
     };
+    if (job->aside.bNotKept)
+        return ERROR_OLD_CONTENT_NOT_KEPT;
     const int nErrno = job->cancel.outputErrno;
     if (nErrno == 0)
         return job->cancel.cancelled ? ERROR_CANCELLED : 0;

@@ -348,8 +348,10 @@ bool WriteOverNow(KpPrintJob& job, int page, int source)
     // first byte of the file is written over.
     if (::fsync(page) != 0 || ::fstat(source, &st) != 0 || !CopyAll(source, aside.old.Get()) ||
         ::ftruncate(aside.old.Get(), st.st_size) != 0 || ::fsync(aside.old.Get()) != 0 ||
-        !WriteRecord(folder, aside.stem, st, aside.mode, aside.path))
+        !WriteRecord(folder, aside.stem, st, aside.mode, aside.path)) {
+        aside.bNotKept = true;
         return false;
+    }
     Step("old kept");
     bool ok = ::ftruncate(target, 0) == 0;
     if (ok)

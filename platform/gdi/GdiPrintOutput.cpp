@@ -173,6 +173,7 @@ int WriteInPlace(KpPrintJob& job)
     if (source.Valid() && kpgdi::StageInPlace(job, source.Get()))
         return ::fcntl(job.aside.page.Get(), F_DUPFD_CLOEXEC, 0);
     if (!job.mayLoseOld) {
+        job.aside.bNotKept = true;
         job.pageFile.Reset();
         job.inPlace = false;
         return -1; // errno: why its old content cannot be kept

@@ -221,6 +221,7 @@ struct KpKeptAside {
     std::string capability;     // the file's capability, set again once written (a write drops it)
     bool bCapability = false;
     std::string copyLeft;       // the copy of old content that a failed print could not put back
+    bool bNotKept = false;      // the old content could not be kept: nothing was written
 };
 
 struct KpPrintJob {

@@ -303,7 +303,7 @@ TEST(CDCPrintInPlaceTest, APrintThatCannotKeepTheOldContentLeavesTheFileUnlessTh
         EXPECT_TRUE(QFile::exists(path)) << "a print written in place never removes the name";
         if (!c.bAgreed) {
             EXPECT_FALSE(printed.bOk);
-            EXPECT_EQ(printed.dwError, DWORD(c.cache == Cache::Full ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED));
+            EXPECT_EQ(printed.dwError, DWORD(ERROR_OLD_CONTENT_NOT_KEPT));
             EXPECT_EQ(now, old) << "the file is left as it was";
         } else {
             EXPECT_EQ(printed.bOk, c.end == End::Whole);
