@@ -5,6 +5,7 @@
 #include "app/CKovraPlanetariumView.h"
 #include "app/CMainFrame.h"
 #include "online/OnlineWorkers.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/CProfileStore.h"
 #include "platform/sys/DataPaths.h"
@@ -52,6 +53,15 @@ BOOL CKovraPlanetariumApp::InitInstance()
                                 "settings and does not change the file."),
                        static_cast<LPCTSTR>(AfxGetProfileStore().GetFilePath()), static_cast<LPCTSTR>(strWhy));
         AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONERROR | MB_OK);
+    }
+    // Prints written in place that were killed: their files get their old content back; where a
+    // file changed since, the user learns where its old content is kept.
+    for (const KpKeptCopy& kept : MendStoppedPrints()) {
+        CString strText;
+        strText.Format(LaGetStr("A print to %s was ended before it was done, and the file has changed since, so its "
+                                "old content was not put back. The old content is kept in %s."),
+                       kept.strFile.c_str(), kept.strCopy.c_str());
+        AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK);
     }
     LoadStdProfileSettings(4);
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKovraPlanetariumDoc), RUNTIME_CLASS(CMainFrame),

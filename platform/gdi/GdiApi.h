@@ -6,6 +6,9 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+#include <string>
+#include <vector>
+
 // The Windows error numbers PrinterOutputError gives.
 constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
@@ -16,6 +19,9 @@ constexpr DWORD ERROR_BROKEN_PIPE = 109;
 constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_FILE_INVALID = 1006;
 constexpr DWORD ERROR_CANCELLED = 1223;
+// The program's own (bit 29: not the system's): a file that can only be written in place whose old
+// content could not be kept meanwhile, so that nothing was written.
+constexpr DWORD ERROR_OLD_CONTENT_NOT_KEPT = 0x20000001;
 
 // Objects.
 HGDIOBJ GetStockObject(int nIndex);
@@ -67,7 +73,8 @@ BOOL PrinterOutputKeepsPart(HDC hDC);
 /// failure the output gave (ERROR_DISK_FULL, ERROR_BROKEN_PIPE for a reader that quit,
 /// ERROR_NOT_SUPPORTED for an output that takes no page, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
 /// ERROR_OUTOFMEMORY for a page image that could not be made, ERROR_FILE_INVALID for an output
-/// that is no longer what the print dialog looked at, ERROR_WRITE_FAULT for the rest),
+/// that is no longer what the print dialog looked at, ERROR_OLD_CONTENT_NOT_KEPT for a file written
+/// in place whose old content could not be kept, ERROR_WRITE_FAULT for the rest),
 /// ERROR_CANCELLED for a document stopped by CancelDC without one, 0 while nothing failed. May be
 /// asked from any thread; 0 for a context that is no printer's.
 DWORD PrinterOutputError(HDC hDC);
@@ -83,12 +90,38 @@ DWORD PrinterOutputError(HDC hDC);
 /// Without a binding StartDoc binds the context to what stands at the name then. A disk is
 /// refused either way.
 /// fdFolder and lpszLeaf, where given, hold the folder of an existing object and its name in it, so
-/// that the print needs no path looked up again (nor /proc) to reach it.
+/// that the print needs no path looked up again (nor /proc) to reach it. bMayLoseOld: the user was
+/// told before agreeing that the file can only be written in place with its old content lost if
+/// the print fails (PRINT_REPLACE_LOSES_OLD); without it such a print fails and leaves the file as
+/// it was.
 BOOL SetPrintOutputCheck(HDC hDC, int fdKept, BOOL bNew, LPCSTR lpszNew, int fdFolder = -1,
-                         LPCSTR lpszLeaf = nullptr);
-/// Whether a print written in place could keep nBytes of old content aside until it is done (in
-/// memory, or in the user's cache folder), so that a failed print puts them back.
+                         LPCSTR lpszLeaf = nullptr, BOOL bMayLoseOld = FALSE);
+/// How a print replaces a regular file, the one rule by which the print dialog tells it before
+/// Yes and the print does it.
+constexpr DWORD PRINT_REPLACE_BESIDE = 0;   // a page beside it takes its place, once whole
+constexpr DWORD PRINT_REPLACE_IN_PLACE = 1; // written in place, its old content kept until done
+constexpr DWORD PRINT_REPLACE_LOSES_OLD = 2; // written in place, its old content not kept
+/// The way for the regular file fdKept holds, in the folder fdFolder holds (-1: not known) as
+/// lpszLeaf, nBytes long. A page beside it cannot take its owner and group (another user's file),
+/// its place (a folder that takes no new file, a file bound over it) or all its names (hard
+/// links); its old content is kept where it can be read and the room for it is taken in the
+/// user's cache folder, tried as the print does it.
+DWORD PrintOutputReplaceWay(int fdKept, int fdFolder, LPCSTR lpszLeaf, ULONGLONG nBytes);
+/// Whether nBytes of old content could be kept in the user's cache folder now: the folder made
+/// (for this user alone), the room taken and given back.
 BOOL PrintOutputCanKeepAside(ULONGLONG nBytes);
+/// The copy of old content kept from a print written in place that was killed, whose file
+/// changed since: it stays, and the user is told where.
+struct KpKeptCopy {
+    std::string strCopy; // where the copy is
+    std::string strFile; // the file it was taken from
+};
+/// Puts back the old content of the files that prints written in place were writing when they
+/// were killed, where a file still holds what its print left; the copies of the others.
+std::vector<KpKeptCopy> MendStoppedPrints();
+/// The copy of old content that the printer context's failed print could not put back into the
+/// file it wrote in place, where it stays; empty where there is none.
+std::string PrinterOutputKeptCopy(HDC hDC);
 COLORREF SetBkColor(HDC hDC, COLORREF crColor);
 COLORREF SetTextColor(HDC hDC, COLORREF crColor);
 int SetBkMode(HDC hDC, int nMode);

@@ -557,6 +557,12 @@ BOOL PrinterOutputKeepsPart(HDC hDC)
     return job != nullptr && job->toPdf && !job->cancel.ownsFile && !job->aside.kept;
 }
 
+std::string PrinterOutputKeptCopy(HDC hDC)
+{
+    const KpPrintJob* job = Job(hDC);
+    return job != nullptr ? job->aside.copyLeft : std::string();
+}
+
 DWORD PrinterOutputError(HDC hDC)
 {
     const KpPrintJob* job = Job(hDC);
@@ -574,6 +580,8 @@ DWORD PrinterOutputError(HDC hDC)
         {EPERM, ERROR_ACCESS_DENIED},   {EROFS, ERROR_ACCESS_DENIED},    {EISDIR, ERROR_ACCESS_DENIED},
         {ENOMEM, ERROR_OUTOFMEMORY},    {ESTALE, ERROR_FILE_INVALID},
     };
+    if (job->aside.bNotKept)
+        return ERROR_OLD_CONTENT_NOT_KEPT;
     const int nErrno = job->cancel.outputErrno;
     if (nErrno == 0)
         return job->cancel.cancelled ? ERROR_CANCELLED : 0;

@@ -1,12 +1,13 @@
 // Where a print to a file writes. The output is bound to what the print dialog looked at: a new
 // file is made only where none stands; a regular file it replaces gets a hidden page beside it,
-// which takes the old file's owner, group, mode, access list, extended attributes and flags and
-// then its place, in one step, once whole. Where any of those cannot be kept the file is written
-// in place, its old content kept aside until the print is done, and put back when it fails.
+// this user's alone while it is written, which once whole takes the old file's owner, group,
+// access list, extended attributes, flags and, last, mode, and then its place, in one step. Where
+// those cannot be kept the file is written in place (GdiPrintKeptAside.cpp).
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiPrintTestSeam.h"
 #include "platform/gdi/private/GdiPrivate.h"
+#include "platform/core/FilePlace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +23,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -61,16 +63,8 @@ std::string FolderOf(const std::string& path)
 std::string LastPart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // Holds the folder of the object a name leads to, and its last name there, where that name leads
-// to the object fd holds.
-void HoldPlace(KpPrintJob& job, const std::string& name)
-{
-    std::error_code error;
-    const std::filesystem::path whole = std::filesystem::canonical(name, error);
-    job.folder.Reset(error ? -1 : ::open(whole.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    job.leaf = whole.filename().string();
-    if (job.folder.Valid() && !NameHolds(job.folder.Get(), job.leaf, job.kept.Get()))
-        job.folder.Reset();
-}
+// to the object the job holds.
+void HoldPlace(KpPrintJob& job, const std::string& name) { job.folder = KpHoldFolderOf(name, job.kept.Get(), job.leaf); }
 
 // Opens the object the job holds, itself: through its descriptor where /proc is there, else by its
 // name in its held folder, once that name is seen to lead to it still.
@@ -159,7 +153,9 @@ int MakeNewFile(KpPrintJob& job)
 }
 
 // Writes the kept regular file in place: where a page beside it could not keep who may read and
-// write it, or could not take its place. Its old content is kept aside first.
+// write it, or could not take its place. The page is made whole first, and the file written over
+// only at the end, its old content kept first; where that cannot be, only a user who agreed to
+// lose it has the file written straight over, else the print fails and leaves it as it was.
 int WriteInPlace(KpPrintJob& job)
 {
     CFileDescriptor fd(Reopen(job, kWriteFlags));
@@ -170,94 +166,50 @@ int WriteInPlace(KpPrintJob& job)
         return -1;
     }
     const CFileDescriptor source(Reopen(job, kReadFlags));
-    kpgdi::KeepAside(job.aside, source.Get());
-    if (::ftruncate(fd.Get(), 0) != 0)
-        return -1;
+    if (source.Valid())
+        kpgdi::NoteWhatWritesDrop(job.aside, source.Get());
     job.inPlace = true;
     job.pageFile.Reset(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
-    // Where its old content is not kept, only the file the name itself is may be removed on a
-    // failure; a link's target is the user's.
-    struct stat named {};
-    if (!job.aside.kept && ::lstat(job.outputFile.c_str(), &named) == 0 && S_ISREG(named.st_mode) && job.folder.Valid())
-        NoteOwnFile(job, fd.Get(), job.folder.Get(), job.leaf);
+    if (source.Valid() && kpgdi::StageInPlace(job, source.Get()))
+        return ::fcntl(job.aside.page.Get(), F_DUPFD_CLOEXEC, 0);
+    if (!job.mayLoseOld) {
+        job.aside.bNotKept = true;
+        job.pageFile.Reset();
+        job.inPlace = false;
+        return -1; // errno: why its old content cannot be kept
+    }
+    // Whatever happens, the name stays: a failed print leaves what it wrote.
+    if (::ftruncate(fd.Get(), 0) != 0)
+        return -1;
     return fd.Release();
 }
 
-// The flags a page takes from the file it replaces: those that say how the file is kept, not
-// those that would stop the page from taking its place (immutable, append-only).
-constexpr int kCopiedFlags = FS_NODUMP_FL | FS_NOATIME_FL | FS_SYNC_FL | FS_COMPR_FL | FS_NOCOMP_FL | FS_NOCOW_FL;
-
-bool CopyFlags(int source, int page)
+bool InGroup(gid_t group)
 {
-    int flags = 0;
-    if (::ioctl(source, FS_IOC_GETFLAGS, &flags) != 0 || (flags & kCopiedFlags) == 0)
-        return true; // a file system without flags, or none to keep
-    int pageFlags = 0;
-    if (::ioctl(page, FS_IOC_GETFLAGS, &pageFlags) != 0)
-        return false;
-    pageFlags = (pageFlags & ~kCopiedFlags) | (flags & kCopiedFlags);
-    int now = 0;
-    return ::ioctl(page, FS_IOC_SETFLAGS, &pageFlags) == 0 && ::ioctl(page, FS_IOC_GETFLAGS, &now) == 0 &&
-           (now & kCopiedFlags) == (flags & kCopiedFlags);
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(std::size_t(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    return std::ranges::find(groups, group) != groups.end();
 }
 
-// The names of a file's extended attributes (its access lists among them); nullopt on a failure.
-std::optional<std::vector<std::string>> AttributeNames(int fd)
+// Whether a print writes the regular file fdKept holds in place, as far as can be told by looking:
+// a page beside it could not take its place (its folder unknown or taking no new file, a file
+// bound over it), all its names (hard links) or its owner and group, or could not read what to
+// copy from it.
+bool WritesInPlace(int fdKept, int fdFolder, const char* pszLeaf)
 {
-    std::string list;
-    ssize_t n = 0;
-    do {
-        n = ::flistxattr(fd, nullptr, 0);
-        if (n < 0)
-            return errno == ENOTSUP ? std::optional(std::vector<std::string>()) : std::nullopt;
-        list.resize(std::size_t(n));
-        n = n == 0 ? 0 : ::flistxattr(fd, list.data(), list.size());
-    } while (n < 0 && errno == ERANGE);
-    if (n < 0)
-        return std::nullopt;
-    std::vector<std::string> names;
-    for (std::size_t at = 0; at < std::size_t(n); at = list.find('\0', at) + 1)
-        names.emplace_back(list.c_str() + at);
-    return names;
+    struct stat st {};
+    if (fdFolder < 0 || pszLeaf == nullptr || *pszLeaf == '\0' || ::fstat(fdKept, &st) != 0)
+        return true;
+    const bool bRoot = ::geteuid() == 0;
+    return (KpFileAttributes(fdKept) & STATX_ATTR_MOUNT_ROOT) || st.st_nlink > 1 ||
+           ::faccessat(fdFolder, ".", W_OK | X_OK, AT_EACCESS) != 0 ||
+           (!bRoot && (st.st_uid != ::geteuid() || !InGroup(st.st_gid))) ||
+           ::faccessat(fdFolder, pszLeaf, R_OK, AT_EACCESS) != 0;
 }
 
-// Gives the page exactly the old file's extended attributes: its own access list (inherited from
-// the folder) goes where the old file has none.
-bool CopyAttributes(int source, int page)
-{
-    const auto names = AttributeNames(source);
-    const auto pageNames = AttributeNames(page);
-    if (!names || !pageNames)
-        return false;
-    for (const std::string& name : *pageNames)
-        if (std::ranges::find(*names, name) == names->end() && ::fremovexattr(page, name.c_str()) != 0)
-            return false;
-    std::string value;
-    for (const std::string& name : *names) {
-        ssize_t n = 0;
-        do {
-            n = ::fgetxattr(source, name.c_str(), nullptr, 0);
-            value.resize(std::size_t(std::max<ssize_t>(n, 0)));
-            n = n <= 0 ? n : ::fgetxattr(source, name.c_str(), value.data(), value.size());
-        } while (n < 0 && errno == ERANGE);
-        if (n < 0 || ::fsetxattr(page, name.c_str(), value.data(), std::size_t(n), 0) != 0)
-            return false;
-    }
-    return true;
-}
-
-// Gives the page everything that says who may read and write the old file, in the order that
-// keeps each: the owner and group (a change of owner clears setuid and setgid), then the mode,
-// then the access list and other extended attributes, then the flags. false where any of them
-// cannot be kept (another user's file, an attribute the page refuses).
-bool TakeOldFilesHands(const KpPrintJob& job, int page, const struct stat& old)
-{
-    const CFileDescriptor source(Reopen(job, kReadFlags));
-    struct stat now {};
-    return source.Valid() && ::fchown(page, old.st_uid, old.st_gid) == 0 && ::fchmod(page, old.st_mode & 07777) == 0 &&
-           CopyAttributes(source.Get(), page) && CopyFlags(source.Get(), page) && ::fstat(page, &now) == 0 &&
-           now.st_uid == old.st_uid && now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
-}
+constexpr const char* kAccessList = "system.posix_acl_access";
 
 constexpr std::string_view kPageMark = ".kovraplanetarium-printing-";
 constexpr std::size_t kLongestPart = 200; // of the file's own name in its page's: fits any name
@@ -290,16 +242,9 @@ void RemoveLeftovers(const KpPrintJob& job, const struct stat& old)
     ::closedir(pDir);
 }
 
-// Which of the attributes the system tells (append-only, a mount point) an object has.
-std::uint64_t Attributes(int fd)
-{
-    struct statx st {};
-    return ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &st) == 0 ? st.stx_attributes & st.stx_attributes_mask : 0;
-}
-
-// A new file beside the kept regular file, in its folder, that takes the old file's owner, mode,
-// access list, attributes and flags, and its name only once whole (CommitReplacement); or, where
-// that cannot be, the file itself written in place.
+// A new file beside the kept regular file, in its folder, this user's alone until it is whole,
+// that then takes the old file's owner, access list, attributes, flags and mode, and its name
+// (CommitReplacement); or, where that cannot be, the file itself written in place.
 int WriteBeside(KpPrintJob& job, const struct stat& old)
 {
     if (!job.folder.Valid() || !NameHolds(job.folder.Get(), job.leaf, job.kept.Get())) {
@@ -307,16 +252,15 @@ int WriteBeside(KpPrintJob& job, const struct stat& old)
         return -1;
     }
     job.replaced = true;
-    const std::uint64_t attributes = Attributes(job.kept.Get());
     // An append-only file can be neither swapped nor emptied; the dialog refuses it, so one made
     // append-only since has changed.
-    if (attributes & STATX_ATTR_APPEND) {
+    if (KpFileAttributes(job.kept.Get()) & STATX_ATTR_APPEND) {
         errno = job.checked ? ESTALE : EPERM;
         return -1;
     }
-    // Two names are not exchanged where one is a mount point (a file bound over another); a file
-    // with other names (hard links) would keep its old content under them.
-    if ((attributes & STATX_ATTR_MOUNT_ROOT) || old.st_nlink > 1)
+    // A print to this file that was killed while it wrote in place gets its old content back first.
+    kpgdi::MendStoppedPrints(&old);
+    if (WritesInPlace(job.kept.Get(), job.folder.Get(), job.leaf.c_str()))
         return WriteInPlace(job);
     RemoveLeftovers(job, old);
     std::random_device random;
@@ -334,13 +278,15 @@ int WriteBeside(KpPrintJob& job, const struct stat& old)
     // Held until the print ends, so that no later print takes it for a leftover.
     ::flock(fd.Get(), LOCK_EX | LOCK_NB);
     NoteOwnFile(job, fd.Get(), job.folder.Get(), part);
-    if (!TakeOldFilesHands(job, fd.Get(), old)) {
+    // The folder's default access list may have given the page one: it is this user's alone.
+    if ((::fremovexattr(fd.Get(), kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) ||
+        ::fchmod(fd.Get(), 0600) != 0) {
         ::unlinkat(job.folder.Get(), part.c_str(), 0);
         job.cancel.ownsFile = false;
-        return WriteInPlace(job);
+        return -1;
     }
+    kpgdi::Step("page made");
     job.pageFile.Reset(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
-    job.replacedMode = old.st_mode & 07777;
     return fd.Release();
 }
 
@@ -372,19 +318,27 @@ bool KeptIsNamedPipe(const KpPrintJob& job)
     return !job.keptIsFolder && ::fstat(job.kept.Get(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
-// Makes what the folder's names now say survive a power cut.
-void FlushFolder(int folder)
-{
-    const CFileDescriptor dir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Valid())
-        ::fsync(dir.Get());
-}
-
 } // namespace
 
 void KpSetPrintSwapSeam(KpPrintSwapSeam seam) { Seam() = std::move(seam); }
 
 namespace kpgdi {
+
+KpPrintSwapSeam& PrintSeam() { return Seam(); }
+
+void Step(const char* pszStep)
+{
+    if (Seam().fnStep)
+        Seam().fnStep(pszStep);
+}
+
+// Makes what the folder's names now say survive a power cut.
+void FlushFolder(int folder)
+{
+    const CFileDescriptor dir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Valid() && ::fsync(dir.Get()) == 0 && Seam().fnFolderFlushed)
+        Seam().fnFolderFlushed(folder);
+}
 
 // Opens the PDF file without waiting; a named pipe that has no reader yet (its refusal, ENXIO) is
 // opened later, by the writing (OpenWhenRead).
@@ -424,19 +378,29 @@ int OpenWhenRead(KpPrintJob& job)
 // place (ESTALE: something changed). A file written in place has nothing to swap.
 bool CommitReplacement(KpPrintJob& job)
 {
-    if (!job.replaced || job.inPlace)
+    if (!job.replaced)
         return true;
+    if (job.inPlace && !job.aside.kept) {
+        // Written straight over, as the user agreed: what the writing dropped is given back.
+        kpgdi::GiveBackWhatWritesDrop(job.aside, job.pageFile.Get());
+        return true;
+    }
+    if (job.inPlace) {
+        const CFileDescriptor source(Reopen(job, kReadFlags));
+        return source.Valid() && kpgdi::WriteOverNow(job, job.aside.page.Get(), source.Get());
+    }
     const int folder = job.folder.Get();
     const std::string& part = job.cancel.ownName;
     const char* pszPart = part.c_str();
     const char* pszName = job.leaf.c_str();
     const int page = job.pageFile.Get();
-    if (!NameLeadsToKept(job))
+    struct stat old {};
+    if (!NameLeadsToKept(job) || ::fstat(job.kept.Get(), &old) != 0)
         return false;
-    // Writing the page cleared its setuid and setgid bits, for a user other than root.
-    struct stat written {};
-    if (::fchmod(page, job.replacedMode) != 0 || ::fstat(page, &written) != 0 ||
-        (written.st_mode & 07777) != job.replacedMode)
+    kpgdi::Step("page whole");
+    // The page is whole: only now does it take who may read and write the old file.
+    const CFileDescriptor source(Reopen(job, kReadFlags));
+    if (!source.Valid() || !kpgdi::TakeOldFilesHands(source.Get(), page, old))
         return false;
     if (Seam().fnBeforeSwap)
         Seam().fnBeforeSwap(folder, pszPart);
@@ -479,8 +443,12 @@ void DiscardOutput(KpPrintJob& job)
     if (job.cancel.finished)
         return;
     job.cancel.finished = true;
-    if (job.inPlace && job.aside.kept && kpgdi::PutBack(job))
+    // A file written in place was written over, if at all, only by the commit, which put its old
+    // content back when it failed; its name is never removed.
+    if (job.inPlace) {
+        kpgdi::DropAside(job.aside);
         return;
+    }
     struct stat st {};
     if (job.cancel.ownsFile &&
         ::fstatat(job.cancel.ownFolderFd, job.cancel.ownName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -490,7 +458,17 @@ void DiscardOutput(KpPrintJob& job)
 
 } // namespace kpgdi
 
-BOOL SetPrintOutputCheck(HDC hDC, int fdKept, BOOL bNew, LPCSTR lpszNew, int fdFolder, LPCSTR lpszLeaf)
+DWORD PrintOutputReplaceWay(int fdKept, int fdFolder, LPCSTR lpszLeaf, ULONGLONG nBytes)
+{
+    if (!WritesInPlace(fdKept, fdFolder, lpszLeaf))
+        return PRINT_REPLACE_BESIDE;
+    // What cannot be read cannot be kept.
+    const bool bReadable = fdFolder >= 0 && lpszLeaf != nullptr && ::faccessat(fdFolder, lpszLeaf, R_OK, AT_EACCESS) == 0;
+    return bReadable && ::PrintOutputCanKeepAside(nBytes) ? PRINT_REPLACE_IN_PLACE : PRINT_REPLACE_LOSES_OLD;
+}
+
+BOOL SetPrintOutputCheck(HDC hDC, int fdKept, BOOL bNew, LPCSTR lpszNew, int fdFolder, LPCSTR lpszLeaf,
+                         BOOL bMayLoseOld)
 {
     KpPrintJob* job = hDC && hDC->kind == KpDcKind::Printer ? hDC->print.get() : nullptr;
     if (!job || !job->toPdf || job->docStarted || (bNew && !lpszNew))
@@ -499,6 +477,7 @@ BOOL SetPrintOutputCheck(HDC hDC, int fdKept, BOOL bNew, LPCSTR lpszNew, int fdF
     job->keptIsFolder = bNew != FALSE;
     job->newName = bNew ? lpszNew : "";
     job->checked = true;
+    job->mayLoseOld = bMayLoseOld != FALSE;
     if (!bNew && fdFolder >= 0 && lpszLeaf != nullptr) {
         job->folder.Reset(::fcntl(fdFolder, F_DUPFD_CLOEXEC, 0));
         job->leaf = lpszLeaf;

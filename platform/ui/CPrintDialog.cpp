@@ -319,7 +319,7 @@ HDC CPrintDialog::CreatePrinterDC() const
         !::SetPrintOutputCheck(hDC, m_outputCheck.m_pKept->Get(), m_outputCheck.m_bNew,
                                m_outputCheck.m_strChecked.c_str(),
                                m_outputCheck.m_pFolder ? m_outputCheck.m_pFolder->Get() : -1,
-                               m_outputCheck.m_strLeaf.c_str())) {
+                               m_outputCheck.m_strLeaf.c_str(), m_outputCheck.m_bLosesOldOnFailure)) {
         ::DeleteDC(hDC);
         return nullptr;
     }

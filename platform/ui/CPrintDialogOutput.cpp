@@ -1,5 +1,6 @@
 #include "platform/ui/CPrintDialogOutput.h"
 
+#include "platform/core/FilePlace.h"
 #include "platform/gdi/GdiApi.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -132,50 +132,12 @@ OutputVerdict VerdictOnWritable(const struct stat& st)
     return S_ISCHR(st.st_mode) && !HoldsNoContent(st.st_rdev) ? OutputVerdict::Device : OutputVerdict::Write;
 }
 
-std::uint64_t Attributes(int fd)
-{
-    struct statx st {};
-    return ::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &st) == 0 ? st.stx_attributes & st.stx_attributes_mask
-                                                                        : 0;
-}
-
 // The folder that holds the object fd holds, and its name there, reached without links.
 void HoldPlace(COutputCheck& check, const fs::path& name, int fd)
 {
-    std::error_code error;
-    const fs::path whole = fs::canonical(name, error);
-    if (error)
-        return;
-    auto pFolder = std::make_shared<const CFileDescriptor>(
-        ::open(whole.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat named {};
-    struct stat kept {};
-    if (pFolder->Valid() &&
-        ::fstatat(pFolder->Get(), whole.filename().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        ::fstat(fd, &kept) == 0 && named.st_dev == kept.st_dev && named.st_ino == kept.st_ino) {
-        check.m_pFolder = std::move(pFolder);
-        check.m_strLeaf = whole.filename().string();
-    }
-}
-
-bool InGroup(gid_t group)
-{
-    if (group == ::getegid())
-        return true;
-    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
-    groups.resize(std::size_t(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
-    return std::ranges::find(groups, group) != groups.end();
-}
-
-// Whether the print will write a regular file in place (as far as can be told by looking): a
-// page beside it could not take its owner or group, or its place (a mount point, a file with other
-// names); or could not read what to copy.
-bool WrittenInPlace(const COutputCheck& check, const fs::path& name, const struct stat& st, int keptFd)
-{
-    const bool bRoot = ::geteuid() == 0;
-    return !check.m_pFolder || (Attributes(keptFd) & STATX_ATTR_MOUNT_ROOT) || st.st_nlink > 1 ||
-           ::faccessat(check.m_pFolder->Get(), ".", W_OK | X_OK, AT_EACCESS) != 0 ||
-           (!bRoot && (st.st_uid != ::geteuid() || !InGroup(st.st_gid))) || !MayAccess(name, R_OK);
+    CFileDescriptor folder = KpHoldFolderOf(name.string(), fd, check.m_strLeaf);
+    if (folder.Valid())
+        check.m_pFolder = std::make_shared<const CFileDescriptor>(std::move(folder));
 }
 
 COutputCheck CheckExisting(const fs::path& name, const struct stat& st, int keptFd)
@@ -188,7 +150,7 @@ COutputCheck CheckExisting(const fs::path& name, const struct stat& st, int kept
         check = Refused(OutputCause::Folder, target);
     else if (S_ISBLK(st.st_mode))
         check = Refused(OutputCause::Disk, target);
-    else if (S_ISREG(st.st_mode) && (Attributes(keptFd) & STATX_ATTR_APPEND))
+    else if (S_ISREG(st.st_mode) && (KpFileAttributes(keptFd) & STATX_ATTR_APPEND))
         check = Refused(OutputCause::AppendOnly, target);
     else if (!MayAccess(name, W_OK))
         check = Refused(WriteRefusal(errno, st, false), target);
@@ -198,8 +160,11 @@ COutputCheck CheckExisting(const fs::path& name, const struct stat& st, int kept
         check.m_strChecked = name.string();
         check.m_pKept = std::make_shared<const CFileDescriptor>(::fcntl(keptFd, F_DUPFD_CLOEXEC, 0));
         HoldPlace(check, name, keptFd);
-        check.m_bLosesOldOnFailure = S_ISREG(st.st_mode) && WrittenInPlace(check, name, st, keptFd) &&
-                                     (!MayAccess(name, R_OK) || !::PrintOutputCanKeepAside(ULONGLONG(st.st_size)));
+        // The print's own rule, tried as the print does it (the room for the old content taken).
+        check.m_bLosesOldOnFailure =
+            S_ISREG(st.st_mode) &&
+            ::PrintOutputReplaceWay(keptFd, check.m_pFolder ? check.m_pFolder->Get() : -1, check.m_strLeaf.c_str(),
+                                    ULONGLONG(st.st_size)) == PRINT_REPLACE_LOSES_OLD;
     }
     if (bLink)
         check.m_strLinkTarget = target;

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -45,6 +46,9 @@ constexpr Cause kCauses[] = {
     {ERROR_OUTOFMEMORY, "There is not enough memory to make the page."},
     {ERROR_WRITE_FAULT, "%s did not take the page."},
     {ERROR_FILE_INVALID, "%s changed after you were asked. Nothing was written; print again to be asked again."},
+    {ERROR_OLD_CONTENT_NOT_KEPT,
+     "%s can only be written in place, and its old content could not be kept meanwhile in your cache folder. "
+     "Nothing was written."},
 };
 // An output given up after it took nothing for the grace: a pipe that nobody opens or reads.
 constexpr const char* kNobodyReads = "Nobody reads %s.";
@@ -79,12 +83,19 @@ CString CauseText(const CString& strOutput, DWORD dwError, bool bNobodyReads, Ta
 
 // A job that cannot go on stops at once and says so, naming its output and why; the user would
 // otherwise wait for a page that never comes.
-void ReportFailure(const CString& strOutput, DWORD dwError, bool bNobodyReads, Taken taken = {})
+void ReportFailure(const CString& strOutput, DWORD dwError, bool bNobodyReads, Taken taken = {},
+                   const std::string& strKeptCopy = {})
 {
     const CString strCause = CauseText(strOutput, dwError, bNobodyReads, taken);
     CString strText = LaGetStr("The page could not be printed.");
     if (!strCause.IsEmpty())
         strText += "\n\n" + strCause;
+    // A file written in place whose old content could not be put back: the user learns where it is.
+    if (!strKeptCopy.empty()) {
+        CString strKept;
+        strKept.Format(LaGetStr("Its old content could not be put back; it is kept in %s."), strKeptCopy.c_str());
+        strText += "\n\n" + strKept;
+    }
     AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -226,10 +237,11 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         pOut->pHold->SetCloseNotice({});
         const DWORD dwError = ::PrinterOutputError(pOut->hDC);
         const Taken taken{::PrinterOutputTaken(pOut->hDC), ::PrinterOutputSize(pOut->hDC)};
+        const std::string strKeptCopy = ::PrinterOutputKeptCopy(pOut->hDC);
         ::DeleteDC(pOut->hDC);
         pOut->hDC = nullptr;
         if (!pOut->bOk && !bStopped && !pOut->bUserStopped)
-            ReportFailure(pOut->strOutput, dwError, pOut->bGivenUp, taken);
+            ReportFailure(pOut->strOutput, dwError, pOut->bGivenUp, taken, strKeptCopy);
         EndJob();
         pOut->pHold.reset();
     };
@@ -246,10 +258,11 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
             ::AbortDoc(out.hDC);
         const DWORD dwError = ::PrinterOutputError(out.hDC);
         const Taken taken{::PrinterOutputTaken(out.hDC), ::PrinterOutputSize(out.hDC)};
+        const std::string strKeptCopy = ::PrinterOutputKeptCopy(out.hDC);
         ::DeleteDC(out.hDC);
         EndJob();
         if (!out.bOk)
-            ReportFailure(out.strOutput, dwError, false, taken);
+            ReportFailure(out.strOutput, dwError, false, taken, strKeptCopy);
         return;
     }
     Job().strWritingTo = pOut->strOutput;

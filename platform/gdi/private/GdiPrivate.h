@@ -4,6 +4,7 @@
 // the layer's own sources include this header.
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/core/CFileDescriptor.h"
 
@@ -19,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,7 +29,10 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 class CDrawSurface;
+struct KpPrintSwapSeam;
 
 enum class KpObjKind { Pen, Brush, Font, Bitmap, Palette };
 
@@ -201,12 +206,22 @@ private:
     bool m_bWriteFailed = false;
 };
 
-// The old content of a file written in place, kept until the print is done: in memory where it
-// fits, else in an unnamed file in the user's cache folder.
+// A file written in place: the page is made whole first, in the user's cache folder, and only then
+// copied over the file, once its old content is copied beside it, flushed to disk, with a record
+// of the file it came from; so a print ended at any instant, even killed, leaves what is needed to
+// put the old content back (MendStoppedPrints).
 struct KpKeptAside {
-    bool kept = false;
-    std::string bytes;
-    CFileDescriptor file;
+    bool kept = false;          // the page goes first to `page`: the file is untouched until the end
+    CFileDescriptor folder;     // the copies' folder
+    std::string stem;           // the copies' names there, before their ends (".page", ".old", ".record")
+    CFileDescriptor page;       // the whole page, made first; locked while the print lives
+    CFileDescriptor old;        // the room taken for the old content, then its copy
+    std::string path;           // the file's whole name without links, for the record
+    unsigned mode = 0;          // the file's mode, given again once written (a write clears setuid)
+    std::string capability;     // the file's capability, set again once written (a write drops it)
+    bool bCapability = false;
+    std::string copyLeft;       // the copy of old content that a failed print could not put back
+    bool bNotKept = false;      // the old content could not be kept: nothing was written
 };
 
 struct KpPrintJob {
@@ -237,8 +252,8 @@ struct KpPrintJob {
     // takes its name (replaced) only once whole. Where that would change who may read or write it,
     // the file is written in place (inPlace), its old content kept aside (aside) until the end.
     bool replaced = false;
-    unsigned replacedMode = 0; // its mode, given to the page again once written (a write clears setuid)
     bool inPlace = false;
+    bool mayLoseOld = false; // the user agreed to a print written in place without its old content kept
     CFileDescriptor pageFile; // the page or the file written in place, held (a page locked) to the end
     KpKeptAside aside;
     bool toPdf = false;
@@ -389,9 +404,30 @@ bool OpenOutput(KpPrintJob& job);
 int OpenWhenRead(KpPrintJob& job);
 bool CommitReplacement(KpPrintJob& job);
 void DiscardOutput(KpPrintJob& job);
-// A file written in place (GdiPrintKeptAside.cpp): its old content, read from source, kept aside
-// (aside.kept tells whether it could be), and put back into job.pageFile; whether it is all back.
-void KeepAside(KpKeptAside& aside, int source);
-bool PutBack(KpPrintJob& job);
+// A file written in place (GdiPrintKeptAside.cpp): the page made first in the copies' folder and
+// the room for the old content taken (false with errno where either cannot be: nothing touched);
+// the page then written over the file, its old content kept first and put back where the writing
+// fails; what the print kept dropped.
+bool StageInPlace(KpPrintJob& job, int source);
+bool WriteOverNow(KpPrintJob& job, int page, int source);
+void DropAside(KpKeptAside& aside);
+// What a write takes from a file (setuid and setgid, a capability), noted before and given back
+// after it, where this user may.
+void NoteWhatWritesDrop(KpKeptAside& aside, int source);
+void GiveBackWhatWritesDrop(const KpKeptAside& aside, int target);
+// Mends the prints written in place that were killed (only those to the file *pOnly is, when
+// given, and leaving those whose file changed since for the next start).
+std::vector<KpKeptCopy> MendStoppedPrints(const struct stat* pOnly);
+// Copies what source holds into target from their starts, through interruptions and short writes;
+// fnAfterFirst is called once the first part is written.
+bool CopyAll(int source, int target, const std::function<void()>& fnAfterFirst = {});
+// Gives a whole page who may read and write the old file source holds (GdiPrintHands.cpp): its
+// extended attributes and flags, owner and group, access list, capability and, last, mode; false
+// where any of them cannot be kept.
+bool TakeOldFilesHands(int source, int page, const struct stat& old);
+// What a replace shares with tests (GdiPrintOutput.cpp): the seam, and a folder's flush.
+KpPrintSwapSeam& PrintSeam();
+void FlushFolder(int folder);
+void Step(const char* pszStep);
 
 } // namespace kpgdi

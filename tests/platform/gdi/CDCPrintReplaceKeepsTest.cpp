@@ -20,14 +20,17 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -140,6 +143,13 @@ TEST(CDCPrintReplaceKeepsTest, AReplacedFileKeepsWhoMayReadAndWriteIt)
          [](const QString& path) { return ::setxattr(Native(path).c_str(), "user.origin", "sky", 3, 0) == 0; }},
         {"setuid and setgid", [](const QString& path) { return ::chmod(Native(path).c_str(), 06750) == 0; }},
         {"the no-dump flag", [](const QString& path) { return SetFileFlag(path, FS_NODUMP_FL, true); }},
+        {"a capability (root only)",
+         [](const QString& path) {
+             // Revision 2, effective: CAP_NET_RAW permitted.
+             const std::uint32_t capability[5] = {0x02000001u, 1u << 13, 0, 0, 0};
+             return ::geteuid() == 0 &&
+                    ::setxattr(Native(path).c_str(), "security.capability", capability, sizeof capability, 0) == 0;
+         }},
         {"another user's setuid and setgid file (root only)",
          [](const QString& path) {
              return ::geteuid() == 0 && ::chown(Native(path).c_str(), 4321, 4321) == 0 &&
@@ -312,13 +322,116 @@ TEST(CDCPrintReplaceKeepsTest, ALaterPrintRemovesOnlyItsOwnLeftovers)
     WriteFile(stem + "12x", "the user's own file");
     WriteFile(dir.filePath(QStringLiteral(".other.pdf.kovraplanetarium-printing-1")), "another name's page");
     ASSERT_TRUE(QFile::link(path, stem + "77"));
+    ASSERT_EQ(::mkfifo(Native(stem + "88").c_str(), 0600), 0);
+    const bool bRoot = ::geteuid() == 0;
+    if (bRoot) {
+        WriteFile(stem + "4321", "another user's file");
+        ASSERT_EQ(::chown(Native(stem + "4321").c_str(), 4321, 4321), 0);
+    }
     WriteFile(stem + "5678", "a page another print writes now");
     const int held = ::open(Native(stem + "5678").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     EXPECT_TRUE(Print(path));
     ::close(held);
-    EXPECT_EQ(Hidden(dir.path()),
-              (QStringList{".other.pdf.kovraplanetarium-printing-1", ".page.pdf.kovraplanetarium-printing-12x",
-                           ".page.pdf.kovraplanetarium-printing-5678", ".page.pdf.kovraplanetarium-printing-77"}));
+    QStringList left{".other.pdf.kovraplanetarium-printing-1", ".page.pdf.kovraplanetarium-printing-12x",
+                     ".page.pdf.kovraplanetarium-printing-5678", ".page.pdf.kovraplanetarium-printing-77",
+                     ".page.pdf.kovraplanetarium-printing-88"};
+    if (bRoot)
+        left.insert(2, ".page.pdf.kovraplanetarium-printing-4321");
+    EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              left);
+}
+
+TEST(CDCPrintReplaceKeepsTest, TheSwapIsFlushedToDisk)
+{
+    for (const bool bNoExchange : {false, true}) {
+        SCOPED_TRACE(bNoExchange ? "names not exchanged" : "names exchanged");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("page.pdf"));
+        WriteFile(path, "old page");
+        struct stat folder {};
+        ASSERT_EQ(::stat(Native(dir.path()).c_str(), &folder), 0);
+        bool bSwapping = false;
+        bool bFlushedAfter = false;
+        const Seam seam(KpPrintSwapSeam{bNoExchange, [&](int, const char*) { bSwapping = true; },
+                                        [&](int folderFd) {
+                                            struct stat flushed {};
+                                            bFlushedAfter = bFlushedAfter || (bSwapping && ::fstat(folderFd, &flushed) == 0 &&
+                                                                               flushed.st_ino == folder.st_ino &&
+                                                                               flushed.st_dev == folder.st_dev);
+                                        }});
+        EXPECT_TRUE(Print(path));
+        EXPECT_TRUE(bSwapping);
+        EXPECT_TRUE(bFlushedAfter) << "the file's folder was not flushed after the swap";
+    }
+}
+
+// Another user, a member of the old file's group, asked at each step of a replace to open the
+// page; the access list lets the group only read, though its mask (the mode's group bits) lets
+// it write.
+TEST(CDCPrintReplaceKeepsTest, NobodyGetsMoreOfThePageThanTheOldFileGave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can be another user, and make one a member of a group";
+    constexpr gid_t kGroup = 4400;
+    // Where the other user can reach (the tests' own temporary folder is root's alone).
+    QTemporaryDir dir(QStringLiteral("/tmp/kp-print-watched-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(Native(dir.path()).c_str(), 0755), 0);
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    WriteFile(path, "old page");
+    ASSERT_EQ(::chown(Native(path).c_str(), 0, kGroup), 0);
+    ASSERT_TRUE(SetAccessList(path));
+
+    // The watcher: told a name, it answers whether it could open it for reading and for writing.
+    int ask[2] = {-1, -1};
+    int answer[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(ask, O_CLOEXEC) | ::pipe2(answer, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ask[1]);
+        ::close(answer[0]);
+        if (::setgroups(1, &kGroup) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        char name[4096];
+        ssize_t n = 0;
+        while ((n = ::read(ask[0], name, sizeof name - 1)) > 0) {
+            name[n] = '\0';
+            char got[2] = {'-', '-'};
+            for (const auto& [flags, at] : {std::pair{O_RDONLY, 0}, std::pair{O_WRONLY, 1}}) {
+                const int fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    got[at] = at == 0 ? 'r' : 'w';
+                    ::close(fd);
+                }
+            }
+            if (::write(answer[1], got, 2) != 2)
+                break;
+        }
+        ::_exit(0);
+    }
+    ::close(ask[0]);
+    ::close(answer[1]);
+    std::vector<std::string> seen;
+    {
+        const Seam seam(KpPrintSwapSeam{false, {}, {}, [&](const char* pszStep) {
+                                            for (const QString& hidden : Hidden(dir.path())) {
+                                                const std::string name = Native(dir.filePath(hidden));
+                                                char got[3] = {};
+                                                ASSERT_EQ(::write(ask[1], name.data(), name.size()), ssize_t(name.size()));
+                                                ASSERT_EQ(::read(answer[0], got, 2), 2);
+                                                seen.push_back(std::string(pszStep) + ": " + got);
+                                            }
+                                        }});
+        EXPECT_TRUE(Print(path));
+    }
+    ::close(ask[1]);
+    ::waitpid(pid, nullptr, 0);
+    ::close(answer[0]);
+    // The page is this user's alone until it is whole and has its owner; then as the old file: read.
+    EXPECT_EQ(seen, (std::vector<std::string>{"page made: --", "page whole: --", "attributes: --", "owner bits: --",
+                                              "owner: --", "access list: r-", "capability: r-", "mode: r-"}));
+    EXPECT_EQ(ReadAll(path).left(4), "%PDF");
 }

@@ -396,6 +396,10 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
          Printed::FailsAtOnce,
          {{"socket", "a socket"}}},
     };
+    // The forecast of a print written in place takes room in the cache folder: one outside the
+    // folders watched.
+    const QByteArray defaultCache = QFile::encodeName(dir.filePath("cache"));
+    ::setenv("XDG_CACHE_HOME", defaultCache.constData(), 1);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.bSkip) {
@@ -462,7 +466,8 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
         QFile::setPermissions(places.home + "/ro", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         readOnlyDisk.reset();
         cacheDisk.reset();
-        ::unsetenv("XDG_CACHE_HOME");
+        ::setenv("XDG_CACHE_HOME", defaultCache.constData(), 1);
     }
+    ::unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(Kind(QStringLiteral("/dev/full")), "a device");
 }

@@ -31,12 +31,15 @@ std::string Native(const QString& path) { return QFile::encodeName(path).toStdSt
 TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeKept)
 {
     enum class Folder { Open, Closed };
+    // The cache folder: made at need, on a disk of 64 KiB (root only), in a folder that takes no new
+    // one, another user's (root only).
+    enum class Cache { Plain, Small, CannotBeMade, AnotherUsers };
     struct Row {
         const char* name;
         Folder folder;
         qint64 nBytes;
         mode_t mode;
-        bool bSmallCache; // the cache folder on a disk of 64 KiB (root only)
+        Cache cache;
         bool bAppendOnly; // root only
         OutputVerdict verdict;
         OutputCause cause;
@@ -45,21 +48,27 @@ TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeK
     const bool bRoot = ::geteuid() == 0;
     constexpr qint64 kLarge = qint64(65) * 1024 * 1024;
     const Row rows[] = {
-        {"a folder that takes a page", Folder::Open, kLarge, 0600, true, false, OutputVerdict::Replace,
+        {"a folder that takes a page", Folder::Open, kLarge, 0600, Cache::Small, false, OutputVerdict::Replace,
          OutputCause::None, false},
-        {"written in place, kept in memory", Folder::Closed, 8, 0600, false, false, OutputVerdict::Replace,
+        {"written in place, kept (small)", Folder::Closed, 8, 0600, Cache::Plain, false, OutputVerdict::Replace,
          OutputCause::None, false},
-        {"written in place, kept in the cache folder", Folder::Closed, kLarge, 0600, false, false,
+        {"written in place, kept (large)", Folder::Closed, kLarge, 0600, Cache::Plain, false,
          OutputVerdict::Replace, OutputCause::None, false},
-        {"written in place, too large for memory and the cache's disk", Folder::Closed, kLarge, 0600, true, false,
+        {"written in place, too large for the cache's disk", Folder::Closed, kLarge, 0600, Cache::Small, false,
          OutputVerdict::Replace, OutputCause::None, true},
-        {"written in place, unreadable (not root)", Folder::Closed, 8, 0200, false, false, OutputVerdict::Replace,
-         OutputCause::None, true},
-        {"append-only", Folder::Open, 8, 0600, false, true, OutputVerdict::Refused, OutputCause::AppendOnly, false},
+        {"written in place, the cache folder cannot be made", Folder::Closed, 8, 0600, Cache::CannotBeMade, false,
+         OutputVerdict::Replace, OutputCause::None, true},
+        {"written in place, the cache folder is another user's", Folder::Closed, 8, 0600, Cache::AnotherUsers, false,
+         OutputVerdict::Replace, OutputCause::None, true},
+        {"written in place, unreadable (not root)", Folder::Closed, 8, 0200, Cache::Plain, false,
+         OutputVerdict::Replace, OutputCause::None, true},
+        {"append-only", Folder::Open, 8, 0600, Cache::Plain, true, OutputVerdict::Refused, OutputCause::AppendOnly,
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if ((row.bSmallCache || row.bAppendOnly) != bRoot && (row.bSmallCache || row.bAppendOnly)) {
+        const bool bRootOnly = row.cache == Cache::Small || row.cache == Cache::AnotherUsers || row.bAppendOnly;
+        if (bRootOnly && !bRoot) {
             std::printf("[ SKIPPED ROW ] %s: root only\n", row.name);
             continue;
         }
@@ -73,11 +82,19 @@ TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeK
         const QString cache = dir.filePath(QStringLiteral("cache"));
         ASSERT_TRUE(QDir().mkdir(folder) && QDir().mkdir(cache));
         std::unique_ptr<CSmallDisk> pDisk;
-        if (row.bSmallCache) {
+        if (row.cache == Cache::Small) {
             pDisk = std::make_unique<CSmallDisk>(cache);
             ASSERT_TRUE(pDisk->mounted);
         }
-        ::setenv("XDG_CACHE_HOME", Native(cache).c_str(), 1);
+        const QString cacheHome = row.cache == Cache::CannotBeMade ? cache + "/home" : cache;
+        if (row.cache == Cache::CannotBeMade) {
+            ASSERT_TRUE(bRoot ? SetImmutable(cache, true) : ::chmod(Native(cache).c_str(), 0500) == 0);
+        }
+        if (row.cache == Cache::AnotherUsers) {
+            ASSERT_TRUE(QDir().mkdir(cache + "/kovraplanetarium"));
+            ASSERT_EQ(::chown(Native(cache + "/kovraplanetarium").c_str(), 4321, 4321), 0);
+        }
+        ::setenv("XDG_CACHE_HOME", Native(cacheHome).c_str(), 1);
         const QString path = folder + QStringLiteral("/page.pdf");
         {
             QFile f(path);
@@ -91,8 +108,11 @@ TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeK
             ASSERT_TRUE(bRoot ? SetImmutable(folder, true) : ::chmod(Native(folder).c_str(), 0500) == 0);
         }
         const COutputCheck check = CheckPrintOutput(Native(path));
-        if (bRoot)
+        if (bRoot) {
             SetImmutable(folder, false);
+            SetImmutable(cache, false);
+        }
+        ::chmod(Native(cache).c_str(), 0700);
         ::chmod(Native(folder).c_str(), 0700);
         if (row.bAppendOnly)
             SetFileFlag(path, FS_APPEND_FL, false);
@@ -101,6 +121,8 @@ TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeK
         EXPECT_EQ(static_cast<int>(check.m_verdict), static_cast<int>(row.verdict));
         EXPECT_EQ(static_cast<int>(check.m_cause), static_cast<int>(row.cause));
         EXPECT_EQ(check.m_bLosesOldOnFailure, row.bLoses);
+        // The forecast gives back the room it took.
+        EXPECT_EQ(QDir(cache + "/kovraplanetarium").entryList(QDir::Files | QDir::Hidden), QStringList());
         if (row.verdict == OutputVerdict::Replace) {
             // The folder and the name are held: the print reaches the file through them.
             ASSERT_TRUE(check.m_pFolder != nullptr);
