@@ -1,6 +1,7 @@
 #include "platform/ui/impl/CFolderListModel.h"
 
 #include "platform/l10n/LaRuntime.h"
+#include "platform/l10n/LaSizeText.h"
 #include "platform/ui/CPathLookUp.h"
 #include "platform/ui/impl/FolderListTestSeam.h"
 
@@ -141,13 +142,10 @@ QString AfxFileDateFormat()
     return QString::fromLatin1(kDateFormat);
 }
 
-QString AfxFileSizeText(const QLocale& locale, qint64 nBytes)
+QString AfxFileSizeText(qint64 nBytes)
 {
-    // Below a kilobyte the toolkit spells "bytes" out with one plural for every count ("1 bajty",
-    // "120 байты"); the unit's symbol reads right after any number.
-    if (nBytes < 1024)
-        return Tr("%1 B").arg(locale.toString(nBytes));
-    return locale.formattedDataSize(nBytes, 1, QLocale::DataSizeTraditionalFormat);
+    // The print's boxes write sizes by the same rule.
+    return QString::fromUtf8(static_cast<LPCTSTR>(LaSizeText(static_cast<ULONGLONG>(std::max<qint64>(nBytes, 0)))));
 }
 
 // A listing or a sort, as its thread and the list share it: the thread may outlive the list.
@@ -409,7 +407,7 @@ QVariant CFolderListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case kName: return entry.name;
-        case kSize: return entry.nBytes < 0 ? QString() : AfxFileSizeText(m_locale, entry.nBytes);
+        case kSize: return entry.nBytes < 0 ? QString() : AfxFileSizeText(entry.nBytes);
         case kKind: return entry.bFolder ? m_folderText : m_fileText;
         case kDate:
             return entry.msModified < 0

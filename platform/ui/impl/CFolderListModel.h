@@ -99,5 +99,5 @@ private:
 QLocale AfxProgramLocale();
 /// A date as the file dialog's list writes it in the program's language.
 QString AfxFileDateFormat();
-/// A size as the file dialog's list writes it in the program's language.
-QString AfxFileSizeText(const QLocale& locale, qint64 nBytes);
+/// A size as the file dialog's list writes it in the program's language (LaSizeText).
+QString AfxFileSizeText(qint64 nBytes);

@@ -437,10 +437,9 @@ void COutputFileDialog::FitColumns()
         widestDate = std::max(widestDate,
                               metrics.horizontalAdvance(
                                   locale.toString(QDateTime(QDate(2026, month, 28), QTime(23, 58)), dateFormat)));
-    int widestSize = metrics.horizontalAdvance(AfxFileSizeText(locale, 1023));
-    for (const qint64 nBytes : {qint64{1023} << 10, qint64{1023} << 20, qint64{1023} << 30})
-        widestSize = std::max(widestSize,
-                              metrics.horizontalAdvance(AfxFileSizeText(locale, nBytes + (nBytes >> 10) * 1020)));
+    int widestSize = 0;
+    for (const qint64 nBytes : {qint64{999}, qint64{999'900}, qint64{999'900'000}, qint64{999'900'000'000}})
+        widestSize = std::max(widestSize, metrics.horizontalAdvance(AfxFileSizeText(nBytes)));
     const int widestKind = std::max(metrics.horizontalAdvance(Tr("Folder")), metrics.horizontalAdvance(Tr("File")));
     using Column = CFolderListModel::Column;
     const std::pair<Column, int> kWidths[] = {{CFolderListModel::kSize, widestSize},

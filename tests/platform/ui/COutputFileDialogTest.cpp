@@ -35,7 +35,7 @@ struct Row {
     WORD wLangId;
     const char* pszTag;
     const char* pszFileKind; // a file's kind, as the language file says it
-    const char* pszSize;     // 2.5 MiB
+    const char* pszSize;     // 2,621,440 bytes
     const char* pszDay;      // the 16th as the date begins with it
     bool bMonthNamed;        // the month by its short name (else by its number)
     const char* pszSmallSize; // 120 bytes
@@ -77,12 +77,12 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
     ASSERT_TRUE(small.open(QIODevice::WriteOnly) && small.resize(120));
     small.close();
     const Row rows[] = {
-        {"English", 0x0409, "en", "File", "2.5", "16 ", true, "120 B"},
-        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,5", "16 ", true, "120 B"},
-        {"Czech", 0x0405, "cs", "Soubor", "2,5", "16. 12. 2025 22:30", false, "120 B"},
-        {"Russian", 0x0419, "ru", "Файл", "2,5", "16 ", true, "120 Б"},
-        {"German", 0x0407, "de", "Datei", "2,5", "16. ", true, "120 B"},
-        {"French", 0x040C, "fr", "Fichier", "2,5", "16 ", true, "120 o"},
+        {"English", 0x0409, "en", "File", "2.6", "16 ", true, "120 B"},
+        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,6", "16 ", true, "120 B"},
+        {"Czech", 0x0405, "cs", "Soubor", "2,6", "16. 12. 2025 22:30", false, "120 B"},
+        {"Russian", 0x0419, "ru", "Файл", "2,6", "16 ", true, "120 Б"},
+        {"German", 0x0407, "de", "Datei", "2,6", "16. ", true, "120 B"},
+        {"French", 0x040C, "fr", "Fichier", "2,6", "16 ", true, "120 o"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
