@@ -440,7 +440,9 @@ void COutputFileDialog::FitColumns()
     int widestSize = 0;
     for (const qint64 nBytes : {qint64{999}, qint64{999'900}, qint64{999'900'000}, qint64{999'900'000'000}})
         widestSize = std::max(widestSize, metrics.horizontalAdvance(AfxFileSizeText(nBytes)));
-    const int widestKind = std::max(metrics.horizontalAdvance(Tr("Folder")), metrics.horizontalAdvance(Tr("File")));
+    int widestKind = 0;
+    for (const char* pszKind : {"Folder", "File", "Broken link"})
+        widestKind = std::max(widestKind, metrics.horizontalAdvance(Tr(pszKind)));
     using Column = CFolderListModel::Column;
     const std::pair<Column, int> kWidths[] = {{CFolderListModel::kSize, widestSize},
                                               {CFolderListModel::kKind, widestKind},
