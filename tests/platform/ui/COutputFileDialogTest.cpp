@@ -4,6 +4,7 @@
 
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
+#include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/COutputFileDialog.h"
 
 #include "tests/common/WaitFor.h"
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <functional>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -226,4 +228,60 @@ TEST(COutputFileDialogTest, AFolderThatMayNotBeListedIsToldAndNotEntered)
     EXPECT_FALSE(told.isEmpty()) << "entering the folder from the list was not told";
     EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
     QFile::setPermissions(top + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(COutputFileDialogTest, AChosenNameThatIsNotUtf8IsTheVeryFileListedAndALinkLoopIsTold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    // Latin-1 bytes, as a name written by an older system: shown with U+FFFD.
+    const QByteArray bytes = QFile::encodeName(top) + "/caf\xE9 \xFF.pdf";
+    const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(::symlink("loop2", QFile::encodeName(top + "/loop1").constData()), 0);
+    ASSERT_EQ(::symlink("loop1", QFile::encodeName(top + "/loop2").constData()), 0);
+
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    dlg.show();
+    QString told;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = pBox->text();
+            pBox->accept();
+        }
+    });
+    boxes.start(10);
+
+    // A loop typed is told, and nothing is chosen.
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    for (const char* pszTyped : {"loop1/", "loop1"}) {
+        SCOPED_TRACE(pszTyped);
+        told.clear();
+        pName->setText(pszTyped);
+        dlg.accept();
+        EXPECT_EQ(told.toStdString(),
+                  "The links at " + (top + "/" + pszTyped).toStdString() + " go round in a circle.");
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+    }
+
+    // The file chosen in the list gives back its own bytes.
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    const QString shown = QFile::decodeName("caf\xE9 \xFF.pdf");
+    QModelIndex at;
+    ASSERT_TRUE(WaitFor([&] {
+        for (int row = 0; row < pView->model()->rowCount(); ++row)
+            if (pView->model()->index(row, 0).data().toString() == shown)
+                at = pView->model()->index(row, 0);
+        return at.isValid();
+    })) << "the file was never listed";
+    emit pView->activated(at);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(dlg.selectedFiles().size(), 1);
+    EXPECT_EQ(AfxBytesOfName(dlg.selectedFiles().constFirst()).toStdString(), bytes.toStdString());
+    EXPECT_EQ(AfxNameOfBytes(bytes), dlg.selectedFiles().constFirst());
+    ::unlink(bytes.constData()); // the temporary folder's removal goes by names in UTF-8
 }
