@@ -301,7 +301,11 @@ CFolderListModel::CFolderListModel(QObject* pParent)
     connect(m_pPoll, &QTimer::timeout, this, [this] { Poll(); });
 }
 
-CFolderListModel::~CFolderListModel() { Drop(); }
+CFolderListModel::~CFolderListModel()
+{
+    Drop(m_pListing);
+    Drop(m_pFilling);
+}
 
 CFolderListModel::Entries CFolderListModel::Read(const QString& folder)
 {
@@ -364,22 +368,25 @@ void CFolderListModel::SetFolder(const QString& folder)
     m_atOfId.clear();
     endResetModel();
     m_pSortJob.reset();
+    Drop(m_pFilling);
     Refresh();
 }
 
 void CFolderListModel::Refresh()
 {
     // One not answered (a mount that stopped) is left to its thread; only the latest is shown.
-    Drop();
+    // The listing shown meanwhile still takes its details.
+    Drop(m_pListing);
     m_pListing = std::make_shared<Job>();
     m_pListing->folder = m_folder;
     Start(m_pListing);
 }
 
-void CFolderListModel::Drop()
+void CFolderListModel::Drop(std::shared_ptr<Job>& pJob)
 {
-    if (m_pListing != nullptr)
-        m_pListing->bDropped = true;
+    if (pJob != nullptr)
+        pJob->bDropped = true;
+    pJob.reset();
 }
 
 void CFolderListModel::sort(int column, Qt::SortOrder order)
@@ -397,7 +404,7 @@ void CFolderListModel::sort(int column, Qt::SortOrder order)
 void CFolderListModel::SortShown()
 {
     // Details that change the order are sorted in once they have all come, not at each batch.
-    const bool bStale = m_bOrderStale && m_pListing == nullptr;
+    const bool bStale = m_bOrderStale && m_pFilling == nullptr;
     if (!m_bListed || (m_shown == m_wanted && !bStale))
         return;
     m_bOrderStale = false;
@@ -420,15 +427,20 @@ void CFolderListModel::Poll()
     // A sort of a list no longer shown (a listing came meanwhile) is dropped, and what is shown
     // sorted again.
     const int nSortOf = m_pSortJob != nullptr ? m_pSortJob->nListing : -1;
+    // Details go only to the listing shown: those of one replaced are dropped with it.
     Job::Taken listed = Job::Take(m_pListing);
-    if (listed.result)
+    if (listed.result) {
+        Drop(m_pFilling);
         Show(std::move(listed.result->entries), listed.result->order, false);
-    Fill(listed.details);
+        m_pFilling = std::move(m_pListing);
+        Fill(listed.details);
+    }
+    Fill(Job::Take(m_pFilling).details);
     if (Job::Taken sorted = Job::Take(m_pSortJob); sorted.result && nSortOf == m_nListing)
         Show(std::move(sorted.result->entries), sorted.result->order, true);
     if (m_pSortJob == nullptr)
         SortShown();
-    if (m_pListing == nullptr && m_pSortJob == nullptr)
+    if (m_pListing == nullptr && m_pFilling == nullptr && m_pSortJob == nullptr)
         m_pPoll->stop();
 }
 

@@ -80,7 +80,8 @@ private:
     };
     struct Job;
     void Start(const std::shared_ptr<Job>& pJob);
-    void Drop();
+    /// Tells the job that it is no longer wanted, and lets it go.
+    static void Drop(std::shared_ptr<Job>& pJob);
     void SortShown();
     void Poll();
     void Show(Entries entries, Order order, bool bSorted);
@@ -96,7 +97,8 @@ private:
     std::vector<int> m_atOfId;             // each entry's index in m_all, by its nId
     int m_nListing = 0;                    // counts the listings shown, that a sort is of
     bool m_bOrderStale = false;            // details came that the order shown depends on
-    std::shared_ptr<Job> m_pListing;       // the listing under way
+    std::shared_ptr<Job> m_pListing;       // the listing under way, its names not yet shown
+    std::shared_ptr<Job> m_pFilling;       // the listing shown, while its details come
     std::shared_ptr<Job> m_pSortJob;       // the sort of what is shown under way
     QTimer* m_pPoll;
     std::function<void()> m_fnListed;
