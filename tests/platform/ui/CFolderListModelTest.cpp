@@ -414,6 +414,14 @@ TEST(CFolderListModelTest, AnEntryThatDoesNotAnswerHoldsOnlyItsOwnRow)
     QFile page(listed + "/page.pdf");
     ASSERT_TRUE(page.open(QIODevice::WriteOnly) && page.resize(150'000));
     page.close();
+    // Enough entries that some are read after the mount point, in whatever order the folder gives.
+    std::vector<std::string> names = {"Documents", "m"};
+    for (int n = 1; n <= 12; ++n) {
+        const QString note = QStringLiteral("note %1.txt").arg(n);
+        ASSERT_TRUE(QFile(listed + "/" + note).open(QIODevice::WriteOnly));
+        names.push_back(note.toStdString());
+    }
+    names.push_back("page.pdf");
     // A mount point among the folder's entries, as a network share in the home folder whose
     // server went away.
     CStalledMount mount(listed + "/m");
@@ -427,12 +435,13 @@ TEST(CFolderListModelTest, AnEntryThatDoesNotAnswerHoldsOnlyItsOwnRow)
         model.SetFolder(listed);
         // The names come at once, the mount point's kind from the folder's own entry.
         ASSERT_TRUE(WaitFor([&] { return model.IsListed(); })) << "the list never came";
-        EXPECT_EQ(Names(model), (std::vector<std::string>{"Documents", "m", "page.pdf"}));
+        EXPECT_EQ(Names(model), names);
         EXPECT_EQ(Text(model, "m", CFolderListModel::kKind).toStdString(), "Folder");
         // Every other entry's details come while the mount still does not answer.
         EXPECT_TRUE(WaitFor([&] {
-            return !Text(model, "page.pdf", CFolderListModel::kDate).isEmpty() &&
-                   !Text(model, "Documents", CFolderListModel::kDate).isEmpty();
+            return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+                return name == "m" || !Text(model, QString::fromStdString(name), CFolderListModel::kDate).isEmpty();
+            });
         })) << "an entry that does not answer held the others' details";
         EXPECT_EQ(Text(model, "page.pdf", CFolderListModel::kSize).toStdString(), "150.0 kB");
         EXPECT_TRUE(Text(model, "m", CFolderListModel::kDate).isEmpty());
