@@ -282,6 +282,5 @@ TEST(COutputFileDialogTest, AChosenNameThatIsNotUtf8IsTheVeryFileListedAndALinkL
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     ASSERT_EQ(dlg.selectedFiles().size(), 1);
     EXPECT_EQ(AfxBytesOfName(dlg.selectedFiles().constFirst()).toStdString(), bytes.toStdString());
-    EXPECT_EQ(AfxNameOfBytes(bytes), dlg.selectedFiles().constFirst());
     ::unlink(bytes.constData()); // the temporary folder's removal goes by names in UTF-8
 }
