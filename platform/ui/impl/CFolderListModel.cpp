@@ -212,6 +212,7 @@ struct CFolderListModel::Job {
     QString folder;                        // to be read; empty for a sort of what is listed
     std::shared_ptr<const Entries> pGiven; // to be sorted, for a sort
     int nListing = 0;                      // the listing shown that a sort is of
+    int nFills = 0;                        // the details it had come, for a sort
     QLocale locale;
     std::atomic<bool> bDropped{false};     // no longer wanted: its details are not looked at
 
@@ -411,6 +412,7 @@ void CFolderListModel::SortShown()
     m_pSortJob = std::make_shared<Job>();
     m_pSortJob->pGiven = std::make_shared<const Entries>(m_all);
     m_pSortJob->nListing = m_nListing;
+    m_pSortJob->nFills = m_nFills;
     Start(m_pSortJob);
 }
 
@@ -427,6 +429,7 @@ void CFolderListModel::Poll()
     // A sort of a list no longer shown (a listing came meanwhile) is dropped, and what is shown
     // sorted again.
     const int nSortOf = m_pSortJob != nullptr ? m_pSortJob->nListing : -1;
+    const int nFillsSorted = m_pSortJob != nullptr ? m_pSortJob->nFills : -1;
     // Details go only to the listing shown: those of one replaced are dropped with it.
     Job::Taken listed = Job::Take(m_pListing);
     if (listed.result) {
@@ -436,8 +439,11 @@ void CFolderListModel::Poll()
         Fill(listed.details);
     }
     Fill(Job::Take(m_pFilling).details);
-    if (Job::Taken sorted = Job::Take(m_pSortJob); sorted.result && nSortOf == m_nListing)
+    if (Job::Taken sorted = Job::Take(m_pSortJob); sorted.result && nSortOf == m_nListing) {
         Show(std::move(sorted.result->entries), sorted.result->order, true);
+        // Details that came while it sorted may change its order.
+        m_bOrderStale = m_bOrderStale || nFillsSorted != m_nFills;
+    }
     if (m_pSortJob == nullptr)
         SortShown();
     if (m_pListing == nullptr && m_pFilling == nullptr && m_pSortJob == nullptr)
@@ -485,6 +491,8 @@ void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
         if (entry.bFolder != bWasFolder || m_shown.column == kSize || m_shown.column == kDate)
             m_bOrderStale = true;
     }
+    if (bFilled)
+        ++m_nFills;
     if (bFilled && rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
 }
