@@ -223,12 +223,14 @@ struct CFolderListModel::Job {
     struct Taken {
         std::optional<Result> result;
         std::vector<CEntryDetail> details;
+        bool bSettled = false;
     };
 
     std::mutex mutex;
     Order order;                  // the list's order, which the header may change while a listing reads
     std::optional<Result> result; // the latest the thread has given
     std::vector<CEntryDetail> details; // those come since last taken
+    bool bSettled = false;             // all details come but those of entries that do not answer
     bool bDone = false;
 
     void SetOrder(Order wanted)
@@ -264,9 +266,10 @@ struct CFolderListModel::Job {
             if (!paths.empty())
                 AfxLookAtDetails(
                     std::move(paths),
-                    [this](std::vector<CEntryDetail> found) {
+                    [this](std::vector<CEntryDetail> found, bool bSettledNow) {
                         const std::lock_guard lock(mutex);
                         details.insert(details.end(), found.begin(), found.end());
+                        bSettled = bSettledNow;
                     },
                     [this] { return bDropped.load(); });
         }
@@ -285,6 +288,7 @@ struct CFolderListModel::Job {
             const std::lock_guard lock(pJob->mutex);
             taken.result = std::exchange(pJob->result, std::nullopt);
             taken.details = std::exchange(pJob->details, {});
+            taken.bSettled = pJob->bSettled;
             bDoneNow = pJob->bDone;
         }
         if (bDoneNow)
@@ -405,7 +409,7 @@ void CFolderListModel::sort(int column, Qt::SortOrder order)
 void CFolderListModel::SortShown()
 {
     // Details that change the order are sorted in once they have all come, not at each batch.
-    const bool bStale = m_bOrderStale && m_pFilling == nullptr;
+    const bool bStale = m_bOrderStale && (m_pFilling == nullptr || m_bFillingSettled);
     if (!m_bListed || (m_shown == m_wanted && !bStale))
         return;
     m_bOrderStale = false;
@@ -436,9 +440,12 @@ void CFolderListModel::Poll()
         Drop(m_pFilling);
         Show(std::move(listed.result->entries), listed.result->order, false);
         m_pFilling = std::move(m_pListing);
+        m_bFillingSettled = listed.bSettled;
         Fill(listed.details);
     }
-    Fill(Job::Take(m_pFilling).details);
+    const Job::Taken filled = Job::Take(m_pFilling);
+    m_bFillingSettled = m_bFillingSettled || filled.bSettled;
+    Fill(filled.details);
     if (Job::Taken sorted = Job::Take(m_pSortJob); sorted.result && nSortOf == m_nListing) {
         Show(std::move(sorted.result->entries), sorted.result->order, true);
         // Details that came while it sorted may change its order.

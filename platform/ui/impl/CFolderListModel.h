@@ -98,6 +98,7 @@ private:
     int m_nListing = 0;                    // counts the listings shown, that a sort is of
     bool m_bOrderStale = false;            // details came that the order shown depends on
     int m_nFills = 0;                      // counts the batches of details come
+    bool m_bFillingSettled = false;        // only entries that do not answer may still give details
     std::shared_ptr<Job> m_pListing;       // the listing under way, its names not yet shown
     std::shared_ptr<Job> m_pFilling;       // the listing shown, while its details come
     std::shared_ptr<Job> m_pSortJob;       // the sort of what is shown under way

@@ -130,7 +130,8 @@ std::optional<CEntryDetail> AfxDetailsOf(const QByteArray& path)
     return detail;
 }
 
-void AfxLookAtDetails(std::vector<QByteArray> paths, const std::function<void(std::vector<CEntryDetail>)>& fnGive,
+void AfxLookAtDetails(std::vector<QByteArray> paths,
+                      const std::function<void(std::vector<CEntryDetail>, bool bSettled)>& fnGive,
                       const std::function<bool()>& fnDropped)
 {
     auto pSweep = std::make_shared<Sweep>();
@@ -138,6 +139,7 @@ void AfxLookAtDetails(std::vector<QByteArray> paths, const std::function<void(st
     std::vector<std::shared_ptr<Worker>> workers{StartWorker(pSweep)};
     if (workers.back() == nullptr)
         return;
+    bool bSettledGiven = false;
     std::unique_lock lock(pSweep->mutex);
     for (;;) {
         pSweep->changed.wait_for(lock, kGiveEvery);
@@ -148,12 +150,15 @@ void AfxLookAtDetails(std::vector<QByteArray> paths, const std::function<void(st
         for (const auto& pWorker : workers)
             bAllDone = bAllDone && pWorker->bDone;
         Worker& active = *workers.back();
+        // The last thread started has no more paths: only those left on an entry may still give.
+        const bool bSettled = active.bDone;
         const bool bStuck = !active.bDone && active.at != Worker::kIdle && Clock::now() - active.since >= kAfxLookUpAnswer;
         if (bStuck)
             active.bLeft = true;
         lock.unlock();
-        if (!found.empty())
-            fnGive(std::move(found));
+        if (!found.empty() || (bSettled && !bSettledGiven))
+            fnGive(std::move(found), bSettled);
+        bSettledGiven = bSettledGiven || bSettled;
         std::shared_ptr<Worker> pNext;
         const bool bGoOn = !bAllDone && !fnDropped() &&
                            (!bStuck || (static_cast<int>(workers.size()) <= kMostStuck &&

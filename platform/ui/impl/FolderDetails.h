@@ -27,8 +27,10 @@ std::optional<CEntryDetail> AfxDetailsOf(const QByteArray& path);
 
 /// Looks at each path's details on threads of their own, calling fnGive on this thread with each
 /// batch as it comes (nId: the path's index), until all are given, fnDropped says the listing is
-/// no longer wanted, or too many entries are stuck. An entry whose look-up has not answered within
+/// no longer wanted, or too many entries are stuck. bSettled tells that every entry has been
+/// looked at but those stuck (given once with or without details). An entry whose look-up has not answered within
 /// kAfxLookUpAnswer is left to its thread, its details never given; a path that one of these
 /// threads is still stuck on (from this listing or an earlier one) is not looked at again.
-void AfxLookAtDetails(std::vector<QByteArray> paths, const std::function<void(std::vector<CEntryDetail>)>& fnGive,
+void AfxLookAtDetails(std::vector<QByteArray> paths,
+                      const std::function<void(std::vector<CEntryDetail>, bool bSettled)>& fnGive,
                       const std::function<bool()>& fnDropped);

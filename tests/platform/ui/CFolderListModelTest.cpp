@@ -422,6 +422,8 @@ TEST(CFolderListModelTest, AnEntryThatDoesNotAnswerHoldsOnlyItsOwnRow)
         names.push_back(note.toStdString());
     }
     names.push_back("page.pdf");
+    ASSERT_EQ(::symlink("Documents", QFile::encodeName(listed + "/to Documents").constData()), 0);
+    names.push_back("to Documents");
     // A mount point among the folder's entries, as a network share in the home folder whose
     // server went away.
     CStalledMount mount(listed + "/m");
@@ -435,7 +437,7 @@ TEST(CFolderListModelTest, AnEntryThatDoesNotAnswerHoldsOnlyItsOwnRow)
         model.SetFolder(listed);
         // The names come at once, the mount point's kind from the folder's own entry.
         ASSERT_TRUE(WaitFor([&] { return model.IsListed(); })) << "the list never came";
-        EXPECT_EQ(Names(model), names);
+        EXPECT_EQ(Names(model), names) << "not all listed, or the names not in order";
         EXPECT_EQ(Text(model, "m", CFolderListModel::kKind).toStdString(), "Folder");
         // Every other entry's details come while the mount still does not answer.
         EXPECT_TRUE(WaitFor([&] {
@@ -445,6 +447,11 @@ TEST(CFolderListModelTest, AnEntryThatDoesNotAnswerHoldsOnlyItsOwnRow)
         })) << "an entry that does not answer held the others' details";
         EXPECT_EQ(Text(model, "page.pdf", CFolderListModel::kSize).toStdString(), "150.0 kB");
         EXPECT_TRUE(Text(model, "m", CFolderListModel::kDate).isEmpty());
+        // The link found to lead to a folder goes among the folders, though one entry never answers.
+        std::vector<std::string> sorted = names;
+        sorted.pop_back();
+        sorted.insert(sorted.begin() + 2, "to Documents");
+        EXPECT_TRUE(WaitFor([&] { return Names(model) == sorted; })) << "the list was not sorted by the details that came";
         EXPECT_TRUE(model.IsFolder(model.IndexOf("m")));
     }
     mount.Release();
