@@ -264,6 +264,8 @@ struct CFolderListModel::Job {
             std::vector<QByteArray> paths = entries ? PathsOf(folder, *entries) : std::vector<QByteArray>();
             Give(entries ? std::move(*entries) : Entries());
             if (!paths.empty())
+                TestSeam(KpFolderListStep::kDetails);
+            if (!paths.empty() && !bDropped)
                 AfxLookAtDetails(
                     std::move(paths),
                     [this](std::vector<CEntryDetail> found, bool bSettledNow) {

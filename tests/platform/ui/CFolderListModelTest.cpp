@@ -456,3 +456,70 @@ TEST(CFolderListModelTest, AnEntryThatDoesNotAnswerHoldsOnlyItsOwnRow)
     }
     mount.Release();
 }
+
+// Steps held until let go (the deadline only against a hang).
+std::mutex g_stepMutex;
+std::condition_variable g_stepChanged;
+std::vector<KpFolderListStep> g_held;
+
+void HoldSteps(KpFolderListStep step)
+{
+    std::unique_lock lock(g_stepMutex);
+    g_stepChanged.wait_for(lock, std::chrono::minutes(1),
+                           [step] { return std::find(g_held.begin(), g_held.end(), step) == g_held.end(); });
+}
+
+void Hold(std::vector<KpFolderListStep> steps)
+{
+    {
+        const std::lock_guard lock(g_stepMutex);
+        g_held = std::move(steps);
+    }
+    g_stepChanged.notify_all();
+}
+
+TEST(CFolderListModelTest, DetailsThatComeLateReachTheRowsShownAndTheirOrder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::pair<const char*, int> files[] = {{"b.pdf", 1}, {"a.pdf", 300}, {"c.pdf", 20}};
+    for (const auto& [pszName, nBytes] : files) {
+        QFile file(dir.filePath(pszName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(nBytes));
+    }
+    const std::vector<std::string> byName = {"a.pdf", "b.pdf", "c.pdf"};
+    const std::vector<std::string> bySizeDown = {"a.pdf", "c.pdf", "b.pdf"};
+    struct Row {
+        const char* name;
+        bool bRefresh; // the folder read again while its details are held
+    };
+    for (const Row row : {Row{"a sort that the details overtook", false}, Row{"a refresh meanwhile", true}}) {
+        SCOPED_TRACE(row.name);
+        Hold({KpFolderListStep::kDetails});
+        KpSetFolderListSeam(&HoldSteps);
+        CFolderListModel model(nullptr);
+        model.SetFolder(dir.path());
+        ASSERT_TRUE(WaitFor([&] { return model.IsListed(); }));
+        EXPECT_EQ(Names(model), byName);
+        EXPECT_TRUE(Text(model, "a.pdf", CFolderListModel::kSize).isEmpty()) << "the details were not held";
+        if (row.bRefresh) {
+            // The new listing waits at its reading; the one shown still takes its details.
+            Hold({KpFolderListStep::kRead, KpFolderListStep::kDetails});
+            model.Refresh();
+            Hold({KpFolderListStep::kRead});
+            EXPECT_TRUE(WaitFor([&] { return Text(model, "a.pdf", CFolderListModel::kSize) == "300 B"; }))
+                << "the rows shown lost their details";
+            model.sort(CFolderListModel::kSize, Qt::DescendingOrder);
+        } else {
+            // The sort holds before it sorts; the details come meanwhile.
+            Hold({KpFolderListStep::kDetails, KpFolderListStep::kSort});
+            model.sort(CFolderListModel::kSize, Qt::DescendingOrder);
+            Hold({KpFolderListStep::kSort});
+            EXPECT_TRUE(WaitFor([&] { return Text(model, "a.pdf", CFolderListModel::kSize) == "300 B"; }));
+            Hold({});
+        }
+        EXPECT_TRUE(WaitFor([&] { return Names(model) == bySizeDown; })) << "not sorted by the sizes that came";
+        Hold({});
+    }
+    KpSetFolderListSeam(nullptr);
+}
