@@ -7,6 +7,7 @@
 #include "platform/ui/CSessionEnd.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/impl/CFolderCompleter.h"
+#include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/COutputFileDialog.h"
 #include "platform/ui/impl/UiGlobals.h"
 
@@ -154,9 +155,9 @@ private:
         std::optional<CLooked> looked = AfxLookUp<CLooked>(
             [typed, name, work] {
                 const QString whole = CFolderCompleter::WholeName(typed.startsWith('~') ? typed : name, work);
-                return CLooked(whole, CheckPrintOutput(QFile::encodeName(whole).toStdString()));
+                return CLooked(whole, CheckPrintOutput(AfxBytesOfName(whole).toStdString()));
             },
-            QFile::encodeName(typed.startsWith('~') ? typed : name).toStdString());
+            AfxBytesOfName(typed.startsWith('~') ? typed : name).toStdString());
         m_bLooking = false;
         if (!looked) {
             if (!CSessionEnd::IsEnding())
@@ -276,7 +277,8 @@ INT_PTR CPrintDialog::DoModal()
             result = IDOK;
             m_outputCheck = dlg.checked;
             m_strDevice = printer.printerName().toUtf8().constData();
-            m_strOutput = printer.outputFileName().toUtf8().constData();
+            // A name chosen in the file dialog keeps its bytes, UTF-8 or not.
+            m_strOutput = AfxBytesOfName(printer.outputFileName()).constData();
             FromPrinter(printer, m_devMode);
             if (!m_strOutput.IsEmpty())
                 m_devMode.dmPrintQuality = m_devMode.dmYResolution = kFileDpi;

@@ -1,6 +1,7 @@
 #include "views/printing/PrintAmountText.h"
 
 #include "platform/l10n/LaRuntime.h"
+#include "platform/l10n/LaSizeText.h"
 
 namespace {
 
@@ -15,18 +16,7 @@ CString Unbroken(CString strText)
 
 } // namespace
 
-CString PrintSizeText(ULONGLONG nBytes)
-{
-    constexpr ULONGLONG kKilo = 1024;
-    CString strSize;
-    if (nBytes < kKilo * kKilo) {
-        strSize.Format(LaGetStr("%.0f KB"), static_cast<double>(nBytes) / kKilo);
-    } else {
-        const auto nTenths = static_cast<unsigned>((nBytes * 10 + kKilo * kKilo / 2) / (kKilo * kKilo));
-        strSize.Format(LaGetStr("%u.%u MB"), nTenths / 10, nTenths % 10);
-    }
-    return Unbroken(strSize);
-}
+CString PrintSizeText(ULONGLONG nBytes) { return Unbroken(LaSizeText(nBytes)); }
 
 CString PrintDurationText(std::chrono::seconds time)
 {

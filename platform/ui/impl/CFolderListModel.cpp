@@ -1,12 +1,15 @@
 #include "platform/ui/impl/CFolderListModel.h"
 
 #include "platform/l10n/LaRuntime.h"
+#include "platform/l10n/LaSizeText.h"
 #include "platform/ui/CPathLookUp.h"
+#include "platform/ui/impl/FolderDetails.h"
 #include "platform/ui/impl/FolderListTestSeam.h"
 
-#include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QCollator>
 #include <QCoreApplication>
+#include <QStyle>
 #include <QDateTime>
 #include <QFile>
 #include <QTimer>
@@ -20,9 +23,6 @@
 #include <string_view>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -70,16 +70,30 @@ void TestSeam(KpFolderListStep step)
         pfnSeam(step);
 }
 
-void Fill(CFolderListModel::Entry& entry, const struct stat& st)
+// The icons a row may show, from the style (the desktop's theme where it gives one): no file is
+// opened to choose one.
+enum IconKind { kFolderIcon, kFileIcon, kFolderLinkIcon, kFileLinkIcon };
+constexpr QStyle::StandardPixmap kIconPixmaps[] = {QStyle::SP_DirIcon, QStyle::SP_FileIcon, QStyle::SP_DirLinkIcon,
+                                                   QStyle::SP_FileLinkIcon};
+
+QIcon StyleIcon(IconKind kind)
 {
-    entry.bFolder = S_ISDIR(st.st_mode);
-    entry.nBytes = entry.bFolder ? -1 : static_cast<qint64>(st.st_size);
-    entry.msModified = static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
+    QStyle* pStyle = QApplication::style();
+    return pStyle != nullptr ? pStyle->standardIcon(kIconPixmaps[kind]) : QIcon();
 }
 
-// A folder's entries, each looked at without following a link; the indexes of the links among
-// them go to pLinks. The folder's descriptor stays open in pDir for the links' look-up.
-CFolderListModel::Entries ReadEntries(DIR* pDir, std::vector<std::size_t>& links)
+void Apply(CFolderListModel::Entry& entry, const CEntryDetail& detail)
+{
+    entry.bFolder = detail.bFolder;
+    entry.bLink = detail.bLink;
+    entry.bBroken = detail.bBroken;
+    entry.nBytes = detail.nBytes;
+    entry.msModified = detail.msModified;
+}
+
+// A folder's names with the kinds its entries give (nothing is looked at but the folder): a link's
+// and an unknown kind are learned with the details.
+CFolderListModel::Entries ReadNames(DIR* pDir)
 {
     TestSeam(KpFolderListStep::kRead);
     CFolderListModel::Entries entries;
@@ -88,35 +102,34 @@ CFolderListModel::Entries ReadEntries(DIR* pDir, std::vector<std::size_t>& links
         if (name == "." || name == "..")
             continue;
         CFolderListModel::Entry entry;
-        entry.name = QFile::decodeName(pEntry->d_name);
-        struct stat st {};
-        if (::fstatat(::dirfd(pDir), pEntry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            Fill(entry, st);
-            if (S_ISLNK(st.st_mode))
-                links.push_back(entries.size());
-        } else {
-            entry.bFolder = pEntry->d_type == DT_DIR;
-        }
+        entry.bytes = QByteArray(name.data(), static_cast<qsizetype>(name.size()));
+        entry.name = QFile::decodeName(entry.bytes);
+        entry.bFolder = pEntry->d_type == DT_DIR;
+        entry.bLink = pEntry->d_type == DT_LNK;
+        entry.nId = static_cast<int>(entries.size());
         entries.push_back(std::move(entry));
     }
     return entries;
 }
 
-// The links told by what they point to; one that points nowhere stays as it is.
-void FollowLinks(DIR* pDir, CFolderListModel::Entries& entries, const std::vector<std::size_t>& links)
+// Each entry's whole path, by its nId.
+std::vector<QByteArray> PathsOf(const QString& folder, const CFolderListModel::Entries& entries)
 {
-    for (const std::size_t i : links) {
-        struct stat st {};
-        if (::fstatat(::dirfd(pDir), QFile::encodeName(entries[i].name).constData(), &st, 0) == 0)
-            Fill(entries[i], st);
-    }
+    QByteArray base = AfxBytesOfName(folder);
+    if (!base.endsWith('/'))
+        base += '/';
+    std::vector<QByteArray> paths;
+    paths.reserve(entries.size());
+    for (const CFolderListModel::Entry& entry : entries)
+        paths.push_back(base + entry.bytes);
+    return paths;
 }
 
 using DirHolder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
 DirHolder OpenFolder(const QString& folder)
 {
-    return {::opendir(QFile::encodeName(folder).constData()), [](DIR* p) { return p != nullptr ? ::closedir(p) : 0; }};
+    return {::opendir(AfxBytesOfName(folder).constData()), [](DIR* p) { return p != nullptr ? ::closedir(p) : 0; }};
 }
 
 } // namespace
@@ -141,29 +154,83 @@ QString AfxFileDateFormat()
     return QString::fromLatin1(kDateFormat);
 }
 
-QString AfxFileSizeText(const QLocale& locale, qint64 nBytes)
+QString AfxFileSizeText(qint64 nBytes)
 {
-    // Below a kilobyte the toolkit spells "bytes" out with one plural for every count ("1 bajty",
-    // "120 байты"); the unit's symbol reads right after any number.
-    if (nBytes < 1024)
-        return Tr("%1 B").arg(locale.toString(nBytes));
-    return locale.formattedDataSize(nBytes, 1, QLocale::DataSizeTraditionalFormat);
+    // The print's boxes write sizes by the same rule.
+    return QString::fromUtf8(static_cast<LPCTSTR>(LaSizeText(static_cast<ULONGLONG>(std::max<qint64>(nBytes, 0)))));
+}
+
+QString AfxNameOfBytes(const QByteArray& bytes)
+{
+    // The smallest code point each length of sequence may carry: a longer one is not UTF-8.
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    QString name;
+    name.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned lead = p[i];
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool bValid = length > 0 && i + length <= n;
+        for (int k = 1; bValid && k < length; ++k) {
+            bValid = (p[i + k] & 0xC0) == 0x80;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        bValid = bValid && code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (!bValid) {
+            name += QChar(static_cast<char16_t>(0xDC00 + lead));
+            ++i;
+            continue;
+        }
+        name += QString::fromUcs4(&code, 1);
+        i += length;
+    }
+    return name;
+}
+
+QByteArray AfxBytesOfName(const QString& name)
+{
+    QByteArray bytes;
+    bytes.reserve(name.size());
+    qsizetype run = 0; // the start of the text not yet written
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i].unicode();
+        const bool bPaired = i > 0 && QChar::isHighSurrogate(name[i - 1].unicode());
+        if (unit >= 0xDC80 && unit <= 0xDCFF && !bPaired) {
+            bytes += QStringView(name).mid(run, i - run).toUtf8();
+            bytes += static_cast<char>(unit - 0xDC00);
+            run = i + 1;
+        }
+    }
+    bytes += QStringView(name).mid(run).toUtf8();
+    return bytes;
 }
 
 // A listing or a sort, as its thread and the list share it: the thread may outlive the list.
 struct CFolderListModel::Job {
     QString folder;                        // to be read; empty for a sort of what is listed
     std::shared_ptr<const Entries> pGiven; // to be sorted, for a sort
+    int nListing = 0;                      // the listing shown that a sort is of
+    int nFills = 0;                        // the details it had come, for a sort
     QLocale locale;
+    std::atomic<bool> bDropped{false};     // no longer wanted: its details are not looked at
 
     struct Result {
-        std::shared_ptr<const Entries> pEntries;
+        Entries entries;
         Order order;
+    };
+    struct Taken {
+        std::optional<Result> result;
+        std::vector<CEntryDetail> details;
+        bool bSettled = false;
     };
 
     std::mutex mutex;
     Order order;                  // the list's order, which the header may change while a listing reads
     std::optional<Result> result; // the latest the thread has given
+    std::vector<CEntryDetail> details; // those come since last taken
+    bool bSettled = false;             // all details come but those of entries that do not answer
     bool bDone = false;
 
     void SetOrder(Order wanted)
@@ -180,42 +247,50 @@ struct CFolderListModel::Job {
             sortedBy = order;
         }
         Sort(entries, sortedBy.column, sortedBy.order, locale);
-        auto pEntries = std::make_shared<const Entries>(std::move(entries));
         const std::lock_guard lock(mutex);
-        result = Result{std::move(pEntries), sortedBy};
+        result = Result{std::move(entries), sortedBy};
     }
 
     void Run()
     {
         if (folder.isEmpty()) {
             Give(*pGiven);
-        } else if (const DirHolder pDir = OpenFolder(folder); pDir != nullptr) {
-            // Shown before any link is followed: one into a mount that does not answer holds
-            // only the links' kinds.
-            std::vector<std::size_t> links;
-            Entries entries = ReadEntries(pDir.get(), links);
-            Give(entries);
-            if (!links.empty()) {
-                FollowLinks(pDir.get(), entries, links);
-                Give(std::move(entries));
-            }
         } else {
-            Give({});
+            // The names are shown before anything in the folder is looked at; the folder is closed
+            // meanwhile, as a thread stuck on one entry may outlive the listing.
+            std::optional<Entries> entries;
+            if (const DirHolder pDir = OpenFolder(folder); pDir != nullptr)
+                entries = ReadNames(pDir.get());
+            std::vector<QByteArray> paths = entries ? PathsOf(folder, *entries) : std::vector<QByteArray>();
+            Give(entries ? std::move(*entries) : Entries());
+            if (!paths.empty())
+                TestSeam(KpFolderListStep::kDetails);
+            if (!paths.empty() && !bDropped)
+                AfxLookAtDetails(
+                    std::move(paths),
+                    [this](std::vector<CEntryDetail> found, bool bSettledNow) {
+                        const std::lock_guard lock(mutex);
+                        details.insert(details.end(), found.begin(), found.end());
+                        bSettled = bSettledNow;
+                    },
+                    [this] { return bDropped.load(); });
         }
         const std::lock_guard lock(mutex);
         bDone = true;
     }
 
     // What the thread has given since last asked; pJob is let go once the thread is done.
-    static std::optional<Result> Take(std::shared_ptr<Job>& pJob)
+    static Taken Take(std::shared_ptr<Job>& pJob)
     {
         if (pJob == nullptr)
-            return std::nullopt;
-        std::optional<Result> taken;
+            return {};
+        Taken taken;
         bool bDoneNow = false;
         {
             const std::lock_guard lock(pJob->mutex);
-            taken = std::exchange(pJob->result, std::nullopt);
+            taken.result = std::exchange(pJob->result, std::nullopt);
+            taken.details = std::exchange(pJob->details, {});
+            taken.bSettled = pJob->bSettled;
             bDoneNow = pJob->bDone;
         }
         if (bDoneNow)
@@ -225,25 +300,29 @@ struct CFolderListModel::Job {
 };
 
 CFolderListModel::CFolderListModel(QObject* pParent)
-    : QAbstractTableModel(pParent), m_pAll(std::make_shared<const Entries>()), m_pPoll(new QTimer(this)),
-      m_locale(AfxProgramLocale()), m_dateFormat(AfxFileDateFormat()),
-      m_folderIcon(QAbstractFileIconProvider().icon(QAbstractFileIconProvider::Folder)),
-      m_fileIcon(QAbstractFileIconProvider().icon(QAbstractFileIconProvider::File)), m_folderText(Tr("Folder")),
-      m_fileText(Tr("File"))
+    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_locale(AfxProgramLocale()),
+      m_dateFormat(AfxFileDateFormat()),
+      m_icons{StyleIcon(kFolderIcon), StyleIcon(kFileIcon), StyleIcon(kFolderLinkIcon), StyleIcon(kFileLinkIcon)},
+      m_folderText(Tr("Folder")), m_fileText(Tr("File")), m_brokenText(Tr("Broken link"))
 {
     connect(m_pPoll, &QTimer::timeout, this, [this] { Poll(); });
 }
 
-CFolderListModel::~CFolderListModel() = default;
+CFolderListModel::~CFolderListModel()
+{
+    Drop(m_pListing);
+    Drop(m_pFilling);
+}
 
 CFolderListModel::Entries CFolderListModel::Read(const QString& folder)
 {
-    const DirHolder pDir = OpenFolder(folder);
-    if (pDir == nullptr)
-        return {};
-    std::vector<std::size_t> links;
-    Entries entries = ReadEntries(pDir.get(), links);
-    FollowLinks(pDir.get(), entries, links);
+    Entries entries;
+    if (const DirHolder pDir = OpenFolder(folder); pDir != nullptr)
+        entries = ReadNames(pDir.get());
+    const std::vector<QByteArray> paths = PathsOf(folder, entries);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (const std::optional<CEntryDetail> detail = AfxDetailsOf(paths[i]))
+            Apply(entries[i], *detail);
     return entries;
 }
 
@@ -278,8 +357,11 @@ void CFolderListModel::Sort(Entries& entries, int column, Qt::SortOrder order, c
     result.reserve(entries.size());
     for (const std::size_t i : sorted)
         result.push_back(std::move(entries[i]));
-    if (order == Qt::DescendingOrder)
+    // Folders stay first both ways, as the desktops keep them.
+    if (order == Qt::DescendingOrder) {
         std::reverse(result.begin(), result.end());
+        std::stable_partition(result.begin(), result.end(), [](const Entry& entry) { return entry.bFolder; });
+    }
     entries = std::move(result);
 }
 
@@ -288,19 +370,30 @@ void CFolderListModel::SetFolder(const QString& folder)
     beginResetModel();
     m_folder = folder;
     m_bListed = false;
-    m_pAll = std::make_shared<const Entries>();
+    m_all.clear();
     m_rows.clear();
+    m_atOfId.clear();
     endResetModel();
     m_pSortJob.reset();
+    Drop(m_pFilling);
     Refresh();
 }
 
 void CFolderListModel::Refresh()
 {
     // One not answered (a mount that stopped) is left to its thread; only the latest is shown.
+    // The listing shown meanwhile still takes its details.
+    Drop(m_pListing);
     m_pListing = std::make_shared<Job>();
     m_pListing->folder = m_folder;
     Start(m_pListing);
+}
+
+void CFolderListModel::Drop(std::shared_ptr<Job>& pJob)
+{
+    if (pJob != nullptr)
+        pJob->bDropped = true;
+    pJob.reset();
 }
 
 void CFolderListModel::sort(int column, Qt::SortOrder order)
@@ -317,10 +410,15 @@ void CFolderListModel::sort(int column, Qt::SortOrder order)
 
 void CFolderListModel::SortShown()
 {
-    if (!m_bListed || m_shown == m_wanted)
+    // Details that change the order are sorted in once they have all come, not at each batch.
+    const bool bStale = m_bOrderStale && (m_pFilling == nullptr || m_bFillingSettled);
+    if (!m_bListed || (m_shown == m_wanted && !bStale))
         return;
+    m_bOrderStale = false;
     m_pSortJob = std::make_shared<Job>();
-    m_pSortJob->pGiven = m_pAll;
+    m_pSortJob->pGiven = std::make_shared<const Entries>(m_all);
+    m_pSortJob->nListing = m_nListing;
+    m_pSortJob->nFills = m_nFills;
     Start(m_pSortJob);
 }
 
@@ -336,31 +434,76 @@ void CFolderListModel::Poll()
 {
     // A sort of a list no longer shown (a listing came meanwhile) is dropped, and what is shown
     // sorted again.
-    const std::shared_ptr<const Entries> pSorting = m_pSortJob != nullptr ? m_pSortJob->pGiven : nullptr;
-    if (std::optional<Job::Result> listed = Job::Take(m_pListing))
-        Show(std::move(listed->pEntries), listed->order);
-    if (std::optional<Job::Result> sorted = Job::Take(m_pSortJob); sorted && pSorting == m_pAll)
-        Show(std::move(sorted->pEntries), sorted->order);
+    const int nSortOf = m_pSortJob != nullptr ? m_pSortJob->nListing : -1;
+    const int nFillsSorted = m_pSortJob != nullptr ? m_pSortJob->nFills : -1;
+    // Details go only to the listing shown: those of one replaced are dropped with it.
+    Job::Taken listed = Job::Take(m_pListing);
+    if (listed.result) {
+        Drop(m_pFilling);
+        Show(std::move(listed.result->entries), listed.result->order, false);
+        m_pFilling = std::move(m_pListing);
+        m_bFillingSettled = listed.bSettled;
+        Fill(listed.details);
+    }
+    const Job::Taken filled = Job::Take(m_pFilling);
+    m_bFillingSettled = m_bFillingSettled || filled.bSettled;
+    Fill(filled.details);
+    if (Job::Taken sorted = Job::Take(m_pSortJob); sorted.result && nSortOf == m_nListing) {
+        Show(std::move(sorted.result->entries), sorted.result->order, true);
+        // Details that came while it sorted may change its order.
+        m_bOrderStale = m_bOrderStale || nFillsSorted != m_nFills;
+    }
     if (m_pSortJob == nullptr)
         SortShown();
-    if (m_pListing == nullptr && m_pSortJob == nullptr)
+    if (m_pListing == nullptr && m_pFilling == nullptr && m_pSortJob == nullptr)
         m_pPoll->stop();
 }
 
-void CFolderListModel::Show(std::shared_ptr<const Entries> pEntries, Order order)
+void CFolderListModel::Show(Entries entries, Order order, bool bSorted)
 {
+    // A sort's entries are as they were when it began: each takes the details come since.
+    if (bSorted)
+        for (Entry& entry : entries)
+            if (entry.nId >= 0 && static_cast<std::size_t>(entry.nId) < m_atOfId.size())
+                entry = m_all[m_atOfId[entry.nId]];
     beginResetModel();
-    m_pAll = std::move(pEntries);
+    m_all = std::move(entries);
+    if (!bSorted)
+        ++m_nListing;
     m_shown = order;
     m_bListed = true;
+    m_atOfId.assign(m_all.size(), -1);
     m_rows.clear();
-    m_rows.reserve(m_pAll->size());
-    for (std::size_t i = 0; i < m_pAll->size(); ++i)
-        if (m_bShowHidden || !(*m_pAll)[i].name.startsWith(QLatin1Char('.')))
+    m_rows.reserve(m_all.size());
+    for (std::size_t i = 0; i < m_all.size(); ++i) {
+        if (const int nId = m_all[i].nId; nId >= 0 && static_cast<std::size_t>(nId) < m_atOfId.size())
+            m_atOfId[nId] = static_cast<int>(i);
+        if (m_bShowHidden || !m_all[i].name.startsWith(QLatin1Char('.')))
             m_rows.push_back(static_cast<int>(i));
+    }
     endResetModel();
     if (m_fnListed)
         m_fnListed();
+}
+
+void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
+{
+    // Each detail goes to its own entry of the listing shown, found by its place in the reading.
+    bool bFilled = false;
+    for (const CEntryDetail& detail : details) {
+        if (detail.nId < 0 || static_cast<std::size_t>(detail.nId) >= m_atOfId.size() || m_atOfId[detail.nId] < 0)
+            continue;
+        Entry& entry = m_all[m_atOfId[detail.nId]];
+        const bool bWasFolder = entry.bFolder;
+        Apply(entry, detail);
+        bFilled = true;
+        if (entry.bFolder != bWasFolder || m_shown.column == kSize || m_shown.column == kDate)
+            m_bOrderStale = true;
+    }
+    if (bFilled)
+        ++m_nFills;
+    if (bFilled && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
 }
 
 void CFolderListModel::SetShowHidden(bool bShow)
@@ -369,26 +512,27 @@ void CFolderListModel::SetShowHidden(bool bShow)
         return;
     m_bShowHidden = bShow;
     if (m_bListed)
-        Show(m_pAll, m_shown);
+        Show(std::move(m_all), m_shown, false);
 }
 
 bool CFolderListModel::IsFolder(const QModelIndex& index) const
 {
-    return index.isValid() && index.row() < rowCount() && (*m_pAll)[m_rows[index.row()]].bFolder;
+    return index.isValid() && index.row() < rowCount() && m_all[m_rows[index.row()]].bFolder;
 }
 
 QString CFolderListModel::PathOf(const QModelIndex& index) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const QString& name = (*m_pAll)[m_rows[index.row()]].name;
+    // The name as the folder holds it, which a choice must give back.
+    const QString name = AfxNameOfBytes(m_all[m_rows[index.row()]].bytes);
     return m_folder.endsWith(QLatin1Char('/')) ? m_folder + name : m_folder + QLatin1Char('/') + name;
 }
 
 QModelIndex CFolderListModel::IndexOf(const QString& name) const
 {
     for (int row = 0; row < rowCount(); ++row)
-        if ((*m_pAll)[m_rows[row]].name == name)
+        if (m_all[m_rows[row]].name == name)
             return index(row, kName);
     return {};
 }
@@ -404,20 +548,29 @@ QVariant CFolderListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Entry& entry = (*m_pAll)[m_rows[index.row()]];
+    const Entry& entry = m_all[m_rows[index.row()]];
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case kName: return entry.name;
-        case kSize: return entry.nBytes < 0 ? QString() : AfxFileSizeText(m_locale, entry.nBytes);
-        case kKind: return entry.bFolder ? m_folderText : m_fileText;
+        case kSize: return entry.nBytes < 0 || entry.bFolder ? QString() : AfxFileSizeText(entry.nBytes);
+        case kKind:
+            // A link is told by where it leads once followed.
+            return entry.bBroken                            ? m_brokenText
+                   : entry.bLink && entry.msModified < 0 ? QString()
+                   : entry.bFolder                         ? m_folderText
+                                                           : m_fileText;
         case kDate:
             return entry.msModified < 0
                        ? QString()
                        : m_locale.toString(QDateTime::fromMSecsSinceEpoch(entry.msModified), m_dateFormat);
         }
         return {};
-    case Qt::DecorationRole: return index.column() == kName ? (entry.bFolder ? m_folderIcon : m_fileIcon) : QVariant();
+    case Qt::DecorationRole:
+        if (index.column() != kName)
+            return {};
+        return m_icons[entry.bLink ? (entry.bFolder ? kFolderLinkIcon : kFileLinkIcon)
+                                   : (entry.bFolder ? kFolderIcon : kFileIcon)];
     case Qt::TextAlignmentRole:
         return index.column() == kSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case kPathRole: return PathOf(index);

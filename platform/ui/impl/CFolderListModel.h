@@ -3,8 +3,11 @@
 /// The file dialog's list of one folder. The folder is read and sorted on a thread of its own
 /// (CPathLookUp), and the sorted list goes into the model in one reset: a folder of 100,000 files
 /// is never inserted or sorted row by row on the user interface thread, and one on a mount that
-/// stopped answering simply never lists. A sort asked for by the list's header is done the same
-/// way. Kinds, sizes and dates are written in the program's language; no entry is opened.
+/// stopped answering simply never lists. Names come first, with the kind the folder gives them;
+/// each entry's details (size, date, where a link leads) are filled in after (FolderDetails.h), so
+/// that an entry that does not answer holds only its own row. A sort asked for by the list's header
+/// is done off the thread too. Kinds, sizes and dates are written in the program's language; no
+/// entry is opened.
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -15,6 +18,7 @@
 #include <vector>
 
 class QTimer;
+struct CEntryDetail;
 
 class CFolderListModel : public QAbstractTableModel {
 public:
@@ -50,17 +54,22 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     struct Entry {
-        QString name;
-        bool bFolder = false;
-        qint64 nBytes = -1;     // -1: not known
-        qint64 msModified = -1; // since the epoch; -1: not known
+        QString name;           // as shown: a byte that is not UTF-8 shows as U+FFFD
+        bool bFolder = false;   // a link: what it leads to, once followed
+        qint64 nBytes = -1;     // -1: not known, or none (a folder, a broken link)
+        qint64 msModified = -1; // since the epoch; -1: not known yet
+        bool bLink = false;
+        bool bBroken = false;   // a link that leads nowhere
+        QByteArray bytes;       // the name as the folder holds it
+        int nId = -1;           // its place in the folder's reading, by which its details find it
     };
     using Entries = std::vector<Entry>;
-    /// The entries sorted as the list shows them: folders first, names in the locale's order with
-    /// numbers by their value; descending is the whole list reversed.
+    /// The entries sorted as the list shows them: folders first in both directions, then by the
+    /// column, then names in the locale's order with numbers by their value; descending reverses
+    /// the order within the folders and within the files.
     static void Sort(Entries& entries, int column, Qt::SortOrder order, const QLocale& locale);
-    /// A folder's entries, "." and ".." left out; links are told by what they point to. Nothing
-    /// when it cannot be read.
+    /// A folder's entries with their details, "." and ".." left out; links are told by what they
+    /// point to. Nothing when it cannot be read. Waits on whatever it looks at.
     static Entries Read(const QString& folder);
 
 private:
@@ -71,27 +80,36 @@ private:
     };
     struct Job;
     void Start(const std::shared_ptr<Job>& pJob);
+    /// Tells the job that it is no longer wanted, and lets it go.
+    static void Drop(std::shared_ptr<Job>& pJob);
     void SortShown();
     void Poll();
-    void Show(std::shared_ptr<const Entries> pEntries, Order order);
+    void Show(Entries entries, Order order, bool bSorted);
+    void Fill(const std::vector<CEntryDetail>& details);
 
     QString m_folder;
     bool m_bListed = false;
     bool m_bShowHidden = false;
     Order m_wanted;                        // as the header asks
-    Order m_shown;                         // as m_pAll is sorted
-    std::shared_ptr<const Entries> m_pAll; // hidden ones too
-    std::vector<int> m_rows;               // the rows shown, as indexes into m_pAll
-    std::shared_ptr<Job> m_pListing;       // the listing under way
+    Order m_shown;                         // as m_all is sorted
+    Entries m_all;                         // hidden ones too
+    std::vector<int> m_rows;               // the rows shown, as indexes into m_all
+    std::vector<int> m_atOfId;             // each entry's index in m_all, by its nId
+    int m_nListing = 0;                    // counts the listings shown, that a sort is of
+    bool m_bOrderStale = false;            // details came that the order shown depends on
+    int m_nFills = 0;                      // counts the batches of details come
+    bool m_bFillingSettled = false;        // only entries that do not answer may still give details
+    std::shared_ptr<Job> m_pListing;       // the listing under way, its names not yet shown
+    std::shared_ptr<Job> m_pFilling;       // the listing shown, while its details come
     std::shared_ptr<Job> m_pSortJob;       // the sort of what is shown under way
     QTimer* m_pPoll;
     std::function<void()> m_fnListed;
     const QLocale m_locale;
     const QString m_dateFormat;
-    const QIcon m_folderIcon;
-    const QIcon m_fileIcon;
+    const QIcon m_icons[4]; // a folder, a file, a link to each
     const QString m_folderText;
     const QString m_fileText;
+    const QString m_brokenText;
 };
 
 /// A file dialog's list texts in the program's language: the locale its month names, decimal mark
@@ -99,5 +117,12 @@ private:
 QLocale AfxProgramLocale();
 /// A date as the file dialog's list writes it in the program's language.
 QString AfxFileDateFormat();
-/// A size as the file dialog's list writes it in the program's language.
-QString AfxFileSizeText(const QLocale& locale, qint64 nBytes);
+/// A size as the file dialog's list writes it in the program's language (LaSizeText).
+QString AfxFileSizeText(qint64 nBytes);
+
+/// A name as the folder holds it, in a text that keeps every byte: a byte that is not part of valid
+/// UTF-8 stands as U+DC80 + its value, a lone surrogate that no UTF-8 text decodes to. Chosen, the
+/// name is turned back into the same bytes by AfxBytesOfName.
+QString AfxNameOfBytes(const QByteArray& bytes);
+/// A path's bytes: UTF-8, with each U+DC80..U+DCFF of AfxNameOfBytes its byte again.
+QByteArray AfxBytesOfName(const QString& name);

@@ -42,18 +42,22 @@ QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTST
 bool IsFolder(const QString& path)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(AfxBytesOfName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// What a path to be shown is. A folder the user may not list would show as empty.
-enum class FolderLook { kFolder, kClosedFolder, kNoFolder };
+// What a path to be shown is. A folder the user may not list would show as empty; links that go
+// round in a circle lead to nothing that could be shown or written.
+enum class FolderLook { kFolder, kClosedFolder, kNoFolder, kLoop };
 
 FolderLook LookAtFolder(const QString& path)
 {
-    if (!IsFolder(path))
+    struct stat st {};
+    if (::stat(AfxBytesOfName(path).constData(), &st) != 0)
+        return errno == ELOOP ? FolderLook::kLoop : FolderLook::kNoFolder;
+    if (!S_ISDIR(st.st_mode))
         return FolderLook::kNoFolder;
-    return ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0 ? FolderLook::kFolder
-                                                                           : FolderLook::kClosedFolder;
+    return ::access(AfxBytesOfName(path).constData(), R_OK | X_OK) == 0 ? FolderLook::kFolder
+                                                                        : FolderLook::kClosedFolder;
 }
 
 // The folder and each one it is in, up to the root.
@@ -71,7 +75,7 @@ QStringList FolderAndParents(const QString& folder)
 }
 
 // A look-up's key: the path it looks at.
-std::string KeyOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string KeyOf(const QString& path) { return AfxBytesOfName(path).toStdString(); }
 
 struct ToolButtonRow {
     QToolButton* COutputFileDialog::*pButton;
@@ -168,7 +172,7 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     connect(m_pView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
         // A file chosen in the list is the name; a folder is only entered.
         if (index.isValid() && !m_pModel->IsFolder(index) && m_pView->hasFocus())
-            m_pName->setText(index.siblingAtColumn(CFolderListModel::kName).data().toString());
+            TakeListedName(index);
     });
     connect(m_pView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { OnContextMenu(at); });
     connect(m_pLookIn, &QComboBox::activated, this, [this](int index) {
@@ -226,7 +230,7 @@ void COutputFileDialog::accept()
     if (m_bLooking)
         return;
     const QScopedValueRollback looking(m_bLooking, true);
-    const QString typed = m_pName->text();
+    const QString typed = TypedName();
     if (typed.isEmpty())
         return;
     struct Typed {
@@ -251,6 +255,10 @@ void COutputFileDialog::accept()
     }
     if (answer->look == FolderLook::kClosedFolder) {
         TellClosed(answer->whole);
+        return;
+    }
+    if (answer->look == FolderLook::kLoop) {
+        TellLoop(answer->whole);
         return;
     }
     if (answer->look == FolderLook::kFolder) {
@@ -348,7 +356,7 @@ void COutputFileDialog::OnActivated(const QModelIndex& index)
         EnterFolder(m_pModel->PathOf(index));
         return;
     }
-    m_pName->setText(index.siblingAtColumn(CFolderListModel::kName).data().toString());
+    TakeListedName(index);
     accept();
 }
 
@@ -401,6 +409,27 @@ void COutputFileDialog::NewFolder()
     m_pModel->Refresh();
 }
 
+void COutputFileDialog::TakeListedName(const QModelIndex& index)
+{
+    m_listedName = {index.siblingAtColumn(CFolderListModel::kName).data().toString(),
+                    QFileInfo(m_pModel->PathOf(index)).fileName()};
+    m_pName->setText(m_listedName.first);
+}
+
+QString COutputFileDialog::TypedName() const
+{
+    // A name shown with U+FFFD for bytes that are not UTF-8 is, chosen from the list, the very file
+    // listed, not a new one of that text.
+    const QString typed = m_pName->text();
+    return !typed.isEmpty() && typed == m_listedName.first ? m_listedName.second : typed;
+}
+
+void COutputFileDialog::TellLoop(const QString& path)
+{
+    if (!CSessionEnd::IsEnding())
+        CPrintDialogBox::Warn(this, windowTitle(), Tr("The links at %1 go round in a circle.").arg(path));
+}
+
 void COutputFileDialog::TellClosed(const QString& folder)
 {
     if (!CSessionEnd::IsEnding())
@@ -437,11 +466,12 @@ void COutputFileDialog::FitColumns()
         widestDate = std::max(widestDate,
                               metrics.horizontalAdvance(
                                   locale.toString(QDateTime(QDate(2026, month, 28), QTime(23, 58)), dateFormat)));
-    int widestSize = metrics.horizontalAdvance(AfxFileSizeText(locale, 1023));
-    for (const qint64 nBytes : {qint64{1023} << 10, qint64{1023} << 20, qint64{1023} << 30})
-        widestSize = std::max(widestSize,
-                              metrics.horizontalAdvance(AfxFileSizeText(locale, nBytes + (nBytes >> 10) * 1020)));
-    const int widestKind = std::max(metrics.horizontalAdvance(Tr("Folder")), metrics.horizontalAdvance(Tr("File")));
+    int widestSize = 0;
+    for (const qint64 nBytes : {qint64{999}, qint64{999'900}, qint64{999'900'000}, qint64{999'900'000'000}})
+        widestSize = std::max(widestSize, metrics.horizontalAdvance(AfxFileSizeText(nBytes)));
+    int widestKind = 0;
+    for (const char* pszKind : {"Folder", "File", "Broken link"})
+        widestKind = std::max(widestKind, metrics.horizontalAdvance(Tr(pszKind)));
     using Column = CFolderListModel::Column;
     const std::pair<Column, int> kWidths[] = {{CFolderListModel::kSize, widestSize},
                                               {CFolderListModel::kKind, widestKind},

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include <utility>
 #include <vector>
 
 class CFolderListModel;
@@ -53,6 +54,11 @@ private:
     void FitColumns();
     void TellNoAnswer(const QString& path);
     void TellClosed(const QString& folder);
+    void TellLoop(const QString& path);
+    /// Puts a file chosen in the list into the name field; TypedName gives its name back as the
+    /// folder holds it.
+    void TakeListedName(const QModelIndex& index);
+    QString TypedName() const;
 
     CFolderListModel* m_pModel;
     QComboBox* m_pLookIn = nullptr;
@@ -66,6 +72,7 @@ private:
     QString m_folder;
     QString m_chosen;
     QString m_select;               // an entry to choose once it is listed
+    std::pair<QString, QString> m_listedName; // a name chosen in the list: as shown, as held
     std::vector<QString> m_history; // the folders shown, for Back and Forward
     std::size_t m_at = 0;           // where in the history the folder shown is
     bool m_bLooking = false;        // a look-up is waited for

@@ -1,6 +1,8 @@
-// The file dialog's list of a folder: sorted as a reader expects (folders first, numbers by their
-// value, any case), read and sorted off the window's thread and put in the list in one reset, with
-// links told by what they point to and hidden entries shown only when asked.
+// The file dialog's list of a folder: sorted as a reader expects (folders first both ways, numbers
+// by their value, any case), read and sorted off the window's thread and put in the list in one
+// reset, names first and details after, so that an entry on a mount that stopped answering holds
+// only its own row; folders, files and links told by their icons, and hidden entries shown only
+// when asked.
 
 #include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/FolderListTestSeam.h"
@@ -12,6 +14,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -19,12 +24,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <cstdio>
 #include <mutex>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -111,14 +119,90 @@ struct Signals {
     int nLayouts = 0;
 };
 
+// The tests' file system that stops answering on cue (StalledMount.c), mounted at a given point
+// while this lives; Stall() makes every request to it wait until Release(), run at the end too.
+class CStalledMount {
+public:
+    explicit CStalledMount(const QString& point) : m_point(point)
+    {
+#ifndef KP_STALLED_MOUNT
+        skip = "the test file system was not built (libfuse3-dev is missing)";
+#else
+        if (::geteuid() != 0)
+            skip = "mounting the test file system needs root";
+        else if (::access("/dev/fuse", R_OK | W_OK) != 0)
+            skip = "there is no /dev/fuse";
+        if (!skip.empty() || !m_dir.isValid())
+            return;
+        m_stallFile = m_dir.path() + "/stall";
+        QDir().mkpath(point);
+        const std::string command = std::string("'") + KP_STALLED_MOUNT + "' '" +
+                                    QFile::encodeName(m_stallFile).toStdString() + "' '" +
+                                    QFile::encodeName(point).toStdString() + "'";
+        m_pServer = ::popen(command.c_str(), "r");
+        char line[64] = {};
+        ok = m_pServer != nullptr && std::fgets(line, sizeof line, m_pServer) != nullptr &&
+             std::sscanf(line, "ready %d", &m_nServer) == 1;
+        if (!ok)
+            skip = "the test file system could not be mounted";
+#endif
+    }
+    ~CStalledMount()
+    {
+        Release();
+        if (ok) {
+            ::umount2(QFile::encodeName(m_point).constData(), MNT_DETACH);
+            ::kill(m_nServer, SIGTERM);
+        }
+        if (m_pServer != nullptr)
+            ::pclose(m_pServer);
+    }
+    CStalledMount(const CStalledMount&) = delete;
+    CStalledMount& operator=(const CStalledMount&) = delete;
+
+    void Stall() { QFile(m_stallFile).open(QIODevice::WriteOnly); }
+    void Release() { QFile::remove(m_stallFile); }
+
+    bool ok = false;
+    std::string skip;
+
+private:
+    QString m_point;
+    QTemporaryDir m_dir;
+    QString m_stallFile;
+    FILE* m_pServer = nullptr;
+    pid_t m_nServer = 0;
+};
+
+QString Text(const CFolderListModel& model, const QString& name, int column)
+{
+    const QModelIndex at = model.IndexOf(name);
+    return at.isValid() ? at.siblingAtColumn(column).data().toString() : QString();
+}
+
+QImage IconImage(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
+
 } // namespace
 
-TEST(CFolderListModelTest, AListIsSortedFoldersFirstWithNumbersByTheirValueInAnyCase)
+TEST(CFolderListModelTest, AListIsSortedFoldersFirstInBothDirectionsWithNumbersByTheirValueInAnyCase)
 {
-    const CFolderListModel::Entries entries = {
-        {"f10.txt", false, 5, 3000}, {"b dir", true, -1, 1000}, {"F1.txt", false, 500, 2000},
-        {"f2.txt", false, 50, 1000}, {"A dir", true, -1, 2000}, {"f2.TXT", false, 50, 1000},
+    struct Given {
+        const char* name;
+        bool bFolder;
+        qint64 nBytes;
+        qint64 msModified;
     };
+    CFolderListModel::Entries entries;
+    for (const Given& given : {Given{"f10.txt", false, 5, 3000}, Given{"b dir", true, -1, 1000},
+                               Given{"F1.txt", false, 500, 2000}, Given{"f2.txt", false, 50, 1000},
+                               Given{"A dir", true, -1, 2000}, Given{"f2.TXT", false, 50, 1000}}) {
+        Entry entry;
+        entry.name = given.name;
+        entry.bFolder = given.bFolder;
+        entry.nBytes = given.nBytes;
+        entry.msModified = given.msModified;
+        entries.push_back(entry);
+    }
     struct Row {
         const char* name;
         int column;
@@ -130,14 +214,18 @@ TEST(CFolderListModelTest, AListIsSortedFoldersFirstWithNumbersByTheirValueInAny
          CFolderListModel::kName,
          Qt::AscendingOrder,
          {"A dir", "b dir", "F1.txt", "f2.TXT", "f2.txt", "f10.txt"}},
-        {"by name, descending",
+        {"by name, descending: folders still first",
          CFolderListModel::kName,
          Qt::DescendingOrder,
-         {"f10.txt", "f2.txt", "f2.TXT", "F1.txt", "b dir", "A dir"}},
+         {"b dir", "A dir", "f10.txt", "f2.txt", "f2.TXT", "F1.txt"}},
         {"by size",
          CFolderListModel::kSize,
          Qt::AscendingOrder,
          {"A dir", "b dir", "f10.txt", "f2.TXT", "f2.txt", "F1.txt"}},
+        {"by size, descending",
+         CFolderListModel::kSize,
+         Qt::DescendingOrder,
+         {"b dir", "A dir", "F1.txt", "f2.txt", "f2.TXT", "f10.txt"}},
         {"by kind",
          CFolderListModel::kKind,
          Qt::AscendingOrder,
@@ -146,6 +234,10 @@ TEST(CFolderListModelTest, AListIsSortedFoldersFirstWithNumbersByTheirValueInAny
          CFolderListModel::kDate,
          Qt::AscendingOrder,
          {"b dir", "A dir", "f2.TXT", "f2.txt", "F1.txt", "f10.txt"}},
+        {"by date, descending",
+         CFolderListModel::kDate,
+         Qt::DescendingOrder,
+         {"A dir", "b dir", "f10.txt", "F1.txt", "f2.txt", "f2.TXT"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -192,8 +284,9 @@ TEST(CFolderListModelTest, AFolderIsReadAndSortedOffTheWindowsThreadAndComesInOn
     model.sort(CFolderListModel::kName, Qt::DescendingOrder);
     ASSERT_TRUE(WaitFor([&] { return seen.nResets == 2; })) << "the sort never came";
     EXPECT_FALSE(g_bOnTheWindowsThread) << "the header's sort ran on the window's thread";
-    EXPECT_EQ(Names(model).front(), "page 3000.pdf");
-    EXPECT_EQ(Names(model).back(), "zz folder");
+    EXPECT_EQ(Names(model).front(), "zz folder") << "the folders not kept first";
+    EXPECT_EQ(Names(model)[1], "page 3000.pdf");
+    EXPECT_EQ(Names(model).back(), "page 1.pdf");
     EXPECT_EQ(seen.nInserts + seen.nLayouts, 0);
 
     model.SetShowHidden(true);
@@ -257,6 +350,176 @@ TEST(CFolderListModelTest, AHeaderSortWhileAListingWaitsSortsWhatIsShownAndReads
     added.close();
     LetReadsGo();
     EXPECT_TRUE(WaitFor([&] { return model.IndexOf("d 3.pdf").isValid(); })) << "the listing never came";
-    EXPECT_EQ(Names(model), (std::vector<std::string>{"a 2.pdf", "d 3.pdf", "c 1.pdf", "b 10.pdf"}));
+    // Its names first, then sorted by their sizes once these have come.
+    const std::vector<std::string> bySizeDownNow = {"a 2.pdf", "d 3.pdf", "c 1.pdf", "b 10.pdf"};
+    EXPECT_TRUE(WaitFor([&] { return Names(model) == bySizeDownNow; })) << "not sorted by the sizes that came";
+    KpSetFolderListSeam(nullptr);
+}
+
+TEST(CFolderListModelTest, FoldersFilesAndLinksAreToldByTheThemesIconsAndABrokenLinkAsOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("dir"));
+    QFile plain(dir.filePath("plain.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly) && plain.resize(1500));
+    plain.close();
+    for (const auto& [pszTarget, pszLink] : {std::pair{"plain.txt", "to file"}, std::pair{"dir", "to folder"},
+                                             std::pair{"nowhere", "broken"}})
+        ASSERT_EQ(::symlink(pszTarget, QFile::encodeName(dir.filePath(pszLink)).constData()), 0);
+
+    CFolderListModel model(nullptr);
+    model.SetFolder(dir.path());
+    // Once every link is followed, the link to a folder sorts among the folders.
+    const std::vector<std::string> order = {"dir", "to folder", "broken", "plain.txt", "to file"};
+    ASSERT_TRUE(WaitFor([&] { return Names(model) == order && !Text(model, "broken", CFolderListModel::kDate).isEmpty(); }))
+        << "the details never came";
+
+    QStyle* pStyle = QApplication::style();
+    struct Row {
+        const char* name;
+        QStyle::StandardPixmap icon;
+        const char* kind;
+        const char* size;
+    };
+    const Row rows[] = {
+        {"dir", QStyle::SP_DirIcon, "Folder", ""},
+        {"plain.txt", QStyle::SP_FileIcon, "File", "1.5 kB"},
+        {"to file", QStyle::SP_FileLinkIcon, "File", "1.5 kB"},
+        {"to folder", QStyle::SP_DirLinkIcon, "Folder", ""},
+        // Not "File", "7 B" (the link's own length).
+        {"broken", QStyle::SP_FileLinkIcon, "Broken link", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QModelIndex at = model.IndexOf(row.name);
+        ASSERT_TRUE(at.isValid());
+        const QImage shown = IconImage(at.data(Qt::DecorationRole).value<QIcon>());
+        EXPECT_FALSE(shown.isNull()) << "no icon";
+        EXPECT_EQ(shown, IconImage(pStyle->standardIcon(row.icon))) << "not the style's icon for its kind";
+        EXPECT_EQ(Text(model, row.name, CFolderListModel::kKind).toStdString(), row.kind);
+        EXPECT_EQ(Text(model, row.name, CFolderListModel::kSize).toStdString(), row.size);
+    }
+    // A link is marked: its icon is not the plain one of its kind.
+    EXPECT_NE(IconImage(pStyle->standardIcon(QStyle::SP_FileLinkIcon)), IconImage(pStyle->standardIcon(QStyle::SP_FileIcon)));
+    EXPECT_NE(IconImage(pStyle->standardIcon(QStyle::SP_DirLinkIcon)), IconImage(pStyle->standardIcon(QStyle::SP_DirIcon)));
+}
+
+TEST(CFolderListModelTest, AnEntryThatDoesNotAnswerHoldsOnlyItsOwnRow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString listed = dir.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(listed + "/Documents"));
+    QFile page(listed + "/page.pdf");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly) && page.resize(150'000));
+    page.close();
+    // Enough entries that some are read after the mount point, in whatever order the folder gives.
+    std::vector<std::string> names = {"Documents", "m"};
+    for (int n = 1; n <= 12; ++n) {
+        const QString note = QStringLiteral("note %1.txt").arg(n);
+        ASSERT_TRUE(QFile(listed + "/" + note).open(QIODevice::WriteOnly));
+        names.push_back(note.toStdString());
+    }
+    names.push_back("page.pdf");
+    ASSERT_EQ(::symlink("Documents", QFile::encodeName(listed + "/to Documents").constData()), 0);
+    names.push_back("to Documents");
+    // A mount point among the folder's entries, as a network share in the home folder whose
+    // server went away.
+    CStalledMount mount(listed + "/m");
+    if (!mount.skip.empty())
+        GTEST_SKIP() << mount.skip;
+    ASSERT_TRUE(mount.ok);
+    mount.Stall();
+
+    {
+        CFolderListModel model(nullptr);
+        model.SetFolder(listed);
+        // The names come at once, the mount point's kind from the folder's own entry.
+        ASSERT_TRUE(WaitFor([&] { return model.IsListed(); })) << "the list never came";
+        EXPECT_EQ(Names(model), names) << "not all listed, or the names not in order";
+        EXPECT_EQ(Text(model, "m", CFolderListModel::kKind).toStdString(), "Folder");
+        // Every other entry's details come while the mount still does not answer.
+        EXPECT_TRUE(WaitFor([&] {
+            return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+                return name == "m" || !Text(model, QString::fromStdString(name), CFolderListModel::kDate).isEmpty();
+            });
+        })) << "an entry that does not answer held the others' details";
+        EXPECT_EQ(Text(model, "page.pdf", CFolderListModel::kSize).toStdString(), "150.0 kB");
+        EXPECT_TRUE(Text(model, "m", CFolderListModel::kDate).isEmpty());
+        // The link found to lead to a folder goes among the folders, though one entry never answers.
+        std::vector<std::string> sorted = names;
+        sorted.pop_back();
+        sorted.insert(sorted.begin() + 2, "to Documents");
+        EXPECT_TRUE(WaitFor([&] { return Names(model) == sorted; })) << "the list was not sorted by the details that came";
+        EXPECT_TRUE(model.IsFolder(model.IndexOf("m")));
+    }
+    mount.Release();
+}
+
+// Steps held until let go (the deadline only against a hang).
+std::mutex g_stepMutex;
+std::condition_variable g_stepChanged;
+std::vector<KpFolderListStep> g_held;
+
+void HoldSteps(KpFolderListStep step)
+{
+    std::unique_lock lock(g_stepMutex);
+    g_stepChanged.wait_for(lock, std::chrono::minutes(1),
+                           [step] { return std::find(g_held.begin(), g_held.end(), step) == g_held.end(); });
+}
+
+void Hold(std::vector<KpFolderListStep> steps)
+{
+    {
+        const std::lock_guard lock(g_stepMutex);
+        g_held = std::move(steps);
+    }
+    g_stepChanged.notify_all();
+}
+
+TEST(CFolderListModelTest, DetailsThatComeLateReachTheRowsShownAndTheirOrder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::pair<const char*, int> files[] = {{"b.pdf", 1}, {"a.pdf", 300}, {"c.pdf", 20}};
+    for (const auto& [pszName, nBytes] : files) {
+        QFile file(dir.filePath(pszName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(nBytes));
+    }
+    const std::vector<std::string> byName = {"a.pdf", "b.pdf", "c.pdf"};
+    const std::vector<std::string> bySizeDown = {"a.pdf", "c.pdf", "b.pdf"};
+    struct Row {
+        const char* name;
+        bool bRefresh; // the folder read again while its details are held
+    };
+    for (const Row row : {Row{"a sort that the details overtook", false}, Row{"a refresh meanwhile", true}}) {
+        SCOPED_TRACE(row.name);
+        Hold({KpFolderListStep::kDetails});
+        KpSetFolderListSeam(&HoldSteps);
+        CFolderListModel model(nullptr);
+        model.SetFolder(dir.path());
+        ASSERT_TRUE(WaitFor([&] { return model.IsListed(); }));
+        EXPECT_EQ(Names(model), byName);
+        EXPECT_TRUE(Text(model, "a.pdf", CFolderListModel::kSize).isEmpty()) << "the details were not held";
+        if (row.bRefresh) {
+            // The new listing waits at its reading; the one shown still takes its details.
+            Hold({KpFolderListStep::kRead, KpFolderListStep::kDetails});
+            model.Refresh();
+            Hold({KpFolderListStep::kRead});
+            EXPECT_TRUE(WaitFor([&] { return Text(model, "a.pdf", CFolderListModel::kSize) == "300 B"; }))
+                << "the rows shown lost their details";
+            model.sort(CFolderListModel::kSize, Qt::DescendingOrder);
+        } else {
+            // The sort holds before it sorts; the details come meanwhile.
+            Hold({KpFolderListStep::kDetails, KpFolderListStep::kSort});
+            model.sort(CFolderListModel::kSize, Qt::DescendingOrder);
+            Hold({KpFolderListStep::kSort});
+            EXPECT_TRUE(WaitFor([&] { return Text(model, "a.pdf", CFolderListModel::kSize) == "300 B"; }));
+            Hold({});
+        }
+        EXPECT_TRUE(WaitFor([&] { return Names(model) == bySizeDown; })) << "not sorted by the sizes that came";
+        Hold({});
+    }
     KpSetFolderListSeam(nullptr);
 }

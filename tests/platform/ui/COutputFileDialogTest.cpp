@@ -4,6 +4,7 @@
 
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
+#include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/COutputFileDialog.h"
 
 #include "tests/common/WaitFor.h"
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <functional>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -35,7 +37,7 @@ struct Row {
     WORD wLangId;
     const char* pszTag;
     const char* pszFileKind; // a file's kind, as the language file says it
-    const char* pszSize;     // 2.5 MiB
+    const char* pszSize;     // 2,621,440 bytes
     const char* pszDay;      // the 16th as the date begins with it
     bool bMonthNamed;        // the month by its short name (else by its number)
     const char* pszSmallSize; // 120 bytes
@@ -77,12 +79,12 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
     ASSERT_TRUE(small.open(QIODevice::WriteOnly) && small.resize(120));
     small.close();
     const Row rows[] = {
-        {"English", 0x0409, "en", "File", "2.5", "16 ", true, "120 B"},
-        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,5", "16 ", true, "120 B"},
-        {"Czech", 0x0405, "cs", "Soubor", "2,5", "16. 12. 2025 22:30", false, "120 B"},
-        {"Russian", 0x0419, "ru", "Файл", "2,5", "16 ", true, "120 Б"},
-        {"German", 0x0407, "de", "Datei", "2,5", "16. ", true, "120 B"},
-        {"French", 0x040C, "fr", "Fichier", "2,5", "16 ", true, "120 o"},
+        {"English", 0x0409, "en", "File", "2.6", "16 ", true, "120 B"},
+        {"Portuguese", 0x0816, "pt", "Ficheiro", "2,6", "16 ", true, "120 B"},
+        {"Czech", 0x0405, "cs", "Soubor", "2,6", "16. 12. 2025 22:30", false, "120 B"},
+        {"Russian", 0x0419, "ru", "Файл", "2,6", "16 ", true, "120 Б"},
+        {"German", 0x0407, "de", "Datei", "2,6", "16. ", true, "120 B"},
+        {"French", 0x040C, "fr", "Fichier", "2,6", "16 ", true, "120 o"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -226,4 +228,59 @@ TEST(COutputFileDialogTest, AFolderThatMayNotBeListedIsToldAndNotEntered)
     EXPECT_FALSE(told.isEmpty()) << "entering the folder from the list was not told";
     EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
     QFile::setPermissions(top + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(COutputFileDialogTest, AChosenNameThatIsNotUtf8IsTheVeryFileListedAndALinkLoopIsTold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    // Latin-1 bytes, as a name written by an older system: shown with U+FFFD.
+    const QByteArray bytes = QFile::encodeName(top) + "/caf\xE9 \xFF.pdf";
+    const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(::symlink("loop2", QFile::encodeName(top + "/loop1").constData()), 0);
+    ASSERT_EQ(::symlink("loop1", QFile::encodeName(top + "/loop2").constData()), 0);
+
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    dlg.show();
+    QString told;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = pBox->text();
+            pBox->accept();
+        }
+    });
+    boxes.start(10);
+
+    // A loop typed is told, and nothing is chosen.
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    for (const char* pszTyped : {"loop1/", "loop1"}) {
+        SCOPED_TRACE(pszTyped);
+        told.clear();
+        pName->setText(pszTyped);
+        dlg.accept();
+        EXPECT_EQ(told.toStdString(),
+                  "The links at " + (top + "/" + pszTyped).toStdString() + " go round in a circle.");
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+    }
+
+    // The file chosen in the list gives back its own bytes.
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    const QString shown = QFile::decodeName("caf\xE9 \xFF.pdf");
+    QModelIndex at;
+    ASSERT_TRUE(WaitFor([&] {
+        for (int row = 0; row < pView->model()->rowCount(); ++row)
+            if (pView->model()->index(row, 0).data().toString() == shown)
+                at = pView->model()->index(row, 0);
+        return at.isValid();
+    })) << "the file was never listed";
+    emit pView->activated(at);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(dlg.selectedFiles().size(), 1);
+    EXPECT_EQ(AfxBytesOfName(dlg.selectedFiles().constFirst()).toStdString(), bytes.toStdString());
+    ::unlink(bytes.constData()); // the temporary folder's removal goes by names in UTF-8
 }

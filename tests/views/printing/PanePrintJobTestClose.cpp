@@ -5,6 +5,7 @@
 #include "PanePrintJobTestFixture.h"
 
 #include "platform/ui/BackgroundWorkTestSeam.h"
+#include "views/printing/PrintAmountText.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -140,7 +141,7 @@ TEST_F(PanePrintJobTest, ACloseWhileThePageIsWrittenSaysHowFarItIsAndItsStopGive
     const QString text = pBox->text();
     EXPECT_TRUE(text.startsWith("The page is still being printed to " + path + ".")) << text.toStdString();
     EXPECT_TRUE(text.contains(
-        QRegularExpression(R"(\n\nThe program reading it has received 0\x{00A0}KB of \d+\x{00A0}KB so far\.)")))
+        QRegularExpression(R"(\n\nThe program reading it has received 0\x{00A0}B of [\d.]+\x{00A0}[kMG]?B so far\.)")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith("Stop printing now? The document will remain incomplete.")) << text.toStdString();
     EXPECT_TRUE(::IsWindow(window.hFrame));
@@ -264,7 +265,8 @@ QString CloseBoxText(const CFrameWithPane& window)
 // count may lag a poll while the writer holds it.
 bool SeenTaken(const CFrameWithPane& window, CSteppedReader& reader)
 {
-    const QString taken = QStringLiteral("received %1\u00A0KB ").arg(reader.bytes.size() / 1024);
+    const QString taken =
+        QStringLiteral("received %1 ").arg(QString::fromUtf8(static_cast<LPCTSTR>(PrintSizeText(static_cast<ULONGLONG>(reader.bytes.size())))));
     return DispatchUntil([&] {
         reader.Pass(std::chrono::milliseconds(0));
         return CloseBoxText(window).contains(taken);
@@ -354,18 +356,20 @@ TEST_F(PanePrintJobTest, TheClosesBoxSaysHowFarTheReaderIsHowLongTheRestTakesAnd
     }
     QString text = boxText();
     const QRegularExpressionMatch pace =
-        QRegularExpression(R"(\n\nThe program reading it has received 67\x{00A0}KB of (\d+)\x{00A0}KB so far\. )"
+        QRegularExpression(R"(\n\nThe program reading it has received 68\.6\x{00A0}kB of ([\d.]+)\x{00A0}kB so far\. )"
                            R"(About (\d+)\x{00A0}s to go at this pace\.\n\n)")
             .match(text);
     ASSERT_TRUE(pace.hasMatch()) << text.toStdString();
-    EXPECT_NEAR(pace.captured(2).toInt(), pace.captured(1).toInt() - 67, 2.0) << text.toStdString();
+    // The rest, 1 KiB a second.
+    EXPECT_NEAR(pace.captured(2).toInt(), (pace.captured(1).toDouble() * 1000 - 68608) / 1024, 2.0)
+        << text.toStdString();
     EXPECT_FALSE(text.contains("nothing")) << text.toStdString();
 
     // Then nothing for 12 s.
     reader.Pass(std::chrono::milliseconds(12000));
     text = boxText();
     EXPECT_TRUE(text.contains(QRegularExpression(
-        R"(received 67\x{00A0}KB of \d+\x{00A0}KB so far\. It has received nothing for 12\x{00A0}s\.\n)")))
+        R"(received 68\.6\x{00A0}kB of [\d.]+\x{00A0}kB so far\. It has received nothing for 12\x{00A0}s\.\n)")))
         << text.toStdString();
     EXPECT_FALSE(text.contains("About")) << text.toStdString();
     reader.TakeTheRest();
@@ -391,9 +395,9 @@ TEST_F(PanePrintJobTest, AReaderThatQuitsIsToldWithWhatItGot)
     reader.Quit();
     ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame); }));
     ASSERT_EQ(messages.size(), 1u);
-    const std::string expected = FailureText("The program reading %s stopped after receiving 8\u00A0KB of ", path);
+    const std::string expected = FailureText("The program reading %s stopped after receiving 8.2\u00A0kB of ", path);
     EXPECT_EQ(messages[0].substr(0, expected.size()), expected);
-    EXPECT_TRUE(QString::fromStdString(messages[0]).contains(QRegularExpression(R"(of \d+\x{00A0}KB\.$)")))
+    EXPECT_TRUE(QString::fromStdString(messages[0]).contains(QRegularExpression(R"(of [\d.]+\x{00A0}[kMG]?B\.$)")))
         << messages[0];
 }
 

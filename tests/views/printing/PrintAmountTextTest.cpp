@@ -1,8 +1,10 @@
 // The print's boxes give sizes and times in the program's language, with the language's decimal
 // mark, a number never parted from its unit by a wrapped line, and one period where a sentence ends
-// with an abbreviated unit.
+// with an abbreviated unit. Sizes follow one rule here and in the file dialog's list.
 
 #include "views/printing/PrintAmountText.h"
+
+#include "platform/ui/impl/CFolderListModel.h"
 
 #include "platform/l10n/CLanguageFile.h"
 #include "platform/l10n/LaRuntime.h"
@@ -14,8 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr ULONGLONG kMiB = 1024 * 1024;
 
 class PrintAmountTextTest : public ::testing::Test {
 protected:
@@ -36,14 +36,14 @@ TEST_F(PrintAmountTextTest, SizesAndTimesReadInTheLanguageWithTheirUnitsHeldToTh
         const char* duration;
     };
     const Row rows[] = {
-        {"English, KB and s", 0x0409, 68608, seconds(12), "67\u00A0KB", "12\u00A0s"},
-        {"English, MB and min", 0x0409, kMiB * 5 / 2, seconds(22 * 60), "2.5\u00A0MB", "22\u00A0min"},
-        {"English, h and min", 0x0409, kMiB, seconds(65 * 60 + 10), "1.0\u00A0MB", "1\u00A0h\u00A05\u00A0min"},
-        {"German, a decimal comma", 0x0407, kMiB * 5 / 2, seconds(21 * 60), "2,5\u00A0MB", "21\u00A0min"},
-        {"German, h and min", 0x0407, kMiB * 12, seconds(2 * 3600), "12,0\u00A0MB", "2\u00A0h\u00A00\u00A0min"},
-        {"French, Mo", 0x040C, kMiB * 31 / 10, seconds(59), "3,1\u00A0Mo", "59\u00A0s"},
-        {"Russian, МБ", 0x0419, kMiB * 3 / 2, seconds(90), "1,5\u00A0МБ", "2\u00A0мин"},
-        {"Czech, kB", 0x0405, 2048, seconds(3 * 3600 + 7 * 60), "2\u00A0kB", "3\u00A0h\u00A07\u00A0min"},
+        {"English, kB and s", 0x0409, 67'000, seconds(12), "67.0\u00A0kB", "12\u00A0s"},
+        {"English, MB and min", 0x0409, 2'500'000, seconds(22 * 60), "2.5\u00A0MB", "22\u00A0min"},
+        {"English, h and min", 0x0409, 1'000'000, seconds(65 * 60 + 10), "1.0\u00A0MB", "1\u00A0h\u00A05\u00A0min"},
+        {"German, a decimal comma", 0x0407, 2'500'000, seconds(21 * 60), "2,5\u00A0MB", "21\u00A0min"},
+        {"German, h and min", 0x0407, 12'000'000, seconds(2 * 3600), "12,0\u00A0MB", "2\u00A0h\u00A00\u00A0min"},
+        {"French, Mo", 0x040C, 3'100'000, seconds(59), "3,1\u00A0Mo", "59\u00A0s"},
+        {"Russian, МБ", 0x0419, 1'500'000, seconds(90), "1,5\u00A0МБ", "2\u00A0мин"},
+        {"Czech, kB", 0x0405, 2048, seconds(3 * 3600 + 7 * 60), "2,0\u00A0kB", "3\u00A0h\u00A07\u00A0min"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -70,5 +70,37 @@ TEST_F(PrintAmountTextTest, ASentenceEndingInATimeEndsWithOnePeriodInEveryLangua
                 strText.Format(LaGetStr(sentence), static_cast<LPCTSTR>(PrintDurationText(time)));
                 EXPECT_EQ(std::string(strText).find(".."), std::string::npos) << strText;
             }
+    }
+}
+
+TEST_F(PrintAmountTextTest, SizesAreInSiUnitsTrueToTheirNamesAndAlikeInTheFileDialogsList)
+{
+    struct Row {
+        const char* name;
+        WORD wLangId;
+        ULONGLONG nBytes;
+        const char* size;
+    };
+    const Row rows[] = {
+        {"nothing", 0x0409, 0, "0 B"},
+        {"the most in bytes", 0x0409, 999, "999 B"},
+        {"a kilobyte", 0x0409, 1000, "1.0 kB"},
+        {"150,000 bytes", 0x0409, 150'000, "150.0 kB"},
+        {"3,000,000 bytes", 0x0409, 3'000'000, "3.0 MB"},
+        {"rounded up into the next unit", 0x0409, 999'950, "1.0 MB"},
+        {"a large disk image", 0x0409, 4'700'000'000, "4.7 GB"},
+        {"larger than any file", 0x0409, 12'345'000'000'000'000, "12345.0 TB"},
+        {"Czech, a decimal comma", 0x0405, 150'000, "150,0 kB"},
+        {"French, octets", 0x040C, 3'000'000, "3,0 Mo"},
+        {"French, bytes", 0x040C, 999, "999 o"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(LaInit(GetProgramDataPath("kovraplanetarium.la"), "", row.wLangId));
+        CString strPrinted = PrintSizeText(row.nBytes);
+        strPrinted.Replace("\u00A0", " ");
+        EXPECT_EQ(std::string(strPrinted), row.size) << row.nBytes << " bytes in the print's box";
+        EXPECT_EQ(AfxFileSizeText(static_cast<qint64>(row.nBytes)).toStdString(), row.size)
+            << row.nBytes << " bytes in the file dialog's list";
     }
 }
