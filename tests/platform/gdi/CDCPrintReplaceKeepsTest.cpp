@@ -157,7 +157,7 @@ TEST(CDCPrintReplaceKeepsTest, AReplacedFileKeepsWhoMayReadAndWriteIt)
          }},
     };
     for (const bool bNoExchange : {false, true}) {
-        const Seam seam(KpPrintSwapSeam{bNoExchange, {}});
+        const Seam seam(KpPrintSwapSeam{bNoExchange, {}, {}, {}});
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (bNoExchange ? ", names not exchanged" : ""));
             QTemporaryDir dir;
@@ -303,7 +303,7 @@ TEST(CDCPrintReplaceKeepsTest, TheSwapChecksBothNames)
         // Just before the swap another file takes the hidden page's name.
         const Seam seam(KpPrintSwapSeam{bNoExchange, [&](int folder, const char* pszHidden) {
                                             ::renameat(AT_FDCWD, Native(other).c_str(), folder, pszHidden);
-                                        }});
+                                        }, {}, {}});
         DWORD error = 0;
         EXPECT_FALSE(Print(path, End::Whole, &error));
         EXPECT_EQ(error, DWORD(ERROR_FILE_INVALID));
@@ -361,7 +361,7 @@ TEST(CDCPrintReplaceKeepsTest, TheSwapIsFlushedToDisk)
                                             bFlushedAfter = bFlushedAfter || (bSwapping && ::fstat(folderFd, &flushed) == 0 &&
                                                                                flushed.st_ino == folder.st_ino &&
                                                                                flushed.st_dev == folder.st_dev);
-                                        }});
+                                        }, {}});
         EXPECT_TRUE(Print(path));
         EXPECT_TRUE(bSwapping);
         EXPECT_TRUE(bFlushedAfter) << "the file's folder was not flushed after the swap";
