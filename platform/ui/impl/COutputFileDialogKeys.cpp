@@ -124,10 +124,11 @@ bool COutputFileDialog::OnListKey(int key)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        // A folder chosen in the list is entered and a file is the choice; with none chosen, Enter
-        // is Save's, for the name field's name.
+        // The row with the list's focus mark, chosen or not: a folder is entered and a file is the
+        // choice (the list's own answer, its row activated and then Save's for the name field's
+        // name, printed into the folder). With no row, Enter is Save's.
         const QModelIndex at = m_pView->currentIndex();
-        if (!at.isValid() || !m_pView->selectionModel()->isRowSelected(at.row(), at.parent()))
+        if (!at.isValid())
             return false;
         OnActivated(at);
         return true;

@@ -457,7 +457,19 @@ TEST(COutputFileDialogTest, EnterOnAFolderInTheListEntersItAndOnAFileChoosesIt)
         pView->setCurrentIndex(RowNamed(*pView, pszRow));
         QTest::keyClick(pView, Qt::Key_Return);
     };
-    // A folder chosen in the list, and one typed in the name field, are entered.
+    // A folder with the list's focus mark but not chosen (as Home leaves it on an X server), one
+    // chosen there, and one typed in the name field, are entered.
+    ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "sub").isValid(); })) << "the folder was never listed";
+    pName->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pName, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), pView);
+    pView->clearSelection();
+    pView->selectionModel()->setCurrentIndex(RowNamed(*pView, "sub"), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(pView, Qt::Key_Return);
+    EXPECT_EQ(dlg.Folder().toStdString(), (top + "/sub").toStdString());
+    EXPECT_TRUE(dlg.isVisible()) << "Enter on a folder marked in the list closed the dialog";
+    dlg.findChild<QToolButton*>(QStringLiteral("backButton"))->click();
+    ASSERT_EQ(dlg.Folder().toStdString(), top.toStdString());
     enterInList("sub");
     EXPECT_EQ(dlg.Folder().toStdString(), (top + "/sub").toStdString());
     EXPECT_TRUE(dlg.isVisible()) << "Enter on a folder closed the dialog";
