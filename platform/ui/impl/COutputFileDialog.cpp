@@ -6,16 +6,18 @@
 #include "platform/ui/CSessionEnd.h"
 #include "platform/ui/impl/CFolderCompleter.h"
 #include "platform/ui/impl/CFolderListModel.h"
+#include "platform/ui/impl/OutputFileDialogTestSeam.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +29,9 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -76,6 +80,10 @@ QStringList FolderAndParents(const QString& folder)
 
 // A look-up's key: the path it looks at.
 std::string KeyOf(const QString& path) { return AfxBytesOfName(path).toStdString(); }
+
+// The tests' step at the start of each look-up: plain and trivially destroyed, as a look-up left
+// behind on a mount may go on during the program's exit.
+std::atomic<void (*)()> g_pfnSeam{nullptr};
 
 struct ToolButtonRow {
     QToolButton* COutputFileDialog::*pButton;
@@ -140,12 +148,17 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     pTypes->setObjectName(QStringLiteral("fileTypeCombo"));
     pTypes->addItem(Tr("All Files (*)"));
     pTypeLabel->setBuddy(pTypes);
-    auto* pButtons = new QDialogButtonBox(Qt::Vertical, this);
-    pButtons->setObjectName(QStringLiteral("buttonBox"));
-    QPushButton* pSave = pButtons->addButton(Tr("&Save"), QDialogButtonBox::AcceptRole);
-    pButtons->addButton(QDialogButtonBox::Cancel);
-    pSave->setDefault(true);
-    pSave->setEnabled(false);
+    // Plain buttons: a button box stands in the Tab order for its default button, so that Tab
+    // from the type box went back to Save and never reached Cancel.
+    m_pSave = new QPushButton(Tr("&Save"), this);
+    m_pSave->setObjectName(QStringLiteral("saveButton"));
+    m_pCancel = new QPushButton(QCoreApplication::translate("QPlatformTheme", "Cancel"), this);
+    m_pCancel->setObjectName(QStringLiteral("cancelButton"));
+    m_pSave->setDefault(true);
+    m_pSave->setEnabled(false);
+    auto* pButtons = new QVBoxLayout;
+    pButtons->addWidget(m_pSave);
+    pButtons->addWidget(m_pCancel);
 
     auto* pGrid = new QGridLayout(this);
     pGrid->addWidget(pLookInLabel, 0, 0);
@@ -155,23 +168,26 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     pGrid->addWidget(m_pName, 2, 1);
     pGrid->addWidget(pTypeLabel, 3, 0);
     pGrid->addWidget(pTypes, 3, 1);
-    pGrid->addWidget(pButtons, 2, 2, 2, 1);
-    // Tab goes through the rows as they are seen: the name and Save, then the type and Cancel.
+    pGrid->addLayout(pButtons, 2, 2, 2, 1);
+    // Tab goes round every control as they are seen, row by row: the name and Save, then the type
+    // and Cancel. The tool buttons take Tab as the desktops' do.
     QWidget* const tabOrder[] = {m_pLookIn, m_pBack, m_pForward, m_pParent, pNewFolder,
-                                 m_pView,   m_pName, pSave,      pTypes,    pButtons->button(QDialogButtonBox::Cancel)};
+                                 m_pView,   m_pName, m_pSave,    pTypes,    m_pCancel};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // The toolkit's completer looks the typed path up on this thread; this one lists off it.
     m_pName->setCompleter(new CFolderCompleter(m_pName, [this] { return m_folder; }));
-    connect(m_pName, &QLineEdit::textChanged, pSave,
-            [pSave](const QString& text) { pSave->setEnabled(!text.isEmpty()); });
-    connect(pButtons, &QDialogButtonBox::accepted, this, &COutputFileDialog::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &COutputFileDialog::reject);
+    connect(m_pName, &QLineEdit::textChanged, m_pSave,
+            [this](const QString& text) { m_pSave->setEnabled(!text.isEmpty()); });
+    connect(m_pSave, &QPushButton::clicked, this, &COutputFileDialog::accept);
+    connect(m_pCancel, &QPushButton::clicked, this, &COutputFileDialog::reject);
     connect(m_pView, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { OnActivated(index); });
     connect(m_pView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
-        // A file chosen in the list is the name; a folder is only entered.
-        if (index.isValid() && !m_pModel->IsFolder(index) && m_pView->hasFocus())
+        // A file chosen in the list is the name; a folder is only entered. The row the list marks
+        // as it takes the focus by Tab is not chosen.
+        if (index.isValid() && !m_pModel->IsFolder(index) && m_pView->hasFocus() &&
+            m_pView->selectionModel()->isRowSelected(index.row(), index.parent()))
             TakeListedName(index);
     });
     connect(m_pView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { OnContextMenu(at); });
@@ -192,6 +208,7 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     m_pNewFolderAction = new QAction(Tr("&New Folder"), this);
     m_pNewFolderAction->setObjectName(QStringLiteral("newFolderAction"));
     connect(m_pNewFolderAction, &QAction::triggered, this, [this] { NewFolder(); });
+    AddKeys();
 
     // Opened where the name field's name is, as the toolkit's button does, when that folder
     // answers; in the home folder otherwise. A "~name" is a user looked up, maybe on the network.
@@ -241,18 +258,15 @@ void COutputFileDialog::accept()
     // made in is looked at too, as the print dialog will.
     const QString told = QDir::isAbsolutePath(typed) || typed.startsWith(QLatin1Char('~')) ? typed
                                                                                            : m_folder + "/" + typed;
-    const std::optional<Typed> answer = AfxLookUp<Typed>(
-        [typed, base = m_folder] {
-            Typed result{CFolderCompleter::WholeName(typed, base)};
-            result.look = LookAtFolder(result.whole);
-            IsFolder(QFileInfo(result.whole).path());
-            return result;
-        },
-        KeyOf(told));
-    if (!answer) {
-        TellNoAnswer(told);
+    auto answer = std::make_shared<Typed>();
+    if (!LookUp(
+            [answer, typed, base = m_folder] {
+                answer->whole = CFolderCompleter::WholeName(typed, base);
+                answer->look = LookAtFolder(answer->whole);
+                IsFolder(QFileInfo(answer->whole).path());
+            },
+            told))
         return;
-    }
     if (answer->look == FolderLook::kClosedFolder) {
         TellClosed(answer->whole);
         return;
@@ -274,13 +288,36 @@ bool COutputFileDialog::MayShow(const QString& folder)
 {
     // Keyed by the folder: asked for again (Back, Parent) while its look-up has not returned, it is
     // told at once, with no more threads left behind on the same mount.
-    const std::optional<FolderLook> look = AfxLookUp<FolderLook>([folder] { return LookAtFolder(folder); },
-                                                                 KeyOf(folder));
-    if (!look)
-        TellNoAnswer(folder);
-    else if (*look == FolderLook::kClosedFolder)
+    auto look = std::make_shared<FolderLook>();
+    if (!LookUp([look, folder] { *look = LookAtFolder(folder); }, folder))
+        return false;
+    if (*look == FolderLook::kClosedFolder)
         TellClosed(folder);
-    return look == FolderLook::kFolder;
+    return *look == FolderLook::kFolder;
+}
+
+bool COutputFileDialog::LookUp(std::function<void()> fnWork, const QString& path)
+{
+    const CPathLookUp lookUp(
+        [fn = std::move(fnWork)] {
+            if (void (*pfnSeam)() = g_pfnSeam.load())
+                pfnSeam();
+            fn();
+        },
+        KeyOf(path));
+    const bool bAnswered = lookUp.Wait();
+    // Closed meanwhile (the window's close while Save's look-up waits): Cancel stands.
+    if (m_bClosed)
+        return false;
+    if (!bAnswered)
+        TellNoAnswer(path);
+    return bAnswered;
+}
+
+void COutputFileDialog::done(int result)
+{
+    m_bClosed = true;
+    QDialog::done(result);
 }
 
 bool COutputFileDialog::EnterFolder(const QString& folder)
@@ -319,6 +356,9 @@ void COutputFileDialog::GoBack(int nSteps)
 
 void COutputFileDialog::ShowFolder(const QString& folder)
 {
+    // Another folder shown leaves a new folder with the name it has.
+    if (folder != m_folder)
+        EndNaming();
     if (folder != m_folder || !m_pModel->IsListed())
         m_pModel->SetFolder(folder);
     m_folder = folder;
@@ -342,10 +382,14 @@ void COutputFileDialog::OnListed()
     // A folder just made, else the name in the name field, is chosen in a new listing or sort.
     const QString wanted = !m_select.isEmpty() ? std::exchange(m_select, QString()) : m_pName->text();
     const QModelIndex at = wanted.isEmpty() ? QModelIndex() : m_pModel->IndexOf(wanted);
-    if (!at.isValid())
-        return;
-    m_pView->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_pView->scrollTo(at);
+    if (at.isValid()) {
+        m_pView->selectionModel()->setCurrentIndex(at,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_pView->scrollTo(at);
+    }
+    // The new folder's name is edited in its row; a new listing took the editor away.
+    if (!m_made.isEmpty() && m_pNamingEdit.isNull())
+        StartNaming();
 }
 
 void COutputFileDialog::OnActivated(const QModelIndex& index)
@@ -376,6 +420,7 @@ void COutputFileDialog::NewFolder()
 {
     if (m_bLooking)
         return;
+    EndNaming();
     const QScopedValueRollback looking(m_bLooking, true);
     QString base = Tr("&New Folder");
     base.remove(QLatin1Char('&'));
@@ -384,28 +429,34 @@ void COutputFileDialog::NewFolder()
         int nError = 0;
     };
     // The first of "New Folder", "New Folder 2", ... that is free.
-    const std::optional<Made> made = AfxLookUp<Made>(
-        [folder = m_folder, base] {
-            for (int n = 1; n < 1000; ++n) {
-                const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
-                if (::mkdir(QFile::encodeName(folder + "/" + name).constData(), 0777) == 0)
-                    return Made{name};
-                if (errno != EEXIST)
-                    return Made{QString(), errno};
-            }
-            return Made{QString(), EEXIST};
-        },
-        KeyOf(m_folder));
-    if (!made) {
-        TellNoAnswer(m_folder);
+    auto made = std::make_shared<Made>();
+    if (!LookUp(
+            [made, folder = m_folder, base] {
+                for (int n = 1; n < 1000; ++n) {
+                    const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
+                    if (::mkdir(QFile::encodeName(folder + "/" + name).constData(), 0777) == 0) {
+                        made->name = name;
+                        return;
+                    }
+                    if (errno != EEXIST) {
+                        made->nError = errno;
+                        return;
+                    }
+                }
+                made->nError = EEXIST;
+            },
+            m_folder))
         return;
-    }
     if (made->name.isEmpty()) {
         if (made->nError == EACCES || made->nError == EPERM || made->nError == EROFS)
             CPrintDialogBox::Warn(this, windowTitle(), Tr("You may not add files to the folder %1.").arg(m_folder));
         return;
     }
+    // Chosen in the list once listed, its name opened there for editing, as on the desktops.
     m_select = made->name;
+    m_madeIn = m_folder;
+    m_made = made->name;
+    m_naming = made->name;
     m_pModel->Refresh();
 }
 
@@ -430,6 +481,8 @@ void COutputFileDialog::TellLoop(const QString& path)
         CPrintDialogBox::Warn(this, windowTitle(), Tr("The links at %1 go round in a circle.").arg(path));
 }
 
+void KpSetOutputFileDialogSeam(void (*pfnSeam)()) { g_pfnSeam = pfnSeam; }
+
 void COutputFileDialog::TellClosed(const QString& folder)
 {
     if (!CSessionEnd::IsEnding())
@@ -447,6 +500,7 @@ void COutputFileDialog::TellNoAnswer(const QString& path)
 
 void COutputFileDialog::showEvent(QShowEvent* pEvent)
 {
+    m_bClosed = false;
     QDialog::showEvent(pEvent);
     FitColumns();
 }

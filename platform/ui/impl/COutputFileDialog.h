@@ -6,11 +6,16 @@
 /// stopped answering). This one shows a CFolderListModel, read and sorted off that thread; a typed
 /// name is completed by CFolderCompleter; a folder entered or a name accepted is looked at first on
 /// a thread of its own (CPathLookUp), and one that does not answer in time is told while the dialog
-/// stays. Its words are the toolkit's file dialog's, in the program's language.
+/// stays. Its words are the toolkit's file dialog's, in the program's language. Its keys are the
+/// desktops' file dialogs' (COutputFileDialogKeys.cpp): Tab goes round every control, Backspace in
+/// the list and Alt+Up go up, Alt+Left and Alt+Right back and forward, Enter on a folder in the list
+/// enters it, and a new folder's name opens for editing in the list at once.
 
 #include <QDialog>
+#include <QPointer>
 
 #include <utility>
+#include <functional>
 #include <vector>
 
 class CFolderListModel;
@@ -18,6 +23,7 @@ class QAction;
 class QComboBox;
 class QLineEdit;
 class QModelIndex;
+class QPushButton;
 class QToolButton;
 class QTreeView;
 
@@ -34,9 +40,12 @@ public:
     QString Folder() const { return m_folder; }
 
     void accept() override;
+    /// A dialog closed while a look-up waits answers Cancel, whatever the look-up returns after.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void OnActivated(const QModelIndex& index);
@@ -59,6 +68,20 @@ private:
     /// folder holds it.
     void TakeListedName(const QModelIndex& index);
     QString TypedName() const;
+    /// Runs fnWork off this thread, keyed by path (AfxLookUp); true when it answered and the
+    /// dialog is still open. One that did not answer is told. fnWork must own all it uses.
+    bool LookUp(std::function<void()> fnWork, const QString& path);
+
+    // The keys (COutputFileDialogKeys.cpp).
+    void AddKeys();
+    bool OnListKey(int key);
+    /// Opens the name of the folder just made for editing in the list, holding text.
+    void StartNaming();
+    /// Renames the folder made to the name typed, off this thread; a name refused is told and
+    /// kept in the editor for another try.
+    void TakeName();
+    /// Leaves the folder made with the name it has.
+    void EndNaming();
 
     CFolderListModel* m_pModel;
     QComboBox* m_pLookIn = nullptr;
@@ -69,6 +92,8 @@ private:
     QAction* m_pShowHidden = nullptr; // the list's context menu
     QAction* m_pNewFolderAction = nullptr;
     QLineEdit* m_pName = nullptr;
+    QPushButton* m_pSave = nullptr;
+    QPushButton* m_pCancel = nullptr;
     QString m_folder;
     QString m_chosen;
     QString m_select;               // an entry to choose once it is listed
@@ -76,4 +101,10 @@ private:
     std::vector<QString> m_history; // the folders shown, for Back and Forward
     std::size_t m_at = 0;           // where in the history the folder shown is
     bool m_bLooking = false;        // a look-up is waited for
+    bool m_bClosed = false;         // ended (Save, Cancel, the window's close) since shown
+    // A folder just made, whose name is being typed: where, its name, the text typed so far.
+    QString m_madeIn;
+    QString m_made;
+    QString m_naming;
+    QPointer<QLineEdit> m_pNamingEdit;
 };

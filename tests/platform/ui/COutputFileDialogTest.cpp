@@ -1,17 +1,24 @@
 // The print dialog's file dialog lists kinds, sizes and dates in the program's language (its
 // words, month names and decimal mark), in columns wide enough for its header and its dates; it
-// enters and leaves folders, makes new ones and takes a file chosen in its list.
+// enters and leaves folders, makes new ones and takes a file chosen in its list. By the keyboard,
+// as the desktops' file dialogs: Tab goes round every control, showing its focus; Backspace, Alt+Up,
+// Alt+Left and Alt+Right go up, back and forward; Enter enters a folder chosen in the list and
+// takes a file; a new folder's name is typed in its row. Closed while a look-up waits, it answers
+// Cancel.
 
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
+#include "platform/ui/CPathLookUp.h"
 #include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/COutputFileDialog.h"
+#include "platform/ui/impl/OutputFileDialogTestSeam.h"
 
 #include "tests/common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,13 +26,21 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -63,6 +78,91 @@ int ListedRow(COutputFileDialog& dlg, QTreeView& view, const QString& name)
     dlg.exec();
     return found;
 }
+
+// The dialog shown as the active window, where keys go.
+void ShowActive(COutputFileDialog& dlg)
+{
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg)) << "the dialog never became active";
+}
+
+QModelIndex RowNamed(QTreeView& view, const QString& name)
+{
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        if (view.model()->index(row, 0).data().toString() == name)
+            return view.model()->index(row, 0);
+    return {};
+}
+
+// The editor of a new folder's name, while it shows.
+QLineEdit* NamingEditor(QTreeView& view)
+{
+    // One ended may wait for its deletion, hidden.
+    for (QLineEdit* pEdit : view.findChildren<QLineEdit*>(QStringLiteral("newFolderNameEdit")))
+        if (pEdit->isVisible())
+            return pEdit;
+    return nullptr;
+}
+
+// The boxes shown over the dialog, each answered OK as it comes: their texts.
+struct BoxesAnswered {
+    std::vector<std::string> told;
+    QTimer timer;
+    BoxesAnswered()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told.push_back(pBox->text().toStdString());
+                pBox->accept();
+                // The window under it active again, as a window manager makes it.
+                if (QWidget* pUnder = pBox->parentWidget())
+                    QApplication::setActiveWindow(pUnder->window());
+            }
+        });
+        timer.start(10);
+    }
+};
+
+// The tests' step at each look-up's start: counted, and held while a test holds it.
+std::atomic<int> g_nLookUps{0};
+std::atomic<bool> g_bHolding{false};
+std::atomic<bool> g_bHeld{false};
+std::shared_future<void> g_released;
+
+void LookUpStep()
+{
+    ++g_nLookUps;
+    if (g_bHolding) {
+        g_bHeld = true;
+        g_released.wait();
+    }
+}
+
+// The step set for a test's time; a look-up held is let go at its end whatever happened.
+struct LookUpsSeen {
+    std::promise<void> release;
+    explicit LookUpsSeen(bool bHold)
+    {
+        g_released = release.get_future().share();
+        g_bHolding = bHold;
+        g_bHeld = false;
+        KpSetOutputFileDialogSeam(&LookUpStep);
+    }
+    void Release()
+    {
+        if (g_bHolding.exchange(false))
+            release.set_value();
+    }
+    ~LookUpsSeen()
+    {
+        Release();
+        KpSetOutputFileDialogSeam(nullptr);
+        // Those let go have returned before the next test counts (the deadline is only for one
+        // that never does).
+        WaitFor([] { return CPathLookUp::Running() == 0; });
+    }
+};
 
 } // namespace
 
@@ -228,6 +328,274 @@ TEST(COutputFileDialogTest, AFolderThatMayNotBeListedIsToldAndNotEntered)
     EXPECT_FALSE(told.isEmpty()) << "entering the folder from the list was not told";
     EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
     QFile::setPermissions(top + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(COutputFileDialogTest, TabAndShiftTabGoRoundEveryControlAsSeenEachShowingItsFocus)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(top).mkpath("sub"));
+    ASSERT_TRUE(QFile(top + "/sub/inner.pdf").open(QIODevice::WriteOnly));
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    ShowActive(dlg);
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    // Back and Forward may both be pressed: into sub, up, and back into sub.
+    pName->setText("sub");
+    dlg.accept();
+    dlg.findChild<QToolButton*>(QStringLiteral("toParentButton"))->click();
+    dlg.findChild<QToolButton*>(QStringLiteral("backButton"))->click();
+    ASSERT_EQ(dlg.Folder().toStdString(), (top + "/sub").toStdString());
+    ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "inner.pdf").isValid(); })) << "the folder was never listed";
+    pName->setText("page.pdf");
+
+    const std::vector<std::string> kRound = {"fileNameEdit",  "saveButton", "fileTypeCombo", "cancelButton",
+                                             "lookInCombo",   "backButton", "forwardButton", "toParentButton",
+                                             "newFolderButton", "treeView"};
+    struct Way {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool bBackwards;
+    };
+    const Way ways[] = {{"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+                        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, true}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        pName->setFocus(Qt::TabFocusReason);
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < kRound.size(); ++i) {
+            QWidget* pFocus = QApplication::focusWidget();
+            ASSERT_NE(pFocus, nullptr);
+            seen.push_back(pFocus->objectName().toStdString());
+            const QImage focused = pFocus->grab().toImage();
+            QTest::keyClick(pFocus, way.key, way.modifiers);
+            EXPECT_NE(pFocus->grab().toImage(), focused) << seen.back() << " looks the same with the focus and without";
+        }
+        EXPECT_EQ(QApplication::focusWidget(), pName) << "the round did not come back to the name";
+        std::vector<std::string> expected = kRound;
+        if (way.bBackwards)
+            std::reverse(expected.begin() + 1, expected.end());
+        EXPECT_EQ(seen, expected);
+    }
+    EXPECT_EQ(pName->text().toStdString(), "page.pdf") << "a row was chosen as the list took the focus";
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST(COutputFileDialogTest, BackspaceAndAltArrowsGoUpBackAndForwardFromTheListAndTheNameField)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(top).mkpath("sub"));
+    COutputFileDialog dlg(nullptr, "files", top + "/sub/page.pdf");
+    ShowActive(dlg);
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    const LookUpsSeen lookUps(false);
+    struct Step {
+        const char* what;
+        QWidget* pAt;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString folder;
+        const char* pszName; // the name field's text after
+    };
+    const Step steps[] = {
+        {"Backspace in the list goes up", pView, Qt::Key_Backspace, Qt::NoModifier, top, "page.pdf"},
+        {"Alt+Left in the list goes back", pView, Qt::Key_Left, Qt::AltModifier, top + "/sub", "page.pdf"},
+        {"Alt+Up in the list goes up", pView, Qt::Key_Up, Qt::AltModifier, top, "page.pdf"},
+        {"Alt+Left in the name goes back", pName, Qt::Key_Left, Qt::AltModifier, top + "/sub", "page.pdf"},
+        {"Alt+Right in the name goes forward", pName, Qt::Key_Right, Qt::AltModifier, top, "page.pdf"},
+        {"Alt+Right with nothing ahead stays", pName, Qt::Key_Right, Qt::AltModifier, top, "page.pdf"},
+        {"Alt+Up in the name goes up", pName, Qt::Key_Up, Qt::AltModifier, QFileInfo(top).path(), "page.pdf"},
+        {"Backspace in the name edits the name", pName, Qt::Key_Backspace, Qt::NoModifier, QFileInfo(top).path(),
+         "page.pd"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        pName->setText("page.pdf");
+        step.pAt->setFocus(Qt::TabFocusReason);
+        const QString before = dlg.Folder();
+        const int nLookUps = g_nLookUps;
+        QTest::keyClick(step.pAt, step.key, step.modifiers);
+        EXPECT_EQ(dlg.Folder().toStdString(), step.folder.toStdString());
+        EXPECT_EQ(pName->text().toStdString(), step.pszName);
+        // A folder is entered only once looked at off the window's thread, as by the buttons.
+        EXPECT_EQ(g_nLookUps - nLookUps, before == step.folder ? 0 : 1);
+        EXPECT_TRUE(dlg.isVisible());
+    }
+
+    // At the root, nothing is above.
+    COutputFileDialog atRoot(nullptr, "files", "/page.pdf");
+    ShowActive(atRoot);
+    for (const char* pszWidget : {"treeView", "fileNameEdit"}) {
+        SCOPED_TRACE(pszWidget);
+        auto* pAt = atRoot.findChild<QWidget*>(QLatin1String(pszWidget));
+        pAt->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pAt, Qt::Key_Up, Qt::AltModifier);
+        QTest::keyClick(pAt, Qt::Key_Backspace);
+        EXPECT_EQ(atRoot.Folder().toStdString(), "/");
+        EXPECT_TRUE(atRoot.isVisible());
+    }
+}
+
+TEST(COutputFileDialogTest, EnterOnAFolderInTheListEntersItAndOnAFileChoosesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(top).mkpath("sub/deeper"));
+    for (const char* pszName : {"page.pdf", "sub/deeper/inner.pdf"})
+        ASSERT_TRUE(QFile(top + "/" + pszName).open(QIODevice::WriteOnly));
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    ShowActive(dlg);
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    const auto enterInList = [&](const char* pszRow) {
+        ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, pszRow).isValid(); })) << pszRow << " was never listed";
+        pView->setFocus(Qt::TabFocusReason);
+        pView->setCurrentIndex(RowNamed(*pView, pszRow));
+        QTest::keyClick(pView, Qt::Key_Return);
+    };
+    // A folder with the list's focus mark but not chosen (as Home leaves it on an X server), one
+    // chosen there, and one typed in the name field, are entered.
+    ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "sub").isValid(); })) << "the folder was never listed";
+    pName->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pName, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), pView);
+    pView->clearSelection();
+    pView->selectionModel()->setCurrentIndex(RowNamed(*pView, "sub"), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(pView, Qt::Key_Return);
+    EXPECT_EQ(dlg.Folder().toStdString(), (top + "/sub").toStdString());
+    EXPECT_TRUE(dlg.isVisible()) << "Enter on a folder marked in the list closed the dialog";
+    dlg.findChild<QToolButton*>(QStringLiteral("backButton"))->click();
+    ASSERT_EQ(dlg.Folder().toStdString(), top.toStdString());
+    enterInList("sub");
+    EXPECT_EQ(dlg.Folder().toStdString(), (top + "/sub").toStdString());
+    EXPECT_TRUE(dlg.isVisible()) << "Enter on a folder closed the dialog";
+    EXPECT_EQ(pName->text().toStdString(), "page.pdf");
+    pName->setFocus(Qt::TabFocusReason);
+    pName->setText("deeper");
+    QTest::keyClick(pName, Qt::Key_Return);
+    EXPECT_EQ(dlg.Folder().toStdString(), (top + "/sub/deeper").toStdString());
+    EXPECT_TRUE(dlg.isVisible());
+    // A file chosen in the list is the choice.
+    enterInList("inner.pdf");
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.selectedFiles(), QStringList{top + "/sub/deeper/inner.pdf"});
+}
+
+TEST(COutputFileDialogTest, ANewFolderIsNamedInItsRowAndANameRefusedIsToldAndKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    // An empty folder, which a plain rename would replace without a word, and a file.
+    ASSERT_TRUE(QDir(top).mkdir("taken"));
+    ASSERT_TRUE(QFile(top + "/page.pdf").open(QIODevice::WriteOnly));
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    ShowActive(dlg);
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pNewFolder = dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+    BoxesAnswered boxes;
+    struct Try {
+        const char* typed; // nullptr: Escape
+        std::string told;  // the box's text; empty: none
+    };
+    struct Row {
+        const char* what;
+        const char* pszMade;
+        std::vector<Try> tries;
+        const char* pszNamed; // the folder's name after
+    };
+    const Row rows[] = {
+        {"Escape keeps the name", "New Folder", {{nullptr, ""}}, "New Folder"},
+        {"Enter takes the name typed", "New Folder 2", {{"Reports", ""}}, "Reports"},
+        {"a name refused is told and kept for another try",
+         "New Folder 2",
+         {{"taken", (top + "/taken already exists.").toStdString()},
+          {"page.pdf", (top + "/page.pdf already exists.").toStdString()},
+          {"..", (top + "/.. already exists.").toStdString()},
+          {"a/b", "A name cannot contain a slash (/)."},
+          {"Plans 2027", ""}},
+         "Plans 2027"},
+    };
+    // The focus is looked at within the dialog (focusWidget): which window the test's platform makes
+    // active after a box is not the dialog's doing.
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        pNewFolder->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pNewFolder, Qt::Key_Space);
+        ASSERT_TRUE(QFileInfo(top + "/" + row.pszMade).isDir());
+        QLineEdit* pEdit = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            pEdit = NamingEditor(*pView);
+            return pEdit != nullptr && dlg.focusWidget() == pEdit;
+        })) << "no editor opened on the new folder's name";
+        EXPECT_EQ(pEdit->selectedText().toStdString(), row.pszMade) << "the name is not open for typing over";
+        for (const Try& attempt : row.tries) {
+            SCOPED_TRACE(attempt.typed != nullptr ? attempt.typed : "Escape");
+            const std::size_t nTold = boxes.told.size();
+            if (attempt.typed == nullptr) {
+                QTest::keyClick(pEdit, Qt::Key_Escape);
+            } else {
+                pEdit->selectAll();
+                QTest::keyClicks(pEdit, QString::fromUtf8(attempt.typed));
+                QTest::keyClick(pEdit, Qt::Key_Return);
+            }
+            ASSERT_TRUE(dlg.isVisible());
+            const std::vector<std::string> told(boxes.told.begin() + static_cast<std::ptrdiff_t>(nTold), boxes.told.end());
+            EXPECT_EQ(told, attempt.told.empty() ? std::vector<std::string>() : std::vector<std::string>{attempt.told});
+            if (!attempt.told.empty()) {
+                // Kept in its editor, with the focus, for another try.
+                ASSERT_TRUE(WaitFor([&] {
+                    pEdit = NamingEditor(*pView);
+                    return pEdit != nullptr && dlg.focusWidget() == pEdit;
+                })) << "the editor did not stay";
+                EXPECT_EQ(pEdit->text().toStdString(), attempt.typed);
+                EXPECT_TRUE(QFileInfo(top + "/" + row.pszMade).isDir());
+            }
+        }
+        EXPECT_TRUE(QFileInfo(top + "/" + row.pszNamed).isDir());
+        EXPECT_EQ(QFileInfo::exists(top + "/" + row.pszMade), std::string(row.pszMade) == row.pszNamed);
+        EXPECT_TRUE(QFileInfo(top + "/taken").isDir());
+        EXPECT_TRUE(QFileInfo(top + "/page.pdf").isFile());
+        ASSERT_TRUE(WaitFor([&] {
+            return NamingEditor(*pView) == nullptr && pView->currentIndex().data().toString() == row.pszNamed;
+        })) << "the folder named is not chosen in the list, or its editor stayed";
+        EXPECT_EQ(dlg.focusWidget(), pView);
+    }
+}
+
+TEST(COutputFileDialogTest, ClosedWhileALookUpWaitsItAnswersCancelWhateverTheLookUpReturns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    BoxesAnswered boxes;
+    LookUpsSeen lookUps(true);
+    // Save pressed by Enter; while its look-up is held, the window manager's close; then the
+    // look-up answers.
+    QTimer::singleShot(0, &dlg, [&] { QTest::keyClick(pName, Qt::Key_Return); });
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (g_bHeld && dlg.isVisible()) {
+            dlg.close();
+            lookUps.Release();
+        }
+    });
+    closer.start(1);
+    const int result = dlg.exec();
+    EXPECT_TRUE(g_bHeld) << "Save's look-up was never held";
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(dlg.selectedFiles(), QStringList());
+    // Nothing told either: not even that it did not answer (its answer came in time, or the case
+    // was not the one meant).
+    EXPECT_EQ(boxes.told, std::vector<std::string>());
 }
 
 TEST(COutputFileDialogTest, AChosenNameThatIsNotUtf8IsTheVeryFileListedAndALinkLoopIsTold)

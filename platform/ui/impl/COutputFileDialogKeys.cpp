@@ -1,0 +1,259 @@
+// The "..." file dialog's keys, as the desktops' file dialogs take them, and the naming of a folder
+// just made, in its row of the list.
+
+#include "platform/ui/impl/COutputFileDialog.h"
+
+#include "platform/l10n/LaRuntime.h"
+#include "platform/ui/CPrintDialogBox.h"
+#include "platform/ui/impl/CFolderListModel.h"
+#include "platform/ui/impl/KpControlClasses.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStyleOption>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
+
+// The style marks the default button and the one with the focus with the same outline, so Save
+// looked alike with the focus and without: a dotted frame inside the button, drawn once the
+// focus moves by the keyboard, as the style draws its other focus marks, tells it.
+class KpFocusMarkStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* pOption, QPainter* pPainter,
+                     const QWidget* pWidget) const override
+    {
+        QProxyStyle::drawControl(element, pOption, pPainter, pWidget);
+        if (element != CE_PushButton || !pOption->state.testFlag(State_HasFocus) ||
+            !pOption->state.testFlag(State_KeyboardFocusChange))
+            return;
+        const QRect inside = subElementRect(SE_PushButtonFocusRect, pOption, pWidget).adjusted(1, 1, -2, -2);
+        pPainter->save();
+        QPen pen(pOption->palette.color(QPalette::ButtonText), 1, Qt::DotLine);
+        pPainter->setPen(pen);
+        pPainter->setBrush(Qt::NoBrush);
+        pPainter->drawRect(inside);
+        pPainter->restore();
+    }
+};
+
+// The keys that go up, back and forward anywhere in the dialog, each as its button does.
+struct FolderKey {
+    QKeyCombination keys;
+    QToolButton* COutputFileDialog::*pButton;
+};
+
+// What a refused name is told with: the program's own words for the cause, about the new name's
+// whole path, the name alone, or the folder it is in.
+enum class Told { kPath, kName, kFolder };
+struct Refusal {
+    int nError;
+    const char* pszText;
+    Told told;
+};
+constexpr Refusal kRefusals[] = {
+    {EEXIST, "%1 already exists.", Told::kPath},
+    {ENOTEMPTY, "%1 already exists.", Told::kPath},
+    {EACCES, "You may not add files to the folder %1.", Told::kFolder},
+    {EPERM, "You may not add files to the folder %1.", Told::kFolder},
+    {EROFS, "%1 is on a disk that can only be read.", Told::kFolder},
+    {ENAMETOOLONG, "The name %1 is too long.", Told::kName},
+    {ENOENT, "The folder %1 does not exist.", Told::kFolder},
+};
+
+// Renames the folder made, never over an entry that exists (a plain rename replaces an empty
+// folder of that name); 0 or the error.
+int RenameMade(const QString& from, const QString& to)
+{
+    const QByteArray fromName = QFile::encodeName(from);
+    const QByteArray toName = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot keep what exists in the rename itself: looked at first.
+    struct stat st {};
+    if (::lstat(toName.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(fromName.constData(), toName.constData()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+void COutputFileDialog::AddKeys()
+{
+    for (QPushButton* pButton : {m_pSave, m_pCancel})
+        pButton->setStyle(KpSharedObject<KpFocusMarkStyle>());
+    m_pView->installEventFilter(this);
+    const FolderKey kKeys[] = {
+        {Qt::AltModifier | Qt::Key_Up, &COutputFileDialog::m_pParent},
+        {Qt::AltModifier | Qt::Key_Left, &COutputFileDialog::m_pBack},
+        {Qt::AltModifier | Qt::Key_Right, &COutputFileDialog::m_pForward},
+    };
+    for (const FolderKey& key : kKeys) {
+        auto* pAction = new QAction(this);
+        pAction->setShortcut(key.keys);
+        addAction(pAction);
+        // As the button, and only when it may be pressed: nothing above the root, no history.
+        connect(pAction, &QAction::triggered, this, [this, pButton = key.pButton] {
+            if (m_made.isEmpty() && (this->*pButton)->isEnabled())
+                (this->*pButton)->click();
+        });
+    }
+}
+
+bool COutputFileDialog::OnListKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // The row with the list's focus mark, chosen or not: a folder is entered and a file is the
+        // choice (the list's own answer, its row activated and then Save's for the name field's
+        // name, printed into the folder). With no row, Enter is Save's.
+        const QModelIndex at = m_pView->currentIndex();
+        if (!at.isValid())
+            return false;
+        OnActivated(at);
+        return true;
+    }
+    case Qt::Key_Backspace:
+        if (m_pParent->isEnabled())
+            m_pParent->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool COutputFileDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pView && pEvent->type() == QEvent::KeyPress) {
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::NoModifier && OnListKey(pKey->key()))
+            return true;
+    }
+    if (pWatched == m_pNamingEdit && pEvent->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(pEvent)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: TakeName(); return true;
+        case Qt::Key_Escape: EndNaming(); return true;
+        default: break;
+        }
+    }
+    // Another control chosen (a click, Tab) leaves the name as it is; a box or menu over the
+    // dialog, or another window, does not.
+    if (pWatched == m_pNamingEdit && pEvent->type() == QEvent::FocusOut && !m_bLooking) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(pEvent)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            EndNaming();
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
+}
+
+void COutputFileDialog::StartNaming()
+{
+    const QModelIndex at = m_folder == m_madeIn ? m_pModel->IndexOf(m_made) : QModelIndex();
+    if (!at.isValid()) {
+        EndNaming();
+        return;
+    }
+    auto* pEdit = new QLineEdit(m_naming);
+    pEdit->setObjectName(QStringLiteral("newFolderNameEdit"));
+    connect(pEdit, &QLineEdit::textChanged, this, [this](const QString& text) { m_naming = text; });
+    pEdit->installEventFilter(this);
+    m_pView->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_pView->setIndexWidget(at, pEdit);
+    m_pView->scrollTo(at);
+    m_pNamingEdit = pEdit;
+    pEdit->selectAll();
+    pEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void COutputFileDialog::EndNaming()
+{
+    QLineEdit* pEdit = std::exchange(m_pNamingEdit, nullptr);
+    const QModelIndex at = m_folder == m_madeIn ? m_pModel->IndexOf(m_made) : QModelIndex();
+    m_madeIn.clear();
+    m_made.clear();
+    m_naming.clear();
+    if (pEdit == nullptr)
+        return;
+    // Deleted later: a key to the editor may be what ends it.
+    pEdit->removeEventFilter(this);
+    // The dialog's focus, whether or not it is the active window (a box over it) just now.
+    if (focusWidget() == pEdit)
+        m_pView->setFocus(Qt::OtherFocusReason);
+    pEdit->hide();
+    if (at.isValid() && m_pView->indexWidget(at) == pEdit)
+        m_pView->setIndexWidget(at, nullptr);
+    else
+        pEdit->deleteLater();
+}
+
+void COutputFileDialog::TakeName()
+{
+    const QString name = m_naming;
+    if (name.isEmpty() || name == m_made) {
+        EndNaming();
+        return;
+    }
+    if (m_bLooking)
+        return;
+    const QScopedValueRollback looking(m_bLooking, true);
+    const QString folder = m_madeIn;
+    const QString to = folder + "/" + name;
+    QString told;
+    if (name.contains(QLatin1Char('/'))) {
+        told = Tr("A name cannot contain a slash (/).");
+    } else if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        told = Tr("%1 already exists.").arg(to);
+    } else {
+        auto pError = std::make_shared<int>(0);
+        if (!LookUp([pError, from = folder + "/" + m_made, to] { *pError = RenameMade(from, to); }, to)) {
+            if (m_bClosed)
+                return;
+            told.clear(); // told already: it does not answer
+        } else if (*pError == 0) {
+            EndNaming();
+            m_select = name;
+            if (m_folder == folder)
+                m_pModel->Refresh();
+            return;
+        } else {
+            told = Tr("%1 cannot be written.").arg(to);
+            for (const Refusal& refusal : kRefusals)
+                if (refusal.nError == *pError)
+                    told = Tr(refusal.pszText)
+                               .arg(refusal.told == Told::kPath ? to : refusal.told == Told::kName ? name : folder);
+        }
+    }
+    if (!told.isEmpty())
+        CPrintDialogBox::Warn(this, windowTitle(), told);
+    // The name stays in its editor for another try.
+    if (m_made.isEmpty())
+        return;
+    if (m_pNamingEdit.isNull()) {
+        StartNaming();
+    } else {
+        m_pNamingEdit->setFocus(Qt::OtherFocusReason);
+        m_pNamingEdit->selectAll();
+    }
+}
