@@ -131,7 +131,7 @@ void CFolderCompleter::Taken()
     HideList();
 }
 
-bool CFolderCompleter::IsListing() const { return m_pLookUp != nullptr && !m_pLookUp->IsAnswered() && !m_pLookUp->IsOverdue(); }
+bool CFolderCompleter::IsListing() const { return m_pPoll->isActive(); }
 
 void CFolderCompleter::OnTyped(const QString& text)
 {

@@ -38,7 +38,8 @@ public:
     /// The name is taken as it stands (Print): the list closes, and a listing that comes before
     /// the next edit shows nothing.
     void Taken();
-    /// Whether a listing is under way: neither answered nor given up.
+    /// Whether a listing is under way or due: one asked for is neither answered nor given up, or
+    /// the folder last typed is still to be listed.
     bool IsListing() const;
 
     /// The folder part of a typed name ("a/b" is in "a/", "b" in "").
