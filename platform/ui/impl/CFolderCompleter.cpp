@@ -63,9 +63,8 @@ QString FolderOf(const QString& folderPart, const QString& base)
 
 // What a listing's thread hands back; the thread holds it too, and may outlive the completer.
 struct CFolderCompleter::Listing {
-    QString folderPart;
+    Folder wanted;
     QString base;
-    QString folder; // FolderOf the two
     QLocale locale;
     std::mutex mutex;
     QStringList entries;
@@ -136,12 +135,12 @@ bool CFolderCompleter::IsListing() const { return m_pPoll->isActive(); }
 void CFolderCompleter::OnTyped(const QString& text)
 {
     m_bTaken = false;
-    m_wantedPart = FolderPart(text);
-    m_wanted = FolderOf(m_wantedPart, m_fnBase ? m_fnBase() : QDir::currentPath());
+    m_wanted.part = FolderPart(text);
+    m_wanted.folder = FolderOf(m_wanted.part, m_fnBase ? m_fnBase() : QDir::currentPath());
     if (m_pRunning)
         m_pPoll->start(kPollMs); // the one under way first
-    else if (m_wanted != m_listed && !IsStuck(m_wanted))
-        StartListing(m_wantedPart, m_wanted);
+    else if (m_wanted != m_listed && !IsStuck(m_wanted.folder))
+        StartListing();
 }
 
 bool CFolderCompleter::IsStuck(const QString& folder)
@@ -152,27 +151,26 @@ bool CFolderCompleter::IsStuck(const QString& folder)
                        [&folder](const Stuck& stuck) { return folder.startsWith(stuck.folder); });
 }
 
-void CFolderCompleter::StartListing(const QString& folderPart, const QString& folder)
+void CFolderCompleter::StartListing()
 {
     auto pListing = std::make_shared<Listing>();
-    pListing->folderPart = folderPart;
+    pListing->wanted = m_wanted;
     pListing->base = m_fnBase ? m_fnBase() : QDir::currentPath();
-    pListing->folder = folder;
     pListing->locale = AfxProgramLocale();
     m_pRunning = pListing;
     // Keyed by the folder: a folder that does not answer holds one thread, however often typed.
     m_pLookUp = std::make_shared<CPathLookUp>(
         [pListing] {
-            CFolderListModel::Entries entries = Entries(WholeName(pListing->folderPart, pListing->base));
+            CFolderListModel::Entries entries = Entries(WholeName(pListing->wanted.part, pListing->base));
             CFolderListModel::Sort(entries, CFolderListModel::kName, Qt::AscendingOrder, pListing->locale);
             QStringList names;
             names.reserve(static_cast<qsizetype>(entries.size()));
             for (const CFolderListModel::Entry& entry : entries)
-                names.push_back(pListing->folderPart + entry.name + (entry.bFolder ? "/" : ""));
+                names.push_back(pListing->wanted.part + entry.name + (entry.bFolder ? "/" : ""));
             const std::lock_guard lock(pListing->mutex);
             pListing->entries = std::move(names);
         },
-        QFile::encodeName(kKeyKind + folder).toStdString());
+        QFile::encodeName(kKeyKind + m_wanted.folder).toStdString());
     m_pPoll->start(kPollMs);
 }
 
@@ -183,7 +181,7 @@ bool CFolderCompleter::MayShowList() const
     const QWidget* pModal = QApplication::activeModalWidget();
     return !m_bTaken && m_pField->isVisible() && m_pField->isEnabled() && m_pField->hasFocus() &&
            m_pField->completer() == this && !m_pField->text().isEmpty() &&
-           FolderPart(m_pField->text()) == m_wantedPart && (pModal == nullptr || pModal == m_pField->window()) &&
+           FolderPart(m_pField->text()) == m_wanted.part && (pModal == nullptr || pModal == m_pField->window()) &&
            QApplication::activePopupWidget() == nullptr;
 }
 
@@ -191,7 +189,7 @@ void CFolderCompleter::Poll()
 {
     if (m_pRunning) {
         if (m_pLookUp->IsAnswered()) {
-            if (m_pRunning->folder == m_wanted) {
+            if (m_pRunning->wanted == m_wanted) {
                 {
                     const std::lock_guard lock(m_pRunning->mutex);
                     m_model.setStringList(m_pRunning->entries);
@@ -208,15 +206,15 @@ void CFolderCompleter::Poll()
                 }
             }
         } else if (m_pLookUp->IsOverdue()) {
-            m_stuck.push_back({m_pRunning->folder, m_pLookUp}); // that folder offers nothing
+            m_stuck.push_back({m_pRunning->wanted.folder, m_pLookUp}); // that folder offers nothing
         } else {
             return;
         }
         m_pRunning.reset();
         m_pLookUp.reset();
     }
-    if (m_wanted != m_listed && !IsStuck(m_wanted))
-        StartListing(m_wantedPart, m_wanted);
+    if (m_wanted != m_listed && !IsStuck(m_wanted.folder))
+        StartListing();
     else
         m_pPoll->stop();
 }

@@ -54,13 +54,19 @@ protected:
 
 private:
     struct Listing;
+    /// A folder part as typed, and the folder it names (FolderOf): its entries are offered as typed.
+    struct Folder {
+        QString part;
+        QString folder;
+        bool operator==(const Folder&) const = default;
+    };
     struct Stuck {
         QString folder;
         std::shared_ptr<CPathLookUp> pLookUp;
     };
     void OnTyped(const QString& text);
     void Poll();
-    void StartListing(const QString& folderPart, const QString& folder);
+    void StartListing();
     bool IsStuck(const QString& folder);
     void HideList();
     bool MayShowList() const;
@@ -73,9 +79,8 @@ private:
     std::shared_ptr<Listing> m_pRunning; // the listing under way
     std::shared_ptr<CPathLookUp> m_pLookUp;
     std::vector<Stuck> m_stuck;     // listings given up, not answered yet
-    QString m_wantedPart;           // the folder part last typed
-    QString m_wanted;               // and the folder it names (relative to the base when it is)
-    std::optional<QString> m_listed; // the folder whose entries the model holds
+    Folder m_wanted;                // the folder part last typed
+    std::optional<Folder> m_listed; // the one whose entries the model holds
     bool m_bTaken = false;          // the name was taken since the last edit
     QObject* m_pWatchedWindow = nullptr;
 };
