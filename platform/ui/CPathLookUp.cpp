@@ -1,26 +1,38 @@
 #include "platform/ui/CPathLookUp.h"
 
+#include "platform/ui/CPathLookUpTestSeam.h"
 #include "platform/ui/CSessionEnd.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 
+using Clock = std::chrono::steady_clock;
+
+struct CPathLookUp::State {
+    std::function<void()> fnWork; // until started
+    std::string strKey;
+    Clock::time_point asked;
+    bool bStarted = false;
+    bool bAnswered = false;
+    bool bRefused = false; // its key ran already, or the system gave no thread
+};
+
 namespace {
 
-// Threads left behind on a mount that does not answer are not started without end: past this
-// many still running, a look-up is not started and never answers.
-constexpr int kMostRunning = 32;
 // How often a waiting caller looks whether the work has returned: the thread never reaches into
 // the user interface, which may be gone by the time it returns.
 constexpr int kPollMs = 10;
@@ -28,55 +40,68 @@ constexpr int kPollMs = 10;
 // Plain and trivially destroyed, so that a thread returning during the process's exit finds it.
 std::atomic<int> g_nRunning{0};
 
-// The keys of the look-ups running. Never destroyed, for the same reason.
-struct RunningKeys {
+// The look-ups asked for and not answered, and the keys they hold. Never destroyed, for the same
+// reason; one mutex guards it and every State.
+struct Turns {
     std::mutex mutex;
     std::set<std::string> keys;
+    std::vector<std::shared_ptr<CPathLookUp::State>> running; // started, not answered
+    std::deque<std::shared_ptr<CPathLookUp::State>> waiting;  // for a turn, in the order asked
+    AfxLookUpClock fnNow;                                     // empty: the steady clock
+    std::function<void(const std::string&)> fnStep;           // the tests' step
 };
 
-RunningKeys& KeysRunning()
+Turns& TheTurns()
 {
-    static auto* pRunning = new RunningKeys;
-    return *pRunning;
+    static auto* pTurns = new Turns;
+    return *pTurns;
 }
 
-// Takes the key for a look-up about to start; false when one of that key runs.
-bool TakeKey(const std::string& strKey)
+Clock::time_point Now(const Turns& turns) { return turns.fnNow ? turns.fnNow() : Clock::now(); }
+
+bool IsGivenUp(const CPathLookUp::State& state, Clock::time_point now)
 {
-    if (strKey.empty())
-        return true;
-    RunningKeys& running = KeysRunning();
-    const std::lock_guard lock(running.mutex);
-    return running.keys.insert(strKey).second;
+    return !state.bAnswered && (state.bRefused || now - state.asked >= kAfxLookUpAnswer);
 }
 
-void GiveKeyBack(const std::string& strKey)
+void Run(const std::shared_ptr<CPathLookUp::State>& pState, std::function<void()> fnWork);
+
+// Starts those waiting while fewer than kAfxLookUpsAtOnce look-ups not given up run: one left
+// behind on a mount that stopped answering holds no turn. Called with the mutex held.
+void StartWaiting(Turns& turns)
 {
-    if (strKey.empty())
-        return;
-    RunningKeys& running = KeysRunning();
-    const std::lock_guard lock(running.mutex);
-    running.keys.erase(strKey);
-}
-
-} // namespace
-
-struct CPathLookUp::State {
-    std::mutex mutex;
-    bool bAnswered = false;
-    bool bStarted = false;
-    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-};
-
-CPathLookUp::CPathLookUp(std::function<void()> fnWork, std::string strKey) : m_pState(std::make_shared<State>())
-{
-    if (!TakeKey(strKey))
-        return;
-    if (g_nRunning.fetch_add(1) >= kMostRunning) {
-        g_nRunning.fetch_sub(1);
-        GiveKeyBack(strKey);
-        return;
+    const Clock::time_point now = Now(turns);
+    auto young = std::count_if(turns.running.begin(), turns.running.end(),
+                               [now](const auto& pState) { return !IsGivenUp(*pState, now); });
+    while (!turns.waiting.empty() && young < kAfxLookUpsAtOnce) {
+        std::shared_ptr<CPathLookUp::State> pState = std::move(turns.waiting.front());
+        turns.waiting.pop_front();
+        pState->bStarted = true;
+        turns.running.push_back(pState);
+        ++young;
+        Run(pState, std::move(pState->fnWork));
     }
+}
+
+// The end of a look-up's thread: answered, its key free, its turn given to one waiting.
+void Answered(const std::shared_ptr<CPathLookUp::State>& pState)
+{
+    Turns& turns = TheTurns();
+    const std::lock_guard lock(turns.mutex);
+    // Free before answered: a caller that sees the answer may look the same path up again.
+    if (!pState->strKey.empty())
+        turns.keys.erase(pState->strKey);
+    pState->bAnswered = true;
+    std::erase(turns.running, pState);
+    g_nRunning.fetch_sub(1);
+    StartWaiting(turns);
+}
+
+// Starts the look-up's thread. Called with the mutex held.
+void Run(const std::shared_ptr<CPathLookUp::State>& pState, std::function<void()> fnWork)
+{
+    Turns& turns = TheTurns();
+    g_nRunning.fetch_add(1);
     // The session's signals are taken by the other threads: one left behind on a mount may never
     // run its handler.
     sigset_t all;
@@ -84,26 +109,57 @@ CPathLookUp::CPathLookUp(std::function<void()> fnWork, std::string strKey) : m_p
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
     try {
-        std::thread([pState = m_pState, fn = std::move(fnWork), strKey] {
+        std::thread([pState, fn = std::move(fnWork), fnStep = turns.fnStep] {
             // A look-up that throws has answered nothing: its caller finds no result, and the
             // exception does not end the program from a thread no one joins.
             try {
+                if (fnStep)
+                    fnStep(pState->strKey);
                 fn();
             } catch (...) {
             }
-            // Free before answered: a caller that sees the answer may look the same path up again.
-            GiveKeyBack(strKey);
-            const std::lock_guard lock(pState->mutex);
-            pState->bAnswered = true;
-            g_nRunning.fetch_sub(1);
+            Answered(pState);
         }).detach();
-        const std::lock_guard lock(m_pState->mutex);
-        m_pState->bStarted = true;
     } catch (const std::system_error&) {
         g_nRunning.fetch_sub(1);
-        GiveKeyBack(strKey);
+        std::erase(turns.running, pState);
+        if (!pState->strKey.empty())
+            turns.keys.erase(pState->strKey);
+        pState->bRefused = true;
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+} // namespace
+
+void AfxSetLookUpClock(AfxLookUpClock fnNow)
+{
+    Turns& turns = TheTurns();
+    const std::lock_guard lock(turns.mutex);
+    turns.fnNow = std::move(fnNow);
+}
+
+void AfxSetLookUpStep(std::function<void(const std::string& strKey)> fnStep)
+{
+    Turns& turns = TheTurns();
+    const std::lock_guard lock(turns.mutex);
+    turns.fnStep = std::move(fnStep);
+}
+
+CPathLookUp::CPathLookUp(std::function<void()> fnWork, std::string strKey) : m_pState(std::make_shared<State>())
+{
+    Turns& turns = TheTurns();
+    const std::lock_guard lock(turns.mutex);
+    m_pState->asked = Now(turns);
+    m_pState->strKey = std::move(strKey);
+    if (!m_pState->strKey.empty() && !turns.keys.insert(m_pState->strKey).second) {
+        m_pState->strKey.clear(); // not this one's to give back
+        m_pState->bRefused = true;
+        return;
+    }
+    m_pState->fnWork = std::move(fnWork);
+    turns.waiting.push_back(m_pState);
+    StartWaiting(turns);
 }
 
 CPathLookUp::~CPathLookUp() = default;
@@ -112,15 +168,18 @@ int CPathLookUp::Running() { return g_nRunning.load(); }
 
 bool CPathLookUp::IsAnswered() const
 {
-    const std::lock_guard lock(m_pState->mutex);
+    Turns& turns = TheTurns();
+    const std::lock_guard lock(turns.mutex);
+    StartWaiting(turns); // a turn freed by one given up meanwhile
     return m_pState->bAnswered;
 }
 
 bool CPathLookUp::IsOverdue() const
 {
-    const std::lock_guard lock(m_pState->mutex);
-    return !m_pState->bAnswered &&
-           (!m_pState->bStarted || std::chrono::steady_clock::now() - m_pState->started >= kAfxLookUpAnswer);
+    Turns& turns = TheTurns();
+    const std::lock_guard lock(turns.mutex);
+    StartWaiting(turns);
+    return IsGivenUp(*m_pState, Now(turns));
 }
 
 bool CPathLookUp::Wait() const

@@ -28,6 +28,9 @@
 #include <optional>
 #include <utility>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 
 namespace {
 
@@ -98,7 +101,7 @@ void ChooseOutputFile(QWidget* pParent, QLineEdit* pName, QComboBox* pPrinters)
 // here, and done() checks the name the print will write to, by looking at it only.
 class COutputCheckingPrintDialog : public QPrintDialog {
 public:
-    COutputCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent) : QPrintDialog(pPrinter, pParent)
+    COutputCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent, bool bHomeAnswers) : QPrintDialog(pPrinter, pParent)
     {
         auto* pButtons = findChild<QDialogButtonBox*>();
         if (pButtons != nullptr && QObject::disconnect(pButtons, SIGNAL(accepted()), this, nullptr))
@@ -111,9 +114,25 @@ public:
             delete m_pName->completer();
             m_pName->setCompleter(new CFolderCompleter(m_pName, [] { return QDir::homePath(); }));
         }
-        // Its model, listing the home folder, reads the start of each file to name its kind.
-        for (QFileSystemModel* pModel : findChildren<QFileSystemModel*>())
-            delete pModel;
+        // Its model lists the home folder on a thread of its own, looking at each entry there and
+        // reading the start of each file to name its kind; its destruction stops that listing at
+        // the entry it is at, and waits for it. Where the home folder's entries answered a look
+        // just before, it is destroyed at once. Else (a mount in the home folder that stopped
+        // answering holds that thread) it is set aside, watching nothing (a change would list the
+        // folder again), and destroyed once its listing has come: never while it waits. One held
+        // for good is left to the process's end.
+        for (QFileSystemModel* pModel : findChildren<QFileSystemModel*>()) {
+            pModel->setOption(QFileSystemModel::DontWatchForChanges);
+            pModel->setParent(nullptr);
+            if (bHomeAnswers || !QDir::isAbsolutePath(pModel->rootPath())) { // it waits on nothing
+                delete pModel;
+                continue;
+            }
+            QObject::connect(pModel, &QFileSystemModel::directoryLoaded, pModel, [pModel](const QString& folder) {
+                if (folder == pModel->rootPath())
+                    pModel->deleteLater();
+            });
+        }
         auto* pBrowse = findChild<QToolButton*>(QStringLiteral("fileBrowser"));
         if (m_pName != nullptr && pBrowse != nullptr && QObject::disconnect(pBrowse, SIGNAL(clicked()), nullptr, nullptr))
             QObject::connect(pBrowse, &QAbstractButton::clicked, this, [this] {
@@ -123,7 +142,10 @@ public:
 
     void done(int result) override
     {
-        // Timers still run while the output is looked at: a Print meanwhile waits for that one.
+        // Timers still run while the output is looked at: a Print meanwhile waits for that one. A
+        // close meanwhile (the window manager's) ends the dialog, whatever the look-up answers.
+        if (m_bLooking && result != QDialog::Accepted)
+            m_bClosed = true;
         if (result == QDialog::Accepted && m_bLooking)
             return;
         if (result == QDialog::Accepted && !OutputAccepted())
@@ -145,12 +167,17 @@ private:
         if (name.isEmpty())
             return true;
         const QString typed = m_pName != nullptr ? m_pName->text() : QString();
+        // The name is taken as it stands: the completer's list goes, and a listing that comes
+        // now shows nothing over a question.
+        if (auto* pCompleter = m_pName != nullptr ? dynamic_cast<CFolderCompleter*>(m_pName->completer()) : nullptr)
+            pCompleter->Taken();
         // The name is looked at on a thread of its own: a mount that stopped answering holds
         // whoever looks, and the dialog stays usable. A "~" typed stands for a home folder, looked
         // up there too.
         const QString work = QDir::currentPath();
         using CLooked = std::pair<QString, COutputCheck>;
         m_bLooking = true;
+        m_bClosed = false;
         // Keyed by the name: Print pressed again while its look-up has not returned is told at once.
         std::optional<CLooked> looked = AfxLookUp<CLooked>(
             [typed, name, work] {
@@ -159,6 +186,8 @@ private:
             },
             AfxBytesOfName(typed.startsWith('~') ? typed : name).toStdString());
         m_bLooking = false;
+        if (m_bClosed)
+            return false; // closed meanwhile: nothing is asked or told, and nothing printed
         if (!looked) {
             if (!CSessionEnd::IsEnding())
                 CPrintDialogBox::Warn(this, windowTitle(),
@@ -197,7 +226,30 @@ private:
 
     QLineEdit* m_pName = nullptr;
     bool m_bLooking = false; // the output is being looked at
+    bool m_bClosed = false;  // and the dialog was closed meanwhile
 };
+
+// Whether every entry of the home folder answers a look, as the toolkit's print dialog looks at
+// each (following links) when it opens: asked on a thread of its own, and keyed, so that a mount in
+// the home folder that stopped answering holds one thread however often the dialog opens.
+bool HomeAnswers()
+{
+    const QByteArray home = QFile::encodeName(QDir::homePath());
+    return AfxLookUp<bool>(
+               [home] {
+                   DIR* pDir = ::opendir(home.constData());
+                   if (pDir == nullptr)
+                       return true; // nothing there to wait on
+                   while (const dirent* pEntry = ::readdir(pDir)) {
+                       struct stat st {};
+                       ::fstatat(::dirfd(pDir), pEntry->d_name, &st, 0);
+                   }
+                   ::closedir(pDir);
+                   return true;
+               },
+               "home folder's entries " + home.toStdString())
+        .has_value();
+}
 
 AfxPrintDialogHook& Hook()
 {
@@ -269,7 +321,8 @@ INT_PTR CPrintDialog::DoModal()
     } else {
         QPrinter printer(QPrinter::HighResolution);
         QWidget* owner = m_pParentWnd != nullptr ? kp_ui::WidgetOf(m_pParentWnd) : nullptr;
-        COutputCheckingPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
+        const bool bHomeAnswers = HomeAnswers();
+        COutputCheckingPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr, bHomeAnswers);
         const bool havePrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
         dlg.setOptions(
             QAbstractPrintDialog::PrintDialogOptions::fromInt(AfxPrintDialogOptions(m_pd.Flags, havePrinter)));

@@ -1,10 +1,13 @@
 #include "platform/ui/impl/CFolderCompleter.h"
 
 #include "platform/ui/CPathLookUp.h"
+#include "platform/ui/impl/CFolderListModel.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QTimer>
@@ -20,30 +23,49 @@ namespace {
 
 constexpr int kPollMs = 20;
 
-// A folder's entries, by name, a folder's with a "/" after it; links are not followed (one into
-// a mount that does not answer would hold the listing). Nothing when it cannot be read.
-QStringList Entries(const QString& folder)
+// What a listing's look-up is known by, apart from the look-ups of other kinds.
+const QString kKeyKind = QStringLiteral("folder list ");
+
+// A folder's entries, a folder told by the folder's own entry for it; links are not followed (one
+// into a mount that does not answer would hold the listing), nor is any entry looked at. Nothing
+// when it cannot be read.
+CFolderListModel::Entries Entries(const QString& folder)
 {
-    QStringList names;
+    CFolderListModel::Entries entries;
     DIR* pDir = ::opendir(QFile::encodeName(folder).constData());
     if (pDir == nullptr)
-        return names;
+        return entries;
     while (const dirent* pEntry = ::readdir(pDir)) {
         const std::string_view name = pEntry->d_name;
         if (name == "." || name == "..")
             continue;
-        names.push_back(QFile::decodeName(pEntry->d_name) + (pEntry->d_type == DT_DIR ? "/" : ""));
+        CFolderListModel::Entry entry;
+        entry.name = QFile::decodeName(pEntry->d_name);
+        entry.bFolder = pEntry->d_type == DT_DIR;
+        entries.push_back(std::move(entry));
     }
     ::closedir(pDir);
-    return names;
+    return entries;
+}
+
+// The folder a typed folder part names, as one string to compare and key by: a "~" is left to the
+// listing's thread, a relative part is in the base folder. It ends with a "/".
+QString FolderOf(const QString& folderPart, const QString& base)
+{
+    const bool bWhole = folderPart.startsWith('~') || QDir::isAbsolutePath(folderPart);
+    QString folder = QDir::cleanPath(bWhole ? folderPart : base + "/" + folderPart);
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return folder;
 }
 
 } // namespace
 
 // What a listing's thread hands back; the thread holds it too, and may outlive the completer.
 struct CFolderCompleter::Listing {
-    QString folderPart;
+    Folder wanted;
     QString base;
+    QLocale locale;
     std::mutex mutex;
     QStringList entries;
 };
@@ -52,15 +74,26 @@ CFolderCompleter::CFolderCompleter(QLineEdit* pField, std::function<QString()> f
     : QCompleter(pField), m_pField(pField), m_fnBase(std::move(fnBase)), m_pPoll(new QTimer(this))
 {
     setModel(&m_model);
-    // Sorted as the listing sorts, so that the completer looks an entry up by halving.
-    setModelSorting(QCompleter::CaseSensitivelySortedModel);
+    // In the file list's order, which the completer cannot look an entry up in by halving.
+    setModelSorting(QCompleter::UnsortedModel);
     setCaseSensitivity(Qt::CaseSensitive);
-    if (auto* pList = qobject_cast<QListView*>(popup())) {
-        pList->setUniformItemSizes(true); // 100,000 rows are not measured one by one
-        pList->setTextElideMode(Qt::ElideLeft); // entries differ at their ends, not in their folder
+    QAbstractItemView* pList = popup();
+    // The toolkit's list is a popup: it takes the keyboard and the mouse, and a click elsewhere
+    // only closes it. This one stands beside the field as a tip does and takes neither; the field
+    // keeps the keys and hands it those it moves by.
+    pList->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    pList->setAttribute(Qt::WA_ShowWithoutActivating);
+    pList->setFocusPolicy(Qt::NoFocus);
+    if (auto* pListView = qobject_cast<QListView*>(pList)) {
+        pListView->setUniformItemSizes(true); // 100,000 rows are not measured one by one
+        pListView->setTextElideMode(Qt::ElideLeft); // entries differ at their ends, not in their folder
     }
+    pField->installEventFilter(this);
     connect(m_pPoll, &QTimer::timeout, this, [this] { Poll(); });
     connect(pField, &QLineEdit::textEdited, this, [this](const QString& text) { OnTyped(text); });
+    // A folder chosen from the list offers its own entries next.
+    connect(this, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& text) { OnTyped(text); });
 }
 
 CFolderCompleter::~CFolderCompleter() = default;
@@ -91,59 +124,152 @@ QString CFolderCompleter::WholeName(const QString& typed, const QString& base)
     return base + "/" + typed;
 }
 
-void CFolderCompleter::OnTyped(const QString& text)
+void CFolderCompleter::Taken()
 {
-    m_wanted = FolderPart(text);
-    if (m_wanted != m_unanswered)
-        m_unanswered.clear(); // typed again after another: tried again
-    if (m_pRunning)
-        m_pPoll->start(kPollMs); // the one under way first
-    else if (m_wanted != m_listed && m_wanted != m_unanswered)
-        StartListing(m_wanted);
+    m_bTaken = true;
+    HideList();
 }
 
-void CFolderCompleter::StartListing(const QString& folderPart)
+bool CFolderCompleter::IsListing() const { return m_pPoll->isActive(); }
+
+void CFolderCompleter::OnTyped(const QString& text)
+{
+    m_bTaken = false;
+    m_wanted.part = FolderPart(text);
+    m_wanted.folder = FolderOf(m_wanted.part, m_fnBase ? m_fnBase() : QDir::currentPath());
+    if (m_pRunning)
+        m_pPoll->start(kPollMs); // the one under way first
+    else if (m_wanted != m_listed && !IsStuck(m_wanted.folder))
+        StartListing();
+}
+
+bool CFolderCompleter::IsStuck(const QString& folder)
+{
+    std::erase_if(m_stuck, [](const Stuck& stuck) { return stuck.pLookUp->IsAnswered(); });
+    // A folder in one that does not answer is reached through it.
+    return std::any_of(m_stuck.begin(), m_stuck.end(),
+                       [&folder](const Stuck& stuck) { return folder.startsWith(stuck.folder); });
+}
+
+void CFolderCompleter::StartListing()
 {
     auto pListing = std::make_shared<Listing>();
-    pListing->folderPart = folderPart;
+    pListing->wanted = m_wanted;
     pListing->base = m_fnBase ? m_fnBase() : QDir::currentPath();
+    pListing->locale = AfxProgramLocale();
     m_pRunning = pListing;
-    m_pLookUp = std::make_unique<CPathLookUp>([pListing] {
-        QStringList entries = Entries(WholeName(pListing->folderPart, pListing->base));
-        for (QString& entry : entries)
-            entry.prepend(pListing->folderPart);
-        std::sort(entries.begin(), entries.end());
-        const std::lock_guard lock(pListing->mutex);
-        pListing->entries = std::move(entries);
-    });
+    // Keyed by the folder: a folder that does not answer holds one thread, however often typed.
+    m_pLookUp = std::make_shared<CPathLookUp>(
+        [pListing] {
+            CFolderListModel::Entries entries = Entries(WholeName(pListing->wanted.part, pListing->base));
+            CFolderListModel::Sort(entries, CFolderListModel::kName, Qt::AscendingOrder, pListing->locale);
+            QStringList names;
+            names.reserve(static_cast<qsizetype>(entries.size()));
+            for (const CFolderListModel::Entry& entry : entries)
+                names.push_back(pListing->wanted.part + entry.name + (entry.bFolder ? "/" : ""));
+            const std::lock_guard lock(pListing->mutex);
+            pListing->entries = std::move(names);
+        },
+        QFile::encodeName(kKeyKind + m_wanted.folder).toStdString());
     m_pPoll->start(kPollMs);
+}
+
+bool CFolderCompleter::MayShowList() const
+{
+    // Not over another window, nor once the user has gone on: the field still has the keyboard
+    // and its window is the one in front.
+    const QWidget* pModal = QApplication::activeModalWidget();
+    return !m_bTaken && m_pField->isVisible() && m_pField->isEnabled() && m_pField->hasFocus() &&
+           m_pField->completer() == this && !m_pField->text().isEmpty() &&
+           FolderPart(m_pField->text()) == m_wanted.part && (pModal == nullptr || pModal == m_pField->window()) &&
+           QApplication::activePopupWidget() == nullptr;
 }
 
 void CFolderCompleter::Poll()
 {
     if (m_pRunning) {
         if (m_pLookUp->IsAnswered()) {
-            if (m_pRunning->folderPart == m_wanted) {
+            if (m_pRunning->wanted == m_wanted) {
                 {
                     const std::lock_guard lock(m_pRunning->mutex);
                     m_model.setStringList(m_pRunning->entries);
                 }
                 m_listed = m_wanted;
-                if (m_pField->isVisible() && m_pField->isEnabled() && m_pField->completer() == this && !m_pField->text().isEmpty() &&
-                    FolderPart(m_pField->text()) == m_listed) {
+                if (MayShowList()) {
+                    // The list closes when its window moves or goes behind another.
+                    if (m_pWatchedWindow != m_pField->window()) {
+                        m_pWatchedWindow = m_pField->window();
+                        m_pWatchedWindow->installEventFilter(this);
+                    }
                     setCompletionPrefix(m_pField->text());
                     complete();
                 }
             }
         } else if (m_pLookUp->IsOverdue()) {
-            m_unanswered = m_pRunning->folderPart; // left behind: that folder offers nothing
+            m_stuck.push_back({m_pRunning->wanted.folder, m_pLookUp}); // that folder offers nothing
         } else {
             return;
         }
         m_pRunning.reset();
+        m_pLookUp.reset();
     }
-    if (m_wanted != m_listed && m_wanted != m_unanswered)
-        StartListing(m_wanted);
+    if (m_wanted != m_listed && !IsStuck(m_wanted.folder))
+        StartListing();
     else
         m_pPoll->stop();
+}
+
+void CFolderCompleter::HideList()
+{
+    if (popup()->isVisible())
+        popup()->hide();
+}
+
+bool CFolderCompleter::OnFieldKey(QKeyEvent& key)
+{
+    QAbstractItemView* pList = popup();
+    const bool bEnter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (!pList->isVisible()) {
+        m_bTaken = m_bTaken || bEnter; // the name goes to the dialog as it stands
+        return false;
+    }
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        QCoreApplication::sendEvent(pList, &key);
+        return true;
+    case Qt::Key_Escape:
+        HideList(); // the first Escape closes the list, not the dialog
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        HideList();
+        if (pList->currentIndex().isValid()) { // the row moved to is in the field already
+            OnTyped(m_pField->text());
+            return true;
+        }
+        m_bTaken = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool CFolderCompleter::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    if (pObject == m_pField) {
+        if (pEvent->type() == QEvent::FocusOut || pEvent->type() == QEvent::Hide)
+            HideList();
+        else if (pEvent->type() == QEvent::KeyPress && OnFieldKey(static_cast<QKeyEvent&>(*pEvent)))
+            return true;
+    } else if (pObject == m_pWatchedWindow) {
+        const QEvent::Type type = pEvent->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowDeactivate ||
+            type == QEvent::Hide)
+            HideList();
+        return false;
+    }
+    return QCompleter::eventFilter(pObject, pEvent);
 }

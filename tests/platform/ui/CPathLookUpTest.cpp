@@ -1,9 +1,10 @@
 // A look-up on a thread of its own gives its result, gives nothing when its work throws, and is
 // given up, not waited for, when it does not answer; a path asked for again while its look-up
-// runs starts no other.
+// runs starts no other; and look-ups left behind never cost another its turn.
 
 #include "platform/ui/CPathLookUp.h"
 #include "tests/common/WaitFor.h"
+#include "tests/platform/ui/PathLookUpFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,10 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace path_lookup_test;
 
 TEST(CPathLookUpTest, ALookUpAnswersWithItsResultOrNothing)
 {
@@ -64,4 +69,47 @@ TEST(CPathLookUpTest, APathAskedAgainWhileItsLookUpRunsStartsNoOtherThread)
     pRelease->set_value();
     ASSERT_TRUE(first.Wait());
     EXPECT_EQ(AfxLookUp<int>([] { return 3; }, "/mnt/share/folder"), 3);
+}
+
+TEST(CPathLookUpTest, LookUpsLeftBehindNeverCostAHealthyOneItsTurn)
+{
+    ASSERT_TRUE(WaitFor([] { return CPathLookUp::Running() == 0; })) << "a look-up never returned";
+    struct Row {
+        const char* name;
+        int nHeld;      // look-ups held, as on a mount that stopped answering
+        bool bGivenUp;  // and given up by their callers before the healthy one is asked
+    };
+    const Row rows[] = {
+        {"40 left behind, more than run at once", 40, true},
+        {"as many as run at once, not yet given up", kAfxLookUpsAtOnce, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSteppedClock clock;
+        CHeldLookUps held("/mnt/dead/");
+        std::vector<std::unique_ptr<CPathLookUp>> stuck;
+        for (int i = 0; i < row.nHeld; ++i) {
+            stuck.push_back(std::make_unique<CPathLookUp>([] {}, "/mnt/dead/" + std::to_string(i)));
+            if (row.bGivenUp && stuck.back()->IsOverdue())
+                break; // not started: the healthy one below shows it
+            if (row.bGivenUp && i % 8 == 7)
+                clock.Step(2 * kAfxLookUpAnswer); // the user asked again after each "does not answer"
+        }
+        // Asked a little after them: given up after them too.
+        clock.Step(row.bGivenUp ? 2 * kAfxLookUpAnswer : kAfxLookUpAnswer * 3 / 5);
+
+        auto pRan = std::make_shared<std::atomic<bool>>(false);
+        const CPathLookUp healthy([pRan] { *pRan = true; }, "/home/user/ok.pdf");
+        if (!row.bGivenUp) {
+            // Its turn comes once those running are given up; until then it waits, not refused.
+            EXPECT_FALSE(healthy.IsOverdue()) << "refused while its turn was to come";
+            EXPECT_FALSE(healthy.IsAnswered()) << "more ran at once than may";
+            clock.Step(kAfxLookUpAnswer * 3 / 5);
+        }
+        EXPECT_TRUE(WaitFor([&] { return healthy.IsAnswered() || healthy.IsOverdue(); }));
+        EXPECT_TRUE(healthy.IsAnswered()) << "a healthy path was not looked up";
+        EXPECT_TRUE(pRan->load());
+        held.Release();
+        ASSERT_TRUE(WaitFor([] { return CPathLookUp::Running() == 0; })) << "a look-up never returned";
+    }
 }

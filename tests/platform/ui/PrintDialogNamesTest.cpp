@@ -173,7 +173,8 @@ TEST(PrintDialogNamesTest, ABoxShowsANameAsItIsAndNoTallerThanTheScreen)
                 seen = Look(*pBox, name);
                 pBox->reject();
             } else if (QPrintDialog* pDialog = ShownPrintDialog(); pDialog != nullptr && bTyped) {
-                pDialog->reject(); // after its box, or when it showed none
+                if (seen.bSeen) // not while the name is looked at: a close then answers Cancel, with no box
+                    pDialog->reject();
             } else if (pDialog != nullptr) {
                 auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("filename"));
                 pName->setText(name);

@@ -84,6 +84,7 @@ TEST(PrintDialogOutputTest, TheNamesCompleterListsAFolderWithoutReadingItsFiles)
         if (pName == nullptr || !pName->isEnabled() || pName->completer() == nullptr)
             return;
         if (!bTyped) {
+            pName->setFocus(); // as the user's click in it
             pName->clear();
             QTest::keyClicks(pName, listed + "/");
             bTyped = true;

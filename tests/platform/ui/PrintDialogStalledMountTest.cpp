@@ -1,13 +1,16 @@
 // A mount that stops answering (a network share whose server went away) never holds the print
-// dialog: a name under it typed into the name field or into the file dialog's, then Print or
-// Save, leave the window answering; the look-up that does not answer is told, and Cancel ends the
-// dialog. A folder asked for again while its look-up has not returned is told at once, with no
-// more threads left behind on the mount. The mount is a small file system of the tests' own
+// dialog: in the home folder, the dialog still shows; a name under it typed into the name field or
+// into the file dialog's, then Print or Save, leave the window answering; the look-up that does not
+// answer is told, and Cancel ends the dialog. A folder asked for again while its look-up has not
+// returned is told at once, with no more threads left behind on the mount, and names edited over
+// it leave one, so that a healthy name still prints. The mount is a small file system of the tests' own
 // (StalledMount.c) that waits on cue.
 
 #include "platform/ui/CPathLookUp.h"
+#include "platform/ui/impl/CFolderCompleter.h"
 #include "platform/ui/impl/COutputFileDialog.h"
 #include "tests/common/WaitFor.h"
+#include "tests/platform/ui/PathLookUpFixture.h"
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
 
 #include <QAbstractButton>
@@ -20,15 +23,17 @@
 
 #include <sys/mount.h>
 
+using namespace path_lookup_test;
 using namespace print_dialog_test;
 
 namespace {
 
-// The test file system, mounted while this lives; Stall() makes every request to it wait until
-// Release() (also run at the end, so that nothing waits for good).
+// The test file system, mounted while this lives (at `at`, else in a folder of its own); Stall()
+// makes every request to it wait until Release() (also run at the end, so that nothing waits for
+// good).
 class CStalledMount {
 public:
-    CStalledMount()
+    explicit CStalledMount(const QString& at = {})
     {
 #ifndef KP_STALLED_MOUNT
         skip = "the test file system was not built (libfuse3-dev is missing)";
@@ -39,7 +44,7 @@ public:
             skip = "there is no /dev/fuse";
         if (!skip.empty() || !m_dir.isValid())
             return;
-        point = m_dir.path() + "/mount";
+        point = at.isEmpty() ? m_dir.path() + "/mount" : at;
         m_stallFile = m_dir.path() + "/stall";
         QDir().mkpath(point);
         // It says "ready <pid>" once mounted.
@@ -260,4 +265,126 @@ TEST(PrintDialogStalledMountTest, AFolderThatDoesNotAnswerIsLookedAtOnceHoweverO
     EXPECT_EQ(CPathLookUp::Running(), 1) << "each press left a look-up behind on the mount";
     EXPECT_EQ(dlg.Folder().toStdString(), (mount.point + "/sub").toStdString());
     EXPECT_FALSE(watch.Held()) << "the window stopped answering for a minute";
+}
+
+TEST(PrintDialogStalledMountTest, TheDialogShowsWithAMountInTheHomeFolderThatStoppedAnswering)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CPlaces places(dir.path());
+    ASSERT_TRUE(places.ok);
+    ASSERT_TRUE(QDir().mkpath(places.home + "/m"));
+    WriteFile(places.home + "/notes.txt", "mine");
+    CStalledMount mount(places.home + "/m");
+    if (!mount.skip.empty())
+        GTEST_SKIP() << mount.skip;
+    ASSERT_TRUE(mount.ok);
+    // Shows the dialog and cancels it once shown; whether it showed with the window answering.
+    auto showAndCancel = [&mount] {
+        bool bShown = false;
+        CWindowWatch watch(mount);
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            watch.Beat();
+            if (auto* pShown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                bShown = bShown || (qobject_cast<QPrintDialog*>(pShown) != nullptr && !watch.Held());
+                pShown->reject();
+            }
+        });
+        timer.start(10);
+        CPrintDialog dlg(FALSE);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        return bShown && !watch.Held();
+    };
+    struct Row {
+        const char* name;
+        bool bShownBefore; // the dialog opened once while the mount answered
+    };
+    const Row rows[] = {
+        {"stopped before the dialog first opens", false},
+        {"stopped after the dialog opened once", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        mount.Release();
+        if (row.bShownBefore) {
+            ASSERT_TRUE(showAndCancel());
+        }
+        mount.Stall();
+        EXPECT_TRUE(showAndCancel()) << "the dialog did not show, or the window stopped answering for a minute";
+        EXPECT_TRUE(showAndCancel()) << "the second time";
+    }
+}
+
+TEST(PrintDialogStalledMountTest, NamesEditedOverAMountThatStoppedAnsweringLeaveOneLookUpAndAHealthyNamePrints)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CPlaces places(dir.path());
+    ASSERT_TRUE(places.ok);
+    CStalledMount mount;
+    if (!mount.skip.empty())
+        GTEST_SKIP() << mount.skip;
+    ASSERT_TRUE(mount.ok);
+    ASSERT_TRUE(WaitFor([] { return CPathLookUp::Running() == 0; })) << "a look-up never returned";
+    // Each listing is given up when the test steps the clock, not by the machine's speed.
+    CSteppedClock clock;
+    mount.Stall();
+    constexpr int kEdits = 40;
+    const QString healthy = places.home + "/ok.pdf";
+    int nEdited = 0;
+    int nLeft = -1;
+    QString told;
+    INT_PTR result = IDCANCEL;
+    std::string output;
+    {
+        CWindowWatch watch(mount);
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            watch.Beat();
+            QWidget* pModal = QApplication::activeModalWidget();
+            if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                told += pBox->text();
+                pBox->accept();
+                return;
+            }
+            auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
+            if (pPrint == nullptr)
+                return;
+            if (!told.isEmpty() || watch.Held()) {
+                pPrint->reject(); // it stayed after its box
+                return;
+            }
+            if (nEdited > 0)
+                return; // its Print is under way
+            auto* pName = pPrint->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* pCompleter = pName != nullptr ? dynamic_cast<CFolderCompleter*>(pName->completer()) : nullptr;
+            if (pCompleter == nullptr || !pName->isEnabled())
+                return;
+            pName->setFocus();
+            // Pasted, folder after folder of the mount; each listing given up before the next.
+            for (; nEdited < kEdits && !watch.Held(); ++nEdited) {
+                pName->selectAll();
+                pName->insert(mount.point + (nEdited % 2 == 0 ? "/out" : "/sub/page") + QString::number(nEdited));
+                clock.Step(2 * kAfxLookUpAnswer);
+                EXPECT_TRUE(WaitFor([&] { return !pCompleter->IsListing(); }));
+                watch.Beat();
+            }
+            nLeft = CPathLookUp::Running();
+            pName->selectAll();
+            pName->insert(healthy);
+            ClickAccept(pPrint);
+        });
+        timer.start(10);
+        CPrintDialog dlg(FALSE);
+        result = dlg.DoModal();
+        output = static_cast<LPCTSTR>(dlg.m_strOutput);
+        if (dlg.GetPrinterDC() != nullptr)
+            ::DeleteDC(dlg.GetPrinterDC());
+        EXPECT_FALSE(watch.Held()) << "the window stopped answering for a minute";
+    }
+    EXPECT_EQ(nEdited, kEdits);
+    EXPECT_LE(nLeft, 1) << "look-ups left waiting on the mount";
+    EXPECT_EQ(result, IDOK) << "told: " << told.toStdString();
+    EXPECT_EQ(output, QFile::encodeName(healthy).toStdString());
 }

@@ -1,0 +1,86 @@
+#pragma once
+
+// The look-ups' test seams as the tests use them: a clock that only the test steps, so that a
+// look-up is given up when the test says; and look-ups held at their start, as on a mount that
+// stopped answering, until the test releases them.
+
+#include "platform/ui/CPathLookUpTestSeam.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace path_lookup_test {
+
+class CSteppedClock {
+public:
+    CSteppedClock()
+    {
+        AfxSetLookUpClock([pNow = m_pNow] {
+            return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(pNow->load()));
+        });
+    }
+    ~CSteppedClock() { AfxSetLookUpClock({}); }
+    CSteppedClock(const CSteppedClock&) = delete;
+    CSteppedClock& operator=(const CSteppedClock&) = delete;
+
+    void Step(std::chrono::steady_clock::duration by) { *m_pNow += by.count(); }
+
+private:
+    // The time in the steady clock's ticks, from the test's start.
+    std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>> m_pNow =
+        std::make_shared<std::atomic<std::chrono::steady_clock::rep>>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+};
+
+// Holds each look-up whose key begins so until Release(); what it shares with the threads is
+// theirs too, as a thread may start after this is gone.
+class CHeldLookUps {
+public:
+    explicit CHeldLookUps(std::string keyStart)
+    {
+        AfxSetLookUpStep([pShared = m_pShared, keyStart = std::move(keyStart)](const std::string& key) {
+            if (key.compare(0, keyStart.size(), keyStart) != 0)
+                return;
+            std::unique_lock lock(pShared->mutex);
+            ++pShared->nHeld;
+            pShared->changed.wait(lock, [&] { return pShared->bReleased; });
+        });
+    }
+    ~CHeldLookUps()
+    {
+        AfxSetLookUpStep({});
+        Release();
+    }
+    CHeldLookUps(const CHeldLookUps&) = delete;
+    CHeldLookUps& operator=(const CHeldLookUps&) = delete;
+
+    /// How many have come to their step.
+    int Held() const
+    {
+        const std::lock_guard lock(m_pShared->mutex);
+        return m_pShared->nHeld;
+    }
+    void Release()
+    {
+        {
+            const std::lock_guard lock(m_pShared->mutex);
+            m_pShared->bReleased = true;
+        }
+        m_pShared->changed.notify_all();
+    }
+
+private:
+    struct Shared {
+        mutable std::mutex mutex;
+        std::condition_variable changed;
+        int nHeld = 0;
+        bool bReleased = false;
+    };
+    std::shared_ptr<Shared> m_pShared = std::make_shared<Shared>();
+};
+
+} // namespace path_lookup_test
