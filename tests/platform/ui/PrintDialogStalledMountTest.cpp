@@ -14,7 +14,9 @@
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -143,10 +145,19 @@ private:
 
 void ClickAccept(QWidget* pDialog)
 {
-    auto* pButtons = pDialog->findChild<QDialogButtonBox*>();
-    for (QAbstractButton* pButton : pButtons != nullptr ? pButtons->buttons() : QList<QAbstractButton*>())
-        if (pButtons->buttonRole(pButton) == QDialogButtonBox::AcceptRole)
-            QMetaObject::invokeMethod(pButton, &QAbstractButton::click, Qt::QueuedConnection);
+    // The file dialog's Save is a button of its own; the print dialog's Print is its box's.
+    QAbstractButton* pAccept = pDialog->findChild<QPushButton*>(QStringLiteral("saveButton"));
+    if (auto* pButtons = pDialog->findChild<QDialogButtonBox*>(); pAccept == nullptr && pButtons != nullptr)
+        for (QAbstractButton* pButton : pButtons->buttons())
+            if (pButtons->buttonRole(pButton) == QDialogButtonBox::AcceptRole)
+                pAccept = pButton;
+    if (pAccept == nullptr) {
+        // Waiting on would wait for ever: the row fails, and its dialog is ended.
+        ADD_FAILURE() << "no button that accepts " << pDialog->metaObject()->className();
+        QMetaObject::invokeMethod(static_cast<QDialog*>(pDialog), &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    QMetaObject::invokeMethod(pAccept, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
 // Where the name is typed, and what is pressed then.
