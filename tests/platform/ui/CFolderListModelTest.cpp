@@ -8,6 +8,7 @@
 #include "platform/ui/impl/FolderListTestSeam.h"
 
 #include "tests/common/WaitFor.h"
+#include "tests/platform/ui/StalledMountFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -117,61 +118,6 @@ struct Signals {
     int nResets = 0;
     int nInserts = 0;
     int nLayouts = 0;
-};
-
-// The tests' file system that stops answering on cue (StalledMount.c), mounted at a given point
-// while this lives; Stall() makes every request to it wait until Release(), run at the end too.
-class CStalledMount {
-public:
-    explicit CStalledMount(const QString& point) : m_point(point)
-    {
-#ifndef KP_STALLED_MOUNT
-        skip = "the test file system was not built (libfuse3-dev is missing)";
-#else
-        if (::geteuid() != 0)
-            skip = "mounting the test file system needs root";
-        else if (::access("/dev/fuse", R_OK | W_OK) != 0)
-            skip = "there is no /dev/fuse";
-        if (!skip.empty() || !m_dir.isValid())
-            return;
-        m_stallFile = m_dir.path() + "/stall";
-        QDir().mkpath(point);
-        const std::string command = std::string("'") + KP_STALLED_MOUNT + "' '" +
-                                    QFile::encodeName(m_stallFile).toStdString() + "' '" +
-                                    QFile::encodeName(point).toStdString() + "'";
-        m_pServer = ::popen(command.c_str(), "r");
-        char line[64] = {};
-        ok = m_pServer != nullptr && std::fgets(line, sizeof line, m_pServer) != nullptr &&
-             std::sscanf(line, "ready %d", &m_nServer) == 1;
-        if (!ok)
-            skip = "the test file system could not be mounted";
-#endif
-    }
-    ~CStalledMount()
-    {
-        Release();
-        if (ok) {
-            ::umount2(QFile::encodeName(m_point).constData(), MNT_DETACH);
-            ::kill(m_nServer, SIGTERM);
-        }
-        if (m_pServer != nullptr)
-            ::pclose(m_pServer);
-    }
-    CStalledMount(const CStalledMount&) = delete;
-    CStalledMount& operator=(const CStalledMount&) = delete;
-
-    void Stall() { QFile(m_stallFile).open(QIODevice::WriteOnly); }
-    void Release() { QFile::remove(m_stallFile); }
-
-    bool ok = false;
-    std::string skip;
-
-private:
-    QString m_point;
-    QTemporaryDir m_dir;
-    QString m_stallFile;
-    FILE* m_pServer = nullptr;
-    pid_t m_nServer = 0;
 };
 
 QString Text(const CFolderListModel& model, const QString& name, int column)

@@ -10,6 +10,7 @@
 #include "platform/ui/impl/CFolderCompleter.h"
 #include "platform/ui/impl/COutputFileDialog.h"
 #include "tests/common/WaitFor.h"
+#include "tests/platform/ui/StalledMountFixture.h"
 #include "tests/platform/ui/PathLookUpFixture.h"
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
 
@@ -29,65 +30,6 @@ using namespace path_lookup_test;
 using namespace print_dialog_test;
 
 namespace {
-
-// The test file system, mounted while this lives (at `at`, else in a folder of its own); Stall()
-// makes every request to it wait until Release() (also run at the end, so that nothing waits for
-// good).
-class CStalledMount {
-public:
-    explicit CStalledMount(const QString& at = {})
-    {
-#ifndef KP_STALLED_MOUNT
-        skip = "the test file system was not built (libfuse3-dev is missing)";
-#else
-        if (::geteuid() != 0)
-            skip = "mounting the test file system needs root";
-        else if (::access("/dev/fuse", R_OK | W_OK) != 0)
-            skip = "there is no /dev/fuse";
-        if (!skip.empty() || !m_dir.isValid())
-            return;
-        point = at.isEmpty() ? m_dir.path() + "/mount" : at;
-        m_stallFile = m_dir.path() + "/stall";
-        QDir().mkpath(point);
-        // It says "ready <pid>" once mounted.
-        const std::string command = std::string("'") + KP_STALLED_MOUNT + "' '" +
-                                    QFile::encodeName(m_stallFile).toStdString() + "' '" +
-                                    QFile::encodeName(point).toStdString() + "'";
-        m_pServer = ::popen(command.c_str(), "r");
-        char line[64] = {};
-        ok = m_pServer != nullptr && std::fgets(line, sizeof line, m_pServer) != nullptr &&
-             std::sscanf(line, "ready %d", &m_nServer) == 1;
-        if (!ok)
-            skip = "the test file system could not be mounted";
-#endif
-    }
-    ~CStalledMount()
-    {
-        Release();
-        // A look-up may still hold the mount: it goes once unused, and its server ends now.
-        if (ok) {
-            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
-            ::kill(m_nServer, SIGTERM);
-        }
-        if (m_pServer != nullptr)
-            ::pclose(m_pServer);
-    }
-    CStalledMount(const CStalledMount&) = delete;
-    CStalledMount& operator=(const CStalledMount&) = delete;
-
-    void Stall() { WriteFile(m_stallFile, ""); }
-    void Release() { QFile::remove(m_stallFile); }
-
-    bool ok = false;
-    std::string skip;
-    QString point;
-
-private:
-    QTemporaryDir m_dir;
-    QString m_stallFile;
-    FILE* m_pServer = nullptr;
-    pid_t m_nServer = 0;
-};
 
 // Watches the user interface thread: each step of the test beats; should no beat come for a
 // minute (the window held in the kernel by the mount), the watch notes it and releases the mount,
