@@ -79,6 +79,23 @@ public:
     CCacheHome& operator=(const CCacheHome&) = delete;
 };
 
+// A page to print in a folder of its own, to be closed around the print, and a cache folder of
+// its own for the old content.
+struct CPageFile {
+    explicit CPageFile(const QByteArray& old)
+    {
+        ok = dir.isValid() && cache.isValid() && QDir().mkdir(folder);
+        WriteFile(path, old);
+        ok = ok && ReadAll(path) == old;
+    }
+    QTemporaryDir dir;
+    QTemporaryDir cache;
+    const CCacheHome cacheHome{cache.path()};
+    const QString folder = dir.filePath(QStringLiteral("closed"));
+    const QString path = folder + QStringLiteral("/page.pdf");
+    bool ok = false;
+};
+
 struct Seam {
     explicit Seam(KpPrintSwapSeam seam) { KpSetPrintSwapSeam(std::move(seam)); }
     ~Seam() { KpSetPrintSwapSeam({}); }
@@ -189,16 +206,12 @@ TEST(CDCPrintInPlaceTest, AKilledPrintWrittenInPlaceGetsItsOldContentBack)
         SCOPED_TRACE(std::string(c.step) + (c.mended == Mended::AtStart          ? ", mended at the start"
                                             : c.mended == Mended::ByTheNextPrint ? ", mended by the next print"
                                                                                  : ", the file changed since"));
-        QTemporaryDir dir;
-        QTemporaryDir cache;
-        ASSERT_TRUE(dir.isValid() && cache.isValid());
-        const CCacheHome cacheHome(cache.path());
-        const QString folder = dir.filePath(QStringLiteral("closed"));
-        ASSERT_TRUE(QDir().mkdir(folder));
-        const QString path = folder + QStringLiteral("/page.pdf");
         QByteArray old(200 * 1024, 'o');
         old.replace(0, 3, "old");
-        WriteFile(path, old);
+        const CPageFile page(old);
+        ASSERT_TRUE(page.ok);
+        const QString& folder = page.folder;
+        const QString& path = page.path;
         {
             const CClosedFolder closed(folder);
             ASSERT_TRUE(closed.ok);
@@ -225,7 +238,7 @@ TEST(CDCPrintInPlaceTest, AKilledPrintWrittenInPlaceGetsItsOldContentBack)
         }
         const QByteArray now = ReadAll(path);
         EXPECT_TRUE(c.bNewStays ? IsWholePdf(now) : now == old) << now.left(20).constData();
-        EXPECT_EQ(CacheEntries(cache.path()), QStringList()) << "the copies go once mended";
+        EXPECT_EQ(CacheEntries(page.cache.path()), QStringList()) << "the copies go once mended";
         EXPECT_TRUE(::MendStoppedPrints().empty());
     }
 }
@@ -331,14 +344,10 @@ TEST(CDCPrintInPlaceTest, WhatTheWritingDropsIsSetAgain)
             std::printf("[ SKIPPED ROW ] %s: only root may set a capability\n", c.name);
             continue;
         }
-        QTemporaryDir dir;
-        QTemporaryDir cache;
-        ASSERT_TRUE(dir.isValid() && cache.isValid());
-        const CCacheHome cacheHome(cache.path());
-        const QString folder = dir.filePath(QStringLiteral("closed"));
-        ASSERT_TRUE(QDir().mkdir(folder));
-        const QString path = folder + QStringLiteral("/page.pdf");
-        WriteFile(path, "old page");
+        const CPageFile page("old page");
+        ASSERT_TRUE(page.ok);
+        const QString& folder = page.folder;
+        const QString& path = page.path;
         ASSERT_EQ(::chmod(Native(path).c_str(), c.mode), 0);
         // A capability in the system's form (revision 2, effective): CAP_NET_RAW permitted.
         const std::uint32_t capability[5] = {0x02000001u, 1u << 13, 0, 0, 0};
@@ -413,17 +422,12 @@ TEST(CDCPrintInPlaceTest, APutBackThatFailsTellsWhereTheOldContentIs)
     // can go in.
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may make a file unchangeable";
-    QTemporaryDir dir;
-    QTemporaryDir cache;
-    ASSERT_TRUE(dir.isValid() && cache.isValid());
-    const CCacheHome cacheHome(cache.path());
-    const QString folder = dir.filePath(QStringLiteral("closed"));
-    ASSERT_TRUE(QDir().mkdir(folder));
-    const QString path = folder + QStringLiteral("/page.pdf");
-    WriteFile(path, "old page");
+    const CPageFile page("old page");
+    ASSERT_TRUE(page.ok);
+    const QString& path = page.path;
     Printed printed;
     {
-        const CClosedFolder closed(folder);
+        const CClosedFolder closed(page.folder);
         ASSERT_TRUE(closed.ok);
         const Seam seam(KpPrintSwapSeam{false, {}, {}, [&](const char* pszStep) {
                                             if (std::strcmp(pszStep, "emptied") == 0)
@@ -437,5 +441,5 @@ TEST(CDCPrintInPlaceTest, APutBackThatFailsTellsWhereTheOldContentIs)
     EXPECT_EQ(ReadAll(QString::fromStdString(printed.strKeptCopy)), "old page");
     EXPECT_TRUE(::MendStoppedPrints().empty());
     EXPECT_EQ(ReadAll(path), "old page") << "put back by the next start";
-    EXPECT_EQ(CacheEntries(cache.path()), QStringList());
+    EXPECT_EQ(CacheEntries(page.cache.path()), QStringList());
 }
