@@ -112,7 +112,9 @@ public:
         m_pName = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (m_pName != nullptr) {
             delete m_pName->completer();
-            m_pName->setCompleter(new CFolderCompleter(m_pName, [] { return QDir::homePath(); }));
+            auto* pCompleter = new CFolderCompleter(m_pName, [] { return QDir::homePath(); });
+            pCompleter->KeepClear(findChild<QDialogButtonBox*>()); // Print and Cancel, just below
+            m_pName->setCompleter(pCompleter);
         }
         // Its model lists the home folder on a thread of its own, looking at each entry there and
         // reading the start of each file to name its kind; its destruction stops that listing at

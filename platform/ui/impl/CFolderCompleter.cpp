@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -89,6 +90,8 @@ CFolderCompleter::CFolderCompleter(QLineEdit* pField, std::function<QString()> f
         pListView->setTextElideMode(Qt::ElideLeft); // entries differ at their ends, not in their folder
     }
     pField->installEventFilter(this);
+    m_pList = pList;
+    pList->installEventFilter(this); // where it opens
     connect(m_pPoll, &QTimer::timeout, this, [this] { Poll(); });
     connect(pField, &QLineEdit::textEdited, this, [this](const QString& text) { OnTyped(text); });
     // A folder chosen from the list offers its own entries next.
@@ -131,6 +134,29 @@ void CFolderCompleter::Taken()
 }
 
 bool CFolderCompleter::IsListing() const { return m_pPoll->isActive(); }
+
+void CFolderCompleter::KeepClear(QWidget* pWidget) { m_keepClear.emplace_back(pWidget); }
+
+void CFolderCompleter::KeepListClear()
+{
+    QAbstractItemView* pList = m_pList;
+    const auto covers = [this](const QRect& at) {
+        return std::any_of(m_keepClear.begin(), m_keepClear.end(), [&at](const QPointer<QWidget>& pWidget) {
+            return pWidget != nullptr && pWidget->isVisible() &&
+                   at.intersects(QRect(pWidget->mapToGlobal(QPoint(0, 0)), pWidget->size()));
+        });
+    };
+    const QRect below = pList->geometry();
+    if (!covers(below))
+        return;
+    // Above the field, with fewer rows where the screen ends first.
+    QRect above = below;
+    above.moveBottom(m_pField->mapToGlobal(QPoint(0, 0)).y() - 1);
+    if (const QScreen* pScreen = m_pField->screen(); pScreen != nullptr)
+        above.setTop(std::max(above.top(), pScreen->availableGeometry().top()));
+    if (above != below)
+        pList->setGeometry(above);
+}
 
 void CFolderCompleter::OnTyped(const QString& text)
 {
@@ -264,6 +290,12 @@ bool CFolderCompleter::eventFilter(QObject* pObject, QEvent* pEvent)
             HideList();
         else if (pEvent->type() == QEvent::KeyPress && OnFieldKey(static_cast<QKeyEvent&>(*pEvent)))
             return true;
+    } else if (pObject == m_pList) {
+        // The toolkit places it below the field before it is shown, and again as the text
+        // changes: moved before it is mapped, it never stands over a button for an instant.
+        const QEvent::Type type = pEvent->type();
+        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
+            KeepListClear();
     } else if (pObject == m_pWatchedWindow) {
         const QEvent::Type type = pEvent->type();
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowDeactivate ||

@@ -14,9 +14,12 @@
 /// field as a tip does, the field keeps the keys (Up, Down, Page Up and Page Down move in the list,
 /// Escape closes it, Enter takes the row moved to, or goes to the dialog when there is none), and
 /// it closes when the field loses the keyboard or its window moves. A listing that comes once the
-/// field has lost the keyboard, or once its name was taken (Enter, Print), shows nothing.
+/// field has lost the keyboard, or once its name was taken (Enter, Print), shows nothing. It never
+/// covers the buttons it is told to keep clear of (a dialog's Print and Cancel): a listing may come
+/// just as the user clicks one, and the click must reach it.
 
 #include <QCompleter>
+#include <QPointer>
 #include <QStringListModel>
 
 #include <functional>
@@ -24,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractItemView;
 class QKeyEvent;
 class QLineEdit;
 class QTimer;
@@ -41,6 +45,8 @@ public:
     /// Whether a listing is under way or due: one asked for is neither answered nor given up, or
     /// the folder last typed is still to be listed.
     bool IsListing() const;
+    /// The list opens above the field, not below, where below it would cover pWidget.
+    void KeepClear(QWidget* pWidget);
 
     /// The folder part of a typed name ("a/b" is in "a/", "b" in "").
     static QString FolderPart(const QString& typed);
@@ -71,6 +77,7 @@ private:
     void HideList();
     bool MayShowList() const;
     bool OnFieldKey(QKeyEvent& key);
+    void KeepListClear();
 
     QLineEdit* m_pField;
     std::function<QString()> m_fnBase;
@@ -83,4 +90,6 @@ private:
     std::optional<Folder> m_listed; // the one whose entries the model holds
     bool m_bTaken = false;          // the name was taken since the last edit
     QObject* m_pWatchedWindow = nullptr;
+    QAbstractItemView* m_pList = nullptr; // the list, known once made
+    std::vector<QPointer<QWidget>> m_keepClear;
 };

@@ -177,7 +177,10 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // The toolkit's completer looks the typed path up on this thread; this one lists off it.
-    m_pName->setCompleter(new CFolderCompleter(m_pName, [this] { return m_folder; }));
+    auto* pCompleter = new CFolderCompleter(m_pName, [this] { return m_folder; });
+    pCompleter->KeepClear(m_pSave);
+    pCompleter->KeepClear(m_pCancel);
+    m_pName->setCompleter(pCompleter);
     connect(m_pName, &QLineEdit::textChanged, m_pSave,
             [this](const QString& text) { m_pSave->setEnabled(!text.isEmpty()); });
     connect(m_pSave, &QPushButton::clicked, this, &COutputFileDialog::accept);

@@ -28,6 +28,15 @@ QAbstractButton* PrintButton(QWidget* pDialog)
     return pButtons != nullptr ? pButtons->button(QDialogButtonBox::Ok) : nullptr;
 }
 
+// A click where the window system sends it: to the window on top at that point of the screen.
+void ClickAt(const QWidget& widget, const QPoint& point)
+{
+    const QPoint global = widget.mapToGlobal(point);
+    QWidget* pAt = QApplication::widgetAt(global);
+    ASSERT_NE(pAt, nullptr);
+    QTest::mouseClick(pAt->window()->windowHandle(), Qt::LeftButton, {}, pAt->window()->mapFromGlobal(global));
+}
+
 // A name pasted into the field, as one edit.
 void Paste(QLineEdit& field, const QString& text)
 {
@@ -102,8 +111,10 @@ TEST(PrintDialogLookUpTest, TheCompletersListNeverTakesAClickOrKeyMeantForAnothe
     ASSERT_TRUE(dir.isValid());
     CPlaces places(dir.path());
     ASSERT_TRUE(places.ok);
-    // Names the typed ones are the start of, so that the list has them to offer.
-    WriteFile(places.home + "/out.pdf.old", "old");
+    // Names the typed ones are the start of, so that the list has them to offer: rows enough to
+    // reach down past Print where it opens below the field.
+    for (const char* end : {"old", "bak", "1", "2", "3", "4"})
+        WriteFile(places.home + "/out.pdf." + end, "old");
     WriteFile(places.home + "/old.pdf", "mine");
     WriteFile(places.home + "/old.pdf.bak", "older");
 
@@ -169,7 +180,6 @@ TEST(PrintDialogLookUpTest, TheCompletersListNeverTakesAClickOrKeyMeantForAnothe
             pName->setFocus(); // as the user's click in it
             Paste(*pName, typed);
             bDone = true;
-            const QPoint print = PrintButton(pPrint)->mapTo(pPrint, PrintButton(pPrint)->rect().center());
             switch (row.then) {
             case Then::LoseTheKeyboard:
                 pPrint->findChild<QComboBox*>(QStringLiteral("printers"))->setFocus();
@@ -179,7 +189,8 @@ TEST(PrintDialogLookUpTest, TheCompletersListNeverTakesAClickOrKeyMeantForAnothe
             case Then::ClickPrint:
                 listed();
                 bShownWith = listShown();
-                QTest::mouseClick(pPrint->windowHandle(), Qt::LeftButton, {}, print);
+                // The list, just below the field, must not be where the click lands.
+                ClickAt(*PrintButton(pPrint), PrintButton(pPrint)->rect().center());
                 break;
             case Then::EnterWithTheList:
                 listed();
