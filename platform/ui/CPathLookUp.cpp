@@ -3,9 +3,11 @@
 #include "platform/ui/CPathLookUpTestSeam.h"
 #include "platform/ui/CSessionEnd.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -36,6 +38,35 @@ namespace {
 // How often a waiting caller looks whether the work has returned: the thread never reaches into
 // the user interface, which may be gone by the time it returns.
 constexpr int kPollMs = 10;
+
+// The user's input while a look-up is waited for is dropped, as a busy window's is: all but the
+// close of the dialog in front (its window manager's close box), which closes it at once, so that
+// its caller learns it was closed when the look-up returns. Held back instead, the close would come
+// after the answer, and the dialog would go on to print or save what the user had closed.
+class CInputDropped : public QObject {
+public:
+    CInputDropped() { QCoreApplication::instance()->installEventFilter(this); }
+    CInputDropped(const CInputDropped&) = delete;
+    CInputDropped& operator=(const CInputDropped&) = delete;
+
+protected:
+    bool eventFilter(QObject* pReceiver, QEvent* pEvent) override
+    {
+        static constexpr QEvent::Type kInput[] = {
+            QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::Wheel,
+            QEvent::KeyPress,         QEvent::KeyRelease,         QEvent::ShortcutOverride,    QEvent::Shortcut,
+            QEvent::ContextMenu,      QEvent::InputMethod,        QEvent::TouchBegin,          QEvent::TouchUpdate,
+            QEvent::TouchEnd,         QEvent::TabletPress,        QEvent::TabletRelease,
+        };
+        if (!pEvent->spontaneous()) // the program's own
+            return false;
+        if (pEvent->type() == QEvent::Close) {
+            const QWidget* pModal = QApplication::activeModalWidget();
+            return pModal == nullptr || (pReceiver != pModal && pReceiver != pModal->windowHandle());
+        }
+        return std::find(std::begin(kInput), std::end(kInput), pEvent->type()) != std::end(kInput);
+    }
+};
 
 // Plain and trivially destroyed, so that a thread returning during the process's exit finds it.
 std::atomic<int> g_nRunning{0};
@@ -193,8 +224,9 @@ bool CPathLookUp::Wait() const
             loop.quit();
     });
     poll.start(kPollMs);
+    const CInputDropped dropped;
     // The session's end makes every loop leave, this one included.
     if (!CSessionEnd::IsEnding())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     return IsAnswered();
 }

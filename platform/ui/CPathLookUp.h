@@ -46,7 +46,8 @@ public:
     static int Running();
 
     /// Waits for the work to return, at most until it is overdue, dispatching the user interface's
-    /// events meanwhile; input to the application's windows is held off while it waits. Returns
+    /// events meanwhile; the user's input to the application's windows is dropped while it waits,
+    /// all but the window manager's close of the dialog in front, which closes it at once. Returns
     /// early, unanswered, when the session ends. TRUE when the work has returned.
     bool Wait() const;
 

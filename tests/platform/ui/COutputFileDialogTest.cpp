@@ -14,12 +14,15 @@
 #include "platform/ui/impl/OutputFileDialogTestSeam.h"
 
 #include "tests/common/WaitFor.h"
+#include "tests/platform/ui/PathLookUpFixture.h"
+#include "tests/platform/ui/WindowManagerClose.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -574,17 +577,27 @@ TEST(COutputFileDialogTest, ClosedWhileALookUpWaitsItAnswersCancelWhateverTheLoo
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const path_lookup_test::CSteppedClock clock; // the held look-up is never given up
     COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     BoxesAnswered boxes;
     LookUpsSeen lookUps(true);
-    // Save pressed by Enter; while its look-up is held, the window manager's close; then the
-    // look-up answers.
+    // Save pressed by Enter; while its look-up is held, the window manager's close (on an X server
+    // through the window system, elsewhere called); then, once the dialog is gone (or would never
+    // go), the look-up answers.
     QTimer::singleShot(0, &dlg, [&] { QTest::keyClick(pName, Qt::Key_Return); });
     QTimer closer;
+    bool bClosed = false;
+    QDeadlineTimer hang;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (g_bHeld && dlg.isVisible()) {
-            dlg.close();
+        if (g_bHeld && !bClosed) {
+            if (OnAnXServer())
+                ASSERT_TRUE(CloseAsTheWindowManagerDoes(dlg));
+            else
+                dlg.close();
+            bClosed = true;
+            hang = QDeadlineTimer(std::chrono::seconds(60));
+        } else if (bClosed && (!dlg.isVisible() || hang.hasExpired())) {
             lookUps.Release();
         }
     });

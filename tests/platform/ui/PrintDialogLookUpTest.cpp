@@ -9,9 +9,11 @@
 #include "tests/common/WaitFor.h"
 #include "tests/platform/ui/PathLookUpFixture.h"
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
+#include "tests/platform/ui/WindowManagerClose.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 using namespace path_lookup_test;
@@ -66,10 +68,13 @@ TEST(PrintDialogLookUpTest, ADialogClosedWhileItsNameIsLookedAtAnswersCancel)
         const QString name = places.home + "/" + row.file;
         if (row.bMade)
             WriteFile(name, "mine");
-        // The print's look-up of the name, held until the dialog is closed.
+        // The print's look-up of the name, held until the dialog is closed; never given up meanwhile.
+        const CSteppedClock clock;
         CHeldLookUps held(QFile::encodeName(name).toStdString());
         bool bTyped = false;
         bool bClosed = false;
+        bool bReleased = false;
+        QDeadlineTimer hang(std::chrono::seconds(60));
         QString told;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -86,11 +91,19 @@ TEST(PrintDialogLookUpTest, ADialogClosedWhileItsNameIsLookedAtAnswersCancel)
                 bTyped = true;
                 QMetaObject::invokeMethod(PrintButton(pPrint), &QAbstractButton::click, Qt::QueuedConnection);
             } else if (pPrint != nullptr && !bClosed && held.Held() == 1) {
-                pPrint->close(); // as the window manager's close does
+                // On an X server the close comes as the window manager's does, through the window
+                // system; elsewhere it is called.
+                if (OnAnXServer())
+                    ASSERT_TRUE(CloseAsTheWindowManagerDoes(*pPrint));
+                else
+                    pPrint->close();
                 bClosed = true;
-                held.Release();
-            } else if (pPrint != nullptr && bClosed) {
-                pPrint->reject(); // it stayed
+                hang = QDeadlineTimer(std::chrono::seconds(60));
+            } else if (bClosed && !bReleased && (pPrint == nullptr || !pPrint->isVisible() || hang.hasExpired())) {
+                held.Release(); // the answer comes once the dialog is gone, or would never
+                bReleased = true;
+            } else if (bReleased && !told.isEmpty() && pPrint != nullptr && pPrint->isVisible()) {
+                pPrint->reject(); // it stayed after its box
             }
         });
         timer.start(10);
