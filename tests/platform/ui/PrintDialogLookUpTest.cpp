@@ -186,7 +186,9 @@ TEST(PrintDialogLookUpTest, TheCompletersListNeverTakesAClickOrKeyMeantForAnothe
                 return;
             }
             auto* pName = pPrint->findChild<QLineEdit*>(QStringLiteral("filename"));
-            if (pName == nullptr || !pName->isEnabled())
+            // The user clicks in the field of the window in front: the dialog's activation comes
+            // through the window system, after its showing.
+            if (pName == nullptr || !pName->isEnabled() || !pPrint->isActiveWindow())
                 return;
             pCompleter = dynamic_cast<CFolderCompleter*>(pName->completer());
             ASSERT_NE(pCompleter, nullptr);

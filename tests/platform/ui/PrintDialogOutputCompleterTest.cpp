@@ -81,7 +81,8 @@ TEST(PrintDialogOutputTest, TheNamesCompleterListsAFolderWithoutReadingItsFiles)
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* pDialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         auto* pName = pDialog != nullptr ? pDialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
-        if (pName == nullptr || !pName->isEnabled() || pName->completer() == nullptr)
+        // Typed into the window in front, once the window system has made it so.
+        if (pName == nullptr || !pName->isEnabled() || pName->completer() == nullptr || !pDialog->isActiveWindow())
             return;
         if (!bTyped) {
             pName->setFocus(); // as the user's click in it
