@@ -58,7 +58,7 @@ BOOL CKovraPlanetariumApp::InitInstance()
     // file changed since, the user learns where its old content is kept.
     for (const KpKeptCopy& kept : MendStoppedPrints()) {
         CString strText;
-        strText.Format(LaGetStr("A print to %s was ended before it was done, and the file has changed since, so its "
+        strText.Format(LaGetStr("A print to %s was stopped before it finished, and the file has changed since, so its "
                                 "old content was not put back. The old content is kept in %s."),
                        kept.strFile.c_str(), kept.strCopy.c_str());
         AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK);

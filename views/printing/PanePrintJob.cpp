@@ -47,8 +47,7 @@ constexpr Cause kCauses[] = {
     {ERROR_WRITE_FAULT, "%s did not take the page."},
     {ERROR_FILE_INVALID, "%s changed after you were asked. Nothing was written; print again to be asked again."},
     {ERROR_OLD_CONTENT_NOT_KEPT,
-     "%s can only be written in place, and its old content could not be kept meanwhile in your cache folder. "
-     "Nothing was written."},
+     "%s can only be overwritten in place, and no copy of its old content could be kept. Nothing was written."},
 };
 // An output given up after it took nothing for the grace: a pipe that nobody opens or reads.
 constexpr const char* kNobodyReads = "Nobody reads %s.";
