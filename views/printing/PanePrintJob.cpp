@@ -49,6 +49,9 @@ constexpr Cause kCauses[] = {
     {ERROR_OLD_CONTENT_NOT_KEPT,
      "%s can only be written in place, and its old content could not be kept meanwhile in your cache folder. "
      "Nothing was written."},
+    {ERROR_OLD_CONTENT_IN_MEMORY,
+     "%s can only be overwritten in place, and no copy of its old content could be kept meanwhile: the folder for "
+     "such copies is in memory, which a power cut empties. Nothing was written."},
 };
 // An output given up after it took nothing for the grace: a pipe that nobody opens or reads.
 constexpr const char* kNobodyReads = "Nobody reads %s.";
