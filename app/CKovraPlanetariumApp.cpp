@@ -43,8 +43,8 @@ constexpr KeptText kKeptTexts[] = {
                          "content was not put back. The old content is kept in %s."},
     {KpKeptWhy::Unreachable, "A print to %s was stopped partway, and the file cannot be reached now. Its old "
                              "content is kept in %s and will be put back once the file can be reached."},
-    {KpKeptWhy::CannotTell, "A print to %s was stopped partway, and the file now at that name cannot be told for "
-                            "the one the print wrote, so its old content was not put back. The old content is "
+    {KpKeptWhy::CannotTell, "A print to %s was stopped partway, and the file now at that name cannot be recognised "
+                            "as the one the print wrote, so its old content was not put back. The old content is "
                             "kept in %s."},
 };
 
