@@ -50,10 +50,13 @@ constexpr KeptText kKeptTexts[] = {
 
 void TellKeptCopy(const KpKeptCopy& kept)
 {
-    const auto found = std::ranges::find(kKeptTexts, kept.why, &KeptText::why);
-    CString strText;
-    strText.Format(LaGetStr(found->text), kept.strFile.c_str(), kept.strCopy.c_str());
-    AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK);
+    for (const KeptText& row : kKeptTexts) {
+        if (row.why != kept.why)
+            continue;
+        CString strText;
+        strText.Format(LaGetStr(row.text), kept.strFile.c_str(), kept.strCopy.c_str());
+        AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK);
+    }
 }
 
 } // namespace
