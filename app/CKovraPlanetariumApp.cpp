@@ -31,6 +31,36 @@ BEGIN_MESSAGE_MAP(CKovraPlanetariumApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
+namespace {
+
+// Why a stopped print's old content stays where it is, for the user.
+struct KeptText {
+    KpKeptWhy why;
+    const char* text; // the file, then the copy
+};
+constexpr KeptText kKeptTexts[] = {
+    {KpKeptWhy::Changed, "A print to %s was stopped before it finished, and the file has changed since, so its old "
+                         "content was not put back. The old content is kept in %s."},
+    {KpKeptWhy::Unreachable, "A print to %s was stopped partway, and the file cannot be reached now. Its old "
+                             "content is kept in %s and will be put back once the file can be reached."},
+    {KpKeptWhy::CannotTell, "A print to %s was stopped partway, and the file now at that name cannot be recognised "
+                            "as the one the print wrote, so its old content was not put back. The old content is "
+                            "kept in %s."},
+};
+
+void TellKeptCopy(const KpKeptCopy& kept)
+{
+    for (const KeptText& row : kKeptTexts) {
+        if (row.why != kept.why)
+            continue;
+        CString strText;
+        strText.Format(LaGetStr(row.text), kept.strFile.c_str(), kept.strCopy.c_str());
+        AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK);
+    }
+}
+
+} // namespace
+
 void InitLocalization(LPCTSTR lpszFile, LPCTSTR lpszKey, WORD wLang, int nReserved1, int nReserved2)
 {
     LaInit(lpszFile, lpszKey, wLang, nReserved1, nReserved2);
@@ -54,15 +84,12 @@ BOOL CKovraPlanetariumApp::InitInstance()
                        static_cast<LPCTSTR>(AfxGetProfileStore().GetFilePath()), static_cast<LPCTSTR>(strWhy));
         AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONERROR | MB_OK);
     }
-    // Prints written in place that were killed: their files get their old content back; where a
-    // file changed since, the user learns where its old content is kept.
-    for (const KpKeptCopy& kept : MendStoppedPrints()) {
-        CString strText;
-        strText.Format(LaGetStr("A print to %s was stopped before it finished, and the file has changed since, so its "
-                                "old content was not put back. The old content is kept in %s."),
-                       kept.strFile.c_str(), kept.strCopy.c_str());
-        AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK);
-    }
+    // Prints written in place that were stopped get their old content back, off this thread: a
+    // recorded file on a share that does not answer holds only the mend. The user is told after.
+    MendStoppedPrintsAside([](const std::vector<KpKeptCopy>& told) {
+        for (const KpKeptCopy& kept : told)
+            TellKeptCopy(kept);
+    });
     LoadStdProfileSettings(4);
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKovraPlanetariumDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CKovraPlanetariumView)));

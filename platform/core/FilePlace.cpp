@@ -1,10 +1,13 @@
 #include "platform/core/FilePlace.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::uint64_t KpFileAttributes(int fd)
 {
@@ -27,4 +30,13 @@ CFileDescriptor KpHoldFolderOf(const std::string& name, int fd, std::string& str
         return CFileDescriptor();
     strLeaf = whole.filename().string();
     return folder;
+}
+
+bool KpInGroup(unsigned group)
+{
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(std::size_t(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    return std::ranges::find(groups, gid_t(group)) != groups.end();
 }

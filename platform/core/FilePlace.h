@@ -16,3 +16,6 @@ std::uint64_t KpFileAttributes(int fd);
 /// path-only descriptor, with the object's last name there in strLeaf; an invalid descriptor
 /// (strLeaf untouched) where that name does not lead to the object itself.
 CFileDescriptor KpHoldFolderOf(const std::string& name, int fd, std::string& strLeaf);
+
+/// Whether group is this user's effective group or one of its supplementary groups.
+bool KpInGroup(unsigned group);

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ constexpr DWORD ERROR_CANCELLED = 1223;
 // The program's own (bit 29: not the system's): a file that can only be written in place whose old
 // content could not be kept meanwhile, so that nothing was written.
 constexpr DWORD ERROR_OLD_CONTENT_NOT_KEPT = 0x20000001;
+// The same where the folder for such copies lies on memory, which a power cut empties.
+constexpr DWORD ERROR_OLD_CONTENT_IN_MEMORY = 0x20000002;
 
 // Objects.
 HGDIOBJ GetStockObject(int nIndex);
@@ -104,21 +107,35 @@ constexpr DWORD PRINT_REPLACE_LOSES_OLD = 2; // written in place, its old conten
 /// The way for the regular file fdKept holds, in the folder fdFolder holds (-1: not known) as
 /// lpszLeaf, nBytes long. A page beside it cannot take its owner and group (another user's file),
 /// its place (a folder that takes no new file, a file bound over it) or all its names (hard
-/// links); its old content is kept where it can be read and the room for it is taken in the
-/// user's cache folder, tried as the print does it.
+/// links); its old content is kept where it can be read and the user's state folder can take it
+/// (PrintOutputCanKeepAside).
 DWORD PrintOutputReplaceWay(int fdKept, int fdFolder, LPCSTR lpszLeaf, ULONGLONG nBytes);
-/// Whether nBytes of old content could be kept in the user's cache folder now: the folder made
-/// (for this user alone), the room taken and given back.
+/// Whether nBytes of old content could be kept in the user's state folder now, looked at without
+/// writing anything: the folder (or, where it is not made yet, the nearest one above it) this
+/// user's to write, closed to others, on a disk rather than memory, with that much room free.
 BOOL PrintOutputCanKeepAside(ULONGLONG nBytes);
-/// The copy of old content kept from a print written in place that was killed, whose file
-/// changed since: it stays, and the user is told where.
+/// Why the copy of old content from a print written in place that was stopped stays: the file
+/// cannot be reached now (it is put back once it can), it changed since (it is surely another
+/// file, or holds other than what the print left), or it cannot be told for the one the print
+/// wrote.
+enum class KpKeptWhy { Unreachable, Changed, CannotTell };
+/// The copy of old content kept from a print written in place that was stopped, which the mend
+/// did not put back: it stays, and the user is told where.
 struct KpKeptCopy {
     std::string strCopy; // where the copy is
     std::string strFile; // the file it was taken from
+    KpKeptWhy why = KpKeptWhy::Changed;
 };
 /// Puts back the old content of the files that prints written in place were writing when they
-/// were killed, where a file still holds what its print left; the copies of the others.
+/// were stopped, where a file is surely the one its print wrote and still holds what the print
+/// (or a put-back stopped in turn) left; the copies of the others. Looks at each recorded file,
+/// so it may wait as long as the file's mount does: the program's start calls the next one.
 std::vector<KpKeptCopy> MendStoppedPrints();
+/// The same on a thread of its own, never waited for (not at the exit either), with the signals
+/// blocked so that the window's thread takes them; returns at once. fnTell is then called on the
+/// user interface thread with the copies left, where there are any and the application still
+/// runs. Must be called on the user interface thread, once the application object exists.
+void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> fnTell);
 /// The copy of old content that the printer context's failed print could not put back into the
 /// file it wrote in place, where it stays; empty where there is none.
 std::string PrinterOutputKeptCopy(HDC hDC);

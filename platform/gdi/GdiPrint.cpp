@@ -581,7 +581,7 @@ DWORD PrinterOutputError(HDC hDC)
         {ENOMEM, ERROR_OUTOFMEMORY},    {ESTALE, ERROR_FILE_INVALID},
     };
     if (job->aside.bNotKept)
-        return ERROR_OLD_CONTENT_NOT_KEPT;
+        return job->aside.bInMemory ? ERROR_OLD_CONTENT_IN_MEMORY : ERROR_OLD_CONTENT_NOT_KEPT;
     const int nErrno = job->cancel.outputErrno;
     if (nErrno == 0)
         return job->cancel.cancelled ? ERROR_CANCELLED : 0;

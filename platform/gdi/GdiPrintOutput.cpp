@@ -33,10 +33,11 @@
 
 namespace {
 
+// Never freed: the mend's thread, which nobody waits for, may take a step at the program's end.
 KpPrintSwapSeam& Seam()
 {
-    static KpPrintSwapSeam seam;
-    return seam;
+    static auto* pSeam = new KpPrintSwapSeam;
+    return *pSeam;
 }
 
 bool SameObject(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -184,15 +185,6 @@ int WriteInPlace(KpPrintJob& job)
     return fd.Release();
 }
 
-bool InGroup(gid_t group)
-{
-    if (group == ::getegid())
-        return true;
-    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
-    groups.resize(std::size_t(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
-    return std::ranges::find(groups, group) != groups.end();
-}
-
 // Whether a print writes the regular file fdKept holds in place, as far as can be told by looking:
 // a page beside it could not take its place (its folder unknown or taking no new file, a file
 // bound over it), all its names (hard links) or its owner and group, or could not read what to
@@ -205,7 +197,7 @@ bool WritesInPlace(int fdKept, int fdFolder, const char* pszLeaf)
     const bool bRoot = ::geteuid() == 0;
     return (KpFileAttributes(fdKept) & STATX_ATTR_MOUNT_ROOT) || st.st_nlink > 1 ||
            ::faccessat(fdFolder, ".", W_OK | X_OK, AT_EACCESS) != 0 ||
-           (!bRoot && (st.st_uid != ::geteuid() || !InGroup(st.st_gid))) ||
+           (!bRoot && (st.st_uid != ::geteuid() || !KpInGroup(st.st_gid))) ||
            ::faccessat(fdFolder, pszLeaf, R_OK, AT_EACCESS) != 0;
 }
 

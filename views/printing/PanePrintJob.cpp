@@ -48,6 +48,9 @@ constexpr Cause kCauses[] = {
     {ERROR_FILE_INVALID, "%s changed after you were asked. Nothing was written; print again to be asked again."},
     {ERROR_OLD_CONTENT_NOT_KEPT,
      "%s can only be overwritten in place, and no copy of its old content could be kept. Nothing was written."},
+    {ERROR_OLD_CONTENT_IN_MEMORY,
+     "%s can only be overwritten in place, and no copy of its old content could be kept: the folder for such "
+     "copies is in memory, which a power cut empties. Nothing was written."},
 };
 // An output given up after it took nothing for the grace: a pipe that nobody opens or reads.
 constexpr const char* kNobodyReads = "Nobody reads %s.";

@@ -206,13 +206,15 @@ private:
     bool m_bWriteFailed = false;
 };
 
-// A file written in place: the page is made whole first, in the user's cache folder, and only then
+// A file written in place: the page is made whole first, in the user's state folder, and only then
 // copied over the file, once its old content is copied beside it, flushed to disk, with a record
 // of the file it came from; so a print ended at any instant, even killed, leaves what is needed to
 // put the old content back (MendStoppedPrints).
 struct KpKeptAside {
     bool kept = false;          // the page goes first to `page`: the file is untouched until the end
     CFileDescriptor folder;     // the copies' folder
+    std::string folderName;     // its name, to tell the user
+    bool bInMemory = false;     // it lies on memory: no copy is kept there
     std::string stem;           // the copies' names there, before their ends (".page", ".old", ".record")
     CFileDescriptor page;       // the whole page, made first; locked while the print lives
     CFileDescriptor old;        // the room taken for the old content, then its copy
@@ -416,11 +418,11 @@ void DropAside(KpKeptAside& aside);
 void NoteWhatWritesDrop(KpKeptAside& aside, int source);
 void GiveBackWhatWritesDrop(const KpKeptAside& aside, int target);
 // Mends the prints written in place that were killed (only those to the file *pOnly is, when
-// given, and leaving those whose file changed since for the next start).
+// given, and telling nothing then: the next start tells).
 std::vector<KpKeptCopy> MendStoppedPrints(const struct stat* pOnly);
 // Copies what source holds into target from their starts, through interruptions and short writes;
-// fnAfterFirst is called once the first part is written.
-bool CopyAll(int source, int target, const std::function<void()>& fnAfterFirst = {});
+// fnAfterPart is called each time a part is written.
+bool CopyAll(int source, int target, const std::function<void()>& fnAfterPart = {});
 // Gives a whole page who may read and write the old file source holds (GdiPrintHands.cpp): its
 // extended attributes and flags, owner and group, access list, capability and, last, mode; false
 // where any of them cannot be kept.

@@ -7,7 +7,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiPrintTestSeam.h"
 #include "tests/common/SmallDisk.h"
-#include "tests/platform/gdi/PrintTestSupport.h"
+#include "tests/platform/gdi/PrintInPlaceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,160 +33,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-namespace {
+using namespace inplace;
 
-std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-}
-
-bool IsWholePdf(const QByteArray& bytes) { return bytes.startsWith("%PDF") && bytes.contains("%%EOF"); }
-
-// A folder that takes no new file while it lives, though its files may be written: closed to
-// this user, or for root (whom permissions do not stop) made immutable.
-class CClosedFolder {
-public:
-    explicit CClosedFolder(const QString& folder) : m_folder(folder)
-    {
-        ok = ::geteuid() == 0 ? SetImmutable(folder, true) : ::chmod(Native(folder).c_str(), 0500) == 0;
-    }
-    ~CClosedFolder()
-    {
-        if (::geteuid() == 0)
-            SetImmutable(m_folder, false);
-        ::chmod(Native(m_folder).c_str(), 0700);
-    }
-    CClosedFolder(const CClosedFolder&) = delete;
-    CClosedFolder& operator=(const CClosedFolder&) = delete;
-    bool ok = false;
-
-private:
-    QString m_folder;
-};
-
-// The user's cache folder while it lives.
-class CCacheHome {
-public:
-    explicit CCacheHome(const QString& folder)
-    {
-        ::setenv("XDG_CACHE_HOME", Native(folder).c_str(), 1);
-    }
-    ~CCacheHome() { ::unsetenv("XDG_CACHE_HOME"); }
-    CCacheHome(const CCacheHome&) = delete;
-    CCacheHome& operator=(const CCacheHome&) = delete;
-};
-
-// A page to print in a folder of its own, to be closed around the print, and a cache folder of
-// its own for the old content.
-struct CPageFile {
-    explicit CPageFile(const QByteArray& old)
-    {
-        ok = dir.isValid() && cache.isValid() && QDir().mkdir(folder);
-        WriteFile(path, old);
-        ok = ok && ReadAll(path) == old;
-    }
-    QTemporaryDir dir;
-    QTemporaryDir cache;
-    const CCacheHome cacheHome{cache.path()};
-    const QString folder = dir.filePath(QStringLiteral("closed"));
-    const QString path = folder + QStringLiteral("/page.pdf");
-    bool ok = false;
-};
-
-struct Seam {
-    explicit Seam(KpPrintSwapSeam seam) { KpSetPrintSwapSeam(std::move(seam)); }
-    ~Seam() { KpSetPrintSwapSeam({}); }
-    Seam(const Seam&) = delete;
-    Seam& operator=(const Seam&) = delete;
-};
-
-enum class End { Whole, Stopped };
-
-struct Printed {
-    bool bOk = false;
-    DWORD dwError = 0;
-    std::string strKeptCopy;
-};
-
-// Prints a page of noise to path, ended as asked; bound as the dialog binds it where bAgreed tells
-// whether the user agreed to lose the old content.
-Printed Print(const QString& path, End end = End::Whole, std::optional<bool> bAgreed = std::nullopt)
-{
-    Printed printed;
-    CDC dc;
-    if (!dc.CreateDC(nullptr, nullptr, path.toUtf8().constData(), nullptr))
-        return printed;
-    if (bAgreed) {
-        const std::string name = Native(path);
-        const std::string folder = name.substr(0, name.rfind('/'));
-        const std::string leaf = name.substr(name.rfind('/') + 1);
-        const int kept = ::open(name.c_str(), O_PATH | O_CLOEXEC);
-        const int held = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        EXPECT_TRUE(::SetPrintOutputCheck(dc.m_hDC, kept, FALSE, nullptr, held, leaf.c_str(), *bAgreed));
-        ::close(kept);
-        ::close(held);
-    }
-    bool bOk = dc.StartDoc("in place") > 0 && dc.StartPage() > 0;
-    if (bOk)
-        DrawNoise(dc);
-    if (end == End::Stopped)
-        ::CancelDC(dc.m_hDC);
-    bOk = bOk && dc.EndPage() > 0 && dc.EndDoc() > 0;
-    printed.bOk = bOk;
-    printed.dwError = ::PrinterOutputError(dc.m_hDC);
-    printed.strKeptCopy = ::PrinterOutputKeptCopy(dc.m_hDC);
-    if (!bOk)
-        dc.AbortDoc();
-    dc.DeleteDC();
-    return printed;
-}
-
-// Runs fn in a child process, killed (SIGKILL) once it reaches the replace's step pszStep and
-// holds there; whether it reached it. No clock decides: the child says where it is through a pipe
-// and waits on another that is never written; 60 s is only a deadline for a hang.
-bool KillAtStep(const char* pszStep, const std::function<void()>& fn)
-{
-    int ready[2] = {-1, -1};
-    int hold[2] = {-1, -1};
-    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(hold, O_CLOEXEC) != 0)
-        return false;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(ready[0]);
-        ::close(hold[1]);
-        KpSetPrintSwapSeam({false, {}, {}, [&](const char* pszAt) {
-                                if (std::strcmp(pszAt, pszStep) != 0)
-                                    return;
-                                char c = 'x';
-                                [[maybe_unused]] ssize_t n = ::write(ready[1], &c, 1);
-                                n = ::read(hold[0], &c, 1);
-                            }});
-        fn();
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(hold[0]);
-    pollfd waiting{ready[0], POLLIN, 0};
-    char c = 0;
-    const bool bReached = pid > 0 && ::poll(&waiting, 1, 60000) == 1 && ::read(ready[0], &c, 1) == 1;
-    if (pid > 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    ::close(ready[0]);
-    ::close(hold[1]);
-    return bReached;
-}
-
-QStringList CacheEntries(const QString& cache)
-{
-    return QDir(cache + "/kovraplanetarium").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-} // namespace
 
 TEST(CDCPrintInPlaceTest, AKilledPrintWrittenInPlaceGetsItsOldContentBack)
 {
@@ -238,14 +86,14 @@ TEST(CDCPrintInPlaceTest, AKilledPrintWrittenInPlaceGetsItsOldContentBack)
         }
         const QByteArray now = ReadAll(path);
         EXPECT_TRUE(c.bNewStays ? IsWholePdf(now) : now == old) << now.left(20).constData();
-        EXPECT_EQ(CacheEntries(page.cache.path()), QStringList()) << "the copies go once mended";
+        EXPECT_EQ(StateEntries(page.cache.path()), QStringList()) << "the copies go once mended";
         EXPECT_TRUE(::MendStoppedPrints().empty());
     }
 }
 
 TEST(CDCPrintInPlaceTest, APrintThatCannotKeepTheOldContentLeavesTheFileUnlessTheUserAgreed)
 {
-    enum class Cache { InReadOnlyFolder, OpenToOthers, AnotherUsers, Full };
+    enum class Cache { InReadOnlyFolder, OpenToOthers, AnotherUsers, InMemory };
     struct Case {
         const char* name;
         Cache cache;
@@ -254,10 +102,10 @@ TEST(CDCPrintInPlaceTest, APrintThatCannotKeepTheOldContentLeavesTheFileUnlessTh
         bool bRootOnly = false;
     };
     const Case cases[] = {
-        {"the cache folder cannot be made", Cache::InReadOnlyFolder, false, End::Whole},
-        {"the cache folder is open to others", Cache::OpenToOthers, false, End::Whole},
-        {"the cache folder is another user's", Cache::AnotherUsers, false, End::Whole, true},
-        {"the cache's disk is full", Cache::Full, false, End::Whole, true},
+        {"the state folder cannot be made", Cache::InReadOnlyFolder, false, End::Whole},
+        {"the state folder is open to others", Cache::OpenToOthers, false, End::Whole},
+        {"the state folder is another user's", Cache::AnotherUsers, false, End::Whole, true},
+        {"the state folder is in memory", Cache::InMemory, false, End::Whole},
         {"agreed, whole", Cache::InReadOnlyFolder, true, End::Whole},
         {"agreed, stopped", Cache::InReadOnlyFolder, true, End::Stopped},
     };
@@ -274,13 +122,12 @@ TEST(CDCPrintInPlaceTest, APrintThatCannotKeepTheOldContentLeavesTheFileUnlessTh
         const QString cacheParent = dir.filePath(QStringLiteral("home"));
         const QString cache = cacheParent + QStringLiteral("/cache");
         ASSERT_TRUE(QDir().mkdir(folder) && QDir().mkpath(cache));
-        std::unique_ptr<CSmallDisk> pDisk;
-        if (c.cache == Cache::Full) {
-            pDisk = std::make_unique<CSmallDisk>(cache);
-            ASSERT_TRUE(pDisk->mounted);
-        }
+        // Memory that every user may have: the system's shared memory folder.
+        QTemporaryDir memory(QStringLiteral("/dev/shm/kp-state-XXXXXX"));
+        const QString state = c.cache == Cache::InMemory ? memory.path() : cache;
+        ASSERT_TRUE(c.cache != Cache::InMemory || memory.isValid());
         const QString path = folder + QStringLiteral("/page.pdf");
-        const QByteArray old(c.cache == Cache::Full ? 1024 * 1024 : 8, 'o');
+        const QByteArray old(8, 'o');
         WriteFile(path, old);
         const std::string kovraCache = Native(cache) + "/kovraplanetarium";
         switch (c.cache) {
@@ -290,9 +137,9 @@ TEST(CDCPrintInPlaceTest, APrintThatCannotKeepTheOldContentLeavesTheFileUnlessTh
             break;
         case Cache::OpenToOthers: ASSERT_EQ(::mkdir(kovraCache.c_str(), 0777) | ::chmod(kovraCache.c_str(), 0777), 0); break;
         case Cache::AnotherUsers: ASSERT_EQ(::mkdir(kovraCache.c_str(), 0700) | ::chown(kovraCache.c_str(), 4321, 4321), 0); break;
-        case Cache::Full: break;
+        case Cache::InMemory: break;
         }
-        const CCacheHome cacheHome(cache);
+        const CStateHome stateHome(state);
         Printed printed;
         DWORD dwWay = 0;
         {
@@ -309,14 +156,14 @@ TEST(CDCPrintInPlaceTest, APrintThatCannotKeepTheOldContentLeavesTheFileUnlessTh
         if (bRoot)
             SetImmutable(cacheParent, false);
         ::chmod(Native(cacheParent).c_str(), 0700);
-        pDisk.reset();
 
         EXPECT_EQ(dwWay, PRINT_REPLACE_LOSES_OLD) << "the forecast tells what the print does";
         const QByteArray now = ReadAll(path);
         EXPECT_TRUE(QFile::exists(path)) << "a print written in place never removes the name";
         if (!c.bAgreed) {
             EXPECT_FALSE(printed.bOk);
-            EXPECT_EQ(printed.dwError, DWORD(ERROR_OLD_CONTENT_NOT_KEPT));
+            EXPECT_EQ(printed.dwError, DWORD(c.cache == Cache::InMemory ? ERROR_OLD_CONTENT_IN_MEMORY
+                                                                        : ERROR_OLD_CONTENT_NOT_KEPT));
             EXPECT_EQ(now, old) << "the file is left as it was";
         } else {
             EXPECT_EQ(printed.bOk, c.end == End::Whole);
@@ -394,7 +241,7 @@ TEST(CDCPrintInPlaceTest, AnotherUsersFileIsWrittenInPlace)
     ASSERT_EQ(::stat(Native(path).c_str(), &before), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const CCacheHome cacheHome(cache);
+        const CStateHome stateHome(cache);
         // Dumpable again, as a process started by that user is: its own /proc entries are its own.
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
             ::prctl(PR_SET_DUMPABLE, 1) != 0)
@@ -441,5 +288,5 @@ TEST(CDCPrintInPlaceTest, APutBackThatFailsTellsWhereTheOldContentIs)
     EXPECT_EQ(ReadAll(QString::fromStdString(printed.strKeptCopy)), "old page");
     EXPECT_TRUE(::MendStoppedPrints().empty());
     EXPECT_EQ(ReadAll(path), "old page") << "put back by the next start";
-    EXPECT_EQ(CacheEntries(page.cache.path()), QStringList());
+    EXPECT_EQ(StateEntries(page.cache.path()), QStringList());
 }

@@ -208,7 +208,7 @@ TEST(CDCPrintReplaceKeepsTest, AFileWrittenInPlaceGetsItsOldContentBackWhenThePr
         QTemporaryDir cache;
         ASSERT_TRUE(dir.isValid() && cache.isValid());
         const QByteArray cacheHome = QFile::encodeName(cache.path());
-        ::setenv("XDG_CACHE_HOME", cacheHome.constData(), 1);
+        ::setenv("XDG_STATE_HOME", cacheHome.constData(), 1);
         const QString folder = dir.filePath(QStringLiteral("closed"));
         ASSERT_TRUE(QDir().mkdir(folder));
         const QString path = folder + QStringLiteral("/page.pdf");
@@ -223,7 +223,7 @@ TEST(CDCPrintReplaceKeepsTest, AFileWrittenInPlaceGetsItsOldContentBackWhenThePr
         if (bRoot)
             SetImmutable(folder, false);
         ::chmod(Native(folder).c_str(), 0700);
-        ::unsetenv("XDG_CACHE_HOME");
+        ::unsetenv("XDG_STATE_HOME");
 
         EXPECT_EQ(bOk, c.end == End::Whole);
         const QByteArray now = ReadAll(path);

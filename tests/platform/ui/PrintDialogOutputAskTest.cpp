@@ -375,7 +375,7 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
                      ASSERT_TRUE(QFile(at + "/ro/out.pdf").resize(qint64(65) * 1024 * 1024));
                      cacheDisk = std::make_unique<CSmallDisk>(at + "/cache");
                      ASSERT_TRUE(cacheDisk->mounted);
-                     ::setenv("XDG_CACHE_HOME", QFile::encodeName(at + "/cache").constData(), 1);
+                     ::setenv("XDG_STATE_HOME", QFile::encodeName(at + "/cache").constData(), 1);
                      ASSERT_TRUE(SetImmutable(at + "/ro", true));
                  } else {
                      ASSERT_TRUE(QFile::setPermissions(at + "/ro/out.pdf", QFile::WriteOwner));
@@ -399,7 +399,7 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
     // The forecast of a print written in place takes room in the cache folder: one outside the
     // folders watched.
     const QByteArray defaultCache = QFile::encodeName(dir.filePath("cache"));
-    ::setenv("XDG_CACHE_HOME", defaultCache.constData(), 1);
+    ::setenv("XDG_STATE_HOME", defaultCache.constData(), 1);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.bSkip) {
@@ -466,8 +466,8 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
         QFile::setPermissions(places.home + "/ro", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         readOnlyDisk.reset();
         cacheDisk.reset();
-        ::setenv("XDG_CACHE_HOME", defaultCache.constData(), 1);
+        ::setenv("XDG_STATE_HOME", defaultCache.constData(), 1);
     }
-    ::unsetenv("XDG_CACHE_HOME");
+    ::unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(Kind(QStringLiteral("/dev/full")), "a device");
 }

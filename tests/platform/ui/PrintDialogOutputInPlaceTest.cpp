@@ -94,7 +94,7 @@ TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeK
             ASSERT_TRUE(QDir().mkdir(cache + "/kovraplanetarium"));
             ASSERT_EQ(::chown(Native(cache + "/kovraplanetarium").c_str(), 4321, 4321), 0);
         }
-        ::setenv("XDG_CACHE_HOME", Native(cacheHome).c_str(), 1);
+        ::setenv("XDG_STATE_HOME", Native(cacheHome).c_str(), 1);
         const QString path = folder + QStringLiteral("/page.pdf");
         {
             QFile f(path);
@@ -116,7 +116,7 @@ TEST(PrintDialogOutputTest, AFileWrittenInPlaceIsToldWhereItsOldContentCannotBeK
         ::chmod(Native(folder).c_str(), 0700);
         if (row.bAppendOnly)
             SetFileFlag(path, FS_APPEND_FL, false);
-        ::unsetenv("XDG_CACHE_HOME");
+        ::unsetenv("XDG_STATE_HOME");
 
         EXPECT_EQ(static_cast<int>(check.m_verdict), static_cast<int>(row.verdict));
         EXPECT_EQ(static_cast<int>(check.m_cause), static_cast<int>(row.cause));

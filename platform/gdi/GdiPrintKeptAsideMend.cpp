@@ -1,0 +1,174 @@
+// The mend of prints written in place that were stopped (killed, a crash, a power cut) before they
+// were done: the old content goes back only into the very file the print wrote, where it still
+// holds what the print (or a put-back that was stopped in turn) left there; a file that cannot be
+// reached now keeps its record and copy for later; anything else is left alone and its copy named.
+
+#include "platform/gdi/GdiApi.h"
+#include "platform/gdi/private/GdiPrintKeptAside.h"
+#include "platform/gdi/private/GdiPrivate.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kpgdi::aside;
+
+namespace {
+
+enum class Mend { Done, Changed, CannotTell, Unreachable, Failed };
+
+// Why a recorded file could not be opened: only a name that now leads elsewhere (a link, a
+// folder) or a file removed from a folder still there, on its own file system, is no longer it;
+// anything else (its folder or mount absent, a share away, a disk failing, a folder closed on the
+// way) says it cannot be reached now.
+Mend WhyNotOpened(const Record& record, int error)
+{
+    if (error == ELOOP || error == EISDIR)
+        return Mend::Changed;
+    if (error != ENOENT)
+        return Mend::Unreachable;
+    const std::string folder = record.path.substr(0, std::max<std::size_t>(record.path.rfind('/'), 1));
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && st.st_dev == record.identity.device ? Mend::Changed
+                                                                                    : Mend::Unreachable;
+}
+
+// Puts the old content back into the file a stopped print wrote in place, where it is surely that
+// file and still holds what the print left: the old content itself, the whole page, a start of
+// the page, or, where the put-back was stopped, a start of the old content. Where the file tells
+// neither birth time nor generation (or the record is the previous version's), what it holds
+// tells alone, and an empty file, which any could be, is left alone.
+Mend MendOne(int folder, const std::string& stem, const Record& record, int old, int page)
+{
+    CFileDescriptor target(::open(record.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!target.Valid())
+        return WhyNotOpened(record, errno);
+    struct stat st {};
+    if (::fstat(target.Get(), &st) != 0)
+        return Mend::Unreachable;
+    if (!S_ISREG(st.st_mode))
+        return Mend::Changed;
+    const Identity now = IdentityOf(target.Get());
+    // Another file system at its name: its own is not mounted now.
+    if (now.device != record.identity.device)
+        return Mend::Unreachable;
+    const Sameness same = Compare(record.identity, now);
+    if (same == Sameness::Another)
+        return Mend::Changed;
+    if (same == Sameness::CannotTell && st.st_size == 0)
+        return Mend::CannotTell;
+    if (SameBytes(target.Get(), old, false) || SameBytes(target.Get(), page, false))
+        return Mend::Done;
+    if (!SameBytes(target.Get(), page, true) && !(record.state == 'p' && SameBytes(target.Get(), old, true)))
+        return Mend::Changed;
+    if (!PutBack(folder, stem, record, target.Get(), old))
+        return Mend::Failed;
+    GiveBackWhatWritesDrop(target.Get(), record.mode, nullptr);
+    return Mend::Done;
+}
+
+std::string LastPart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// A file of this user's that no print holds: locked here, so that no other mend takes it meanwhile.
+CFileDescriptor TakeIfLeft(int folder, const std::string& name)
+{
+    CFileDescriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.Valid())
+        return fd;
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        errno = EPERM;
+        return CFileDescriptor();
+    }
+    return ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 ? std::move(fd) : CFileDescriptor();
+}
+
+void DropStem(int folder, const std::string& stem)
+{
+    for (std::string_view end : {".record", ".record-new", ".old", ".page"})
+        Unlink(folder, stem, end);
+}
+
+// Mends the stopped prints whose copies folder (named name) holds; adds what the user is told.
+void MendFolder(const std::string& name, int folder, const struct stat* pOnly, std::vector<KpKeptCopy>& told)
+{
+    // Only shown names: a page under a hidden one may be a print's that has not locked it yet.
+    std::set<std::string> stems;
+    if (DIR* pDir = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))) {
+        while (const dirent* pEntry = ::readdir(pDir)) {
+            const std::string entry(pEntry->d_name);
+            if (entry.starts_with(kStemMark))
+                stems.insert(entry.substr(0, entry.find('.')));
+        }
+        ::closedir(pDir);
+    }
+    for (const std::string& stem : stems) {
+        // A print that still lives holds its page locked from before its name shows; one that
+        // ends removes its page last. Copies without a page are left by no living print.
+        const CFileDescriptor page = TakeIfLeft(folder, stem + ".page");
+        if (!page.Valid() && errno != ENOENT)
+            continue;
+        const CFileDescriptor record(::openat(folder, (stem + ".record").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        const CFileDescriptor old(::openat(folder, (stem + ".old").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        Record what;
+        const bool bRecord = record.Valid() && old.Valid() && ReadRecord(record.Get(), what);
+        if (pOnly != nullptr &&
+            (!bRecord || what.identity.device != pOnly->st_dev || what.identity.inode != pOnly->st_ino))
+            continue;
+        if (bRecord && !page.Valid())
+            continue; // not this program's doing: left as it is
+        const Mend mend = bRecord ? MendOne(folder, stem, what, old.Get(), page.Get()) : Mend::Done;
+        if (mend == Mend::Failed || (mend != Mend::Done && pOnly != nullptr))
+            continue; // tried again, and told, at the next start
+        if (mend == Mend::Unreachable) {
+            told.push_back({name + "/" + stem + ".old", what.path, KpKeptWhy::Unreachable});
+            continue;
+        }
+        if (mend != Mend::Done) {
+            // The copy stays, under a name that tells what it was.
+            const std::string kept = "kept-" + stem.substr(kStemMark.size()) + "-" + LastPart(what.path).substr(0, 200);
+            if (::renameat(folder, (stem + ".old").c_str(), folder, kept.c_str()) != 0)
+                continue;
+            told.push_back({name + "/" + kept, what.path,
+                            mend == Mend::Changed ? KpKeptWhy::Changed : KpKeptWhy::CannotTell});
+        }
+        DropStem(folder, stem);
+    }
+    kpgdi::FlushFolder(folder);
+}
+
+} // namespace
+
+namespace kpgdi {
+
+std::vector<KpKeptCopy> MendStoppedPrints(const struct stat* pOnly)
+{
+    std::vector<KpKeptCopy> told;
+    const std::string stateName = StateFolder();
+    const std::string cacheName = OldCacheFolder();
+    const CFileDescriptor state = OpenCopiesFolderAt(stateName);
+    const CFileDescriptor cache = OpenCopiesFolderAt(cacheName);
+    struct stat stateSt {};
+    struct stat cacheSt {};
+    if (state.Valid())
+        MendFolder(stateName, state.Get(), pOnly, told);
+    // The previous version kept its copies in the cache folder: they are mended from there.
+    if (cache.Valid() && !(state.Valid() && ::fstat(state.Get(), &stateSt) == 0 &&
+                           ::fstat(cache.Get(), &cacheSt) == 0 && stateSt.st_dev == cacheSt.st_dev &&
+                           stateSt.st_ino == cacheSt.st_ino))
+        MendFolder(cacheName, cache.Get(), pOnly, told);
+    return told;
+}
+
+} // namespace kpgdi
+
+std::vector<KpKeptCopy> MendStoppedPrints() { return kpgdi::MendStoppedPrints(nullptr); }

@@ -1,0 +1,71 @@
+// The mend at the program's start, off the window's thread: a recorded file on a share that does
+// not answer holds the mend's own thread alone, never the window nor the program's end.
+
+#include "platform/gdi/GdiApi.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+
+#include <csignal>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <pthread.h>
+
+namespace {
+
+// Where a mend that ends posts what it tells: an object of the application's, cleared under the
+// mutex as the application goes, so that a mend ending after that tells nobody. Never freed: the
+// mend's thread may outlive every static.
+struct Receiver {
+    std::mutex mutex;
+    QObject* pObject = nullptr;
+};
+
+Receiver& TheReceiver()
+{
+    static auto* pReceiver = new Receiver;
+    return *pReceiver;
+}
+
+class CTellReceiver : public QObject {
+public:
+    explicit CTellReceiver(QObject* pParent) : QObject(pParent) {}
+    ~CTellReceiver() override
+    {
+        const std::lock_guard lock(TheReceiver().mutex);
+        TheReceiver().pObject = nullptr;
+    }
+};
+
+} // namespace
+
+void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> fnTell)
+{
+    QCoreApplication* pApp = QCoreApplication::instance();
+    {
+        const std::lock_guard lock(TheReceiver().mutex);
+        if (TheReceiver().pObject == nullptr && pApp != nullptr)
+            TheReceiver().pObject = new CTellReceiver(pApp);
+    }
+    // The session's signals are taken by the window's thread: a mend held by a mount may never
+    // run a handler, and a termination ends the program at once.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    try {
+        std::thread([fnTell = std::move(fnTell)] {
+            const std::vector<KpKeptCopy> told = MendStoppedPrints();
+            Receiver& receiver = TheReceiver();
+            const std::lock_guard lock(receiver.mutex);
+            if (!told.empty() && fnTell && receiver.pObject != nullptr)
+                QMetaObject::invokeMethod(receiver.pObject, [fnTell, told] { fnTell(told); }, Qt::QueuedConnection);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the next start mends.
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}

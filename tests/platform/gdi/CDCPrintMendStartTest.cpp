@@ -1,0 +1,71 @@
+// The program's start never waits for the mend of a stopped print: a recorded file on a share
+// that does not answer holds only the mend's own thread, and the user is told once it answers.
+
+#include "tests/platform/gdi/PrintInPlaceFixture.h"
+#include "tests/platform/ui/StalledMountFixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace inplace;
+
+TEST(CDCPrintMendStartTest, TheStartNeverWaitsForAFileThatDoesNotAnswer)
+{
+    CStalledMount mount;
+    if (!mount.skip.empty())
+        GTEST_SKIP() << mount.skip;
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    const CStateHome stateHome(state.path());
+    const QString copies = state.path() + "/kovraplanetarium";
+    ASSERT_TRUE(QDir().mkdir(copies));
+    ASSERT_EQ(::chmod(Native(copies).c_str(), 0700), 0);
+    WriteFile(copies + "/print-9.page", "page");
+    WriteFile(copies + "/print-9.old", "old page");
+    WriteFile(copies + "/print-9.record",
+              "kovraplanetarium print in place 1\n1 2 644\n" + QFile::encodeName(mount.point) + "/sub/page.pdf");
+    mount.Stall();
+
+    // Only a deadline for a hang: a start that waits is let go after a minute, and fails.
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool bReturned = false;
+    bool bHeld = false;
+    std::thread deadline([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::seconds(60), [&] { return bReturned; })) {
+            bHeld = true;
+            mount.Release();
+        }
+    });
+    std::vector<KpKeptCopy> told;
+    bool bOnThisThread = false;
+    ::MendStoppedPrintsAside([&](const std::vector<KpKeptCopy>& copiesLeft) {
+        told = copiesLeft;
+        bOnThisThread = QThread::currentThread() == qApp->thread();
+    });
+    {
+        const std::lock_guard lock(mutex);
+        bReturned = true;
+    }
+    returned.notify_all();
+    deadline.join();
+    EXPECT_FALSE(bHeld) << "the start waited for the mend";
+
+    // Once the share answers, the user is told, on the window's thread.
+    mount.Release();
+    const QDeadlineTimer hang(std::chrono::seconds(60));
+    while (told.empty() && !hang.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(bOnThisThread);
+    EXPECT_EQ(told[0].why, KpKeptWhy::Unreachable) << "another file system at its name: its own is not there";
+    EXPECT_EQ(told[0].strCopy, Native(copies) + "/print-9.old");
+}
