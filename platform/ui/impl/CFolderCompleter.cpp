@@ -77,7 +77,8 @@ CFolderCompleter::CFolderCompleter(QLineEdit* pField, std::function<QString()> f
     setModel(&m_model);
     // In the file list's order, which the completer cannot look an entry up in by halving.
     setModelSorting(QCompleter::UnsortedModel);
-    setCaseSensitivity(Qt::CaseSensitive);
+    // As type-to-find in the file list finds a name: "cha" offers "Charts/".
+    setCaseSensitivity(Qt::CaseInsensitive);
     QAbstractItemView* pList = popup();
     // The toolkit's list is a popup: it takes the keyboard and the mouse, and a click elsewhere
     // only closes it. This one stands beside the field as a tip does and takes neither; the field

@@ -241,7 +241,7 @@ TEST(PrintDialogLookUpTest, TheCompleterListsTheFolderANameLandsInInTheFileLists
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString base = dir.filePath("base");
-    for (const char* folder : {"base/pages", "base/list/z1"})
+    for (const char* folder : {"base/pages", "base/Charts", "base/list/z1"})
         ASSERT_TRUE(QDir().mkpath(dir.filePath(folder)));
     for (const char* file : {"base/page10", "base/page9", "base/Page2", "base/list/b10", "base/list/b9",
                              "base/list/a2", "base/list/A1"})
@@ -258,7 +258,8 @@ TEST(PrintDialogLookUpTest, TheCompleterListsTheFolderANameLandsInInTheFileLists
         QStringList offered;
     };
     const Row rows[] = {
-        {"a bare name, in the base folder", "pa", {"pages/", "page9", "page10"}},
+        {"a bare name, in the base folder", "pa", {"pages/", "Page2", "page9", "page10"}},
+        {"in any case, as type-to-find finds it", "cha", {"Charts/"}},
         {"a folder's", "list/", {"list/z1/", "list/A1", "list/a2", "list/b9", "list/b10"}},
         {"a whole path", "", {}},
     };
