@@ -1,28 +1,20 @@
 // The name's list in the print dialog as the user meets it: it stands over no control a click may
 // be meant for, shows whole rows, each the entry's name, and one click on a row takes it.
 
-#include "platform/ui/impl/CFolderCompleter.h"
 #include "tests/common/WaitFor.h"
-#include "tests/platform/ui/PrintDialogOutputFixture.h"
+#include "tests/platform/ui/NameListFixture.h"
 
 #include <QAbstractItemView>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTemporaryDir>
 
+using namespace name_list_test;
 using namespace print_dialog_test;
 
 namespace {
 
 QRect GlobalRect(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0)), widget.size()}; }
-
-// A click where the window system sends it: to the window on top at that point of the screen.
-void ClickAt(const QPoint& global)
-{
-    QWidget* pAt = QApplication::widgetAt(global);
-    ASSERT_NE(pAt, nullptr);
-    QTest::mouseClick(pAt->window()->windowHandle(), Qt::LeftButton, {}, pAt->window()->mapFromGlobal(global));
-}
 
 // The controls of the dialog a user may click: whatever a click gives the keyboard to, and buttons.
 std::vector<QWidget*> Controls(const QWidget& dialog, const QWidget& field)
@@ -43,55 +35,6 @@ QString Shown(const QAbstractItemView& list, const QModelIndex& index)
 {
     const auto* pDelegate = qobject_cast<const QStyledItemDelegate*>(list.itemDelegateForIndex(index));
     return pDelegate != nullptr ? pDelegate->displayText(index.data(), list.locale()) : index.data().toString();
-}
-
-// Runs the print dialog with the name typed in its field; once the list shows its listing,
-// fnShown is called with the dialog, the field and the list, and the dialog is cancelled after
-// (when it is still up; a box or dialog opened over it is closed first).
-void WithTheList(const QString& typed, const std::function<void(QWidget&, QLineEdit&, QAbstractItemView&)>& fnShown)
-{
-    bool bTyped = false;
-    bool bDone = false;
-    // Only for a list that never shows.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    // A timer of its own, since one opened from fnShown runs inside the other's call.
-    QTimer others;
-    QObject::connect(&others, &QTimer::timeout, [] {
-        QWidget* pModal = QApplication::activeModalWidget();
-        if (pModal != nullptr && qobject_cast<QPrintDialog*>(pModal) == nullptr)
-            pModal->close();
-    });
-    others.start(10);
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* pDialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (pDialog != nullptr && (bDone || std::chrono::steady_clock::now() > deadline)) {
-            pDialog->reject();
-            return;
-        }
-        auto* pName = pDialog != nullptr ? pDialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
-        // Typed into the window in front, once the window system has made it so.
-        if (pName == nullptr || !pName->isEnabled() || pName->completer() == nullptr || !pDialog->isActiveWindow())
-            return;
-
-        if (!bTyped) {
-            pName->setFocus(); // as the user's click in it
-            pName->clear();
-            QTest::keyClicks(pName, typed);
-            bTyped = true;
-            return;
-        }
-        auto* pCompleter = dynamic_cast<CFolderCompleter*>(pName->completer());
-        ASSERT_NE(pCompleter, nullptr);
-        if (pCompleter->IsListing() || !pCompleter->popup()->isVisible())
-            return;
-        bDone = true;
-        fnShown(*pDialog, *pName, *pCompleter->popup());
-    });
-    timer.start(10);
-    CPrintDialog dlg(FALSE);
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_TRUE(bDone) << "the list never showed";
 }
 
 } // namespace
@@ -137,8 +80,8 @@ TEST(CFolderCompleterTest, TheListStandsOverNoControlAndShowsWholeRowsOfNames)
         ASSERT_NE(pProperties, nullptr);
         ASSERT_TRUE(pProperties->isVisible() && pProperties->isEnabled());
         bool bPressed = false;
-        const QMetaObject::Connection pressed =
-            QObject::connect(pProperties, &QAbstractButton::pressed, [&] { bPressed = true; });
+        const QMetaObject::Connection pressed = QObject::connect(pProperties, &QAbstractButton::pressed,
+                                                                 [&] { bPressed = true; });
         ClickAt(pProperties->mapToGlobal(QPoint(3, pProperties->height() - 3)));
         QObject::disconnect(pressed);
         EXPECT_TRUE(bPressed) << "the click on Properties did not reach it";

@@ -5,10 +5,9 @@
 // file list's order. The look-ups are held by the tests' seam, so that the order of events is the
 // test's.
 
-#include "platform/ui/impl/CFolderCompleter.h"
 #include "tests/common/WaitFor.h"
+#include "tests/platform/ui/NameListFixture.h"
 #include "tests/platform/ui/PathLookUpFixture.h"
-#include "tests/platform/ui/PrintDialogOutputFixture.h"
 #include "tests/platform/ui/WindowManagerClose.h"
 
 #include <QAbstractItemView>
@@ -16,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 
+using namespace name_list_test;
 using namespace path_lookup_test;
 using namespace print_dialog_test;
 
@@ -28,15 +28,6 @@ QAbstractButton* PrintButton(QWidget* pDialog)
 {
     auto* pButtons = pDialog->findChild<QDialogButtonBox*>();
     return pButtons != nullptr ? pButtons->button(QDialogButtonBox::Ok) : nullptr;
-}
-
-// A click where the window system sends it: to the window on top at that point of the screen.
-void ClickAt(const QWidget& widget, const QPoint& point)
-{
-    const QPoint global = widget.mapToGlobal(point);
-    QWidget* pAt = QApplication::widgetAt(global);
-    ASSERT_NE(pAt, nullptr);
-    QTest::mouseClick(pAt->window()->windowHandle(), Qt::LeftButton, {}, pAt->window()->mapFromGlobal(global));
 }
 
 // A name pasted into the field, as one edit.
@@ -205,7 +196,7 @@ TEST(PrintDialogLookUpTest, TheCompletersListNeverTakesAClickOrKeyMeantForAnothe
                 listed();
                 bShownWith = listShown();
                 // The list, just below the field, must not be where the click lands.
-                ClickAt(*PrintButton(pPrint), PrintButton(pPrint)->rect().center());
+                ClickAt(PrintButton(pPrint)->mapToGlobal(PrintButton(pPrint)->rect().center()));
                 break;
             case Then::EnterWithTheList:
                 listed();
