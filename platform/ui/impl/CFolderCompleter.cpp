@@ -3,6 +3,7 @@
 #include "platform/ui/CPathLookUp.h"
 #include "platform/ui/impl/CFolderListModel.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,6 +62,28 @@ QString FolderOf(const QString& folderPart, const QString& base)
     return folder;
 }
 
+// A row shows the entry's name, a folder's with its "/": the folder part before it is the field's
+// already, and a deep one would leave only the name's end in sight.
+class KpEntryNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        QString text = QStyledItemDelegate::displayText(value, locale);
+        const qsizetype slash = text.lastIndexOf('/', text.endsWith('/') ? -2 : -1);
+        return text.mid(slash + 1);
+    }
+};
+
+// Whether a click on the widget does something there: a control that takes the keyboard on a
+// click or by Tab, or a button.
+bool TakesClicks(const QWidget& widget)
+{
+    return widget.focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractButton*>(&widget) != nullptr;
+}
+
+QRect GlobalRect(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0)), widget.size()}; }
+
 } // namespace
 
 // What a listing's thread hands back; the thread holds it too, and may outlive the completer.
@@ -77,18 +101,22 @@ CFolderCompleter::CFolderCompleter(QLineEdit* pField, std::function<QString()> f
     setModel(&m_model);
     // In the file list's order, which the completer cannot look an entry up in by halving.
     setModelSorting(QCompleter::UnsortedModel);
-    setCaseSensitivity(Qt::CaseSensitive);
+    // As type-to-find in the file list finds a name: "cha" offers "Charts/".
+    setCaseSensitivity(Qt::CaseInsensitive);
     QAbstractItemView* pList = popup();
     // The toolkit's list is a popup: it takes the keyboard and the mouse, and a click elsewhere
     // only closes it. This one stands beside the field as a tip does and takes neither; the field
-    // keeps the keys and hands it those it moves by.
-    pList->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // keeps the keys and hands it those it moves by. It belongs to the field: the toolkit's has no
+    // parent, so that a modal dialog blocked its clicks and one on a row did nothing.
+    pList->setParent(pField, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     pList->setAttribute(Qt::WA_ShowWithoutActivating);
     pList->setFocusPolicy(Qt::NoFocus);
     if (auto* pListView = qobject_cast<QListView*>(pList)) {
         pListView->setUniformItemSizes(true); // 100,000 rows are not measured one by one
-        pListView->setTextElideMode(Qt::ElideLeft); // entries differ at their ends, not in their folder
+        pListView->setTextElideMode(Qt::ElideMiddle); // a long name keeps its start and its end
     }
+    pList->setItemDelegate(new KpEntryNameDelegate(pList));
+    pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // whole rows, the names elided instead
     pField->installEventFilter(this);
     m_pList = pList;
     pList->installEventFilter(this); // where it opens
@@ -137,25 +165,60 @@ bool CFolderCompleter::IsListing() const { return m_pPoll->isActive(); }
 
 void CFolderCompleter::KeepClear(QWidget* pWidget) { m_keepClear.emplace_back(pWidget); }
 
-void CFolderCompleter::KeepListClear()
+std::optional<QRect> CFolderCompleter::ClearPlace(const std::vector<QRect>& controls) const
 {
-    QAbstractItemView* pList = m_pList;
-    const auto covers = [this](const QRect& at) {
-        return std::any_of(m_keepClear.begin(), m_keepClear.end(), [&at](const QPointer<QWidget>& pWidget) {
-            return pWidget != nullptr && pWidget->isVisible() &&
-                   at.intersects(QRect(pWidget->mapToGlobal(QPoint(0, 0)), pWidget->size()));
-        });
-    };
-    const QRect below = pList->geometry();
-    if (!covers(below))
-        return;
-    // Above the field, with fewer rows where the screen ends first.
-    QRect above = below;
-    above.moveBottom(m_pField->mapToGlobal(QPoint(0, 0)).y() - 1);
-    if (const QScreen* pScreen = m_pField->screen(); pScreen != nullptr)
-        above.setTop(std::max(above.top(), pScreen->availableGeometry().top()));
-    if (above != below)
-        pList->setGeometry(above);
+    const QAbstractItemView* pList = m_pList;
+    const QRect field = GlobalRect(*m_pField);
+    const QRect at = pList->geometry(); // where the toolkit put it: its left and width are kept
+    const QScreen* pScreen = m_pField->screen();
+    const QRect screen = pScreen != nullptr ? pScreen->availableGeometry() : QRect(field.left(), 0, 1, 1 << 20);
+    // The free stretch below the field and the one above, up to the first control in the list's way.
+    int below = screen.bottom() + 1;
+    int above = screen.top() - 1;
+    for (const QRect& control : controls) {
+        if (control.right() < at.left() || control.left() > at.right())
+            continue;
+        if (control.top() > field.bottom())
+            below = std::min(below, control.top());
+        else if (control.bottom() < field.top())
+            above = std::max(above, control.bottom());
+    }
+    // Whole rows only: a row cut in half shows neither its name nor that more follow.
+    const int rowHeight = std::max(1, pList->sizeHintForRow(0));
+    const int frame = 2 * pList->frameWidth();
+    const auto rowsIn = [&](int height) { return std::max(0, (height - frame) / rowHeight); };
+    const int wanted = std::min(pList->model() != nullptr ? pList->model()->rowCount() : 0, maxVisibleItems());
+    const int rowsBelow = std::min(wanted, rowsIn(below - field.bottom() - 1));
+    const int rowsAbove = std::min(wanted, rowsIn(field.top() - above - 1));
+    if (std::max(rowsBelow, rowsAbove) == 0)
+        return std::nullopt;
+    // Below, as the toolkit's list opens, unless above holds more of it.
+    if (rowsBelow >= rowsAbove)
+        return QRect(at.left(), field.bottom() + 1, at.width(), rowsBelow * rowHeight + frame);
+    const int height = rowsAbove * rowHeight + frame;
+    return QRect(at.left(), field.top() - height, at.width(), height);
+}
+
+void CFolderCompleter::PlaceList()
+{
+    // Every control of the field's window a click may be meant for: the list stands over none.
+    std::vector<QRect> keepClear;
+    for (const QPointer<QWidget>& pWidget : m_keepClear) {
+        if (pWidget != nullptr && pWidget->isVisible())
+            keepClear.push_back(GlobalRect(*pWidget));
+    }
+    std::vector<QRect> controls = keepClear;
+    for (const QWidget* pWidget : m_pField->window()->findChildren<QWidget*>()) {
+        if (pWidget != m_pField && !pWidget->isWindow() && pWidget->isVisible() && pWidget->isEnabled() &&
+            TakesClicks(*pWidget) && !pWidget->isAncestorOf(m_pField) && !m_pField->isAncestorOf(pWidget))
+            controls.push_back(GlobalRect(*pWidget));
+    }
+    // Where no row fits between them, over the controls but clear of the ones it was told of.
+    std::optional<QRect> place = ClearPlace(controls);
+    if (!place)
+        place = ClearPlace(keepClear);
+    if (place && *place != m_pList->geometry())
+        m_pList->setGeometry(*place);
 }
 
 void CFolderCompleter::OnTyped(const QString& text)
@@ -295,7 +358,7 @@ bool CFolderCompleter::eventFilter(QObject* pObject, QEvent* pEvent)
         // changes: moved before it is mapped, it never stands over a button for an instant.
         const QEvent::Type type = pEvent->type();
         if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
-            KeepListClear();
+            PlaceList();
     } else if (pObject == m_pWatchedWindow) {
         const QEvent::Type type = pEvent->type();
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowDeactivate ||

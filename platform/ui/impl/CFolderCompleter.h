@@ -6,20 +6,25 @@
 /// its own (CPathLookUp, keyed by the folder), one listing at a time and only the last folder typed
 /// meanwhile; a folder that does not answer simply offers nothing, nor do the folders in it until
 /// it answers. A bare name offers the names of the folder it lands in. Its entries are offered as
-/// typed ("~/", a relative name), a folder's with a "/" after it, in the file list's order; no
-/// entry is opened or looked at one by one, so a folder of 100,000 entries is one listing, sorted
-/// once on that thread.
+/// typed ("~/", a relative name), a folder's with a "/" after it, in the file list's order, whatever
+/// the case typed (as type-to-find in the file list finds them); a row shows the entry's name alone,
+/// elided in its middle where too long. No entry is opened or looked at one by one, so a folder of
+/// 100,000 entries is one listing, sorted once on that thread.
 ///
 /// Its list never takes the keyboard nor a click meant for another window: it stands beside the
 /// field as a tip does, the field keeps the keys (Up, Down, Page Up and Page Down move in the list,
-/// Escape closes it, Enter takes the row moved to, or goes to the dialog when there is none), and
-/// it closes when the field loses the keyboard or its window moves. A listing that comes once the
-/// field has lost the keyboard, or once its name was taken (Enter, Print), shows nothing. It never
-/// covers the buttons it is told to keep clear of (a dialog's Print and Cancel): a listing may come
-/// just as the user clicks one, and the click must reach it.
+/// Escape closes it, Enter takes the row moved to, or goes to the dialog when there is none), one
+/// click takes a row, and it closes when the field loses the keyboard or its window moves. A
+/// listing that comes once the field has lost the keyboard, or once its name was taken (Enter,
+/// Print), shows nothing. It opens below or above the field with as many whole rows as fit there
+/// clear of every control of its window, so that a click on one (Properties, Print, just as a
+/// listing comes) reaches it; where no row fits, it opens as the toolkit's list does, over them but
+/// never over the buttons it is told to keep clear of (a dialog's Print and Cancel), and a click
+/// beside its rows still goes where it is aimed.
 
 #include <QCompleter>
 #include <QPointer>
+#include <QRect>
 #include <QStringListModel>
 
 #include <functional>
@@ -45,7 +50,7 @@ public:
     /// Whether a listing is under way or due: one asked for is neither answered nor given up, or
     /// the folder last typed is still to be listed.
     bool IsListing() const;
-    /// The list opens above the field, not below, where below it would cover pWidget.
+    /// The list never opens over pWidget.
     void KeepClear(QWidget* pWidget);
 
     /// The folder part of a typed name ("a/b" is in "a/", "b" in "").
@@ -77,7 +82,9 @@ private:
     void HideList();
     bool MayShowList() const;
     bool OnFieldKey(QKeyEvent& key);
-    void KeepListClear();
+    /// Where the list shows its rows clear of the given controls' screen rectangles, if one row fits.
+    std::optional<QRect> ClearPlace(const std::vector<QRect>& controls) const;
+    void PlaceList();
 
     QLineEdit* m_pField;
     std::function<QString()> m_fnBase;

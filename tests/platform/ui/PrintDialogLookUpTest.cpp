@@ -5,10 +5,9 @@
 // file list's order. The look-ups are held by the tests' seam, so that the order of events is the
 // test's.
 
-#include "platform/ui/impl/CFolderCompleter.h"
 #include "tests/common/WaitFor.h"
+#include "tests/platform/ui/NameListFixture.h"
 #include "tests/platform/ui/PathLookUpFixture.h"
-#include "tests/platform/ui/PrintDialogOutputFixture.h"
 #include "tests/platform/ui/WindowManagerClose.h"
 
 #include <QAbstractItemView>
@@ -16,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 
+using namespace name_list_test;
 using namespace path_lookup_test;
 using namespace print_dialog_test;
 
@@ -28,15 +28,6 @@ QAbstractButton* PrintButton(QWidget* pDialog)
 {
     auto* pButtons = pDialog->findChild<QDialogButtonBox*>();
     return pButtons != nullptr ? pButtons->button(QDialogButtonBox::Ok) : nullptr;
-}
-
-// A click where the window system sends it: to the window on top at that point of the screen.
-void ClickAt(const QWidget& widget, const QPoint& point)
-{
-    const QPoint global = widget.mapToGlobal(point);
-    QWidget* pAt = QApplication::widgetAt(global);
-    ASSERT_NE(pAt, nullptr);
-    QTest::mouseClick(pAt->window()->windowHandle(), Qt::LeftButton, {}, pAt->window()->mapFromGlobal(global));
 }
 
 // A name pasted into the field, as one edit.
@@ -205,7 +196,7 @@ TEST(PrintDialogLookUpTest, TheCompletersListNeverTakesAClickOrKeyMeantForAnothe
                 listed();
                 bShownWith = listShown();
                 // The list, just below the field, must not be where the click lands.
-                ClickAt(*PrintButton(pPrint), PrintButton(pPrint)->rect().center());
+                ClickAt(PrintButton(pPrint)->mapToGlobal(PrintButton(pPrint)->rect().center()));
                 break;
             case Then::EnterWithTheList:
                 listed();
@@ -241,7 +232,7 @@ TEST(PrintDialogLookUpTest, TheCompleterListsTheFolderANameLandsInInTheFileLists
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString base = dir.filePath("base");
-    for (const char* folder : {"base/pages", "base/list/z1"})
+    for (const char* folder : {"base/pages", "base/Charts", "base/list/z1"})
         ASSERT_TRUE(QDir().mkpath(dir.filePath(folder)));
     for (const char* file : {"base/page10", "base/page9", "base/Page2", "base/list/b10", "base/list/b9",
                              "base/list/a2", "base/list/A1"})
@@ -258,7 +249,8 @@ TEST(PrintDialogLookUpTest, TheCompleterListsTheFolderANameLandsInInTheFileLists
         QStringList offered;
     };
     const Row rows[] = {
-        {"a bare name, in the base folder", "pa", {"pages/", "page9", "page10"}},
+        {"a bare name, in the base folder", "pa", {"pages/", "Page2", "page9", "page10"}},
+        {"in any case, as type-to-find finds it", "cha", {"Charts/"}},
         {"a folder's", "list/", {"list/z1/", "list/A1", "list/a2", "list/b9", "list/b10"}},
         {"a whole path", "", {}},
     };

@@ -2,7 +2,7 @@
 // whose opening waits would hold the program.
 
 #include "platform/core/CFileDescriptor.h"
-#include "tests/platform/ui/PrintDialogOutputFixture.h"
+#include "tests/platform/ui/NameListFixture.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <csignal>
 
+using namespace name_list_test;
 using namespace print_dialog_test;
 
 namespace {
@@ -72,36 +73,15 @@ TEST(PrintDialogOutputTest, TheNamesCompleterListsAFolderWithoutReadingItsFiles)
     CStalledFile stalled(listed + "/stalled");
     ASSERT_TRUE(stalled.ok);
 
-    // The folder's name typed, then the dialog stays until its completer lists both files,
-    // and is cancelled. The deadline is only for a completer that never lists them.
-    bool bTyped = false;
+    // The folder's name typed, then the dialog stays until its completer lists both files.
     bool bListed = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* pDialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        auto* pName = pDialog != nullptr ? pDialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
-        // Typed into the window in front, once the window system has made it so.
-        if (pName == nullptr || !pName->isEnabled() || pName->completer() == nullptr || !pDialog->isActiveWindow())
-            return;
-        if (!bTyped) {
-            pName->setFocus(); // as the user's click in it
-            pName->clear();
-            QTest::keyClicks(pName, listed + "/");
-            bTyped = true;
-            return;
-        }
-        bListed = pName->completer()->popup()->isVisible() && pName->completer()->completionCount() == 2;
-        if (bListed || std::chrono::steady_clock::now() > deadline)
-            pDialog->reject();
-    });
-    timer.start(10);
     std::string touched;
     {
         const CFolderWatch watch({listed});
         ASSERT_TRUE(watch.ok);
-        CPrintDialog dlg(FALSE);
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        WithTheList(listed + "/", [&](QWidget&, QLineEdit& field, QAbstractItemView&) {
+            bListed = field.completer()->completionCount() == 2;
+        });
         touched = watch.Touched();
     }
     EXPECT_TRUE(bListed) << "the completer did not list the folder";
