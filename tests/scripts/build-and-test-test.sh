@@ -64,37 +64,39 @@ printf '#!/bin/sh\n[ "$1" = -d ] && { echo "${2#@}"; exit 0; }\nexec %s "$@"\n' 
 chmod +x "$work/root/scripts/"*.sh "$work/bin/"*
 
 fail() { echo "FAIL: $*" >&2; cat "$work/out" "$work/calls" >&2; exit 1; }
-# Runs the command as CI does, as if the seconds given had already passed; its status in $status.
-# The limit is for a hang (a build that is not stopped), which it kills (status 137).
+# Runs the command as CI does, as if the seconds given had already passed; its status in $status,
+# and the times (seconds since the epoch) it began and ended in $began and $ended. The limit is for
+# a hang (a build that is not stopped), which it kills (status 137).
 run_as() {
   rm -f "$work/calls"
   status=0
+  began=$(date +%s)
   "$real_timeout" -s KILL 300 env -u KP_SANITIZER_PASS CI="${ci-true}" SECONDS="$1" PATH="$work/bin:$PATH" \
     KP_BUILD_DIR="$work/build" KP_ASAN_BUILD_DIR="$work/asan" bash "$work/root/scripts/build-and-test.sh" \
     >"$work/out" 2>&1 || status=$?
+  ended=$(date +%s)
 }
 run() {
   run_as "$1"
   [ "$status" = 0 ] || fail "the command failed (status $status) after $1 s"
 }
 
-# The budget, in seconds from now, of the call that starts with $1; its end has to lie within the
-# seconds that the command took.
-budget_of() {
+# The budget of the call that starts with $1 has to be the seconds given from some time within the
+# run: its end (a time of day, which the stand-in date gives as seconds since the epoch) lies that
+# far after the run began, or after it ended, or between.
+expect_budget() {
   local end
   end=$(grep -m1 "^$1.* --stop-time " "$work/calls" | sed 's/.* --stop-time //') || fail "no budget for $1"
-  echo $((end - $(date +%s)))
-}
-expect_budget() {
-  local budget
-  budget=$(budget_of "$1")
-  [ "$budget" -le "$2" ] && [ "$budget" -ge $(($2 - 60)) ] || fail "a budget of $budget s for $1, not $2 s"
+  [ "$end" -ge $((began + $2 - 1)) ] && [ "$end" -le $((ended + $2)) ] ||
+    fail "a budget for $1 that ends $((end - began)) s after the run began, not $2 s within its $((ended - began)) s"
 }
 # The same for the time timeout gives the build whose arguments end as given.
 expect_build_bound() {
   local bound
-  bound=$(grep -m1 "^timeout -k 30 [0-9]* .*$1\$" "$work/calls" | cut -d' ' -f4) || fail "no bound for the build $1"
-  [ "$bound" -le "$2" ] && [ "$bound" -ge $(($2 - 60)) ] || fail "a bound of $bound s for the build $1, not $2 s"
+  bound=$(grep -m1 "^timeout .*-k 30 [0-9]* .*$1\$" "$work/calls" | sed 's/.*-k 30 \([0-9]*\) .*/\1/') ||
+    fail "no bound for the build $1"
+  [ "$bound" -le "$2" ] && [ "$bound" -ge $(($2 - (ended - began) - 1)) ] ||
+    fail "a bound of $bound s for the build $1, not $2 s less some of the run's $((ended - began)) s"
 }
 # The one warning line, which has to say the deadline and match each pattern given.
 expect_warning() {
