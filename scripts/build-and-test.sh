@@ -51,8 +51,9 @@ trap report EXIT
 stop_time() { date -d "@$(($(date +%s) + $1))" +%H:%M:%S; }
 
 # Runs a build with what is left before the deadline (none: as long as it takes). timeout stops it
-# and every process it started, which live in timeout's own process group: a signal to the run is
-# passed on to them there. Fails with 124 when the deadline stopped it.
+# and every process it started, which live in timeout's own process group out of a terminal's
+# reach: a signal that ends the run ends them too, as TERM (which no background job ignores).
+# Fails with 124 when the deadline stopped it.
 bounded_build() {
   has_deadline || { "$@"; return; }
   local left=$((deadline - SECONDS)) status=0
@@ -61,7 +62,7 @@ bounded_build() {
   build_pid=$!
   for signal in INT TERM HUP; do
     # shellcheck disable=SC2064
-    trap "kill -$signal \$build_pid 2>/dev/null; wait \$build_pid; exit \$((128 + $(kill -l "$signal")))" "$signal"
+    trap "kill -TERM \$build_pid 2>/dev/null; wait \$build_pid || :; exit $((128 + $(kill -l "$signal")))" "$signal"
   done
   wait "$build_pid" || status=$?
   trap - INT TERM HUP

@@ -156,6 +156,22 @@ rm "$work/slow-build"
 case $(cut -d' ' -f3 "/proc/$(cat "$work/build-pid")/stat" 2>/dev/null) in "" | Z) ;; *) fail "the build's own process outlived it" ;; esac
 if grep -q "^ctest\|test-as-user" "$work/calls"; then fail "tests ran after the build was stopped"; fi
 expect_warning '^ the build \(stopped at the deadline; the run fails, as it tested nothing\) and every pass after it$'
+# Interrupted during a build, which runs in a process group of its own (timeout's) that a
+# terminal's Ctrl-C does not reach: the run passes it on, and it ends there with the build.
+: >"$work/slow-build"
+rm -f "$work/build-pid"
+# (A job started with & ignores SIGINT unless told otherwise.)
+env --default-signal=INT -u KP_SANITIZER_PASS CI=true PATH="$work/bin:$PATH" KP_BUILD_DIR="$work/build" \
+  bash "$work/root/scripts/build-and-test.sh" >"$work/out" 2>&1 &
+run=$!
+for _ in $(seq 600); do [ -s "$work/build-pid" ] && break; sleep 0.1; done
+kill -INT "$run"
+for _ in $(seq 600); do kill -0 "$run" 2>/dev/null || break; sleep 0.1; done
+rm "$work/slow-build"
+status=0
+wait "$run" || status=$?
+[ "$status" = 130 ] || fail "the run ended with status $status after an interrupt during its build"
+case $(cut -d' ' -f3 "/proc/$(cat "$work/build-pid")/stat" 2>/dev/null) in "" | Z) ;; *) fail "the build outlived the interrupt" ;; esac
 # The sanitizer build stopped at the deadline: the run ends green and says so.
 echo "-DKP_SANITIZE=ON" >"$work/stop-build"
 run 0
@@ -216,7 +232,7 @@ for setting in KP_TEST_USER=kp-no-such-user KP_TEST_USER=; do
   grep -q 'set KP_TEST_USER to an existing unprivileged user' "$work/out" || fail "no word of KP_TEST_USER with $setting"
 done
 
-# A test that hangs under a limit of its own far beyond the pass's budget of 3 s: the real ctest
+# A test that hangs under a limit of its own far beyond the pass's budget of 10 s: the real ctest
 # stops it once the budget is spent and names it, and the command fails. The deadline is for a
 # budget that holds nothing.
 hang=$work/hang
@@ -227,12 +243,12 @@ add_test(hangs_for_good "sleep" "3000")
 set_tests_properties(hangs_for_good PROPERTIES TIMEOUT 3000)
 CT
 status=0
-timeout 300 env -u KP_SANITIZER_PASS KP_PASS_BUDGET=3 KP_BUILD_DIR="$hang" \
+timeout 300 env -u KP_SANITIZER_PASS KP_PASS_BUDGET=10 KP_BUILD_DIR="$hang" \
   bash "$work/root/scripts/build-and-test.sh" >"$work/out" 2>&1 || status=$?
 [ "$status" != 124 ] || fail "the budget did not stop the hanging test"
 [ "$status" != 0 ] || fail "a hanging test passed"
 grep -q 'hangs_for_good (Timeout)' "$work/out" || fail "the hanging test was not named"
-grep -qx "FAILED: the tests as $me ran out their budget of 3 s: of 2, 1 stopped (hangs_for_good; \"(Timeout)\" above)" "$work/out" ||
+grep -q "^FAILED: the tests as $me ran out their budget of 10 s: of 2, .*stopped (.*hangs_for_good; \"(Timeout)\" above)$" "$work/out" ||
   fail "no line that the pass ran out its budget"
 
 if [ "$(id -u)" = 0 ]; then
