@@ -185,17 +185,24 @@ if grep -q "^ctest\|^test-as-user" "$work/calls"; then fail "a pass began with l
 expect_warning "^ the tests as $me \([0-9]+ s left when it was due\);" "; the sanitizer pass \("
 if [ "$(id -u)" = 0 ]; then expect_warning "; the tests as nobody \([0-9]+ s left when it was due\);"; fi
 
-# A pass cut short by the deadline (the real ctest): of its tests, one started long before is
-# stopped and named, the two that wait for it are never begun, and no test failed: the run ends
-# green, and its one warning line says so.
-cat >"$work/build/CTestTestfile.cmake" <<'CT'
-add_test(quick "true")
+# Writes the tests of a pass for the deadline to cut (the file given): the lines given, then a test
+# that sleeps under a limit of its own far beyond the pass's budget and two that wait for it.
+cut_tests() {
+  {
+    printf '%s\n' "${@:2}"
+    cat <<'CT'
 add_test(sleeps "sleep" "3000")
 set_tests_properties(sleeps PROPERTIES TIMEOUT 3000)
 add_test(after_a "true")
 add_test(after_b "true")
 set_tests_properties(after_a after_b PROPERTIES DEPENDS sleeps)
 CT
+  } >"$1"
+}
+# A pass cut short by the deadline (the real ctest): of its tests, one started long before is
+# stopped and named, the two that wait for it are never begun, and no test failed: the run ends
+# green, and its one warning line says so.
+cut_tests "$work/build/CTestTestfile.cmake" 'add_test(quick "true")'
 KP_JOBS=4 run 4000
 rm "$work/build/CTestTestfile.cmake"
 expect_budget "ctest in $work/build" 800
@@ -203,16 +210,8 @@ expect_warning "^ of the tests as $me \(4 in all\), 1 stopped \(sleeps; \"\(Time
   "; the sanitizer pass \(everything before it"
 # The sanitizer pass so cut where tests that ran failed, one of them at its own limit: they fail
 # the run and are named; the test stopped at the deadline is not among them.
-cat >"$work/asan/CTestTestfile.cmake" <<'CT'
-add_test(fails "false")
-add_test(own_limit "sleep" "3000")
-set_tests_properties(own_limit PROPERTIES TIMEOUT 1)
-add_test(sleeps "sleep" "3000")
-set_tests_properties(sleeps PROPERTIES TIMEOUT 3000)
-add_test(after_a "true")
-add_test(after_b "true")
-set_tests_properties(after_a after_b PROPERTIES DEPENDS sleeps)
-CT
+cut_tests "$work/asan/CTestTestfile.cmake" 'add_test(fails "false")' 'add_test(own_limit "sleep" "3000")' \
+  'set_tests_properties(own_limit PROPERTIES TIMEOUT 1)'
 KP_JOBS=4 run_as 0
 rm "$work/asan/CTestTestfile.cmake"
 [ "$status" != 0 ] || fail "a run whose tests failed ended green"
