@@ -58,12 +58,14 @@ bounded_build() {
   has_deadline || { "$@"; return; }
   local left=$((deadline - SECONDS)) status=0
   [ "$left" -gt 0 ] || return 124
-  timeout -k 30 "$left" "$@" &
-  build_pid=$!
+  build_pid=""
   for signal in INT TERM HUP; do
     # shellcheck disable=SC2064
-    trap "kill -TERM \$build_pid 2>/dev/null; wait \$build_pid || :; exit $((128 + $(kill -l "$signal")))" "$signal"
+    trap "if [ -n \"\$build_pid\" ]; then kill -TERM \$build_pid 2>/dev/null; wait \$build_pid || :; fi
+      exit $((128 + $(kill -l "$signal")))" "$signal"
   done
+  timeout -k 30 "$left" "$@" &
+  build_pid=$!
   wait "$build_pid" || status=$?
   trap - INT TERM HUP
   # 124: timeout stopped it; 137: it had to be killed (the build's own status 137 comes before then).
