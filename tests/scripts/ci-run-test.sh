@@ -4,11 +4,18 @@
 # the clone keeps its mode, whether the run passes or is interrupted during that pass; no mount is
 # left behind and the user's home for the pass is gone. Building and the pass as root are stand-ins;
 # the pass as a normal user is the real scripts/test-as-user.sh with a ctest stand-in.
-# Skipped (77) without root or without a mount namespace.
+# Skipped (77) without root or where no mount namespace can be had; in a chroot, whose "/" is no
+# mount point, the pass makes one as scripts/private-mounts.sh says.
 # Usage: ci-run-test.sh <source folder>
 set -euo pipefail
-if [ "$(id -u)" != 0 ] || ! unshare --mount true 2>/dev/null; then
-  echo "needs root and a mount namespace: skipped"
+if [ "$(id -u)" != 0 ]; then
+  echo "needs root: skipped"
+  exit 77
+fi
+# shellcheck source=scripts/private-mounts.sh
+source "$1/scripts/private-mounts.sh"
+if reason=$(private_mounts_unavailable); then
+  echo "no mount namespace can be had here ($reason): skipped"
   exit 77
 fi
 work=$(mktemp -d)

@@ -2,9 +2,10 @@
 # The two scripts that mount over folders for a while, run as root in a chroot whose "/" is no mount
 # point but a folder of a larger mount shared as a desktop's "/" is: the tests as a normal user
 # (scripts/test-as-user.sh) reach a clone under a private home, and the tests without /proc
-# (tests/platform/gdi/no-proc-test.sh) run with an empty /proc; neither skips, and no mount of
-# theirs shows outside their own namespace. The chroot holds this machine's /usr, read-only; ctest
-# and the test program are stand-ins. Skipped (77) without root or without a mount namespace.
+# (tests/platform/gdi/no-proc-test.sh) run with an empty /proc, and so does the test of CI's run
+# (tests/scripts/ci-run-test.sh); none skips, and no mount of theirs shows outside their own
+# namespace. The chroot holds this machine's /usr, read-only; ctest and the test program are
+# stand-ins. Skipped (77) without root or without a mount namespace.
 # Usage: private-mounts-test.sh <source folder>
 set -euo pipefail
 src=$(realpath -- "$1")
@@ -82,6 +83,11 @@ if grep -q WARNING "$work/out"; then fail "the pass as a normal user was skipped
   fail "ctest did not run as nobody in the clone's build: $(cat "$root/tmp/ctest-ran" 2>/dev/null)"
 if mountpoint -q "$root/home/me"; then fail "the pass's cover shows outside its namespace"; fi
 
+# CI's run from a clone under a private home, whose test needs such a namespace: it runs, not skipped.
+chroot "$root" env PATH=/usr/sbin:/usr/bin:/sbin:/bin bash "$src/tests/scripts/ci-run-test.sh" "$src" \
+  >"$work/out" 2>&1 || fail "ci-run-test.sh ended with $?"
+[ "$(grep -c '^ok: ' "$work/out")" = 2 ] || fail "ci-run-test.sh did not run both its cases"
+
 # The tests without /proc, with a program that notes what it was given when it finds /proc empty.
 cat >"$root/opt/bin/no-proc-probe" <<'EOF'
 #!/bin/sh
@@ -92,4 +98,4 @@ chroot "$root" env PATH=/usr/sbin:/usr/bin:/sbin:/bin bash "$src/tests/platform/
   >"$work/out" 2>&1 || fail "no-proc-test.sh ended with $?"
 [ "$(cat "$root/tmp/no-proc-ran" 2>/dev/null)" = "--gtest_filter=Print*" ] || fail "the program did not run without /proc"
 [ -e "$root/proc/self" ] || fail "the empty /proc shows outside its namespace"
-echo "both ran in a chroot whose / is no mount point"
+echo "all three ran in a chroot whose / is no mount point"
