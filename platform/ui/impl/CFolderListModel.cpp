@@ -28,6 +28,10 @@ namespace {
 
 // How often the list looks whether a listing or sort has come.
 constexpr int kPollMs = 20;
+// The rows of a listing's first part, more than a window shows; each part after is as large as all
+// those before it, so that the view's layout of what it holds, at each part, adds up to about two
+// layouts of the whole list.
+constexpr int kFirstPart = 4096;
 
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
 
@@ -300,12 +304,15 @@ struct CFolderListModel::Job {
 };
 
 CFolderListModel::CFolderListModel(QObject* pParent)
-    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_locale(AfxProgramLocale()),
+    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_pParts(new QTimer(this)), m_locale(AfxProgramLocale()),
       m_dateFormat(AfxFileDateFormat()),
       m_icons{StyleIcon(kFolderIcon), StyleIcon(kFileIcon), StyleIcon(kFolderLinkIcon), StyleIcon(kFileLinkIcon)},
       m_folderText(Tr("Folder")), m_fileText(Tr("File")), m_brokenText(Tr("Broken link"))
 {
     connect(m_pPoll, &QTimer::timeout, this, [this] { Poll(); });
+    // A part each turn of the event loop: the window answers in between.
+    m_pParts->setInterval(0);
+    connect(m_pParts, &QTimer::timeout, this, [this] { PutInPart(); });
 }
 
 CFolderListModel::~CFolderListModel()
@@ -367,11 +374,14 @@ void CFolderListModel::Sort(Entries& entries, int column, Qt::SortOrder order, c
 
 void CFolderListModel::SetFolder(const QString& folder)
 {
+    m_pParts->stop();
     beginResetModel();
     m_folder = folder;
     m_bListed = false;
+    m_bShown = false;
     m_all.clear();
     m_rows.clear();
+    m_nIn = 0;
     m_atOfId.clear();
     endResetModel();
     m_pSortJob.reset();
@@ -440,7 +450,7 @@ void CFolderListModel::Poll()
     Job::Taken listed = Job::Take(m_pListing);
     if (listed.result) {
         Drop(m_pFilling);
-        Show(std::move(listed.result->entries), listed.result->order, false);
+        Show(std::move(listed.result->entries), listed.result->order);
         m_pFilling = std::move(m_pListing);
         m_bFillingSettled = listed.bSettled;
         Fill(listed.details);
@@ -448,8 +458,10 @@ void CFolderListModel::Poll()
     const Job::Taken filled = Job::Take(m_pFilling);
     m_bFillingSettled = m_bFillingSettled || filled.bSettled;
     Fill(filled.details);
-    if (Job::Taken sorted = Job::Take(m_pSortJob); sorted.result && nSortOf == m_nListing) {
-        Show(std::move(sorted.result->entries), sorted.result->order, true);
+    // A sort is taken once the listing's rows are all in: rows still to come have no place yet.
+    if (Job::Taken sorted = m_bListed ? Job::Take(m_pSortJob) : Job::Taken();
+        sorted.result && nSortOf == m_nListing) {
+        Reorder(std::move(sorted.result->entries), sorted.result->order);
         // Details that came while it sorted may change its order.
         m_bOrderStale = m_bOrderStale || nFillsSorted != m_nFills;
     }
@@ -459,19 +471,8 @@ void CFolderListModel::Poll()
         m_pPoll->stop();
 }
 
-void CFolderListModel::Show(Entries entries, Order order, bool bSorted)
+void CFolderListModel::Index()
 {
-    // A sort's entries are as they were when it began: each takes the details come since.
-    if (bSorted)
-        for (Entry& entry : entries)
-            if (entry.nId >= 0 && static_cast<std::size_t>(entry.nId) < m_atOfId.size())
-                entry = m_all[m_atOfId[entry.nId]];
-    beginResetModel();
-    m_all = std::move(entries);
-    if (!bSorted)
-        ++m_nListing;
-    m_shown = order;
-    m_bListed = true;
     m_atOfId.assign(m_all.size(), -1);
     m_rows.clear();
     m_rows.reserve(m_all.size());
@@ -481,9 +482,76 @@ void CFolderListModel::Show(Entries entries, Order order, bool bSorted)
         if (m_bShowHidden || !m_all[i].name.startsWith(QLatin1Char('.')))
             m_rows.push_back(static_cast<int>(i));
     }
+}
+
+void CFolderListModel::Show(Entries entries, Order order)
+{
+    m_pParts->stop();
+    beginResetModel();
+    m_all = std::move(entries);
+    ++m_nListing;
+    m_shown = order;
+    m_bShown = true;
+    m_bListed = false;
+    m_nIn = 0;
+    Index();
     endResetModel();
+    PutInPart();
+    if (!m_bListed)
+        m_pParts->start();
+}
+
+void CFolderListModel::PutInPart(int nLast)
+{
+    const int nRows = static_cast<int>(m_rows.size());
+    const int nFirst = m_nIn;
+    const int nEnd = std::max(std::min(nRows, nFirst + std::max(kFirstPart, nFirst)), std::min(nRows, nLast + 1));
+    if (nEnd > nFirst) {
+        beginInsertRows(QModelIndex(), nFirst, nEnd - 1);
+        m_nIn = nEnd;
+        endInsertRows();
+    }
+    if (m_nIn == nRows) {
+        m_pParts->stop();
+        m_bListed = true;
+    }
     if (m_fnListed)
-        m_fnListed();
+        m_fnListed(nFirst);
+    // A sort asked for, or made needed by details, while the rows came.
+    if (m_bListed)
+        SortShown();
+}
+
+void CFolderListModel::Reorder(Entries entries, Order order)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The rows the view holds on to (the current one, those chosen, an editor's), by their entry.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> ids;
+    ids.reserve(before.size());
+    for (const QModelIndex& at : before)
+        ids.push_back(at.row() < m_nIn ? m_all[m_rows[at.row()]].nId : -1);
+    // A sort's entries are as they were when it began: each takes the details come since.
+    for (Entry& entry : entries)
+        if (entry.nId >= 0 && static_cast<std::size_t>(entry.nId) < m_atOfId.size() && m_atOfId[entry.nId] >= 0)
+            entry = std::move(m_all[m_atOfId[entry.nId]]);
+    m_all = std::move(entries);
+    m_shown = order;
+    Index();
+    m_nIn = static_cast<int>(m_rows.size());
+    std::vector<int> rowOfAt(m_all.size(), -1);
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        rowOfAt[m_rows[row]] = static_cast<int>(row);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int at = ids[i] >= 0 && static_cast<std::size_t>(ids[i]) < m_atOfId.size() ? m_atOfId[ids[i]] : -1;
+        after.push_back(at >= 0 && rowOfAt[at] >= 0 ? index(rowOfAt[at], before[i].column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (m_fnListed)
+        m_fnListed(-1);
 }
 
 void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
@@ -502,8 +570,8 @@ void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
     }
     if (bFilled)
         ++m_nFills;
-    if (bFilled && rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+    if (bFilled && m_nIn > 0)
+        emit dataChanged(index(0, 0), index(m_nIn - 1, kColumns - 1));
 }
 
 void CFolderListModel::SetShowHidden(bool bShow)
@@ -511,8 +579,8 @@ void CFolderListModel::SetShowHidden(bool bShow)
     if (bShow == m_bShowHidden)
         return;
     m_bShowHidden = bShow;
-    if (m_bListed)
-        Show(std::move(m_all), m_shown, false);
+    if (m_bShown)
+        Show(std::move(m_all), m_shown);
 }
 
 bool CFolderListModel::IsFolder(const QModelIndex& index) const
@@ -529,17 +597,39 @@ QString CFolderListModel::PathOf(const QModelIndex& index) const
     return m_folder.endsWith(QLatin1Char('/')) ? m_folder + name : m_folder + QLatin1Char('/') + name;
 }
 
-QModelIndex CFolderListModel::IndexOf(const QString& name) const
+QModelIndex CFolderListModel::IndexOf(const QString& name, int nFrom) const
 {
-    for (int row = 0; row < rowCount(); ++row)
+    for (int row = std::max(nFrom, 0); row < rowCount(); ++row)
         if (m_all[m_rows[row]].name == name)
             return index(row, kName);
     return {};
 }
 
-int CFolderListModel::rowCount(const QModelIndex& parent) const
+int CFolderListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_nIn; }
+
+QModelIndexList CFolderListModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                        Qt::MatchFlags flags) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    // The view's type-to-find asks for the first name that begins with the text typed, from its
+    // current row on and round. While rows are still to come, that name may be among them.
+    const int nRows = static_cast<int>(m_rows.size());
+    if (m_nIn == nRows || role != Qt::DisplayRole || hits != 1 || start.column() != kName ||
+        (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith || flags.testFlag(Qt::MatchCaseSensitive))
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+    const QString text = value.toString();
+    const int nFrom = start.isValid() ? start.row() : 0;
+    const int nEnd = flags.testFlag(Qt::MatchWrap) ? nFrom + nRows : nRows;
+    for (int i = nFrom; i < nEnd; ++i) {
+        const int row = i % nRows;
+        if (!m_all[m_rows[row]].name.startsWith(text, Qt::CaseInsensitive))
+            continue;
+        // Found among the rows to come: put in now, as the view is to go to it. The toolkit's
+        // match is const; putting rows in changes what is shown, not what is listed.
+        if (row >= m_nIn)
+            const_cast<CFolderListModel*>(this)->PutInPart(row);
+        return {index(row, kName)};
+    }
+    return {};
 }
 
 int CFolderListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }

@@ -1,13 +1,15 @@
 #pragma once
 
 /// The file dialog's list of one folder. The folder is read and sorted on a thread of its own
-/// (CPathLookUp), and the sorted list goes into the model in one reset: a folder of 100,000 files
-/// is never inserted or sorted row by row on the user interface thread, and one on a mount that
-/// stopped answering simply never lists. Names come first, with the kind the folder gives them;
-/// each entry's details (size, date, where a link leads) are filled in after (FolderDetails.h), so
-/// that an entry that does not answer holds only its own row. A sort asked for by the list's header
-/// is done off the thread too. Kinds, sizes and dates are written in the program's language; no
-/// entry is opened.
+/// (CPathLookUp), and one on a mount that stopped answering simply never lists. The sorted list is
+/// put into the model in parts, one each turn of the event loop, each twice the one before: the
+/// view lays out every row it holds at each part, so a folder of 1,000,000 files holds the window
+/// about as long as one layout of it, never for the whole list at once. Names come first, with the
+/// kind the folder gives them; each entry's details (size, date, where a link leads) are filled in
+/// after (FolderDetails.h), so that an entry that does not answer holds only its own row. A sort,
+/// asked for by the list's header or by details that change the order, is done off the thread too
+/// and moves the rows where they go, so that the row chosen, and an editor open in a row, stay with
+/// their entry. Kinds, sizes and dates are written in the program's language; no entry is opened.
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -34,24 +36,30 @@ public:
     /// Reads the folder shown again.
     void Refresh();
     const QString& Folder() const { return m_folder; }
-    /// Whether the list holds the folder's entries.
+    /// Whether the list holds all of the folder's entries.
     bool IsListed() const { return m_bListed; }
-    /// Called each time a listing or a sort has come into the list.
-    void SetOnListed(std::function<void()> fnListed) { m_fnListed = std::move(fnListed); }
+    /// Called each time rows of a listing have been put in (nFirstNew: the first of them; the
+    /// rows before it are as they were) and, with nFirstNew -1, each time a sort has moved them.
+    void SetOnListed(std::function<void(int nFirstNew)> fnListed) { m_fnListed = std::move(fnListed); }
 
     void SetShowHidden(bool bShow);
     bool ShowsHidden() const { return m_bShowHidden; }
 
     bool IsFolder(const QModelIndex& index) const;
     QString PathOf(const QModelIndex& index) const;
-    /// The row of the entry named so, in the first column; invalid when it is not listed.
-    QModelIndex IndexOf(const QString& name) const;
+    /// The row of the entry named so, from row nFrom on, in the first column; invalid when it is
+    /// not listed.
+    QModelIndex IndexOf(const QString& name, int nFrom = 0) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    /// As the toolkit's, and, for the view's type-to-find while a listing is being put in, among
+    /// the rows still to come too: the row found is put in at once.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     struct Entry {
         QString name;           // as shown: a byte that is not UTF-8 shows as U+FFFD
@@ -84,16 +92,25 @@ private:
     static void Drop(std::shared_ptr<Job>& pJob);
     void SortShown();
     void Poll();
-    void Show(Entries entries, Order order, bool bSorted);
+    /// m_atOfId and m_rows, from m_all.
+    void Index();
+    /// A listing's entries in place of those shown, its rows put in by parts.
+    void Show(Entries entries, Order order);
+    /// The entries shown, sorted again: each row moves to where its entry now is.
+    void Reorder(Entries entries, Order order);
+    /// Puts in the next part of the listing's rows, or those up to nLast at least.
+    void PutInPart(int nLast = -1);
     void Fill(const std::vector<CEntryDetail>& details);
 
     QString m_folder;
-    bool m_bListed = false;
+    bool m_bListed = false;                // all the listing's rows are in
+    bool m_bShown = false;                 // a listing's rows are in or being put in
     bool m_bShowHidden = false;
     Order m_wanted;                        // as the header asks
     Order m_shown;                         // as m_all is sorted
     Entries m_all;                         // hidden ones too
-    std::vector<int> m_rows;               // the rows shown, as indexes into m_all
+    std::vector<int> m_rows;               // the rows to show, as indexes into m_all
+    int m_nIn = 0;                         // how many of them are put in the list
     std::vector<int> m_atOfId;             // each entry's index in m_all, by its nId
     int m_nListing = 0;                    // counts the listings shown, that a sort is of
     bool m_bOrderStale = false;            // details came that the order shown depends on
@@ -103,7 +120,8 @@ private:
     std::shared_ptr<Job> m_pFilling;       // the listing shown, while its details come
     std::shared_ptr<Job> m_pSortJob;       // the sort of what is shown under way
     QTimer* m_pPoll;
-    std::function<void()> m_fnListed;
+    QTimer* m_pParts;                      // puts the next part in
+    std::function<void(int)> m_fnListed;
     const QLocale m_locale;
     const QString m_dateFormat;
     const QIcon m_icons[4]; // a folder, a file, a link to each
