@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -722,6 +723,7 @@ TEST(COutputFileDialogTest, ANewFoldersNameKeepsItsEditorAndTheKeysWhenDetailsCo
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(top + "/broken").constData()), 0);
     for (int n = 1; n <= 2000; ++n)
         ASSERT_TRUE(QFile(top + QStringLiteral("/page %1.pdf").arg(n)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(top + "/.hidden").open(QIODevice::WriteOnly));
     const ListStepsHeld held({KpFolderListStep::kDetails});
     COutputFileDialog dlg(nullptr, "files", top + "/page 1.pdf");
     ShowActive(dlg);
@@ -749,7 +751,16 @@ TEST(COutputFileDialogTest, ANewFoldersNameKeepsItsEditorAndTheKeysWhenDetailsCo
     ASSERT_NE(pEdit, nullptr) << "the editor was taken away";
     EXPECT_EQ(dlg.focusWidget(), pEdit) << "the editor lost the keyboard";
     EXPECT_EQ(pView->currentIndex().data().toString().toStdString(), "New Folder");
-    QTest::keyClicks(dlg.focusWidget(), "rts 2027");
+    QTest::keyClicks(dlg.focusWidget(), "rts");
+    // The list put in again (hidden entries shown): the naming goes on where it was.
+    dlg.findChild<QAction*>(QStringLiteral("showHiddenAction"))->toggle();
+    ASSERT_TRUE(WaitFor([&] {
+        pEdit = NamingEditor(*pView);
+        return pEdit != nullptr && dlg.focusWidget() == pEdit && pView->model()->rowCount() == 2005;
+    })) << "the editor, or the keyboard, did not come back";
+    EXPECT_EQ(pEdit->text().toStdString(), "Charts");
+    EXPECT_FALSE(pEdit->hasSelectedText()) << "the name typed would be typed over";
+    QTest::keyClicks(dlg.focusWidget(), " 2027");
     QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(dlg.isVisible()) << "Enter closed the dialog";
     EXPECT_TRUE(QFileInfo(top + "/Charts 2027").isDir()) << "the folder was not renamed";
