@@ -28,10 +28,11 @@ namespace {
 
 // How often the list looks whether a listing or sort has come.
 constexpr int kPollMs = 20;
-// The rows of a listing's first part, more than a window shows; each part after is as large as all
-// those before it, so that the view's layout of what it holds, at each part, adds up to about two
-// layouts of the whole list.
+// The rows of a listing's first part, more than a window shows; each part after is three times as
+// large as all those before it, so that the view's layouts of what it holds, one at each part, add
+// up to about a third more than one layout of the whole list.
 constexpr int kFirstPart = 4096;
+constexpr int kGrowth = 3;
 
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
 
@@ -129,6 +130,22 @@ std::vector<QByteArray> PathsOf(const QString& folder, const CFolderListModel::E
     return paths;
 }
 
+// Each entry's index by its nId, and the rows to show (hidden ones only when asked), of a list of
+// entries: made on the thread that sorts, as a list of 1,000,000 takes a while.
+void IndexEntries(const CFolderListModel::Entries& entries, bool bShowHidden, std::vector<int>& rows,
+                  std::vector<int>& atOfId)
+{
+    atOfId.assign(entries.size(), -1);
+    rows.clear();
+    rows.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (const int nId = entries[i].nId; nId >= 0 && static_cast<std::size_t>(nId) < atOfId.size())
+            atOfId[nId] = static_cast<int>(i);
+        if (bShowHidden || !entries[i].name.startsWith(QLatin1Char('.')))
+            rows.push_back(static_cast<int>(i));
+    }
+}
+
 using DirHolder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
 DirHolder OpenFolder(const QString& folder)
@@ -218,11 +235,13 @@ struct CFolderListModel::Job {
     int nListing = 0;                      // the listing shown that a sort is of
     int nFills = 0;                        // the details it had come, for a sort
     QLocale locale;
+    bool bShowHidden = false;              // the rows its result lists
     std::atomic<bool> bDropped{false};     // no longer wanted: its details are not looked at
 
     struct Result {
         Entries entries;
         Order order;
+        Indexed indexed;
     };
     struct Taken {
         std::optional<Result> result;
@@ -251,8 +270,11 @@ struct CFolderListModel::Job {
             sortedBy = order;
         }
         Sort(entries, sortedBy.column, sortedBy.order, locale);
+        Indexed indexed;
+        indexed.bHiddenShown = bShowHidden;
+        IndexEntries(entries, bShowHidden, indexed.rows, indexed.atOfId);
         const std::lock_guard lock(mutex);
-        result = Result{std::move(entries), sortedBy};
+        result = Result{std::move(entries), sortedBy, std::move(indexed)};
     }
 
     void Run()
@@ -436,6 +458,7 @@ void CFolderListModel::Start(const std::shared_ptr<Job>& pJob)
 {
     pJob->order = m_wanted;
     pJob->locale = m_locale;
+    pJob->bShowHidden = m_bShowHidden;
     CPathLookUp([pJob] { pJob->Run(); });
     m_pPoll->start(kPollMs);
 }
@@ -450,7 +473,7 @@ void CFolderListModel::Poll()
     Job::Taken listed = Job::Take(m_pListing);
     if (listed.result) {
         Drop(m_pFilling);
-        Show(std::move(listed.result->entries), listed.result->order);
+        Show(std::move(listed.result->entries), listed.result->order, std::move(listed.result->indexed));
         m_pFilling = std::move(m_pListing);
         m_bFillingSettled = listed.bSettled;
         Fill(listed.details);
@@ -461,7 +484,7 @@ void CFolderListModel::Poll()
     // A sort is taken once the listing's rows are all in: rows still to come have no place yet.
     if (Job::Taken sorted = m_bListed ? Job::Take(m_pSortJob) : Job::Taken();
         sorted.result && nSortOf == m_nListing) {
-        Reorder(std::move(sorted.result->entries), sorted.result->order);
+        Reorder(std::move(sorted.result->entries), sorted.result->order, std::move(sorted.result->indexed));
         // Details that came while it sorted may change its order.
         m_bOrderStale = m_bOrderStale || nFillsSorted != m_nFills;
     }
@@ -471,20 +494,18 @@ void CFolderListModel::Poll()
         m_pPoll->stop();
 }
 
-void CFolderListModel::Index()
+void CFolderListModel::Index(Indexed indexed)
 {
-    m_atOfId.assign(m_all.size(), -1);
-    m_rows.clear();
-    m_rows.reserve(m_all.size());
-    for (std::size_t i = 0; i < m_all.size(); ++i) {
-        if (const int nId = m_all[i].nId; nId >= 0 && static_cast<std::size_t>(nId) < m_atOfId.size())
-            m_atOfId[nId] = static_cast<int>(i);
-        if (m_bShowHidden || !m_all[i].name.startsWith(QLatin1Char('.')))
-            m_rows.push_back(static_cast<int>(i));
+    // Made for the entries as they are now, unless hidden ones were shown or not meanwhile.
+    if (indexed.bHiddenShown == m_bShowHidden && indexed.atOfId.size() == m_all.size()) {
+        m_rows = std::move(indexed.rows);
+        m_atOfId = std::move(indexed.atOfId);
+    } else {
+        IndexEntries(m_all, m_bShowHidden, m_rows, m_atOfId);
     }
 }
 
-void CFolderListModel::Show(Entries entries, Order order)
+void CFolderListModel::Show(Entries entries, Order order, Indexed indexed)
 {
     m_pParts->stop();
     beginResetModel();
@@ -494,7 +515,7 @@ void CFolderListModel::Show(Entries entries, Order order)
     m_bShown = true;
     m_bListed = false;
     m_nIn = 0;
-    Index();
+    Index(std::move(indexed));
     endResetModel();
     PutInPart();
     if (!m_bListed)
@@ -505,7 +526,7 @@ void CFolderListModel::PutInPart(int nLast)
 {
     const int nRows = static_cast<int>(m_rows.size());
     const int nFirst = m_nIn;
-    const int nEnd = std::max(std::min(nRows, nFirst + std::max(kFirstPart, nFirst)), std::min(nRows, nLast + 1));
+    const int nEnd = std::max(std::min(nRows, nFirst + std::max(kFirstPart, kGrowth * nFirst)), std::min(nRows, nLast + 1));
     if (nEnd > nFirst) {
         beginInsertRows(QModelIndex(), nFirst, nEnd - 1);
         m_nIn = nEnd;
@@ -522,7 +543,7 @@ void CFolderListModel::PutInPart(int nLast)
         SortShown();
 }
 
-void CFolderListModel::Reorder(Entries entries, Order order)
+void CFolderListModel::Reorder(Entries entries, Order order, Indexed indexed)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // The rows the view holds on to (the current one, those chosen, an editor's), by their entry.
@@ -537,7 +558,7 @@ void CFolderListModel::Reorder(Entries entries, Order order)
             entry = std::move(m_all[m_atOfId[entry.nId]]);
     m_all = std::move(entries);
     m_shown = order;
-    Index();
+    Index(std::move(indexed));
     m_nIn = static_cast<int>(m_rows.size());
     std::vector<int> rowOfAt(m_all.size(), -1);
     for (std::size_t row = 0; row < m_rows.size(); ++row)
@@ -580,7 +601,7 @@ void CFolderListModel::SetShowHidden(bool bShow)
         return;
     m_bShowHidden = bShow;
     if (m_bShown)
-        Show(std::move(m_all), m_shown);
+        Show(std::move(m_all), m_shown, Indexed());
 }
 
 bool CFolderListModel::IsFolder(const QModelIndex& index) const

@@ -2,9 +2,9 @@
 
 /// The file dialog's list of one folder. The folder is read and sorted on a thread of its own
 /// (CPathLookUp), and one on a mount that stopped answering simply never lists. The sorted list is
-/// put into the model in parts, one each turn of the event loop, each twice the one before: the
-/// view lays out every row it holds at each part, so a folder of 1,000,000 files holds the window
-/// about as long as one layout of it, never for the whole list at once. Names come first, with the
+/// put into the model in parts, one each turn of the event loop, each larger than the one before
+/// (the view lays out every row it holds at each part), and made ready for it on that thread, so
+/// that the window answers between the parts and the first rows show at once. Names come first, with the
 /// kind the folder gives them; each entry's details (size, date, where a link leads) are filled in
 /// after (FolderDetails.h), so that an entry that does not answer holds only its own row. A sort,
 /// asked for by the list's header or by details that change the order, is done off the thread too
@@ -87,17 +87,23 @@ private:
         bool operator==(const Order&) const = default;
     };
     struct Job;
+    /// The rows to show and each entry's index by its nId, made with the list's sort.
+    struct Indexed {
+        std::vector<int> rows;
+        std::vector<int> atOfId;
+        bool bHiddenShown = false;
+    };
     void Start(const std::shared_ptr<Job>& pJob);
     /// Tells the job that it is no longer wanted, and lets it go.
     static void Drop(std::shared_ptr<Job>& pJob);
     void SortShown();
     void Poll();
-    /// m_atOfId and m_rows, from m_all.
-    void Index();
+    /// m_atOfId and m_rows, for m_all: those given, or made again.
+    void Index(Indexed indexed);
     /// A listing's entries in place of those shown, its rows put in by parts.
-    void Show(Entries entries, Order order);
+    void Show(Entries entries, Order order, Indexed indexed);
     /// The entries shown, sorted again: each row moves to where its entry now is.
-    void Reorder(Entries entries, Order order);
+    void Reorder(Entries entries, Order order, Indexed indexed);
     /// Puts in the next part of the listing's rows, or those up to nLast at least.
     void PutInPart(int nLast = -1);
     void Fill(const std::vector<CEntryDetail>& details);
