@@ -28,11 +28,6 @@ namespace {
 
 // How often the list looks whether a listing or sort has come.
 constexpr int kPollMs = 20;
-// The rows of a listing's first part, more than a window shows; each part after is three times as
-// large as all those before it, so that the view's layouts of what it holds, one at each part, add
-// up to about a third more than one layout of the whole list.
-constexpr int kFirstPart = 4096;
-constexpr int kGrowth = 3;
 
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
 
@@ -128,22 +123,6 @@ std::vector<QByteArray> PathsOf(const QString& folder, const CFolderListModel::E
     for (const CFolderListModel::Entry& entry : entries)
         paths.push_back(base + entry.bytes);
     return paths;
-}
-
-// Each entry's index by its nId, and the rows to show (hidden ones only when asked), of a list of
-// entries: made on the thread that sorts, as a list of 1,000,000 takes a while.
-void IndexEntries(const CFolderListModel::Entries& entries, bool bShowHidden, std::vector<int>& rows,
-                  std::vector<int>& atOfId)
-{
-    atOfId.assign(entries.size(), -1);
-    rows.clear();
-    rows.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (const int nId = entries[i].nId; nId >= 0 && static_cast<std::size_t>(nId) < atOfId.size())
-            atOfId[nId] = static_cast<int>(i);
-        if (bShowHidden || !entries[i].name.startsWith(QLatin1Char('.')))
-            rows.push_back(static_cast<int>(i));
-    }
 }
 
 using DirHolder = std::unique_ptr<DIR, int (*)(DIR*)>;
@@ -271,6 +250,7 @@ struct CFolderListModel::Job {
         }
         Sort(entries, sortedBy.column, sortedBy.order, locale);
         Indexed indexed;
+        indexed.bMade = true;
         indexed.bHiddenShown = bShowHidden;
         IndexEntries(entries, bShowHidden, indexed.rows, indexed.atOfId);
         const std::lock_guard lock(mutex);
@@ -494,87 +474,6 @@ void CFolderListModel::Poll()
         m_pPoll->stop();
 }
 
-void CFolderListModel::Index(Indexed indexed)
-{
-    // Made for the entries as they are now, unless hidden ones were shown or not meanwhile.
-    if (indexed.bHiddenShown == m_bShowHidden && indexed.atOfId.size() == m_all.size()) {
-        m_rows = std::move(indexed.rows);
-        m_atOfId = std::move(indexed.atOfId);
-    } else {
-        IndexEntries(m_all, m_bShowHidden, m_rows, m_atOfId);
-    }
-}
-
-void CFolderListModel::Show(Entries entries, Order order, Indexed indexed)
-{
-    m_pParts->stop();
-    beginResetModel();
-    m_all = std::move(entries);
-    ++m_nListing;
-    m_shown = order;
-    m_bShown = true;
-    m_bListed = false;
-    m_nIn = 0;
-    Index(std::move(indexed));
-    endResetModel();
-    PutInPart();
-    if (!m_bListed)
-        m_pParts->start();
-}
-
-void CFolderListModel::PutInPart(int nLast)
-{
-    const int nRows = static_cast<int>(m_rows.size());
-    const int nFirst = m_nIn;
-    const int nEnd = std::max(std::min(nRows, nFirst + std::max(kFirstPart, kGrowth * nFirst)), std::min(nRows, nLast + 1));
-    if (nEnd > nFirst) {
-        beginInsertRows(QModelIndex(), nFirst, nEnd - 1);
-        m_nIn = nEnd;
-        endInsertRows();
-    }
-    if (m_nIn == nRows) {
-        m_pParts->stop();
-        m_bListed = true;
-    }
-    if (m_fnListed)
-        m_fnListed(nFirst);
-    // A sort asked for, or made needed by details, while the rows came.
-    if (m_bListed)
-        SortShown();
-}
-
-void CFolderListModel::Reorder(Entries entries, Order order, Indexed indexed)
-{
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // The rows the view holds on to (the current one, those chosen, an editor's), by their entry.
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> ids;
-    ids.reserve(before.size());
-    for (const QModelIndex& at : before)
-        ids.push_back(at.row() < m_nIn ? m_all[m_rows[at.row()]].nId : -1);
-    // A sort's entries are as they were when it began: each takes the details come since.
-    for (Entry& entry : entries)
-        if (entry.nId >= 0 && static_cast<std::size_t>(entry.nId) < m_atOfId.size() && m_atOfId[entry.nId] >= 0)
-            entry = std::move(m_all[m_atOfId[entry.nId]]);
-    m_all = std::move(entries);
-    m_shown = order;
-    Index(std::move(indexed));
-    m_nIn = static_cast<int>(m_rows.size());
-    std::vector<int> rowOfAt(m_all.size(), -1);
-    for (std::size_t row = 0; row < m_rows.size(); ++row)
-        rowOfAt[m_rows[row]] = static_cast<int>(row);
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        const int at = ids[i] >= 0 && static_cast<std::size_t>(ids[i]) < m_atOfId.size() ? m_atOfId[ids[i]] : -1;
-        after.push_back(at >= 0 && rowOfAt[at] >= 0 ? index(rowOfAt[at], before[i].column()) : QModelIndex());
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    if (m_fnListed)
-        m_fnListed(-1);
-}
-
 void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
 {
     // Each detail goes to its own entry of the listing shown, found by its place in the reading.
@@ -627,33 +526,6 @@ QModelIndex CFolderListModel::IndexOf(const QString& name, int nFrom) const
 }
 
 int CFolderListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_nIn; }
-
-QModelIndexList CFolderListModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
-                                        Qt::MatchFlags flags) const
-{
-    // The view's type-to-find asks for the first name that begins with the text typed, from its
-    // current row on and round. While rows are still to come, that name may be among them.
-    const int nRows = static_cast<int>(m_rows.size());
-    if (m_nIn == nRows || role != Qt::DisplayRole || hits != 1 || start.column() != kName ||
-        (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith || flags.testFlag(Qt::MatchCaseSensitive))
-        return QAbstractTableModel::match(start, role, value, hits, flags);
-    const QString text = value.toString();
-    const int nFrom = start.isValid() ? start.row() : 0;
-    const int nEnd = flags.testFlag(Qt::MatchWrap) ? nFrom + nRows : nRows;
-    for (int i = nFrom; i < nEnd; ++i) {
-        const int row = i % nRows;
-        if (!m_all[m_rows[row]].name.startsWith(text, Qt::CaseInsensitive))
-            continue;
-        // Found among the rows to come: put in now, as the view is to go to it. The toolkit's
-        // match is const; putting rows in changes what is shown, not what is listed.
-        if (row >= m_nIn)
-            const_cast<CFolderListModel*>(this)->PutInPart(row);
-        return {index(row, kName)};
-    }
-    return {};
-}
-
-int CFolderListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
 
 QVariant CFolderListModel::data(const QModelIndex& index, int role) const
 {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QCollator;
 class QTimer;
 struct CEntryDetail;
 
@@ -35,6 +36,12 @@ public:
     void SetFolder(const QString& folder);
     /// Reads the folder shown again.
     void Refresh();
+    /// Puts a folder just made in the folder shown in its place in the list, without reading the
+    /// folder again; its row, or invalid when it is not shown or the list is not whole (read the
+    /// folder again then).
+    QModelIndex Add(const QString& name);
+    /// Gives the entry named from the name to, in its place in the list; its row, or invalid as Add.
+    QModelIndex Rename(const QString& from, const QString& to);
     const QString& Folder() const { return m_folder; }
     /// Whether the list holds all of the folder's entries.
     bool IsListed() const { return m_bListed; }
@@ -69,7 +76,8 @@ public:
         bool bLink = false;
         bool bBroken = false;   // a link that leads nowhere
         QByteArray bytes;       // the name as the folder holds it
-        int nId = -1;           // its place in the folder's reading, by which its details find it
+        int nId = -1;           // its place in the folder's reading (a folder made: one past them), by
+                                // which its details find it and a sort moves its row
     };
     using Entries = std::vector<Entry>;
     /// The entries sorted as the list shows them: folders first in both directions, then by the
@@ -92,12 +100,21 @@ private:
         std::vector<int> rows;
         std::vector<int> atOfId;
         bool bHiddenShown = false;
+        bool bMade = false; // none made: made again where given
     };
     void Start(const std::shared_ptr<Job>& pJob);
     /// Tells the job that it is no longer wanted, and lets it go.
     static void Drop(std::shared_ptr<Job>& pJob);
     void SortShown();
     void Poll();
+    /// Each entry's index by its nId, and the rows to show (hidden ones only when asked): made on
+    /// the thread that sorts, as for 1,000,000 entries it takes a while.
+    static void IndexEntries(const Entries& entries, bool bShowHidden, std::vector<int>& rows,
+                             std::vector<int>& atOfId);
+    /// Whether x comes before y in the order given.
+    static bool Before(const Entry& x, const Entry& y, Order order, const QCollator& collator);
+    /// Puts the entry in its place; its row, or invalid when it is hidden.
+    QModelIndex Insert(Entry entry);
     /// m_atOfId and m_rows, for m_all: those given, or made again.
     void Index(Indexed indexed);
     /// A listing's entries in place of those shown, its rows put in by parts.
@@ -118,6 +135,7 @@ private:
     std::vector<int> m_rows;               // the rows to show, as indexes into m_all
     int m_nIn = 0;                         // how many of them are put in the list
     std::vector<int> m_atOfId;             // each entry's index in m_all, by its nId
+    int m_nNextId = 0;                     // the id of the next folder made
     int m_nListing = 0;                    // counts the listings shown, that a sort is of
     bool m_bOrderStale = false;            // details came that the order shown depends on
     int m_nFills = 0;                      // counts the batches of details come

@@ -468,11 +468,17 @@ void COutputFileDialog::NewFolder()
             CPrintDialogBox::Warn(this, windowTitle(), Tr("You may not add files to the folder %1.").arg(m_folder));
         return;
     }
-    // Chosen in the list once listed, its name opened there for editing, as on the desktops.
-    m_select = made->name;
+    // Put in the list at once and its name opened there for editing, as on the desktops: a folder
+    // of 300,000 files takes seconds to read again, and the name typed meanwhile went nowhere.
+    // Where the list is not whole yet, it is read again and the name opened once listed.
     m_madeIn = m_folder;
     m_made = made->name;
     m_naming = made->name;
+    if (m_pModel->Add(made->name).isValid()) {
+        StartNaming();
+        return;
+    }
+    m_select = made->name;
     m_pModel->Refresh();
 }
 

@@ -255,10 +255,19 @@ void COutputFileDialog::TakeName()
                 return;
             told.clear(); // told already: it does not answer
         } else if (*pError == 0) {
+            const QString made = m_made;
             EndNaming();
+            if (m_folder != folder)
+                return;
+            // Moved to its place in the list at once; read again where the list is not whole.
+            if (const QModelIndex at = m_pModel->Rename(made, name); at.isValid()) {
+                m_pView->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+                m_pView->scrollTo(at);
+                return;
+            }
             m_select = name;
-            if (m_folder == folder)
-                m_pModel->Refresh();
+            m_pModel->Refresh();
             return;
         } else {
             told = Tr("%1 cannot be written.").arg(to);

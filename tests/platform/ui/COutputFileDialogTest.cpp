@@ -739,6 +739,7 @@ TEST(COutputFileDialogTest, ANewFoldersNameKeepsItsEditorAndTheKeysWhenDetailsCo
         QLineEdit* pEdit = NamingEditor(*pView);
         return pEdit != nullptr && dlg.focusWidget() == pEdit;
     })) << "no editor opened on the new folder's name";
+    QLineEdit* const pOpened = NamingEditor(*pView);
     // Typed in part before the details come, the rest after.
     QTest::keyClicks(dlg.focusWidget(), "Cha");
     ListStepsHeld::Hold({});
@@ -749,6 +750,7 @@ TEST(COutputFileDialogTest, ANewFoldersNameKeepsItsEditorAndTheKeysWhenDetailsCo
     // The keys go where the user sees them go.
     QLineEdit* pEdit = NamingEditor(*pView);
     ASSERT_NE(pEdit, nullptr) << "the editor was taken away";
+    EXPECT_EQ(pEdit, pOpened) << "the sort took the editor away (another was opened)";
     EXPECT_EQ(dlg.focusWidget(), pEdit) << "the editor lost the keyboard";
     EXPECT_EQ(pView->currentIndex().data().toString().toStdString(), "New Folder");
     QTest::keyClicks(dlg.focusWidget(), "rts");
@@ -888,4 +890,33 @@ TEST(COutputFileDialogTest, EveryFoldersRowsAreAsHighWhateverTheirFirstEntry)
     EXPECT_GE(nHeight, pView->iconSize().height());
     for (const auto& [row, height] : heights)
         EXPECT_EQ(height, nHeight) << row;
+}
+
+TEST(COutputFileDialogTest, ANewFolderIsNamedAtOnceWithoutWaitingForTheFolderToBeReadAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(top).mkdir("Charts"));
+    ASSERT_TRUE(QFile(top + "/page.pdf").open(QIODevice::WriteOnly));
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    ShowActive(dlg);
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "page.pdf").isValid(); })) << "the folder was never listed";
+    // Any reading of the folder from now on waits, as one of 300,000 files takes seconds.
+    const ListStepsHeld held({KpFolderListStep::kRead});
+    dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"))->click();
+    QLineEdit* pEdit = NamingEditor(*pView);
+    ASSERT_NE(pEdit, nullptr) << "the editor waited for the folder to be read again";
+    EXPECT_EQ(dlg.focusWidget(), pEdit);
+    // In its place among the folders.
+    EXPECT_EQ(RowOf(*pView, "Charts"), 0);
+    EXPECT_EQ(RowOf(*pView, "New Folder"), 1);
+    QTest::keyClicks(pEdit, "Atlas");
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    EXPECT_TRUE(QFileInfo(top + "/Atlas").isDir());
+    EXPECT_EQ(RowOf(*pView, "Atlas"), 0) << "the name taken is not in its place in the list";
+    EXPECT_EQ(RowOf(*pView, "New Folder"), -1);
+    EXPECT_EQ(pView->currentIndex().data().toString().toStdString(), "Atlas");
+    EXPECT_EQ(pView->model()->rowCount(), 3);
 }
