@@ -36,9 +36,9 @@ public:
     void SetFolder(const QString& folder);
     /// Reads the folder shown again.
     void Refresh();
-    /// Puts a folder just made in the folder shown in its place in the list, without reading the
-    /// folder again; its row, or invalid when it is not shown or the list is not whole (read the
-    /// folder again then).
+    /// Puts a folder just made in the folder shown in its place in the list at once, without
+    /// reading the folder again (but for a reading under way, begun again); its row, or invalid
+    /// when it is hidden.
     QModelIndex Add(const QString& name);
     /// Gives the entry named from the name to, in its place in the list; its row, or invalid as Add.
     QModelIndex Rename(const QString& from, const QString& to);

@@ -159,9 +159,14 @@ QModelIndex CFolderListModel::Insert(Entry entry)
 
 QModelIndex CFolderListModel::Add(const QString& name)
 {
-    // A listing or a sort under way would put in a list without it.
-    if (!m_bListed || m_pListing != nullptr || m_pSortJob != nullptr)
-        return {};
+    // Put in what is shown, whatever is still to come: the rest of its rows at once, a sort
+    // under way made again with it, a reading under way (which may have missed it) begun again.
+    if (m_bShown && !m_bListed && !m_rows.empty())
+        PutInPart(static_cast<int>(m_rows.size()) - 1);
+    if (m_pSortJob != nullptr) {
+        Drop(m_pSortJob);
+        m_bOrderStale = true;
+    }
     Entry entry;
     entry.bytes = QFile::encodeName(name);
     entry.name = QFile::decodeName(entry.bytes);
@@ -169,7 +174,11 @@ QModelIndex CFolderListModel::Add(const QString& name)
     entry.msModified = QDateTime::currentMSecsSinceEpoch();
     // Its own id, by which a sort moves its row with it.
     entry.nId = m_nNextId++;
-    return Insert(std::move(entry));
+    const QModelIndex at = Insert(std::move(entry));
+    if (m_pListing != nullptr)
+        Refresh();
+    SortShown();
+    return at;
 }
 
 QModelIndex CFolderListModel::Rename(const QString& from, const QString& to)

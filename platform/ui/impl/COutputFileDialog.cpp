@@ -470,11 +470,11 @@ void COutputFileDialog::NewFolder()
     }
     // Put in the list at once and its name opened there for editing, as on the desktops: a folder
     // of 300,000 files takes seconds to read again, and the name typed meanwhile went nowhere.
-    // Where the list is not whole yet, it is read again and the name opened once listed.
+    const bool bAdded = m_pModel->Add(made->name).isValid();
     m_madeIn = m_folder;
     m_made = made->name;
     m_naming = made->name;
-    if (m_pModel->Add(made->name).isValid()) {
+    if (bAdded) {
         StartNaming();
         return;
     }
