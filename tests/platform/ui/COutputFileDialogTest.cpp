@@ -920,3 +920,35 @@ TEST(COutputFileDialogTest, ANewFolderIsNamedAtOnceWithoutWaitingForTheFolderToB
     EXPECT_EQ(pView->currentIndex().data().toString().toStdString(), "Atlas");
     EXPECT_EQ(pView->model()->rowCount(), 3);
 }
+
+TEST(COutputFileDialogTest, ANewFolderMadeBeforeItsFoldersListingComesIsNamedAtOnceAndKeepsItsName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(top).mkdir("Charts"));
+    ASSERT_TRUE(QFile(top + "/page.pdf").open(QIODevice::WriteOnly));
+    // The folder's listing waits, as one of 300,000 files takes seconds.
+    ListStepsHeld held({KpFolderListStep::kRead});
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    ShowActive(dlg);
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"))->click();
+    ASSERT_TRUE(QFileInfo(top + "/New Folder").isDir());
+    QLineEdit* pEdit = NamingEditor(*pView);
+    ASSERT_NE(pEdit, nullptr) << "the editor waited for the listing";
+    EXPECT_EQ(dlg.focusWidget(), pEdit);
+    QTest::keyClicks(pEdit, "Atl");
+    // The listing comes and puts the rows in again: the name goes on in the folder's row.
+    ListStepsHeld::Hold({});
+    ASSERT_TRUE(WaitFor([&] {
+        pEdit = NamingEditor(*pView);
+        return RowNamed(*pView, "page.pdf").isValid() && pEdit != nullptr && dlg.focusWidget() == pEdit;
+    })) << "the editor, or the keyboard, was lost as the listing came";
+    EXPECT_EQ(pEdit->text().toStdString(), "Atl");
+    QTest::keyClicks(dlg.focusWidget(), "as");
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(QFileInfo(top + "/Atlas").isDir());
+    EXPECT_TRUE(WaitFor([&] { return pView->currentIndex().data().toString() == "Atlas"; }));
+}
