@@ -259,7 +259,10 @@ void COutputFileDialog::TakeName()
             EndNaming();
             if (m_folder != folder)
                 return;
-            // Moved to its place in the list at once; read again where the list is not whole.
+            // Moved to its place in the list at once; read again where the list is not whole. Its
+            // row leaves the list on the way, and the list's focus mark, left on the next row,
+            // would choose a file there for the name field.
+            m_pView->selectionModel()->clear();
             if (const QModelIndex at = m_pModel->Rename(made, name); at.isValid()) {
                 m_pView->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
                                                                     QItemSelectionModel::Rows);

@@ -899,9 +899,10 @@ TEST(COutputFileDialogTest, ANewFolderIsNamedAtOnceWithoutWaitingForTheFolderToB
     const QString top = QDir(dir.path()).canonicalPath();
     ASSERT_TRUE(QDir(top).mkdir("Charts"));
     ASSERT_TRUE(QFile(top + "/page.pdf").open(QIODevice::WriteOnly));
-    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    COutputFileDialog dlg(nullptr, "files", top + "/out.pdf");
     ShowActive(dlg);
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "page.pdf").isValid(); })) << "the folder was never listed";
     // Any reading of the folder from now on waits, as one of 300,000 files takes seconds.
     const ListStepsHeld held({KpFolderListStep::kRead});
@@ -919,6 +920,7 @@ TEST(COutputFileDialogTest, ANewFolderIsNamedAtOnceWithoutWaitingForTheFolderToB
     EXPECT_EQ(RowOf(*pView, "New Folder"), -1);
     EXPECT_EQ(pView->currentIndex().data().toString().toStdString(), "Atlas");
     EXPECT_EQ(pView->model()->rowCount(), 3);
+    EXPECT_EQ(pName->text().toStdString(), "out.pdf") << "a file passed over on the way was chosen";
 }
 
 TEST(COutputFileDialogTest, ANewFolderMadeBeforeItsFoldersListingComesIsNamedAtOnceAndKeepsItsName)
