@@ -214,11 +214,13 @@ struct CFolderListModel::Job {
     int nListing = 0;                      // the listing shown that a sort is of
     int nFills = 0;                        // the details it had come, for a sort
     QLocale locale;
+    bool bShowHidden = false;              // the rows its result lists
     std::atomic<bool> bDropped{false};     // no longer wanted: its details are not looked at
 
     struct Result {
         Entries entries;
         Order order;
+        Indexed indexed;
     };
     struct Taken {
         std::optional<Result> result;
@@ -247,8 +249,12 @@ struct CFolderListModel::Job {
             sortedBy = order;
         }
         Sort(entries, sortedBy.column, sortedBy.order, locale);
+        Indexed indexed;
+        indexed.bMade = true;
+        indexed.bHiddenShown = bShowHidden;
+        IndexEntries(entries, bShowHidden, indexed.rows, indexed.atOfId);
         const std::lock_guard lock(mutex);
-        result = Result{std::move(entries), sortedBy};
+        result = Result{std::move(entries), sortedBy, std::move(indexed)};
     }
 
     void Run()
@@ -300,12 +306,15 @@ struct CFolderListModel::Job {
 };
 
 CFolderListModel::CFolderListModel(QObject* pParent)
-    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_locale(AfxProgramLocale()),
+    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_pParts(new QTimer(this)), m_locale(AfxProgramLocale()),
       m_dateFormat(AfxFileDateFormat()),
       m_icons{StyleIcon(kFolderIcon), StyleIcon(kFileIcon), StyleIcon(kFolderLinkIcon), StyleIcon(kFileLinkIcon)},
       m_folderText(Tr("Folder")), m_fileText(Tr("File")), m_brokenText(Tr("Broken link"))
 {
     connect(m_pPoll, &QTimer::timeout, this, [this] { Poll(); });
+    // A part each turn of the event loop: the window answers in between.
+    m_pParts->setInterval(0);
+    connect(m_pParts, &QTimer::timeout, this, [this] { PutInPart(); });
 }
 
 CFolderListModel::~CFolderListModel()
@@ -367,11 +376,14 @@ void CFolderListModel::Sort(Entries& entries, int column, Qt::SortOrder order, c
 
 void CFolderListModel::SetFolder(const QString& folder)
 {
+    m_pParts->stop();
     beginResetModel();
     m_folder = folder;
     m_bListed = false;
+    m_bShown = false;
     m_all.clear();
     m_rows.clear();
+    m_nIn = 0;
     m_atOfId.clear();
     endResetModel();
     m_pSortJob.reset();
@@ -426,6 +438,7 @@ void CFolderListModel::Start(const std::shared_ptr<Job>& pJob)
 {
     pJob->order = m_wanted;
     pJob->locale = m_locale;
+    pJob->bShowHidden = m_bShowHidden;
     CPathLookUp([pJob] { pJob->Run(); });
     m_pPoll->start(kPollMs);
 }
@@ -440,7 +453,7 @@ void CFolderListModel::Poll()
     Job::Taken listed = Job::Take(m_pListing);
     if (listed.result) {
         Drop(m_pFilling);
-        Show(std::move(listed.result->entries), listed.result->order, false);
+        Show(std::move(listed.result->entries), listed.result->order, std::move(listed.result->indexed));
         m_pFilling = std::move(m_pListing);
         m_bFillingSettled = listed.bSettled;
         Fill(listed.details);
@@ -448,8 +461,10 @@ void CFolderListModel::Poll()
     const Job::Taken filled = Job::Take(m_pFilling);
     m_bFillingSettled = m_bFillingSettled || filled.bSettled;
     Fill(filled.details);
-    if (Job::Taken sorted = Job::Take(m_pSortJob); sorted.result && nSortOf == m_nListing) {
-        Show(std::move(sorted.result->entries), sorted.result->order, true);
+    // A sort is taken once the listing's rows are all in: rows still to come have no place yet.
+    if (Job::Taken sorted = m_bListed ? Job::Take(m_pSortJob) : Job::Taken();
+        sorted.result && nSortOf == m_nListing) {
+        Reorder(std::move(sorted.result->entries), sorted.result->order, std::move(sorted.result->indexed));
         // Details that came while it sorted may change its order.
         m_bOrderStale = m_bOrderStale || nFillsSorted != m_nFills;
     }
@@ -457,33 +472,6 @@ void CFolderListModel::Poll()
         SortShown();
     if (m_pListing == nullptr && m_pFilling == nullptr && m_pSortJob == nullptr)
         m_pPoll->stop();
-}
-
-void CFolderListModel::Show(Entries entries, Order order, bool bSorted)
-{
-    // A sort's entries are as they were when it began: each takes the details come since.
-    if (bSorted)
-        for (Entry& entry : entries)
-            if (entry.nId >= 0 && static_cast<std::size_t>(entry.nId) < m_atOfId.size())
-                entry = m_all[m_atOfId[entry.nId]];
-    beginResetModel();
-    m_all = std::move(entries);
-    if (!bSorted)
-        ++m_nListing;
-    m_shown = order;
-    m_bListed = true;
-    m_atOfId.assign(m_all.size(), -1);
-    m_rows.clear();
-    m_rows.reserve(m_all.size());
-    for (std::size_t i = 0; i < m_all.size(); ++i) {
-        if (const int nId = m_all[i].nId; nId >= 0 && static_cast<std::size_t>(nId) < m_atOfId.size())
-            m_atOfId[nId] = static_cast<int>(i);
-        if (m_bShowHidden || !m_all[i].name.startsWith(QLatin1Char('.')))
-            m_rows.push_back(static_cast<int>(i));
-    }
-    endResetModel();
-    if (m_fnListed)
-        m_fnListed();
 }
 
 void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
@@ -502,8 +490,8 @@ void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
     }
     if (bFilled)
         ++m_nFills;
-    if (bFilled && rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+    if (bFilled && m_nIn > 0)
+        emit dataChanged(index(0, 0), index(m_nIn - 1, kColumns - 1));
 }
 
 void CFolderListModel::SetShowHidden(bool bShow)
@@ -511,8 +499,8 @@ void CFolderListModel::SetShowHidden(bool bShow)
     if (bShow == m_bShowHidden)
         return;
     m_bShowHidden = bShow;
-    if (m_bListed)
-        Show(std::move(m_all), m_shown, false);
+    if (m_bShown)
+        Show(std::move(m_all), m_shown, Indexed());
 }
 
 bool CFolderListModel::IsFolder(const QModelIndex& index) const
@@ -529,20 +517,15 @@ QString CFolderListModel::PathOf(const QModelIndex& index) const
     return m_folder.endsWith(QLatin1Char('/')) ? m_folder + name : m_folder + QLatin1Char('/') + name;
 }
 
-QModelIndex CFolderListModel::IndexOf(const QString& name) const
+QModelIndex CFolderListModel::IndexOf(const QString& name, int nFrom) const
 {
-    for (int row = 0; row < rowCount(); ++row)
+    for (int row = std::max(nFrom, 0); row < rowCount(); ++row)
         if (m_all[m_rows[row]].name == name)
             return index(row, kName);
     return {};
 }
 
-int CFolderListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-int CFolderListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+int CFolderListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_nIn; }
 
 QVariant CFolderListModel::data(const QModelIndex& index, int role) const
 {

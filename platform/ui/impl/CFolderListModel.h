@@ -1,13 +1,15 @@
 #pragma once
 
 /// The file dialog's list of one folder. The folder is read and sorted on a thread of its own
-/// (CPathLookUp), and the sorted list goes into the model in one reset: a folder of 100,000 files
-/// is never inserted or sorted row by row on the user interface thread, and one on a mount that
-/// stopped answering simply never lists. Names come first, with the kind the folder gives them;
-/// each entry's details (size, date, where a link leads) are filled in after (FolderDetails.h), so
-/// that an entry that does not answer holds only its own row. A sort asked for by the list's header
-/// is done off the thread too. Kinds, sizes and dates are written in the program's language; no
-/// entry is opened.
+/// (CPathLookUp), and one on a mount that stopped answering simply never lists. The sorted list is
+/// put into the model in parts, one each turn of the event loop, each larger than the one before
+/// (the view lays out every row it holds at each part), and made ready for it on that thread, so
+/// that the window answers between the parts and the first rows show at once. Names come first, with the
+/// kind the folder gives them; each entry's details (size, date, where a link leads) are filled in
+/// after (FolderDetails.h), so that an entry that does not answer holds only its own row. A sort,
+/// asked for by the list's header or by details that change the order, is done off the thread too
+/// and moves the rows where they go, so that the row chosen, and an editor open in a row, stay with
+/// their entry. Kinds, sizes and dates are written in the program's language; no entry is opened.
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QCollator;
 class QTimer;
 struct CEntryDetail;
 
@@ -33,25 +36,37 @@ public:
     void SetFolder(const QString& folder);
     /// Reads the folder shown again.
     void Refresh();
+    /// Puts a folder just made in the folder shown in its place in the list at once, without
+    /// reading the folder again (but for a reading under way, begun again); its row, or invalid
+    /// when it is hidden.
+    QModelIndex Add(const QString& name);
+    /// Gives the entry named from the name to, in its place in the list; its row, or invalid as Add.
+    QModelIndex Rename(const QString& from, const QString& to);
     const QString& Folder() const { return m_folder; }
-    /// Whether the list holds the folder's entries.
+    /// Whether the list holds all of the folder's entries.
     bool IsListed() const { return m_bListed; }
-    /// Called each time a listing or a sort has come into the list.
-    void SetOnListed(std::function<void()> fnListed) { m_fnListed = std::move(fnListed); }
+    /// Called each time rows of a listing have been put in (nFirstNew: the first of them; the
+    /// rows before it are as they were) and, with nFirstNew -1, each time a sort has moved them.
+    void SetOnListed(std::function<void(int nFirstNew)> fnListed) { m_fnListed = std::move(fnListed); }
 
     void SetShowHidden(bool bShow);
     bool ShowsHidden() const { return m_bShowHidden; }
 
     bool IsFolder(const QModelIndex& index) const;
     QString PathOf(const QModelIndex& index) const;
-    /// The row of the entry named so, in the first column; invalid when it is not listed.
-    QModelIndex IndexOf(const QString& name) const;
+    /// The row of the entry named so, from row nFrom on, in the first column; invalid when it is
+    /// not listed.
+    QModelIndex IndexOf(const QString& name, int nFrom = 0) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    /// As the toolkit's, and, for the view's type-to-find while a listing is being put in, among
+    /// the rows still to come too: the row found is put in at once.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     struct Entry {
         QString name;           // as shown: a byte that is not UTF-8 shows as U+FFFD
@@ -61,7 +76,8 @@ public:
         bool bLink = false;
         bool bBroken = false;   // a link that leads nowhere
         QByteArray bytes;       // the name as the folder holds it
-        int nId = -1;           // its place in the folder's reading, by which its details find it
+        int nId = -1;           // its place in the folder's reading (a folder made: one past them), by
+                                // which its details find it and a sort moves its row
     };
     using Entries = std::vector<Entry>;
     /// The entries sorted as the list shows them: folders first in both directions, then by the
@@ -79,22 +95,47 @@ private:
         bool operator==(const Order&) const = default;
     };
     struct Job;
+    /// The rows to show and each entry's index by its nId, made with the list's sort.
+    struct Indexed {
+        std::vector<int> rows;
+        std::vector<int> atOfId;
+        bool bHiddenShown = false;
+        bool bMade = false; // none made: made again where given
+    };
     void Start(const std::shared_ptr<Job>& pJob);
     /// Tells the job that it is no longer wanted, and lets it go.
     static void Drop(std::shared_ptr<Job>& pJob);
     void SortShown();
     void Poll();
-    void Show(Entries entries, Order order, bool bSorted);
+    /// Each entry's index by its nId, and the rows to show (hidden ones only when asked): made on
+    /// the thread that sorts, as for 1,000,000 entries it takes a while.
+    static void IndexEntries(const Entries& entries, bool bShowHidden, std::vector<int>& rows,
+                             std::vector<int>& atOfId);
+    /// Whether x comes before y in the order given.
+    static bool Before(const Entry& x, const Entry& y, Order order, const QCollator& collator);
+    /// Puts the entry in its place; its row, or invalid when it is hidden.
+    QModelIndex Insert(Entry entry);
+    /// m_atOfId and m_rows, for m_all: those given, or made again.
+    void Index(Indexed indexed);
+    /// A listing's entries in place of those shown, its rows put in by parts.
+    void Show(Entries entries, Order order, Indexed indexed);
+    /// The entries shown, sorted again: each row moves to where its entry now is.
+    void Reorder(Entries entries, Order order, Indexed indexed);
+    /// Puts in the next part of the listing's rows, or those up to nLast at least.
+    void PutInPart(int nLast = -1);
     void Fill(const std::vector<CEntryDetail>& details);
 
     QString m_folder;
-    bool m_bListed = false;
+    bool m_bListed = false;                // all the listing's rows are in
+    bool m_bShown = false;                 // a listing's rows are in or being put in
     bool m_bShowHidden = false;
     Order m_wanted;                        // as the header asks
     Order m_shown;                         // as m_all is sorted
     Entries m_all;                         // hidden ones too
-    std::vector<int> m_rows;               // the rows shown, as indexes into m_all
+    std::vector<int> m_rows;               // the rows to show, as indexes into m_all
+    int m_nIn = 0;                         // how many of them are put in the list
     std::vector<int> m_atOfId;             // each entry's index in m_all, by its nId
+    int m_nNextId = 0;                     // the id of the next folder made
     int m_nListing = 0;                    // counts the listings shown, that a sort is of
     bool m_bOrderStale = false;            // details came that the order shown depends on
     int m_nFills = 0;                      // counts the batches of details come
@@ -103,7 +144,8 @@ private:
     std::shared_ptr<Job> m_pFilling;       // the listing shown, while its details come
     std::shared_ptr<Job> m_pSortJob;       // the sort of what is shown under way
     QTimer* m_pPoll;
-    std::function<void()> m_fnListed;
+    QTimer* m_pParts;                      // puts the next part in
+    std::function<void(int)> m_fnListed;
     const QLocale m_locale;
     const QString m_dateFormat;
     const QIcon m_icons[4]; // a folder, a file, a link to each

@@ -201,9 +201,14 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     });
     connect(m_pBack, &QToolButton::clicked, this, [this] { GoBack(1); });
     connect(m_pForward, &QToolButton::clicked, this, [this] { GoBack(-1); });
-    connect(m_pParent, &QToolButton::clicked, this, [this] { EnterFolder(QFileInfo(m_folder).path()); });
+    connect(m_pParent, &QToolButton::clicked, this, [this] {
+        // The folder come out of is chosen there, as on the desktops: Enter goes back in.
+        const QString from = QFileInfo(m_folder).fileName();
+        if (EnterFolder(QFileInfo(m_folder).path()))
+            m_select = from;
+    });
     connect(pNewFolder, &QToolButton::clicked, this, [this] { NewFolder(); });
-    m_pModel->SetOnListed([this] { OnListed(); });
+    m_pModel->SetOnListed([this](int nFirstNew) { OnListed(nFirstNew); });
     m_pShowHidden = new QAction(Tr("Show &hidden files"), this);
     m_pShowHidden->setObjectName(QStringLiteral("showHiddenAction"));
     m_pShowHidden->setCheckable(true);
@@ -380,18 +385,26 @@ void COutputFileDialog::ShowFolder(const QString& folder)
     m_pParent->setEnabled(folder != QLatin1String("/"));
 }
 
-void COutputFileDialog::OnListed()
+void COutputFileDialog::OnListed(int nFirstNew)
 {
-    // A folder just made, else the name in the name field, is chosen in a new listing or sort.
-    const QString wanted = !m_select.isEmpty() ? std::exchange(m_select, QString()) : m_pName->text();
-    const QModelIndex at = wanted.isEmpty() ? QModelIndex() : m_pModel->IndexOf(wanted);
-    if (at.isValid()) {
-        m_pView->selectionModel()->setCurrentIndex(at,
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_pView->scrollTo(at);
+    if (nFirstNew >= 0) {
+        // A folder just made or come out of, else the name in the name field, is chosen in a new
+        // listing, in whichever of its parts it comes.
+        const QString wanted = !m_select.isEmpty() ? m_select : m_pName->text();
+        const QModelIndex at = wanted.isEmpty() ? QModelIndex() : m_pModel->IndexOf(wanted, nFirstNew);
+        if (at.isValid()) {
+            m_pView->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+            m_pView->scrollTo(at);
+        }
+        if (at.isValid() || m_pModel->IsListed())
+            m_select.clear();
+    } else if (m_pView->currentIndex().isValid()) {
+        // Sorted again, the rows chosen stay chosen; the current one stays in sight.
+        m_pView->scrollTo(m_pView->currentIndex());
     }
     // The new folder's name is edited in its row; a new listing took the editor away.
-    if (!m_made.isEmpty() && m_pNamingEdit.isNull())
+    if (!m_made.isEmpty() && !IsNaming())
         StartNaming();
 }
 
@@ -455,11 +468,17 @@ void COutputFileDialog::NewFolder()
             CPrintDialogBox::Warn(this, windowTitle(), Tr("You may not add files to the folder %1.").arg(m_folder));
         return;
     }
-    // Chosen in the list once listed, its name opened there for editing, as on the desktops.
-    m_select = made->name;
+    // Put in the list at once and its name opened there for editing, as on the desktops: a folder
+    // of 300,000 files takes seconds to read again, and the name typed meanwhile went nowhere.
+    const bool bAdded = m_pModel->Add(made->name).isValid();
     m_madeIn = m_folder;
     m_made = made->name;
     m_naming = made->name;
+    if (bAdded) {
+        StartNaming();
+        return;
+    }
+    m_select = made->name;
     m_pModel->Refresh();
 }
 
@@ -506,33 +525,5 @@ void COutputFileDialog::showEvent(QShowEvent* pEvent)
     m_bClosed = false;
     QDialog::showEvent(pEvent);
     FitColumns();
-}
-
-// Each column as wide as its header and its widest text: the month with the longest name, the
-// longest size. The names take what is left, at any width of the dialog.
-void COutputFileDialog::FitColumns()
-{
-    QHeaderView* pHeader = m_pView->header();
-    const QFontMetrics metrics(m_pView->font());
-    const QLocale locale = AfxProgramLocale();
-    const QString dateFormat = AfxFileDateFormat();
-    const int margins = 4 * m_pView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pView) +
-                        metrics.averageCharWidth() * 2;
-    int widestDate = 0;
-    for (int month = 1; month <= 12; ++month)
-        widestDate = std::max(widestDate,
-                              metrics.horizontalAdvance(
-                                  locale.toString(QDateTime(QDate(2026, month, 28), QTime(23, 58)), dateFormat)));
-    int widestSize = 0;
-    for (const qint64 nBytes : {qint64{999}, qint64{999'900}, qint64{999'900'000}, qint64{999'900'000'000}})
-        widestSize = std::max(widestSize, metrics.horizontalAdvance(AfxFileSizeText(nBytes)));
-    int widestKind = 0;
-    for (const char* pszKind : {"Folder", "File", "Broken link"})
-        widestKind = std::max(widestKind, metrics.horizontalAdvance(Tr(pszKind)));
-    using Column = CFolderListModel::Column;
-    const std::pair<Column, int> kWidths[] = {{CFolderListModel::kSize, widestSize},
-                                              {CFolderListModel::kKind, widestKind},
-                                              {CFolderListModel::kDate, widestDate}};
-    for (const auto& [column, width] : kWidths)
-        pHeader->resizeSection(column, std::max(pHeader->sectionSizeHint(column), width + margins));
+    FitRows();
 }

@@ -49,7 +49,7 @@ protected:
 
 private:
     void OnActivated(const QModelIndex& index);
-    void OnListed();
+    void OnListed(int nFirstNew);
     void OnContextMenu(const QPoint& at);
     void NewFolder();
     /// Looks the folder up off this thread, then shows it; false when it did not answer, may not be
@@ -60,7 +60,10 @@ private:
     void Record(const QString& folder);
     void ShowFolder(const QString& folder);
     void GoBack(int nSteps);
+    // The list's look (COutputFileDialogList.cpp).
     void FitColumns();
+    /// One height for every row, from the font and the icons' size.
+    void FitRows();
     void TellNoAnswer(const QString& path);
     void TellClosed(const QString& folder);
     void TellLoop(const QString& path);
@@ -75,8 +78,10 @@ private:
     // The keys (COutputFileDialogKeys.cpp).
     void AddKeys();
     bool OnListKey(int key);
-    /// Opens the name of the folder just made for editing in the list, holding text.
+    /// Opens the name of the folder just made for editing in the list, with the text typed so far.
     void StartNaming();
+    /// Whether the editor of the folder made is open in its row.
+    bool IsNaming() const;
     /// Renames the folder made to the name typed, off this thread; a name refused is told and
     /// kept in the editor for another try.
     void TakeName();
@@ -107,4 +112,5 @@ private:
     QString m_made;
     QString m_naming;
     QPointer<QLineEdit> m_pNamingEdit;
+    bool m_bNamingHidden = false; // the list hid the editor, which gave the focus away
 };

@@ -159,22 +159,42 @@ bool COutputFileDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
         }
     }
     // Another control chosen (a click, Tab) leaves the name as it is; a box or menu over the
-    // dialog, or another window, does not.
+    // dialog, or another window, does not. Nor does the list hiding the editor (its row scrolled
+    // out of sight, or the list put in again), which passes the focus on: the editor takes it back
+    // as it shows again, or a new one opens in its row.
     if (pWatched == m_pNamingEdit && pEvent->type() == QEvent::FocusOut && !m_bLooking) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(pEvent)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (!m_pNamingEdit->isVisible())
+            m_bNamingHidden = true;
+        else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             EndNaming();
     }
+    if (pWatched == m_pNamingEdit && pEvent->type() == QEvent::Show && std::exchange(m_bNamingHidden, false))
+        m_pNamingEdit->setFocus(Qt::OtherFocusReason);
     return QDialog::eventFilter(pWatched, pEvent);
+}
+
+bool COutputFileDialog::IsNaming() const
+{
+    const QModelIndex at = m_folder == m_madeIn ? m_pModel->IndexOf(m_made) : QModelIndex();
+    return !m_pNamingEdit.isNull() && at.isValid() && m_pView->indexWidget(at) == m_pNamingEdit;
 }
 
 void COutputFileDialog::StartNaming()
 {
     const QModelIndex at = m_folder == m_madeIn ? m_pModel->IndexOf(m_made) : QModelIndex();
     if (!at.isValid()) {
-        EndNaming();
+        // Its row may come in a later part of the listing.
+        if (m_folder != m_madeIn || m_pModel->IsListed())
+            EndNaming();
         return;
     }
+    // One the list took away is let go; the new one goes on with the text typed in it.
+    if (QLineEdit* pOld = std::exchange(m_pNamingEdit, nullptr)) {
+        pOld->removeEventFilter(this);
+        pOld->deleteLater();
+    }
+    m_bNamingHidden = false;
     auto* pEdit = new QLineEdit(m_naming);
     pEdit->setObjectName(QStringLiteral("newFolderNameEdit"));
     connect(pEdit, &QLineEdit::textChanged, this, [this](const QString& text) { m_naming = text; });
@@ -183,7 +203,9 @@ void COutputFileDialog::StartNaming()
     m_pView->setIndexWidget(at, pEdit);
     m_pView->scrollTo(at);
     m_pNamingEdit = pEdit;
-    pEdit->selectAll();
+    // The name made is offered to be typed over; a name being typed goes on where it was.
+    if (m_naming == m_made)
+        pEdit->selectAll();
     pEdit->setFocus(Qt::OtherFocusReason);
 }
 
@@ -194,6 +216,7 @@ void COutputFileDialog::EndNaming()
     m_madeIn.clear();
     m_made.clear();
     m_naming.clear();
+    m_bNamingHidden = false;
     if (pEdit == nullptr)
         return;
     // Deleted later: a key to the editor may be what ends it.
@@ -232,10 +255,22 @@ void COutputFileDialog::TakeName()
                 return;
             told.clear(); // told already: it does not answer
         } else if (*pError == 0) {
+            const QString made = m_made;
             EndNaming();
+            if (m_folder != folder)
+                return;
+            // Moved to its place in the list at once; read again where the list is not whole. Its
+            // row leaves the list on the way, and the list's focus mark, left on the next row,
+            // would choose a file there for the name field.
+            m_pView->selectionModel()->clear();
+            if (const QModelIndex at = m_pModel->Rename(made, name); at.isValid()) {
+                m_pView->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+                m_pView->scrollTo(at);
+                return;
+            }
             m_select = name;
-            if (m_folder == folder)
-                m_pModel->Refresh();
+            m_pModel->Refresh();
             return;
         } else {
             told = Tr("%1 cannot be written.").arg(to);

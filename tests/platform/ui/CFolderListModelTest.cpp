@@ -1,8 +1,8 @@
 // The file dialog's list of a folder: sorted as a reader expects (folders first both ways, numbers
-// by their value, any case), read and sorted off the window's thread and put in the list in one
-// reset, names first and details after, so that an entry on a mount that stopped answering holds
-// only its own row; folders, files and links told by their icons, and hidden entries shown only
-// when asked.
+// by their value, any case), read and sorted off the window's thread and put in the list in order
+// by parts, a turn of the event loop between them, names first and details after, so that an entry
+// on a mount that stopped answering holds only its own row; sorted again, rows move with their
+// entries; folders, files and links told by their icons, and hidden entries shown only when asked.
 
 #include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/FolderListTestSeam.h"
@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPersistentModelIndex>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
@@ -120,6 +121,27 @@ struct Signals {
     int nLayouts = 0;
 };
 
+// Each part of a listing put in: whether the rows so far are the start of the whole list's order,
+// and whether the event loop turned since the part before (a call queued at each has run).
+struct Parts {
+    explicit Parts(const CFolderListModel& model)
+    {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this, &model](const QModelIndex&, int first, int) {
+            bInOrder = bInOrder && first == static_cast<int>(names.size());
+            for (int row = first; row < model.rowCount(); ++row)
+                names.push_back(model.index(row, CFolderListModel::kName).data().toString().toStdString());
+            bTurned = bTurned && nQueued == nParts;
+            ++nParts;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { ++nQueued; }, Qt::QueuedConnection);
+        });
+    }
+    std::vector<std::string> names; // as the parts came
+    int nParts = 0;
+    int nQueued = 0;
+    bool bInOrder = true;
+    bool bTurned = true;
+};
+
 QString Text(const CFolderListModel& model, const QString& name, int column)
 {
     const QModelIndex at = model.IndexOf(name);
@@ -193,12 +215,12 @@ TEST(CFolderListModelTest, AListIsSortedFoldersFirstInBothDirectionsWithNumbersB
     }
 }
 
-TEST(CFolderListModelTest, AFolderIsReadAndSortedOffTheWindowsThreadAndComesInOneReset)
+TEST(CFolderListModelTest, AFolderIsReadAndSortedOffTheWindowsThreadAndComesInOrderByParts)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // Enough names that a list filled or sorted piecemeal shows it; made in no order.
-    constexpr int kFiles = 3000;
+    // Enough names that the list comes in more than one part; made in no order.
+    constexpr int kFiles = 30000;
     std::vector<int> numbers(kFiles);
     std::iota(numbers.begin(), numbers.end(), 1);
     std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
@@ -211,9 +233,13 @@ TEST(CFolderListModelTest, AFolderIsReadAndSortedOffTheWindowsThreadAndComesInOn
     CFolderListModel model(nullptr);
     model.SetFolder(dir.path());
     const Signals seen(model);
+    const Parts parts(model);
     ASSERT_TRUE(WaitFor([&] { return model.IsListed(); })) << "the folder was never listed";
     EXPECT_EQ(seen.nResets, 1);
-    EXPECT_EQ(seen.nInserts, 0) << "rows put in the list piecemeal";
+    EXPECT_GE(parts.nParts, 2) << "the rows were put in all at once";
+    EXPECT_TRUE(parts.bTurned) << "two parts came in one turn of the event loop";
+    EXPECT_TRUE(parts.bInOrder);
+    EXPECT_EQ(parts.names, Names(model)) << "the rows did not come in the list's order";
     EXPECT_EQ(seen.nLayouts, 0) << "the list sorted again as it filled";
     EXPECT_GE(g_nSteps, 2) << "the folder was not both read and sorted";
     EXPECT_FALSE(g_bOnTheWindowsThread) << "the folder was read or sorted on the window's thread";
@@ -222,22 +248,64 @@ TEST(CFolderListModelTest, AFolderIsReadAndSortedOffTheWindowsThreadAndComesInOn
     EXPECT_EQ(names[0], "zz folder");
     EXPECT_EQ(names[1], "page 1.pdf");
     EXPECT_EQ(names[10], "page 10.pdf");
-    EXPECT_EQ(names[kFiles], "page 3000.pdf");
+    EXPECT_EQ(names[kFiles], "page 30000.pdf");
     EXPECT_TRUE(model.IsFolder(model.index(0, 0)));
     EXPECT_EQ(model.PathOf(model.index(1, 0)).toStdString(), dir.filePath("page 1.pdf").toStdString());
 
-    // The header's sort, the same way.
+    // The header's sort, the same way; the rows move with their entries, as a view's current row,
+    // chosen rows and editors hold on to them.
+    const QPersistentModelIndex held = model.IndexOf("page 7.pdf");
+    const int nInserts = seen.nInserts;
     model.sort(CFolderListModel::kName, Qt::DescendingOrder);
-    ASSERT_TRUE(WaitFor([&] { return seen.nResets == 2; })) << "the sort never came";
+    ASSERT_TRUE(WaitFor([&] { return seen.nLayouts == 1; })) << "the sort never came";
     EXPECT_FALSE(g_bOnTheWindowsThread) << "the header's sort ran on the window's thread";
     EXPECT_EQ(Names(model).front(), "zz folder") << "the folders not kept first";
-    EXPECT_EQ(Names(model)[1], "page 3000.pdf");
+    EXPECT_EQ(Names(model)[1], "page 30000.pdf");
     EXPECT_EQ(Names(model).back(), "page 1.pdf");
-    EXPECT_EQ(seen.nInserts + seen.nLayouts, 0);
+    EXPECT_EQ(held.data().toString().toStdString(), "page 7.pdf") << "a row held on to lost its entry";
+    EXPECT_EQ(held.row(), kFiles + 1 - 7);
+    EXPECT_EQ(seen.nResets, 1) << "the list was put in again for a sort";
+    EXPECT_EQ(seen.nInserts, nInserts);
 
     model.SetShowHidden(true);
+    ASSERT_TRUE(WaitFor([&] { return model.IsListed(); }));
     EXPECT_EQ(model.rowCount(), kFiles + 2);
     EXPECT_TRUE(model.IndexOf(".hidden").isValid());
+}
+
+TEST(CFolderListModelTest, TypeToFindFindsANameStillToComeWhileTheRowsArePutIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    constexpr int kFiles = 30000;
+    for (int n = 1; n <= kFiles; ++n)
+        ASSERT_TRUE(QFile(dir.filePath(QStringLiteral("page %1.pdf").arg(n))).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(dir.filePath("zebra.pdf")).open(QIODevice::WriteOnly));
+    CFolderListModel model(nullptr);
+    model.SetFolder(dir.path());
+    // Typed as the first part comes, while the name's row is still to come.
+    int nRowsThen = -1;
+    QModelIndexList found;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] {
+        if (nRowsThen >= 0)
+            return;
+        nRowsThen = model.rowCount();
+        found = model.match(model.index(0, 0), Qt::DisplayRole, QStringLiteral("ZE"), 1,
+                            Qt::MatchStartsWith | Qt::MatchWrap);
+    });
+    ASSERT_TRUE(WaitFor([&] { return model.IsListed(); })) << "the folder was never listed";
+    ASSERT_LT(nRowsThen, kFiles) << "the rows came at once";
+    ASSERT_EQ(found.size(), 1) << "a name still to come was not found";
+    EXPECT_EQ(found.front().row(), kFiles);
+    EXPECT_EQ(found.front().data().toString().toStdString(), "zebra.pdf");
+    EXPECT_EQ(model.match(model.index(0, 0), Qt::DisplayRole, QStringLiteral("page 12"), 1,
+                          Qt::MatchStartsWith | Qt::MatchWrap)
+                  .front()
+                  .data()
+                  .toString()
+                  .toStdString(),
+              "page 12.pdf");
+    EXPECT_EQ(Names(model).size(), static_cast<std::size_t>(kFiles + 1));
 }
 
 TEST(CFolderListModelTest, LinksAreToldByWhatTheyPointToAndAFolderThatCannotBeReadListsNothing)

@@ -11,6 +11,7 @@
 #include "platform/ui/CPathLookUp.h"
 #include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/COutputFileDialog.h"
+#include "platform/ui/impl/FolderListTestSeam.h"
 #include "platform/ui/impl/OutputFileDialogTestSeam.h"
 
 #include "tests/common/WaitFor.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -37,11 +39,14 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -166,6 +171,46 @@ struct LookUpsSeen {
         WaitFor([] { return CPathLookUp::Running() == 0; });
     }
 };
+
+// The steps of a folder's listing named held, until let go (the deadline only against a hang).
+std::mutex g_listMutex;
+std::condition_variable g_listChanged;
+std::vector<KpFolderListStep> g_listHeld;
+
+void HoldListSteps(KpFolderListStep step)
+{
+    std::unique_lock lock(g_listMutex);
+    g_listChanged.wait_for(lock, std::chrono::minutes(1), [step] {
+        return std::find(g_listHeld.begin(), g_listHeld.end(), step) == g_listHeld.end();
+    });
+}
+
+struct ListStepsHeld {
+    explicit ListStepsHeld(std::vector<KpFolderListStep> steps)
+    {
+        Hold(std::move(steps));
+        KpSetFolderListSeam(&HoldListSteps);
+    }
+    static void Hold(std::vector<KpFolderListStep> steps)
+    {
+        {
+            const std::lock_guard lock(g_listMutex);
+            g_listHeld = std::move(steps);
+        }
+        g_listChanged.notify_all();
+    }
+    ~ListStepsHeld()
+    {
+        Hold({});
+        KpSetFolderListSeam(nullptr);
+    }
+};
+
+int RowOf(QTreeView& view, const QString& name)
+{
+    const QModelIndex at = RowNamed(view, name);
+    return at.isValid() ? at.row() : -1;
+}
 
 } // namespace
 
@@ -664,4 +709,248 @@ TEST(COutputFileDialogTest, AChosenNameThatIsNotUtf8IsTheVeryFileListedAndALinkL
     ASSERT_EQ(dlg.selectedFiles().size(), 1);
     EXPECT_EQ(AfxBytesOfName(dlg.selectedFiles().constFirst()).toStdString(), bytes.toStdString());
     ::unlink(bytes.constData()); // the temporary folder's removal goes by names in UTF-8
+}
+
+TEST(COutputFileDialogTest, ANewFoldersNameKeepsItsEditorAndTheKeysWhenDetailsComeLateAndMoveTheRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    // A link to a folder is told from a file only once its details come: then it moves among the
+    // folders, and the list is sorted again under the new folder's editor.
+    ASSERT_TRUE(QDir(top).mkdir("Charts"));
+    ASSERT_EQ(::symlink("Charts", QFile::encodeName(top + "/link-to-Charts").constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(top + "/broken").constData()), 0);
+    for (int n = 1; n <= 2000; ++n)
+        ASSERT_TRUE(QFile(top + QStringLiteral("/page %1.pdf").arg(n)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(top + "/.hidden").open(QIODevice::WriteOnly));
+    const ListStepsHeld held({KpFolderListStep::kDetails});
+    COutputFileDialog dlg(nullptr, "files", top + "/page 1.pdf");
+    ShowActive(dlg);
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pNewFolder = dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+    ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "page 2000.pdf").isValid(); })) << "the folder was never listed";
+    ASSERT_GT(RowOf(*pView, "link-to-Charts"), RowOf(*pView, "broken")) << "the details were not held";
+
+    pNewFolder->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pNewFolder, Qt::Key_Space);
+    ASSERT_TRUE(QFileInfo(top + "/New Folder").isDir());
+    ASSERT_TRUE(WaitFor([&] {
+        QLineEdit* pEdit = NamingEditor(*pView);
+        return pEdit != nullptr && dlg.focusWidget() == pEdit;
+    })) << "no editor opened on the new folder's name";
+    QLineEdit* const pOpened = NamingEditor(*pView);
+    // Typed in part before the details come, the rest after.
+    QTest::keyClicks(dlg.focusWidget(), "Cha");
+    ListStepsHeld::Hold({});
+    ASSERT_TRUE(WaitFor([&] {
+        return RowOf(*pView, "link-to-Charts") >= 0 && RowOf(*pView, "link-to-Charts") < RowOf(*pView, "broken") &&
+               !RowNamed(*pView, "broken").siblingAtColumn(CFolderListModel::kDate).data().toString().isEmpty();
+    })) << "the details never came";
+    // The keys go where the user sees them go.
+    QLineEdit* pEdit = NamingEditor(*pView);
+    ASSERT_NE(pEdit, nullptr) << "the editor was taken away";
+    EXPECT_EQ(pEdit, pOpened) << "the sort took the editor away (another was opened)";
+    EXPECT_EQ(dlg.focusWidget(), pEdit) << "the editor lost the keyboard";
+    EXPECT_EQ(pView->currentIndex().data().toString().toStdString(), "New Folder");
+    QTest::keyClicks(dlg.focusWidget(), "rts");
+    // The list put in again (hidden entries shown): the naming goes on where it was.
+    dlg.findChild<QAction*>(QStringLiteral("showHiddenAction"))->toggle();
+    ASSERT_TRUE(WaitFor([&] {
+        pEdit = NamingEditor(*pView);
+        return pEdit != nullptr && dlg.focusWidget() == pEdit && pView->model()->rowCount() == 2005;
+    })) << "the editor, or the keyboard, did not come back";
+    EXPECT_EQ(pEdit->text().toStdString(), "Charts");
+    EXPECT_FALSE(pEdit->hasSelectedText()) << "the name typed would be typed over";
+    QTest::keyClicks(dlg.focusWidget(), " 2027");
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible()) << "Enter closed the dialog";
+    EXPECT_TRUE(QFileInfo(top + "/Charts 2027").isDir()) << "the folder was not renamed";
+    EXPECT_FALSE(QFileInfo::exists(top + "/New Folder"));
+    EXPECT_TRUE(WaitFor([&] { return pView->currentIndex().data().toString() == "Charts 2027"; }))
+        << "the folder named is not chosen in the list";
+}
+
+TEST(COutputFileDialogTest, GoingUpChoosesTheFolderComeOutOfSoThatEnterGoesBackIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    // Enough folders that the one come out of, last in the order, comes in a later part of the
+    // listing than the first.
+    constexpr int kFolders = 12000;
+    for (int n = 1; n <= kFolders; ++n)
+        ASSERT_EQ(::mkdir(QFile::encodeName(top + QStringLiteral("/sub %1").arg(n)).constData(), 0755), 0);
+    const QString child = top + QStringLiteral("/sub %1").arg(kFolders);
+    COutputFileDialog dlg(nullptr, "files", child + "/page.pdf");
+    ShowActive(dlg);
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* pUp = dlg.findChild<QToolButton*>(QStringLiteral("toParentButton"));
+    struct Way {
+        const char* what;
+        std::function<void()> fnGoUp;
+        bool bLate; // the listing held until the dialog has gone up
+    };
+    const Way ways[] = {
+        {"Backspace in the list", [&] { pView->setFocus(Qt::TabFocusReason); QTest::keyClick(pView, Qt::Key_Backspace); }, false},
+        {"Alt+Up in the name", [&] { pName->setFocus(Qt::TabFocusReason); QTest::keyClick(pName, Qt::Key_Up, Qt::AltModifier); }, false},
+        {"the Up button", [&] { pUp->click(); }, false},
+        {"Backspace, the listing late", [&] { pView->setFocus(Qt::TabFocusReason); QTest::keyClick(pView, Qt::Key_Backspace); }, true},
+        {"the Up button, the listing late", [&] { pUp->click(); }, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_EQ(dlg.Folder().toStdString(), child.toStdString());
+        pName->setText("page.pdf");
+        {
+            const ListStepsHeld held(way.bLate ? std::vector{KpFolderListStep::kRead} : std::vector<KpFolderListStep>{});
+            way.fnGoUp();
+            ASSERT_EQ(dlg.Folder().toStdString(), top.toStdString());
+        }
+        ASSERT_TRUE(WaitFor([&] {
+            const QModelIndex at = pView->currentIndex();
+            return at.isValid() && at.data().toString() == QFileInfo(child).fileName() &&
+                   pView->selectionModel()->isRowSelected(at.row(), at.parent());
+        })) << "the folder come out of was not chosen";
+        ASSERT_TRUE(WaitFor([&] { return pView->model()->rowCount() == kFolders; })) << "the listing never came whole";
+        // Still chosen once the listing is whole, and in sight.
+        QApplication::processEvents();
+        const QModelIndex at = pView->currentIndex();
+        EXPECT_EQ(at.data().toString(), QFileInfo(child).fileName());
+        EXPECT_TRUE(pView->viewport()->rect().contains(pView->visualRect(at))) << "the folder chosen is out of sight";
+        pView->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pView, Qt::Key_Return);
+        EXPECT_EQ(dlg.Folder().toStdString(), child.toStdString()) << "Enter did not go back in";
+        EXPECT_TRUE(dlg.isVisible());
+    }
+}
+
+TEST(COutputFileDialogTest, EveryFoldersRowsAreAsHighWhateverTheirFirstEntry)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    // Folders whose first row is a folder, a file, a link to a folder, a broken link, files whose
+    // details have not come, and a new folder whose name is being typed.
+    struct Made {
+        const char* pszFolder;
+        std::vector<const char*> folders;
+        std::vector<const char*> files;
+        std::vector<std::pair<const char*, const char*>> links;
+    };
+    const Made made[] = {
+        {"home", {"Charts", "Documents"}, {"notes.txt"}, {{"Charts", "link-to-Charts"}}},
+        {"files", {}, {"page 1.pdf", "page 2.pdf"}, {}},
+        {"links", {}, {"z.pdf"}, {{"..", "a link"}, {"nowhere", "b broken"}}},
+        {"empty names", {}, {"a", "b"}, {}},
+        {"named", {}, {"a.pdf", "b.pdf"}, {}},
+    };
+    for (const Made& each : made) {
+        const QString folder = top + "/" + each.pszFolder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const char* pszName : each.folders)
+            ASSERT_TRUE(QDir(folder).mkdir(pszName));
+        for (const char* pszName : each.files)
+            ASSERT_TRUE(QFile(folder + "/" + pszName).open(QIODevice::WriteOnly));
+        for (const auto& [pszTarget, pszLink] : each.links)
+            ASSERT_EQ(::symlink(pszTarget, QFile::encodeName(folder + "/" + pszLink).constData()), 0);
+    }
+    for (int n = 1; n <= 2000; ++n)
+        ASSERT_TRUE(QFile(top + QStringLiteral("/files/page %1.pdf").arg(n + 2)).open(QIODevice::WriteOnly));
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    ShowActive(dlg);
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    std::map<std::string, int> heights;
+    for (const Made& each : made) {
+        SCOPED_TRACE(each.pszFolder);
+        const bool bDetailsHeld = std::string(each.pszFolder) == "empty names";
+        const ListStepsHeld held(bDetailsHeld ? std::vector{KpFolderListStep::kDetails} : std::vector<KpFolderListStep>{});
+        pName->setText(top + "/" + each.pszFolder);
+        dlg.accept();
+        ASSERT_TRUE(WaitFor([&] {
+            const QModelIndex first = pView->model()->index(0, 0);
+            return first.isValid() && (bDetailsHeld || !first.siblingAtColumn(CFolderListModel::kDate).data().toString().isEmpty());
+        })) << "the folder was never listed";
+        if (std::string(each.pszFolder) == "named") {
+            dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"))->click();
+            ASSERT_TRUE(WaitFor([&] { return NamingEditor(*pView) != nullptr; })) << "no editor opened";
+            EXPECT_GE(pView->visualRect(RowNamed(*pView, "New Folder")).height(), NamingEditor(*pView)->sizeHint().height())
+                << "the editor does not fit its row";
+        }
+        QApplication::processEvents();
+        for (int row = 0; row < std::min(pView->model()->rowCount(), 5); ++row)
+            heights[std::string(each.pszFolder) + " " + pView->model()->index(row, 0).data().toString().toStdString()] =
+                pView->visualRect(pView->model()->index(row, 0)).height();
+    }
+    const int nHeight = heights.begin()->second;
+    // At least a line of the font and an icon high.
+    EXPECT_GE(nHeight, QFontMetrics(pView->font()).height());
+    EXPECT_GE(nHeight, pView->iconSize().height());
+    for (const auto& [row, height] : heights)
+        EXPECT_EQ(height, nHeight) << row;
+}
+
+TEST(COutputFileDialogTest, ANewFolderIsNamedAtOnceWithoutWaitingForTheFolderToBeReadAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(top).mkdir("Charts"));
+    ASSERT_TRUE(QFile(top + "/page.pdf").open(QIODevice::WriteOnly));
+    COutputFileDialog dlg(nullptr, "files", top + "/out.pdf");
+    ShowActive(dlg);
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "page.pdf").isValid(); })) << "the folder was never listed";
+    // Any reading of the folder from now on waits, as one of 300,000 files takes seconds.
+    const ListStepsHeld held({KpFolderListStep::kRead});
+    dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"))->click();
+    QLineEdit* pEdit = NamingEditor(*pView);
+    ASSERT_NE(pEdit, nullptr) << "the editor waited for the folder to be read again";
+    EXPECT_EQ(dlg.focusWidget(), pEdit);
+    // In its place among the folders.
+    EXPECT_EQ(RowOf(*pView, "Charts"), 0);
+    EXPECT_EQ(RowOf(*pView, "New Folder"), 1);
+    QTest::keyClicks(pEdit, "Atlas");
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    EXPECT_TRUE(QFileInfo(top + "/Atlas").isDir());
+    EXPECT_EQ(RowOf(*pView, "Atlas"), 0) << "the name taken is not in its place in the list";
+    EXPECT_EQ(RowOf(*pView, "New Folder"), -1);
+    EXPECT_EQ(pView->currentIndex().data().toString().toStdString(), "Atlas");
+    EXPECT_EQ(pView->model()->rowCount(), 3);
+    EXPECT_EQ(pName->text().toStdString(), "out.pdf") << "a file passed over on the way was chosen";
+}
+
+TEST(COutputFileDialogTest, ANewFolderMadeBeforeItsFoldersListingComesIsNamedAtOnceAndKeepsItsName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(top).mkdir("Charts"));
+    ASSERT_TRUE(QFile(top + "/page.pdf").open(QIODevice::WriteOnly));
+    // The folder's listing waits, as one of 300,000 files takes seconds.
+    ListStepsHeld held({KpFolderListStep::kRead});
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    ShowActive(dlg);
+    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"))->click();
+    ASSERT_TRUE(QFileInfo(top + "/New Folder").isDir());
+    QLineEdit* pEdit = NamingEditor(*pView);
+    ASSERT_NE(pEdit, nullptr) << "the editor waited for the listing";
+    EXPECT_EQ(dlg.focusWidget(), pEdit);
+    QTest::keyClicks(pEdit, "Atl");
+    // The listing comes and puts the rows in again: the name goes on in the folder's row.
+    ListStepsHeld::Hold({});
+    ASSERT_TRUE(WaitFor([&] {
+        pEdit = NamingEditor(*pView);
+        return RowNamed(*pView, "page.pdf").isValid() && pEdit != nullptr && dlg.focusWidget() == pEdit;
+    })) << "the editor, or the keyboard, was lost as the listing came";
+    EXPECT_EQ(pEdit->text().toStdString(), "Atl");
+    QTest::keyClicks(dlg.focusWidget(), "as");
+    QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(QFileInfo(top + "/Atlas").isDir());
+    EXPECT_TRUE(WaitFor([&] { return pView->currentIndex().data().toString() == "Atlas"; }));
 }
