@@ -1,7 +1,13 @@
 // A tiny file system for the print dialog's tests that stops answering on cue, as a network
-// mount whose server went away: while the file named by its first argument exists, every request
-// waits (it is looked for again every few milliseconds); once the file is gone, the requests
-// waiting are answered. It holds a folder "sub" with a file "page.pdf" in it.
+// mount whose server went away, or answers slowly, as a distant one. Steered by files beside the
+// file named by its first argument (each looked for again every few milliseconds):
+// - while that file ("stall") exists, every request waits; once it is gone, they are answered;
+// - "delay" holding "<least> <most>" makes each request wait that many milliseconds, drawn anew
+//   for each, before it is answered;
+// - "allowed" holding a number n lets only the first n requests be answered: the others wait
+//   until it is raised or removed, so that a test holds each step of a look-up in turn.
+// It counts the requests that came in "asked" (written whole at each). It holds a folder "sub"
+// with a file "page.pdf" in it.
 // Usage: kp_stalled_mount <stall file> <mount point>; it says "ready <its pid>" on stdout once
 // mounted, runs until unmounted or terminated, and asks the kernel to keep nothing (each look-up comes here).
 
@@ -10,19 +16,69 @@
 #include <fuse.h>
 
 #include <errno.h>
+#include <limits.h>
+#include <pthread.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 static const char* g_pszStallFile;
+static char g_szDelayFile[PATH_MAX];
+static char g_szAllowedFile[PATH_MAX];
+static char g_szAskedFile[PATH_MAX];
+static char g_szAskedNew[PATH_MAX];
+static pthread_mutex_t g_mutex = PTHREAD_MUTEX_INITIALIZER;
+static long g_nAsked;
+static unsigned g_nSeed = 1;
 
+// The numbers a steering file holds, or none when it is not there.
+static int ReadNumbers(const char* pszFile, long* pnFirst, long* pnSecond)
+{
+    FILE* pFile = fopen(pszFile, "r");
+    if (pFile == NULL)
+        return 0;
+    const int nRead = fscanf(pFile, "%ld %ld", pnFirst, pnSecond);
+    fclose(pFile);
+    return nRead < 0 ? 0 : nRead;
+}
+
+static void Sleep(long nMs)
+{
+    const struct timespec step = {nMs / 1000, (nMs % 1000) * 1000 * 1000};
+    nanosleep(&step, NULL);
+}
+
+// Each request comes here first: counted, then held as the steering files say.
 static void WhileStalled(void)
 {
-    const struct timespec step = {0, 5 * 1000 * 1000};
-    while (access(g_pszStallFile, F_OK) == 0)
-        nanosleep(&step, NULL);
+    pthread_mutex_lock(&g_mutex);
+    const long nThis = ++g_nAsked;
+    FILE* pAsked = fopen(g_szAskedNew, "w");
+    if (pAsked != NULL) {
+        fprintf(pAsked, "%ld\n", nThis);
+        fclose(pAsked);
+        rename(g_szAskedNew, g_szAskedFile);
+    }
+    long nLeast = 0;
+    long nMost = 0;
+    const int nDelays = ReadNumbers(g_szDelayFile, &nLeast, &nMost);
+    const long nDelayMs = nDelays == 2 && nMost > nLeast ? nLeast + (long)(rand_r(&g_nSeed) % (nMost - nLeast + 1))
+                          : nDelays >= 1 ? nLeast
+                                         : 0;
+    pthread_mutex_unlock(&g_mutex);
+    for (;;) {
+        long nAllowed = 0;
+        long nUnused = 0;
+        const int bLimited = ReadNumbers(g_szAllowedFile, &nAllowed, &nUnused) >= 1;
+        if (access(g_pszStallFile, F_OK) != 0 && (!bLimited || nThis <= nAllowed))
+            break;
+        Sleep(5);
+    }
+    if (nDelayMs > 0)
+        Sleep(nDelayMs);
 }
 
 static void* Init(struct fuse_conn_info* pConnection, struct fuse_config* pConfig)
@@ -100,6 +156,14 @@ int main(int argc, char* argv[])
         return 2;
     }
     g_pszStallFile = argv[1];
+    // The steering files sit beside the stall file.
+    const char* pszSlash = strrchr(argv[1], '/');
+    const int nDir = pszSlash != NULL ? (int)(pszSlash - argv[1]) : 1;
+    const char* pszDir = pszSlash != NULL ? argv[1] : ".";
+    snprintf(g_szDelayFile, sizeof g_szDelayFile, "%.*s/delay", nDir, pszDir);
+    snprintf(g_szAllowedFile, sizeof g_szAllowedFile, "%.*s/allowed", nDir, pszDir);
+    snprintf(g_szAskedFile, sizeof g_szAskedFile, "%.*s/asked", nDir, pszDir);
+    snprintf(g_szAskedNew, sizeof g_szAskedNew, "%.*s/asked.new", nDir, pszDir);
     char* args[] = {argv[0], argv[2], "-f", "-o", "allow_other,default_permissions,max_threads=16", NULL};
     return fuse_main(5, args, &kOperations, NULL);
 }
