@@ -16,6 +16,7 @@
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QDialogButtonBox>
 #include <QMessageBox>
@@ -232,6 +233,7 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatAnswersLateIsPrintedToAndItsF
         INT_PTR result = 0;
         std::string output;
         long nAsked = 0;
+        QDeadlineTimer hang; // only for a wait that never comes
         {
             CWindowWatch watch(mount);
             QTimer timer;
@@ -247,6 +249,12 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatAnswersLateIsPrintedToAndItsF
                     if (auto* pShown = qobject_cast<QDialog*>(pModal))
                         pShown->reject();
                 } else if (stage == Stage::Typed && (pFiles != nullptr || pPrint != nullptr)) {
+                    if (hang.hasExpired()) { // it never waited, or never showed it: the row fails
+                        mount.Release();
+                        stage = Stage::Done;
+                        static_cast<QDialog*>(pModal)->reject();
+                        return;
+                    }
                     if (mount.Asked() == nAsked)
                         return; // its look-up has not reached the mount yet
                     clock.Step(100 * kAfxLookUpAnswer);
@@ -280,6 +288,7 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatAnswersLateIsPrintedToAndItsF
                     nAsked = mount.Asked();
                     mount.Hold();
                     stage = Stage::Typed;
+                    hang = QDeadlineTimer(std::chrono::minutes(1));
                     ClickAccept(pModal);
                 }
             });
