@@ -132,6 +132,26 @@ struct Row {
     TypedIn where;
 };
 
+// Steps toward the field the row types into: the print dialog's, or, through its "...", the file
+// dialog's. The field once it can be typed into, else null ("..." pressed meanwhile if need be).
+QLineEdit* NameFieldOf(QWidget* pModal, TypedIn where, bool& bBrowsing)
+{
+    auto* pFiles = dynamic_cast<COutputFileDialog*>(pModal);
+    auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
+    if (where == TypedIn::FileDialog && !bBrowsing && pPrint != nullptr) {
+        if (auto* pBrowse = pPrint->findChild<QToolButton*>(QStringLiteral("fileBrowser"))) {
+            QMetaObject::invokeMethod(pBrowse, &QAbstractButton::click, Qt::QueuedConnection);
+            bBrowsing = true;
+        }
+        return nullptr;
+    }
+    if ((where == TypedIn::NameField ? static_cast<QWidget*>(pPrint) : pFiles) == nullptr)
+        return nullptr;
+    auto* pName = pModal->findChild<QLineEdit*>(pFiles != nullptr ? QStringLiteral("fileNameEdit")
+                                                                   : QStringLiteral("filename"));
+    return pName != nullptr && pName->isEnabled() ? pName : nullptr;
+}
+
 } // namespace
 
 TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsWaitedForUntilCancelled)
@@ -148,7 +168,8 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsWaitedForUn
         SCOPED_TRACE(row.name);
         mount.Release();
         const QString typed = mount.point + "/sub/out.pdf";
-        enum class Stage { Open, Browsing, Typed, Cancelled };
+        enum class Stage { Open, Typed, Cancelled };
+        bool bBrowsing = false;
         Stage stage = Stage::Open;
         QString told;
         QString shown;
@@ -178,15 +199,9 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsWaitedForUn
                     stage = Stage::Cancelled;
                 } else if (stage == Stage::Cancelled && pPrint != nullptr && row.where == TypedIn::FileDialog) {
                     pPrint->reject(); // the file dialog ended
-                } else if (stage == Stage::Open && pPrint != nullptr && row.where == TypedIn::FileDialog) {
-                    if (auto* pBrowse = pPrint->findChild<QToolButton*>(QStringLiteral("fileBrowser"))) {
-                        QMetaObject::invokeMethod(pBrowse, &QAbstractButton::click, Qt::QueuedConnection);
-                        stage = Stage::Browsing;
-                    }
-                } else if ((stage == Stage::Open && pPrint != nullptr) || (stage == Stage::Browsing && pFiles != nullptr)) {
-                    auto* pName = pModal->findChild<QLineEdit*>(
-                        pFiles != nullptr ? QStringLiteral("fileNameEdit") : QStringLiteral("filename"));
-                    if (pName == nullptr || !pName->isEnabled())
+                } else if (stage == Stage::Open) {
+                    QLineEdit* pName = NameFieldOf(pModal, row.where, bBrowsing);
+                    if (pName == nullptr)
                         return;
                     mount.Stall();
                     pName->clear();
@@ -225,7 +240,8 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatAnswersLateIsPrintedToAndItsF
         // time a deadline could give it meanwhile.
         CSteppedClock clock;
         const QString typed = mount.point + (row.where == TypedIn::NameField ? "/sub/out.pdf" : "/sub");
-        enum class Stage { Open, Browsing, Typed, Answered, Done };
+        enum class Stage { Open, Typed, Answered, Done };
+        bool bBrowsing = false;
         Stage stage = Stage::Open;
         QString told;
         QString shown;
@@ -274,15 +290,9 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatAnswersLateIsPrintedToAndItsF
                                                                            (CPathLookUp::Running() == 0 &&
                                                                             WaitShown(pPrint).isEmpty()))))) {
                     pPrint->reject(); // it stayed once answered
-                } else if (stage == Stage::Open && pPrint != nullptr && row.where == TypedIn::FileDialog) {
-                    if (auto* pBrowse = pPrint->findChild<QToolButton*>(QStringLiteral("fileBrowser"))) {
-                        QMetaObject::invokeMethod(pBrowse, &QAbstractButton::click, Qt::QueuedConnection);
-                        stage = Stage::Browsing;
-                    }
-                } else if ((stage == Stage::Open && pPrint != nullptr) || (stage == Stage::Browsing && pFiles != nullptr)) {
-                    auto* pName = pModal->findChild<QLineEdit*>(
-                        pFiles != nullptr ? QStringLiteral("fileNameEdit") : QStringLiteral("filename"));
-                    if (pName == nullptr || !pName->isEnabled())
+                } else if (stage == Stage::Open) {
+                    QLineEdit* pName = NameFieldOf(pModal, row.where, bBrowsing);
+                    if (pName == nullptr)
                         return;
                     pName->setText(typed);
                     nAsked = mount.Asked();
