@@ -7,7 +7,8 @@
 // - "allowed" holding a number n lets only the first n requests be answered: the others wait
 //   until it is raised or removed, so that a test holds each step of a look-up in turn.
 // It counts the requests that came in "asked" (written whole at each). It holds a folder "sub"
-// with a file "page.pdf" in it.
+// with a file "page.pdf" in it; files made in "sub" keep their size (not their bytes), so that a
+// print can be made to it.
 // Usage: kp_stalled_mount <stall file> <mount point>; it says "ready <its pid>" on stdout once
 // mounted, runs until unmounted or terminated, and asks the kernel to keep nothing (each look-up comes here).
 
@@ -33,6 +34,20 @@ static char g_szAskedNew[PATH_MAX];
 static pthread_mutex_t g_mutex = PTHREAD_MUTEX_INITIALIZER;
 static long g_nAsked;
 static unsigned g_nSeed = 1;
+
+// Files made in "sub": their names and sizes.
+enum { kMostMade = 64 };
+static char g_aszMade[kMostMade][NAME_MAX + 8];
+static off_t g_anMadeSize[kMostMade];
+static int g_nMade;
+
+static int Made(const char* pszPath)
+{
+    for (int i = 0; i < g_nMade; ++i)
+        if (strcmp(g_aszMade[i], pszPath) == 0)
+            return i;
+    return -1;
+}
 
 // The numbers a steering file holds, or none when it is not there.
 static int ReadNumbers(const char* pszFile, long* pnFirst, long* pnSecond)
@@ -104,9 +119,71 @@ static int GetAttr(const char* pszPath, struct stat* pStat, struct fuse_file_inf
         pStat->st_mode = S_IFREG | 0666;
         pStat->st_nlink = 1;
     } else {
-        return -ENOENT;
+        pthread_mutex_lock(&g_mutex);
+        const int nAt = Made(pszPath);
+        if (nAt >= 0) {
+            pStat->st_mode = S_IFREG | 0666;
+            pStat->st_nlink = 1;
+            pStat->st_size = g_anMadeSize[nAt];
+        }
+        pthread_mutex_unlock(&g_mutex);
+        return nAt >= 0 ? 0 : -ENOENT;
     }
     return 0;
+}
+
+static int Create(const char* pszPath, mode_t mode, struct fuse_file_info* pInfo)
+{
+    (void)mode;
+    (void)pInfo;
+    WhileStalled();
+    if (strncmp(pszPath, "/sub/", 5) != 0 || strchr(pszPath + 5, '/') != NULL || strlen(pszPath) > NAME_MAX)
+        return -EACCES;
+    pthread_mutex_lock(&g_mutex);
+    int nAt = Made(pszPath);
+    if (nAt < 0 && g_nMade < kMostMade) {
+        nAt = g_nMade++;
+        strcpy(g_aszMade[nAt], pszPath);
+    }
+    if (nAt >= 0)
+        g_anMadeSize[nAt] = 0;
+    pthread_mutex_unlock(&g_mutex);
+    return nAt >= 0 ? 0 : -ENOSPC;
+}
+
+static int Open(const char* pszPath, struct fuse_file_info* pInfo)
+{
+    (void)pInfo;
+    WhileStalled();
+    pthread_mutex_lock(&g_mutex);
+    const int nAt = Made(pszPath);
+    pthread_mutex_unlock(&g_mutex);
+    return nAt >= 0 || strcmp(pszPath, "/sub/page.pdf") == 0 ? 0 : -ENOENT;
+}
+
+static int Write(const char* pszPath, const char* pBuffer, size_t nBytes, off_t offset, struct fuse_file_info* pInfo)
+{
+    (void)pBuffer;
+    (void)pInfo;
+    WhileStalled();
+    pthread_mutex_lock(&g_mutex);
+    const int nAt = Made(pszPath);
+    if (nAt >= 0 && offset + (off_t)nBytes > g_anMadeSize[nAt])
+        g_anMadeSize[nAt] = offset + (off_t)nBytes;
+    pthread_mutex_unlock(&g_mutex);
+    return nAt >= 0 ? (int)nBytes : -EACCES;
+}
+
+static int Truncate(const char* pszPath, off_t nSize, struct fuse_file_info* pInfo)
+{
+    (void)pInfo;
+    WhileStalled();
+    pthread_mutex_lock(&g_mutex);
+    const int nAt = Made(pszPath);
+    if (nAt >= 0)
+        g_anMadeSize[nAt] = nSize;
+    pthread_mutex_unlock(&g_mutex);
+    return nAt >= 0 ? 0 : -EACCES;
 }
 
 static int ReadDir(const char* pszPath, void* pBuffer, fuse_fill_dir_t fnFill, off_t offset,
@@ -122,6 +199,12 @@ static int ReadDir(const char* pszPath, void* pBuffer, fuse_fill_dir_t fnFill, o
     fnFill(pBuffer, ".", NULL, 0, 0);
     fnFill(pBuffer, "..", NULL, 0, 0);
     fnFill(pBuffer, pszEntry, NULL, 0, 0);
+    if (strcmp(pszPath, "/sub") == 0) {
+        pthread_mutex_lock(&g_mutex);
+        for (int i = 0; i < g_nMade; ++i)
+            fnFill(pBuffer, g_aszMade[i] + 5, NULL, 0, 0);
+        pthread_mutex_unlock(&g_mutex);
+    }
     return 0;
 }
 
@@ -146,6 +229,10 @@ static const struct fuse_operations kOperations = {
     .opendir = OpenDir,
     .readdir = ReadDir,
     .access = Access,
+    .create = Create,
+    .open = Open,
+    .write = Write,
+    .truncate = Truncate,
     .init = Init,
 };
 
