@@ -2,8 +2,8 @@
 // mount whose server went away, or answers slowly, as a distant one. Steered by files beside the
 // file named by its first argument (each looked for again every few milliseconds):
 // - while that file ("stall") exists, every request waits; once it is gone, they are answered;
-// - "delay" holding "<least> <most>" makes each request wait that many milliseconds, drawn anew
-//   for each, before it is answered;
+// - "delay" holding "<least> <most>" makes each request (but a write of a file's bytes) wait that
+//   many milliseconds, drawn anew for each, before it is answered;
 // - "allowed" holding a number n lets only the first n requests be answered: the others wait
 //   until it is raised or removed, so that a test holds each step of a look-up in turn.
 // It counts the requests that came in "asked" (written whole at each). It holds a folder "sub"
@@ -66,8 +66,9 @@ static void Sleep(long nMs)
     nanosleep(&step, NULL);
 }
 
-// Each request comes here first: counted, then held as the steering files say.
-static void WhileStalled(void)
+// Each request comes here first: counted, then held as the steering files say (a write of a file's
+// bytes is not slowed: "delay" stands for a distant server's look-ups).
+static void WhileHeld(int bSlowed)
 {
     pthread_mutex_lock(&g_mutex);
     const long nThis = ++g_nAsked;
@@ -80,7 +81,8 @@ static void WhileStalled(void)
     long nLeast = 0;
     long nMost = 0;
     const int nDelays = ReadNumbers(g_szDelayFile, &nLeast, &nMost);
-    const long nDelayMs = nDelays == 2 && nMost > nLeast ? nLeast + (long)(rand_r(&g_nSeed) % (nMost - nLeast + 1))
+    const long nDelayMs = !bSlowed ? 0
+                          : nDelays == 2 && nMost > nLeast ? nLeast + (long)(rand_r(&g_nSeed) % (nMost - nLeast + 1))
                           : nDelays >= 1 ? nLeast
                                          : 0;
     pthread_mutex_unlock(&g_mutex);
@@ -95,6 +97,8 @@ static void WhileStalled(void)
     if (nDelayMs > 0)
         Sleep(nDelayMs);
 }
+
+static void WhileStalled(void) { WhileHeld(1); }
 
 static void* Init(struct fuse_conn_info* pConnection, struct fuse_config* pConfig)
 {
@@ -165,7 +169,7 @@ static int Write(const char* pszPath, const char* pBuffer, size_t nBytes, off_t 
 {
     (void)pBuffer;
     (void)pInfo;
-    WhileStalled();
+    WhileHeld(0);
     pthread_mutex_lock(&g_mutex);
     const int nAt = Made(pszPath);
     if (nAt >= 0 && offset + (off_t)nBytes > g_anMadeSize[nAt])
