@@ -1,23 +1,31 @@
 #include "platform/ui/CPathLookUp.h"
 
+#include "platform/l10n/LaRuntime.h"
+#include "platform/ui/CPathLookUpInput.h"
 #include "platform/ui/CPathLookUpTestSeam.h"
 #include "platform/ui/CSessionEnd.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QEventLoop>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <pthread.h>
@@ -30,7 +38,8 @@ struct CPathLookUp::State {
     Clock::time_point asked;
     bool bStarted = false;
     bool bAnswered = false;
-    bool bRefused = false; // its key ran already, or the system gave no thread
+    bool bRefused = false; // the system gave no thread
+    bool bWaitedFor = true; // its asker still waits for it: it holds a turn while it runs
 };
 
 namespace {
@@ -39,45 +48,16 @@ namespace {
 // the user interface, which may be gone by the time it returns.
 constexpr int kPollMs = 10;
 
-// The user's input while a look-up is waited for is dropped, as a busy window's is: all but the
-// close of the dialog in front (its window manager's close box), which closes it at once, so that
-// its caller learns it was closed when the look-up returns. Held back instead, the close would come
-// after the answer, and the dialog would go on to print or save what the user had closed.
-class CInputDropped : public QObject {
-public:
-    CInputDropped() { QCoreApplication::instance()->installEventFilter(this); }
-    CInputDropped(const CInputDropped&) = delete;
-    CInputDropped& operator=(const CInputDropped&) = delete;
-
-protected:
-    bool eventFilter(QObject* pReceiver, QEvent* pEvent) override
-    {
-        static constexpr QEvent::Type kInput[] = {
-            QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::Wheel,
-            QEvent::KeyPress,         QEvent::KeyRelease,         QEvent::ShortcutOverride,    QEvent::Shortcut,
-            QEvent::ContextMenu,      QEvent::InputMethod,        QEvent::TouchBegin,          QEvent::TouchUpdate,
-            QEvent::TouchEnd,         QEvent::TabletPress,        QEvent::TabletRelease,
-        };
-        if (!pEvent->spontaneous()) // the program's own
-            return false;
-        if (pEvent->type() == QEvent::Close) {
-            const QWidget* pModal = QApplication::activeModalWidget();
-            return pModal == nullptr || (pReceiver != pModal && pReceiver != pModal->windowHandle());
-        }
-        return std::find(std::begin(kInput), std::end(kInput), pEvent->type()) != std::end(kInput);
-    }
-};
-
 // Plain and trivially destroyed, so that a thread returning during the process's exit finds it.
 std::atomic<int> g_nRunning{0};
 
-// The look-ups asked for and not answered, and the keys they hold. Never destroyed, for the same
+// The look-ups asked for and not answered, and the keys running. Never destroyed, for the same
 // reason; one mutex guards it and every State.
 struct Turns {
     std::mutex mutex;
-    std::set<std::string> keys;
+    std::set<std::string> keys;                               // of the look-ups running
     std::vector<std::shared_ptr<CPathLookUp::State>> running; // started, not answered
-    std::deque<std::shared_ptr<CPathLookUp::State>> waiting;  // for a turn, in the order asked
+    std::deque<std::shared_ptr<CPathLookUp::State>> waiting;  // for a turn or their key, in the order asked
     AfxLookUpClock fnNow;                                     // empty: the steady clock
     std::function<void(const std::string&)> fnStep;           // the tests' step
 };
@@ -90,27 +70,28 @@ Turns& TheTurns()
 
 Clock::time_point Now(const Turns& turns) { return turns.fnNow ? turns.fnNow() : Clock::now(); }
 
-bool IsGivenUp(const CPathLookUp::State& state, Clock::time_point now)
-{
-    return !state.bAnswered && (state.bRefused || now - state.asked >= kAfxLookUpAnswer);
-}
-
 void Run(const std::shared_ptr<CPathLookUp::State>& pState, std::function<void()> fnWork);
 
-// Starts those waiting while fewer than kAfxLookUpsAtOnce look-ups not given up run: one left
-// behind on a mount that stopped answering holds no turn. Called with the mutex held.
+// Starts those waiting, in the order asked, whose key no look-up running holds, while fewer than
+// kAfxLookUpsAtOnce that someone waits for run: one left behind holds no turn. Called with the
+// mutex held.
 void StartWaiting(Turns& turns)
 {
-    const Clock::time_point now = Now(turns);
-    auto young = std::count_if(turns.running.begin(), turns.running.end(),
-                               [now](const auto& pState) { return !IsGivenUp(*pState, now); });
-    while (!turns.waiting.empty() && young < kAfxLookUpsAtOnce) {
-        std::shared_ptr<CPathLookUp::State> pState = std::move(turns.waiting.front());
-        turns.waiting.pop_front();
+    auto nWaitedFor = std::count_if(turns.running.begin(), turns.running.end(),
+                                    [](const auto& pState) { return pState->bWaitedFor; });
+    for (auto it = turns.waiting.begin(); it != turns.waiting.end() && nWaitedFor < kAfxLookUpsAtOnce;) {
+        std::shared_ptr<CPathLookUp::State> pState = *it;
+        if (!pState->strKey.empty() && !turns.keys.insert(pState->strKey).second) {
+            ++it; // its path's look-up still runs: this one starts once that one ends
+            continue;
+        }
+        it = turns.waiting.erase(it);
         pState->bStarted = true;
         turns.running.push_back(pState);
-        ++young;
+        nWaitedFor += pState->bWaitedFor ? 1 : 0;
         Run(pState, std::move(pState->fnWork));
+        if (pState->bRefused)
+            it = turns.waiting.begin(); // its key was given back: one behind it may start
     }
 }
 
@@ -161,6 +142,67 @@ void Run(const std::shared_ptr<CPathLookUp::State>& pState, std::function<void()
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
+// Tells its asker no more is waited for: its turn goes to one waiting.
+void LetGo(CPathLookUp::State& state)
+{
+    Turns& turns = TheTurns();
+    const std::lock_guard lock(turns.mutex);
+    if (std::exchange(state.bWaitedFor, false))
+        StartWaiting(turns);
+}
+
+QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
+
+// What a wait shows once its look-up has run kAfxLookUpShown: a line at the foot of the dialog
+// naming what it waits for, and the busy cursor; both go with the wait.
+class CWaitShown {
+public:
+    CWaitShown(QWidget* pDialog, const std::string& strWhat)
+    {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        if (pDialog == nullptr)
+            return;
+        m_pLine = new QLabel(pDialog);
+        m_pLine->setObjectName(QStringLiteral("kp_lookup_wait"));
+        m_pLine->setTextFormat(Qt::PlainText);
+        m_pLine->setWordWrap(true);
+        // A long path is shortened in its middle, keeping the folder's own name, to the dialog's
+        // width: it never widens the dialog, and the words around it wrap.
+        const QString what = QFile::decodeName(QByteArray::fromStdString(strWhat));
+        const int width = std::max(pDialog->width() - 4 * m_pLine->fontMetrics().averageCharWidth(), 80);
+        m_pLine->setText(Tr("Waiting for %1 to answer. Cancel or Esc stops waiting.")
+                             .arg(m_pLine->fontMetrics().elidedText(what, Qt::ElideMiddle, width)));
+        m_pLine->setToolTip(what);
+        if (auto* pGrid = qobject_cast<QGridLayout*>(pDialog->layout()))
+            pGrid->addWidget(m_pLine, pGrid->rowCount(), 0, 1, pGrid->columnCount());
+        else if (auto* pBox = qobject_cast<QBoxLayout*>(pDialog->layout()))
+            pBox->addWidget(m_pLine);
+        else
+            m_pLine->setGeometry(8, pDialog->height() - m_pLine->heightForWidth(width) - 4, width,
+                                 m_pLine->heightForWidth(width));
+        m_pLine->show();
+    }
+    ~CWaitShown()
+    {
+        delete m_pLine.data();
+        QApplication::restoreOverrideCursor();
+    }
+    CWaitShown(const CWaitShown&) = delete;
+    CWaitShown& operator=(const CWaitShown&) = delete;
+
+private:
+    QPointer<QLabel> m_pLine;
+};
+
+// The user's input is held while the wait lasts.
+class CInputHeld {
+public:
+    explicit CInputHeld(QWidget* pDialog) { CPathLookUpInput::Begin(pDialog); }
+    ~CInputHeld() { CPathLookUpInput::End(); }
+    CInputHeld(const CInputHeld&) = delete;
+    CInputHeld& operator=(const CInputHeld&) = delete;
+};
+
 } // namespace
 
 void AfxSetLookUpClock(AfxLookUpClock fnNow)
@@ -183,17 +225,12 @@ CPathLookUp::CPathLookUp(std::function<void()> fnWork, std::string strKey) : m_p
     const std::lock_guard lock(turns.mutex);
     m_pState->asked = Now(turns);
     m_pState->strKey = std::move(strKey);
-    if (!m_pState->strKey.empty() && !turns.keys.insert(m_pState->strKey).second) {
-        m_pState->strKey.clear(); // not this one's to give back
-        m_pState->bRefused = true;
-        return;
-    }
     m_pState->fnWork = std::move(fnWork);
     turns.waiting.push_back(m_pState);
     StartWaiting(turns);
 }
 
-CPathLookUp::~CPathLookUp() = default;
+CPathLookUp::~CPathLookUp() { LetGo(*m_pState); }
 
 int CPathLookUp::Running() { return g_nRunning.load(); }
 
@@ -201,32 +238,52 @@ bool CPathLookUp::IsAnswered() const
 {
     Turns& turns = TheTurns();
     const std::lock_guard lock(turns.mutex);
-    StartWaiting(turns); // a turn freed by one given up meanwhile
     return m_pState->bAnswered;
 }
 
 bool CPathLookUp::IsOverdue() const
 {
-    Turns& turns = TheTurns();
-    const std::lock_guard lock(turns.mutex);
-    StartWaiting(turns);
-    return IsGivenUp(*m_pState, Now(turns));
+    bool bOverdue = false;
+    {
+        Turns& turns = TheTurns();
+        const std::lock_guard lock(turns.mutex);
+        bOverdue = !m_pState->bAnswered && (m_pState->bRefused || Now(turns) - m_pState->asked >= kAfxLookUpAnswer);
+    }
+    if (bOverdue)
+        LetGo(*m_pState); // its asker goes on without it
+    return bOverdue;
 }
 
-bool CPathLookUp::Wait() const
+bool CPathLookUp::Wait(QWidget* pDialog, const std::string& strWhat) const
 {
-    if (IsAnswered() || QCoreApplication::instance() == nullptr)
+    auto state = [this] {
+        Turns& turns = TheTurns();
+        const std::lock_guard lock(turns.mutex);
+        return std::make_tuple(m_pState->bAnswered, m_pState->bRefused, Now(turns) - m_pState->asked);
+    };
+    if (auto [bAnswered, bRefused, ran] = state(); bAnswered || bRefused || QCoreApplication::instance() == nullptr)
         return IsAnswered();
+    // Waited for as long as the user waits: the dialog's end or the session's ends the wait.
+    const QPointer<QWidget> pShownIn(pDialog);
+    const bool bDialogShown = pDialog != nullptr && pDialog->isVisible();
     QEventLoop loop;
     QTimer poll;
+    std::optional<CWaitShown> shown;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (IsAnswered() || IsOverdue() || CSessionEnd::IsEnding())
+        const auto [bAnswered, bRefused, ran] = state();
+        const bool bDialogEnded = bDialogShown && (pShownIn.isNull() || !pShownIn->isVisible());
+        if (bAnswered || bRefused || bDialogEnded || CSessionEnd::IsEnding())
             loop.quit();
+        else if (!shown && ran >= kAfxLookUpShown)
+            shown.emplace(pShownIn.data(), strWhat);
     });
     poll.start(kPollMs);
-    const CInputDropped dropped;
-    // The session's end makes every loop leave, this one included.
-    if (!CSessionEnd::IsEnding())
-        loop.exec();
+    {
+        const CInputHeld held(pDialog);
+        // The session's end makes every loop leave, this one included.
+        if (!CSessionEnd::IsEnding())
+            loop.exec();
+        shown.reset();
+    }
     return IsAnswered();
 }

@@ -2,15 +2,17 @@
 
 /// Looking at a typed or browsed path off the user interface thread. A path on a mount that
 /// stopped answering (a network share whose server went away, a stuck disk) holds whoever looks at
-/// it in the kernel until the mount answers, beyond any cancellation: so each look-up runs on a
-/// thread of its own, and one that has not answered within kAfxLookUpAnswer is given up by its
-/// caller and its thread left behind. Such a thread is never joined nor waited for at the exit; it
-/// touches only what its work owns (held by the thread itself), so the program may end meanwhile.
+/// it in the kernel until the mount answers, beyond any cancellation; one on a distant share
+/// answers, but only after seconds. No clock can tell the two apart, so none decides: each look-up
+/// runs on a thread of its own, and its asker waits for it for as long as the user does, showing
+/// what it waits for; the user ends the wait. A look-up whose asker has gone on leaves its thread
+/// behind. Such a thread is never joined nor waited for at the exit; it touches only what its work
+/// owns (held by the thread itself), so the program may end meanwhile.
 ///
-/// A look-up left behind never costs another its turn: at most kAfxLookUpsAtOnce look-ups not yet
-/// given up run at once (more wait for a turn, which one answering or being given up frees), and
-/// those given up are not counted. What bounds the threads left behind is the key: one thread a
-/// path, however often it is asked for.
+/// What bounds the threads left behind is the key: one thread a path, however often it is asked
+/// for; a path asked for again while its look-up runs waits for that one to end before its own
+/// starts. At most kAfxLookUpsAtOnce look-ups that someone still waits for run at once (more wait
+/// for a turn): one left behind never costs another its turn.
 
 #include <chrono>
 #include <functional>
@@ -18,9 +20,15 @@
 #include <optional>
 #include <string>
 
-/// How long a look-up may take before its caller tells the user that the path does not answer.
+class QWidget;
+
+/// How long a look-up runs before a wait shows that it waits, and for what. It only shows: the
+/// wait goes on until the look-up answers or the user ends it.
+constexpr std::chrono::milliseconds kAfxLookUpShown{500};
+/// For askers that go on without what a look-up would give (a file's details, a listing), never to
+/// refuse a path: how long before IsOverdue tells them so.
 constexpr std::chrono::milliseconds kAfxLookUpAnswer{1000};
-/// How many look-ups not yet given up run at once.
+/// How many look-ups that someone still waits for run at once.
 constexpr int kAfxLookUpsAtOnce = 32;
 
 class CPathLookUp {
@@ -28,28 +36,33 @@ public:
     /// Starts fnWork on a thread of its own, at once or when its turn comes. The work must own all
     /// it uses: it may outlive this object and the caller's frame (it runs even when this object is
     /// gone before its turn). strKey names what it looks at (a path): while a look-up of the same
-    /// key still runs (one left behind on a mount that stopped answering), this one is not started,
-    /// so that asking again and again leaves no more threads behind. A look-up not started (for
-    /// that, or the system refusing a thread) is overdue at once and never answers.
+    /// key still runs (one left behind on a mount that stopped answering), this one waits for it to
+    /// end before it starts, so that asking again and again leaves no more threads behind. A
+    /// look-up the system refuses a thread for is overdue at once and never answers.
     explicit CPathLookUp(std::function<void()> fnWork, std::string strKey = {});
-    /// A look-up still running is left behind.
+    /// A look-up still running is left behind: it no longer holds a turn.
     ~CPathLookUp();
     CPathLookUp(const CPathLookUp&) = delete;
     CPathLookUp& operator=(const CPathLookUp&) = delete;
 
     /// Whether the work has returned.
     bool IsAnswered() const;
-    /// Whether it has not returned within kAfxLookUpAnswer of its asking, or cannot be started.
+    /// Whether it has not returned within kAfxLookUpAnswer of its asking, or cannot be started. An
+    /// asker told so goes on without it: from then on it holds no turn.
     bool IsOverdue() const;
 
     /// How many look-ups are running, those left behind included (not those waiting for a turn).
     static int Running();
 
-    /// Waits for the work to return, at most until it is overdue, dispatching the user interface's
-    /// events meanwhile; the user's input to the application's windows is dropped while it waits,
-    /// all but the window manager's close of the dialog in front, which closes it at once. Returns
-    /// early, unanswered, when the session ends. TRUE when the work has returned.
-    bool Wait() const;
+    /// Waits for the work to return, however long it takes, dispatching the user interface's events
+    /// meanwhile. pDialog is the dialog that waits (or null): once the look-up has run
+    /// kAfxLookUpShown, a line of the dialog says that it waits for strWhat (a path, UTF-8) and
+    /// its cursor shows it busy. Its Cancel button, Escape and the window manager's close end the
+    /// dialog (with Cancel) and the wait at once. The user's other input meanwhile is held and
+    /// given, in order, to what it was meant for once the caller has acted on the answer (a click
+    /// in a list, whose rows may change with it, is refused, the list shown disabled). Returns
+    /// early, unanswered, when the dialog ends or the session does. TRUE when the work returned.
+    bool Wait(QWidget* pDialog = nullptr, const std::string& strWhat = {}) const;
 
     /// What a look-up's asker, its thread and the turns share (CPathLookUp.cpp).
     struct State;
@@ -59,13 +72,14 @@ private:
 };
 
 /// Runs fnLookUp on a thread of its own (keyed by strKey, as CPathLookUp is) and waits for it as
-/// CPathLookUp::Wait does; its result, or nothing when it did not answer in time.
+/// CPathLookUp::Wait does; its result, or nothing when the wait ended first.
 template <class TResult>
-std::optional<TResult> AfxLookUp(std::function<TResult()> fnLookUp, std::string strKey = {})
+std::optional<TResult> AfxLookUp(std::function<TResult()> fnLookUp, std::string strKey = {},
+                                 QWidget* pDialog = nullptr, const std::string& strWhat = {})
 {
     auto pResult = std::make_shared<std::optional<TResult>>();
     const CPathLookUp lookUp([pResult, fn = std::move(fnLookUp)] { pResult->emplace(fn()); }, std::move(strKey));
-    if (!lookUp.Wait())
+    if (!lookUp.Wait(pDialog, strWhat))
         return std::nullopt; // the result, should it come, stays with the thread
     return std::move(*pResult);
 }

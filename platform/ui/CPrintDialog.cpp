@@ -12,6 +12,8 @@
 #include "platform/ui/impl/UiGlobals.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -25,11 +27,10 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
-#include <dirent.h>
-#include <sys/stat.h>
 
 
 namespace {
@@ -87,7 +88,8 @@ QString RefusalText(const QString& typed, const QString& name, const COutputChec
 void ChooseOutputFile(QWidget* pParent, QLineEdit* pName, QComboBox* pPrinters)
 {
     COutputFileDialog dlg(pParent, QPrintDialog::tr("Print To File ..."), pName->text());
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    // Closed while the file dialog looked for where to open: nothing more is shown.
+    if (!pParent->isVisible() || dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     pName->setText(dlg.selectedFiles().constFirst());
     if (pPrinters != nullptr)
@@ -101,7 +103,7 @@ void ChooseOutputFile(QWidget* pParent, QLineEdit* pName, QComboBox* pPrinters)
 // here, and done() checks the name the print will write to, by looking at it only.
 class COutputCheckingPrintDialog : public QPrintDialog {
 public:
-    COutputCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent, bool bHomeAnswers) : QPrintDialog(pPrinter, pParent)
+    COutputCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent) : QPrintDialog(pPrinter, pParent)
     {
         auto* pButtons = findChild<QDialogButtonBox*>();
         if (pButtons != nullptr && QObject::disconnect(pButtons, SIGNAL(accepted()), this, nullptr))
@@ -116,25 +118,9 @@ public:
             pCompleter->KeepClear(findChild<QDialogButtonBox*>()); // Print and Cancel, just below
             m_pName->setCompleter(pCompleter);
         }
-        // Its model lists the home folder on a thread of its own, looking at each entry there and
-        // reading the start of each file to name its kind; its destruction stops that listing at
-        // the entry it is at, and waits for it. Where the home folder's entries answered a look
-        // just before, it is destroyed at once. Else (a mount in the home folder that stopped
-        // answering holds that thread) it is set aside, watching nothing (a change would list the
-        // folder again), and destroyed once its listing has come: never while it waits. One held
-        // for good is left to the process's end.
-        for (QFileSystemModel* pModel : findChildren<QFileSystemModel*>()) {
-            pModel->setOption(QFileSystemModel::DontWatchForChanges);
-            pModel->setParent(nullptr);
-            if (bHomeAnswers || !QDir::isAbsolutePath(pModel->rootPath())) { // it waits on nothing
-                delete pModel;
-                continue;
-            }
-            QObject::connect(pModel, &QFileSystemModel::directoryLoaded, pModel, [pModel](const QString& folder) {
-                if (folder == pModel->rootPath())
-                    pModel->deleteLater();
-            });
-        }
+        // Its model was never given a root (CHomeUnlisted): it waits on nothing, and goes at once.
+        for (QFileSystemModel* pModel : findChildren<QFileSystemModel*>())
+            delete pModel;
         auto* pBrowse = findChild<QToolButton*>(QStringLiteral("fileBrowser"));
         if (m_pName != nullptr && pBrowse != nullptr && QObject::disconnect(pBrowse, SIGNAL(clicked()), nullptr, nullptr))
             QObject::connect(pBrowse, &QAbstractButton::clicked, this, [this] {
@@ -173,32 +159,27 @@ private:
         // now shows nothing over a question.
         if (auto* pCompleter = m_pName != nullptr ? dynamic_cast<CFolderCompleter*>(m_pName->completer()) : nullptr)
             pCompleter->Taken();
-        // The name is looked at on a thread of its own: a mount that stopped answering holds
-        // whoever looks, and the dialog stays usable. A "~" typed stands for a home folder, looked
-        // up there too.
+        // The name is looked at on a thread of its own, for as long as it takes: a distant share
+        // answers late, and one that stopped answering holds only the look-up's thread, while the
+        // dialog shows what it waits for and takes Cancel. A "~" typed stands for a home folder,
+        // looked up there too.
         const QString work = QDir::currentPath();
+        const QString asked = typed.startsWith('~') ? typed : name;
         using CLooked = std::pair<QString, COutputCheck>;
         m_bLooking = true;
         m_bClosed = false;
-        // Keyed by the name: Print pressed again while its look-up has not returned is told at once.
+        // Keyed by the name: asked again while its look-up runs, it waits for that one.
         std::optional<CLooked> looked = AfxLookUp<CLooked>(
             [typed, name, work] {
                 const QString whole = CFolderCompleter::WholeName(typed.startsWith('~') ? typed : name, work);
                 return CLooked(whole, CheckPrintOutput(AfxBytesOfName(whole).toStdString()));
             },
-            AfxBytesOfName(typed.startsWith('~') ? typed : name).toStdString());
+            AfxBytesOfName(asked).toStdString(), this, AfxBytesOfName(QFileInfo(asked).path()).toStdString());
         m_bLooking = false;
-        if (m_bClosed)
-            return false; // closed meanwhile: nothing is asked or told, and nothing printed
-        if (!looked) {
-            if (!CSessionEnd::IsEnding())
-                CPrintDialogBox::Warn(this, windowTitle(),
-                                      Tr("%1 does not answer: the disk or network share it is on may have stopped "
-                                         "working.")
-                                              .arg(Shown(name.toStdString())) +
-                                          "\n" + Tr("Please choose another name for the file."));
+        // Closed meanwhile (Cancel, Escape, the window manager's close) or the session ending:
+        // nothing is asked or told, and nothing printed.
+        if (m_bClosed || !looked)
             return false;
-        }
         name = looked->first;
         printer()->setOutputFileName(name);
         const COutputCheck check = std::move(looked->second);
@@ -231,27 +212,53 @@ private:
     bool m_bClosed = false;  // and the dialog was closed meanwhile
 };
 
-// Whether every entry of the home folder answers a look, as the toolkit's print dialog looks at
-// each (following links) when it opens: asked on a thread of its own, and keyed, so that a mount in
-// the home folder that stopped answering holds one thread however often the dialog opens.
-bool HomeAnswers()
-{
-    const QByteArray home = QFile::encodeName(QDir::homePath());
-    return AfxLookUp<bool>(
-               [home] {
-                   DIR* pDir = ::opendir(home.constData());
-                   if (pDir == nullptr)
-                       return true; // nothing there to wait on
-                   while (const dirent* pEntry = ::readdir(pDir)) {
-                       struct stat st {};
-                       ::fstatat(::dirfd(pDir), pEntry->d_name, &st, 0);
-                   }
-                   ::closedir(pDir);
-                   return true;
-               },
-               "home folder's entries " + home.toStdString())
-        .has_value();
-}
+// The toolkit's print dialog makes a file system model for its name's completer and roots it in
+// the home folder as it is made: the model lists the whole home folder on a thread of its own,
+// looking at every entry (for good at one that stopped answering, and its destruction waits for
+// that thread), and inserts and sorts what it finds on this thread, once per Print. While it takes
+// its root, the home folder is named to it as a path that cannot exist, which it does not list:
+// the model is known by its place, the first object made in the name field once the field is
+// named; the completer made next over it ends the change, as does the dialog's construction.
+class CHomeUnlisted : public QObject {
+public:
+    CHomeUnlisted() : m_bHadHome(qEnvironmentVariableIsSet("HOME")), m_home(qgetenv("HOME"))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~CHomeUnlisted() override { Restore(); }
+    CHomeUnlisted(const CHomeUnlisted&) = delete;
+    CHomeUnlisted& operator=(const CHomeUnlisted&) = delete;
+
+protected:
+    bool eventFilter(QObject* pReceiver, QEvent* pEvent) override
+    {
+        if (pEvent->type() != QEvent::ChildAdded || m_nSeen >= 2 || qobject_cast<QLineEdit*>(pReceiver) == nullptr ||
+            pReceiver->objectName() != QLatin1String("filename"))
+            return false;
+        if (m_nSeen++ == 0)
+            qputenv("HOME", "/proc/self/fd/-1"); // a descriptor's number is never negative
+        else
+            Restore();
+        return false;
+    }
+
+private:
+    void Restore()
+    {
+        if (m_nSeen == 0 || m_bRestored)
+            return;
+        m_bRestored = true;
+        if (m_bHadHome)
+            qputenv("HOME", m_home);
+        else
+            qunsetenv("HOME");
+    }
+
+    bool m_bHadHome;
+    QByteArray m_home;
+    int m_nSeen = 0;
+    bool m_bRestored = false;
+};
 
 AfxPrintDialogHook& Hook()
 {
@@ -323,8 +330,9 @@ INT_PTR CPrintDialog::DoModal()
     } else {
         QPrinter printer(QPrinter::HighResolution);
         QWidget* owner = m_pParentWnd != nullptr ? kp_ui::WidgetOf(m_pParentWnd) : nullptr;
-        const bool bHomeAnswers = HomeAnswers();
-        COutputCheckingPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr, bHomeAnswers);
+        auto pUnlisted = std::make_unique<CHomeUnlisted>();
+        COutputCheckingPrintDialog dlg(&printer, owner != nullptr ? owner->window() : nullptr);
+        pUnlisted.reset();
         const bool havePrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
         dlg.setOptions(
             QAbstractPrintDialog::PrintDialogOptions::fromInt(AfxPrintDialogOptions(m_pd.Flags, havePrinter)));

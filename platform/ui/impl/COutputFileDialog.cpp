@@ -222,12 +222,13 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     // answers; in the home folder otherwise. A "~name" is a user looked up, maybe on the network.
     QString folder = QDir::homePath();
     if (!name.isEmpty()) {
+        // Waited for in the print dialog, whose Cancel ends it.
         const std::optional<QString> whole = AfxLookUp<QString>(
             [name] {
                 const QString path = CFolderCompleter::WholeName(name, QDir::homePath());
                 return IsFolder(QFileInfo(path).path()) ? path : QString();
             },
-            KeyOf(name));
+            KeyOf(name), pParent, KeyOf(QFileInfo(name).path()));
         if (whole.has_value() && !whole->isEmpty()) {
             folder = QFileInfo(*whole).path();
             m_select = QFileInfo(*whole).fileName();
@@ -313,13 +314,9 @@ bool COutputFileDialog::LookUp(std::function<void()> fnWork, const QString& path
             fn();
         },
         KeyOf(path));
-    const bool bAnswered = lookUp.Wait();
-    // Closed meanwhile (the window's close while Save's look-up waits): Cancel stands.
-    if (m_bClosed)
-        return false;
-    if (!bAnswered)
-        TellNoAnswer(path);
-    return bAnswered;
+    // Waited for as long as it takes; Cancel, Escape and the window's close end the wait.
+    const bool bAnswered = lookUp.Wait(this, KeyOf(path));
+    return bAnswered && !m_bClosed; // closed meanwhile: Cancel stands
 }
 
 void COutputFileDialog::done(int result)
@@ -509,15 +506,6 @@ void COutputFileDialog::TellClosed(const QString& folder)
 {
     if (!CSessionEnd::IsEnding())
         CPrintDialogBox::Warn(this, windowTitle(), Tr("You may not open the folder %1.").arg(folder));
-}
-
-void COutputFileDialog::TellNoAnswer(const QString& path)
-{
-    if (CSessionEnd::IsEnding())
-        return;
-    CPrintDialogBox::Warn(
-        this, windowTitle(),
-        Tr("%1 does not answer: the disk or network share it is on may have stopped working.").arg(path));
 }
 
 void COutputFileDialog::showEvent(QShowEvent* pEvent)

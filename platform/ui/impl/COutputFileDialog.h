@@ -5,8 +5,8 @@
 /// a folder of 100,000 files) and looks typed and browsed paths up there (for good, on a mount that
 /// stopped answering). This one shows a CFolderListModel, read and sorted off that thread; a typed
 /// name is completed by CFolderCompleter; a folder entered or a name accepted is looked at first on
-/// a thread of its own (CPathLookUp), and one that does not answer in time is told while the dialog
-/// stays. Its words are the toolkit's file dialog's, in the program's language. Its keys are the
+/// a thread of its own (CPathLookUp) and waited for while the dialog shows what it waits for and
+/// takes Cancel. Its words are the toolkit's file dialog's, in the program's language. Its keys are the
 /// desktops' file dialogs' (COutputFileDialogKeys.cpp): Tab goes round every control, Backspace in
 /// the list and Alt+Up go up, Alt+Left and Alt+Right back and forward, Enter on a folder in the list
 /// enters it, and a new folder's name opens for editing in the list at once.
@@ -64,15 +64,14 @@ private:
     void FitColumns();
     /// One height for every row, from the font and the icons' size.
     void FitRows();
-    void TellNoAnswer(const QString& path);
     void TellClosed(const QString& folder);
     void TellLoop(const QString& path);
     /// Puts a file chosen in the list into the name field; TypedName gives its name back as the
     /// folder holds it.
     void TakeListedName(const QModelIndex& index);
     QString TypedName() const;
-    /// Runs fnWork off this thread, keyed by path (AfxLookUp); true when it answered and the
-    /// dialog is still open. One that did not answer is told. fnWork must own all it uses.
+    /// Runs fnWork off this thread, keyed by path (CPathLookUp), and waits for it; true when it
+    /// answered and the dialog is still open. fnWork must own all it uses.
     bool LookUp(std::function<void()> fnWork, const QString& path);
 
     // The keys (COutputFileDialogKeys.cpp).

@@ -4,7 +4,7 @@
 // as the desktops' file dialogs: Tab goes round every control, showing its focus; Backspace, Alt+Up,
 // Alt+Left and Alt+Right go up, back and forward; Enter enters a folder chosen in the list and
 // takes a file; a new folder's name is typed in its row. Closed while a look-up waits, it answers
-// Cancel.
+// Cancel; keys typed while a folder is looked at reach the name once it is entered.
 
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
@@ -653,6 +653,39 @@ TEST(COutputFileDialogTest, ClosedWhileALookUpWaitsItAnswersCancelWhateverTheLoo
     EXPECT_EQ(dlg.selectedFiles(), QStringList());
     // Nothing told either: not even that it did not answer (its answer came in time, or the case
     // was not the one meant).
+    EXPECT_EQ(boxes.told, std::vector<std::string>());
+}
+
+TEST(COutputFileDialogTest, KeysTypedAfterEnterOnAFolderThatIsLookedAtAllReachTheName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("sub")));
+    COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
+    auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    BoxesAnswered boxes;
+    LookUpsSeen lookUps(true);
+    // The folder's name and Enter, then, while its look-up is held (a slow share), the file's name
+    // and Backspace, typed as fast as the user types them; then the answer comes.
+    const QString typed = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    QTimer::singleShot(0, &dlg, [&] {
+        pName->clear();
+        QTest::keyClicks(pName, "sub");
+        QTest::keyClick(pName, Qt::Key_Return);
+    });
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!g_bHeld)
+            return;
+        user.stop();
+        QTest::keyClicks(pName, typed + "x");
+        QTest::keyClick(pName, Qt::Key_Backspace);
+        lookUps.Release();
+    });
+    user.start(1);
+    dlg.show();
+    EXPECT_TRUE(WaitFor([&] { return pName->text() == typed; })) << "the name holds " << pName->text().toStdString();
+    EXPECT_EQ(dlg.Folder().toStdString(), dir.filePath("sub").toStdString());
     EXPECT_EQ(boxes.told, std::vector<std::string>());
 }
 

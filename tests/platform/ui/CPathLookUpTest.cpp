@@ -1,12 +1,26 @@
 // A look-up on a thread of its own gives its result, gives nothing when its work throws, and is
-// given up, not waited for, when it does not answer; a path asked for again while its look-up
-// runs starts no other; and look-ups left behind never cost another its turn.
+// waited for however long it takes: no clock gives it up; the user ends the wait with the
+// dialog's Cancel, Escape or its close, and what the user types meanwhile reaches the field it was
+// typed into once the answer has been acted on. A path asked for again while its look-up runs
+// starts no other thread; and look-ups left behind never cost another its turn.
 
 #include "platform/ui/CPathLookUp.h"
 #include "tests/common/WaitFor.h"
 #include "tests/platform/ui/PathLookUpFixture.h"
+#include "tests/platform/ui/WindowManagerClose.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <atomic>
 #include <future>
@@ -17,71 +31,207 @@
 
 using namespace path_lookup_test;
 
+namespace {
+
+// A dialog that waits for a look-up: a name field, a list and Cancel.
+struct CWaitingDialog {
+    CWaitingDialog()
+    {
+        auto* pLayout = new QVBoxLayout(&dlg);
+        pField = new QLineEdit(&dlg);
+        pList = new QListWidget(&dlg);
+        pList->addItems({"one", "two", "three"});
+        pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+        QObject::connect(pButtons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+        pLayout->addWidget(pField);
+        pLayout->addWidget(pList);
+        pLayout->addWidget(pButtons);
+        dlg.show();
+        dlg.activateWindow();
+        pField->setFocus();
+    }
+    QLabel* Line() const { return dlg.findChild<QLabel*>(QStringLiteral("kp_lookup_wait")); }
+
+    QDialog dlg;
+    QLineEdit* pField;
+    QListWidget* pList;
+    QDialogButtonBox* pButtons;
+};
+
+} // namespace
+
 TEST(CPathLookUpTest, ALookUpAnswersWithItsResultOrNothing)
 {
     EXPECT_EQ(AfxLookUp<int>([] { return 7; }), 7);
 
     // A work that throws has answered nothing, and the program goes on.
     EXPECT_EQ(AfxLookUp<int>([]() -> int { throw std::runtime_error("no such user"); }), std::nullopt);
-
-    // A work held until the wait has given it up: nothing, and the wait returns.
-    auto pRelease = std::make_shared<std::promise<void>>();
-    std::shared_future<void> released = pRelease->get_future().share();
-    EXPECT_EQ(AfxLookUp<int>([released] {
-                  released.wait();
-                  return 1;
-              }),
-              std::nullopt);
-    pRelease->set_value();
 }
 
-TEST(CPathLookUpTest, APathAskedAgainWhileItsLookUpRunsStartsNoOtherThread)
+TEST(CPathLookUpTest, ALookUpIsWaitedForHoweverLongItTakesShowingWhatItWaitsFor)
+{
+    // The look-up held past any time the clock could give it, as on a share that answers late.
+    CSteppedClock clock;
+    CHeldLookUps held("/mnt/slow/");
+    CWaitingDialog waiting;
+    bool bShownBefore = false;
+    QString shown;
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        if (held.Held() == 0)
+            return;
+        step.stop();
+        QApplication::processEvents();
+        bShownBefore = waiting.Line() != nullptr;
+        clock.Step(100 * kAfxLookUpAnswer);
+        ASSERT_TRUE(WaitFor([&] { return waiting.Line() != nullptr && waiting.Line()->isVisible(); }))
+            << "the wait never showed";
+        shown = waiting.Line()->text();
+        held.Release();
+    });
+    step.start(10);
+    EXPECT_EQ(AfxLookUp<int>([] { return 5; }, "/mnt/slow/out.pdf", &waiting.dlg, "/mnt/slow"), 5)
+        << "a look-up was given up";
+    EXPECT_FALSE(bShownBefore) << "shown before it took a while";
+    EXPECT_TRUE(shown.contains("/mnt/slow")) << "shown: " << shown.toStdString();
+    EXPECT_EQ(waiting.Line(), nullptr) << "the line stayed after the wait";
+    EXPECT_TRUE(waiting.dlg.isVisible());
+}
+
+TEST(CPathLookUpTest, CancelEscapeAndTheCloseEndTheWaitAtOnce)
+{
+    enum class By { Cancel, Escape, Close };
+    struct Row {
+        const char* name;
+        By by;
+    };
+    const Row rows[] = {{"the dialog's Cancel", By::Cancel}, {"Escape", By::Escape}, {"its close", By::Close}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CSteppedClock clock; // never stepped: only the user ends the wait
+        CHeldLookUps held("/mnt/dead/");
+        CWaitingDialog waiting;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (held.Held() == 0)
+                return;
+            user.stop();
+            switch (row.by) {
+            case By::Cancel:
+                QTest::mouseClick(waiting.pButtons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                break;
+            case By::Escape:
+                QTest::keyClick(waiting.pField, Qt::Key_Escape);
+                break;
+            case By::Close:
+                if (!CloseAsTheWindowManagerDoes(waiting.dlg))
+                    waiting.dlg.close();
+                break;
+            }
+        });
+        user.start(10);
+        // Released only should the wait outlast a minute: it then answers, and the row fails.
+        QTimer hang;
+        hang.setSingleShot(true);
+        QObject::connect(&hang, &QTimer::timeout, [&] { held.Release(); });
+        hang.start(std::chrono::minutes(1));
+        const CPathLookUp lookUp([] {}, "/mnt/dead/out.pdf");
+        EXPECT_FALSE(lookUp.Wait(&waiting.dlg, "/mnt/dead")) << "the wait went on to the answer";
+        EXPECT_FALSE(waiting.dlg.isVisible());
+        EXPECT_EQ(waiting.dlg.result(), QDialog::Rejected);
+        EXPECT_FALSE(lookUp.IsAnswered());
+    }
+}
+
+TEST(CPathLookUpTest, KeysTypedWhileALookUpIsWaitedForReachTheirFieldAfterTheAnswer)
+{
+    CHeldLookUps held("/mnt/slow/");
+    CWaitingDialog waiting;
+    waiting.pList->setCurrentRow(0);
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (held.Held() == 0)
+            return;
+        user.stop();
+        QTest::keyClicks(waiting.pField, "page");
+        // A click in the list, whose rows the answer may change, is refused and shown so.
+        const QRect third = waiting.pList->visualItemRect(waiting.pList->item(2));
+        QTest::mouseClick(waiting.pList->viewport(), Qt::LeftButton, {}, third.center());
+        const QPalette shown = waiting.pList->palette();
+        EXPECT_EQ(shown.color(QPalette::Active, QPalette::Text), shown.color(QPalette::Disabled, QPalette::Text))
+            << "the refused list is not shown disabled";
+        QTest::keyClicks(waiting.pField, ".pdf");
+        held.Release();
+    });
+    user.start(10);
+    const CPathLookUp lookUp([] {}, "/mnt/slow/sub");
+    ASSERT_TRUE(lookUp.Wait(&waiting.dlg, "/mnt/slow"));
+    // The caller acts on the answer (a folder entered) before the keys are given.
+    waiting.pField->setText("sub/");
+    EXPECT_TRUE(WaitFor([&] { return waiting.pField->text() == "sub/page.pdf"; }))
+        << "the field holds " << waiting.pField->text().toStdString();
+    EXPECT_EQ(waiting.pList->currentRow(), 0) << "a click refused acted";
+    const QPalette after = waiting.pList->palette();
+    EXPECT_NE(after.color(QPalette::Active, QPalette::Text), after.color(QPalette::Disabled, QPalette::Text))
+        << "the list stayed shown disabled";
+}
+
+TEST(CPathLookUpTest, APathAskedAgainWhileItsLookUpRunsWaitsForItWithoutAnotherThread)
 {
     // The first look-up of a path held, as one on a mount that stopped answering is.
     auto pRelease = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = pRelease->get_future().share();
     // Those of the tests before have returned (the deadline is only for one that never does).
     ASSERT_TRUE(WaitFor([] { return CPathLookUp::Running() == 0; })) << "a look-up never returned";
-    const CPathLookUp first([released] { released.wait(); }, "/mnt/share/folder");
+    auto pFirst = std::make_unique<CPathLookUp>([released] { released.wait(); }, "/mnt/share/folder");
     ASSERT_EQ(CPathLookUp::Running(), 1);
 
     struct Row {
         const char* name;
         const char* key;
-        bool bStarts;
+        bool bStartsAtOnce;
     };
     const Row rows[] = {
-        {"the same path", "/mnt/share/folder", false},
         {"another path", "/mnt/share/other", true},
         {"no path named", "", true},
+        {"the same path", "/mnt/share/folder", false},
     };
+    std::vector<std::unique_ptr<CPathLookUp>> again;
+    auto pSameRan = std::make_shared<std::atomic<bool>>(false);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto pRan = std::make_shared<std::atomic<bool>>(false);
-        const CPathLookUp again([pRan] { *pRan = true; }, row.key);
-        EXPECT_EQ(again.Wait(), row.bStarts);
-        EXPECT_EQ(pRan->load(), row.bStarts);
-        EXPECT_EQ(again.IsOverdue(), !row.bStarts) << "a look-up not started is not told at once";
+        auto pRan = row.bStartsAtOnce ? std::make_shared<std::atomic<bool>>(false) : pSameRan;
+        again.push_back(std::make_unique<CPathLookUp>([pRan] { *pRan = true; }, row.key));
+        if (row.bStartsAtOnce) {
+            EXPECT_TRUE(again.back()->Wait());
+            EXPECT_TRUE(pRan->load());
+        }
     }
-    EXPECT_EQ(CPathLookUp::Running(), 1);
+    // Its asker gone on, the first still holds its path: the same path waits, not refused.
+    pFirst.reset();
+    EXPECT_FALSE(again.back()->IsOverdue()) << "refused while its path's look-up ran";
+    EXPECT_EQ(CPathLookUp::Running(), 1) << "the same path started another thread";
+    EXPECT_FALSE(pSameRan->load());
 
     // Once the first has returned, the path is looked up again.
     pRelease->set_value();
-    ASSERT_TRUE(first.Wait());
-    EXPECT_EQ(AfxLookUp<int>([] { return 3; }, "/mnt/share/folder"), 3);
+    EXPECT_TRUE(again.back()->Wait());
+    EXPECT_TRUE(pSameRan->load());
 }
 
 TEST(CPathLookUpTest, LookUpsLeftBehindNeverCostAHealthyOneItsTurn)
 {
     ASSERT_TRUE(WaitFor([] { return CPathLookUp::Running() == 0; })) << "a look-up never returned";
+    enum class Left { AskerGone, ToldOverdue, StillWaitedFor };
     struct Row {
         const char* name;
-        int nHeld;      // look-ups held, as on a mount that stopped answering
-        bool bGivenUp;  // and given up by their callers before the healthy one is asked
+        int nHeld; // look-ups held, as on a mount that stopped answering
+        Left left;
     };
     const Row rows[] = {
-        {"40 left behind, more than run at once", 40, true},
-        {"as many as run at once, not yet given up", kAfxLookUpsAtOnce, false},
+        {"40 whose askers went on", 40, Left::AskerGone},
+        {"40 whose askers were told they are overdue", 40, Left::ToldOverdue},
+        {"as many as run at once, still waited for", kAfxLookUpsAtOnce, Left::StillWaitedFor},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -90,25 +240,28 @@ TEST(CPathLookUpTest, LookUpsLeftBehindNeverCostAHealthyOneItsTurn)
         std::vector<std::unique_ptr<CPathLookUp>> stuck;
         for (int i = 0; i < row.nHeld; ++i) {
             stuck.push_back(std::make_unique<CPathLookUp>([] {}, "/mnt/dead/" + std::to_string(i)));
-            if (row.bGivenUp && stuck.back()->IsOverdue())
-                break; // not started: the healthy one below shows it
-            if (row.bGivenUp && i % 8 == 7)
-                clock.Step(2 * kAfxLookUpAnswer); // the user asked again after each "does not answer"
+            if (row.left == Left::ToldOverdue) {
+                clock.Step(2 * kAfxLookUpAnswer);
+                EXPECT_TRUE(stuck.back()->IsOverdue());
+            }
         }
-        // Asked a little after them: given up after them too.
-        clock.Step(row.bGivenUp ? 2 * kAfxLookUpAnswer : kAfxLookUpAnswer * 3 / 5);
+        if (row.left == Left::AskerGone)
+            stuck.clear();
+        ASSERT_TRUE(WaitFor([&] { return held.Held() == row.nHeld; })) << "a held look-up did not start";
 
         auto pRan = std::make_shared<std::atomic<bool>>(false);
         const CPathLookUp healthy([pRan] { *pRan = true; }, "/home/user/ok.pdf");
-        if (!row.bGivenUp) {
-            // Its turn comes once those running are given up; until then it waits, not refused.
-            EXPECT_FALSE(healthy.IsOverdue()) << "refused while its turn was to come";
+        if (row.left == Left::StillWaitedFor) {
+            // Its turn comes once an asker goes on; until then it waits, not refused, whatever
+            // the clock says.
+            clock.Step(100 * kAfxLookUpAnswer);
             EXPECT_FALSE(healthy.IsAnswered()) << "more ran at once than may";
-            clock.Step(kAfxLookUpAnswer * 3 / 5);
+            EXPECT_FALSE(pRan->load());
+            stuck.pop_back();
         }
-        EXPECT_TRUE(WaitFor([&] { return healthy.IsAnswered() || healthy.IsOverdue(); }));
-        EXPECT_TRUE(healthy.IsAnswered()) << "a healthy path was not looked up";
+        EXPECT_TRUE(healthy.Wait()) << "a healthy path was not looked up";
         EXPECT_TRUE(pRan->load());
+        stuck.clear();
         held.Release();
         ASSERT_TRUE(WaitFor([] { return CPathLookUp::Running() == 0; })) << "a look-up never returned";
     }

@@ -1,10 +1,11 @@
 // A mount that stops answering (a network share whose server went away) never holds the print
-// dialog: in the home folder, the dialog still shows; a name under it typed into the name field or
-// into the file dialog's, then Print or Save, leave the window answering; the look-up that does not
-// answer is told, and Cancel ends the dialog. A folder asked for again while its look-up has not
-// returned is told at once, with no more threads left behind on the mount, and names edited over
-// it leave one, so that a healthy name still prints. The mount is a small file system of the tests' own
-// (StalledMount.c) that waits on cue.
+// dialog, and one that answers late (a distant share) is waited for: in the home folder, the
+// dialog still shows, and opening it asks nothing of the home folder's entries; a name under it
+// typed into the name field or into the file dialog's, then Print or Save, leave the window
+// answering while the dialog shows what it waits for, until Cancel ends it or the answer comes,
+// however late, and is acted on. A folder asked for again while its look-up has not returned adds
+// no thread on the mount, and names edited over it leave one, so that a healthy name still prints.
+// The mount is a small file system of the tests' own (StalledMount.c) that waits on cue.
 
 #include "platform/ui/CPathLookUp.h"
 #include "platform/ui/impl/CFolderCompleter.h"
@@ -15,6 +16,8 @@
 #include "tests/platform/ui/PrintDialogOutputFixture.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -102,6 +105,25 @@ void ClickAccept(QWidget* pDialog)
     QMetaObject::invokeMethod(pAccept, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
+// The dialog's Cancel: the file dialog's own button, the print dialog's box's.
+QAbstractButton* CancelOf(QWidget* pDialog)
+{
+    if (auto* pCancel = pDialog->findChild<QPushButton*>(QStringLiteral("cancelButton")))
+        return pCancel;
+    if (auto* pButtons = pDialog->findChild<QDialogButtonBox*>())
+        for (QAbstractButton* pButton : pButtons->buttons())
+            if (pButtons->buttonRole(pButton) == QDialogButtonBox::RejectRole)
+                return pButton;
+    return nullptr;
+}
+
+// The line a dialog shows while it waits for a look-up, or an empty text.
+QString WaitShown(const QWidget* pDialog)
+{
+    const auto* pLine = pDialog->findChild<QLabel*>(QStringLiteral("kp_lookup_wait"));
+    return pLine != nullptr && pLine->isVisible() ? pLine->text() + " " + pLine->toolTip() : QString();
+}
+
 // Where the name is typed, and what is pressed then.
 enum class TypedIn { NameField, FileDialog };
 
@@ -110,9 +132,29 @@ struct Row {
     TypedIn where;
 };
 
+// Steps toward the field the row types into: the print dialog's, or, through its "...", the file
+// dialog's. The field once it can be typed into, else null ("..." pressed meanwhile if need be).
+QLineEdit* NameFieldOf(QWidget* pModal, TypedIn where, bool& bBrowsing)
+{
+    auto* pFiles = dynamic_cast<COutputFileDialog*>(pModal);
+    auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
+    if (where == TypedIn::FileDialog && !bBrowsing && pPrint != nullptr) {
+        if (auto* pBrowse = pPrint->findChild<QToolButton*>(QStringLiteral("fileBrowser"))) {
+            QMetaObject::invokeMethod(pBrowse, &QAbstractButton::click, Qt::QueuedConnection);
+            bBrowsing = true;
+        }
+        return nullptr;
+    }
+    if ((where == TypedIn::NameField ? static_cast<QWidget*>(pPrint) : pFiles) == nullptr)
+        return nullptr;
+    auto* pName = pModal->findChild<QLineEdit*>(pFiles != nullptr ? QStringLiteral("fileNameEdit")
+                                                                   : QStringLiteral("filename"));
+    return pName != nullptr && pName->isEnabled() ? pName : nullptr;
+}
+
 } // namespace
 
-TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsToldAndTheWindowAnswers)
+TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsWaitedForUntilCancelled)
 {
     CStalledMount mount;
     if (!mount.skip.empty())
@@ -126,9 +168,11 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsToldAndTheW
         SCOPED_TRACE(row.name);
         mount.Release();
         const QString typed = mount.point + "/sub/out.pdf";
-        enum class Stage { Open, Browsing, Typed, Told, Cancelled };
+        enum class Stage { Open, Typed, Cancelled };
+        bool bBrowsing = false;
         Stage stage = Stage::Open;
         QString told;
+        QString shown;
         INT_PTR result = 0;
         {
             CWindowWatch watch(mount);
@@ -144,25 +188,20 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsToldAndTheW
                 auto* pFiles = dynamic_cast<COutputFileDialog*>(pModal);
                 auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
                 if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
-                    told = pBox->text();
-                    stage = Stage::Told;
+                    told += pBox->text();
                     pBox->accept();
-                } else if (stage == Stage::Told && (pFiles != nullptr || pPrint != nullptr)) {
-                    // The dialog stayed after the box, and is cancelled as a user would.
-                    static_cast<QDialog*>(pModal)->reject();
-                    if (pPrint != nullptr)
-                        stage = Stage::Cancelled;
-                } else if (stage == Stage::Typed && pPrint != nullptr && row.where == TypedIn::FileDialog) {
-                    pPrint->reject(); // the file dialog ended without telling
-                } else if (stage == Stage::Open && pPrint != nullptr && row.where == TypedIn::FileDialog) {
-                    if (auto* pBrowse = pPrint->findChild<QToolButton*>(QStringLiteral("fileBrowser"))) {
-                        QMetaObject::invokeMethod(pBrowse, &QAbstractButton::click, Qt::QueuedConnection);
-                        stage = Stage::Browsing;
-                    }
-                } else if ((stage == Stage::Open && pPrint != nullptr) || (stage == Stage::Browsing && pFiles != nullptr)) {
-                    auto* pName = pModal->findChild<QLineEdit*>(
-                        pFiles != nullptr ? QStringLiteral("fileNameEdit") : QStringLiteral("filename"));
-                    if (pName == nullptr || !pName->isEnabled())
+                } else if (stage == Stage::Typed && (pFiles != nullptr || pPrint != nullptr)) {
+                    // Waited for, and shown so, until the user's Cancel.
+                    shown = WaitShown(pModal);
+                    if (shown.isEmpty())
+                        return;
+                    QTest::mouseClick(CancelOf(pModal), Qt::LeftButton);
+                    stage = Stage::Cancelled;
+                } else if (stage == Stage::Cancelled && pPrint != nullptr && row.where == TypedIn::FileDialog) {
+                    pPrint->reject(); // the file dialog ended
+                } else if (stage == Stage::Open) {
+                    QLineEdit* pName = NameFieldOf(pModal, row.where, bBrowsing);
+                    if (pName == nullptr)
                         return;
                     mount.Stall();
                     pName->clear();
@@ -180,44 +219,181 @@ TEST(PrintDialogStalledMountTest, ANameOnAMountThatStoppedAnsweringIsToldAndTheW
         }
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(stage, Stage::Cancelled);
-        EXPECT_TRUE(told.contains("does not answer")) << "told: " << told.toStdString();
+        EXPECT_TRUE(shown.contains(mount.point + "/sub")) << "shown: " << shown.toStdString();
+        EXPECT_EQ(told, "") << "told while it waited";
     }
 }
 
-TEST(PrintDialogStalledMountTest, AFolderThatDoesNotAnswerIsLookedAtOnceHoweverOftenItIsAsked)
+TEST(PrintDialogStalledMountTest, ANameOnAMountThatAnswersLateIsPrintedToAndItsFolderEntered)
+{
+    CStalledMount mount;
+    if (!mount.skip.empty())
+        GTEST_SKIP() << mount.skip;
+    ASSERT_TRUE(mount.ok);
+    const Row rows[] = {
+        {"typed into the name field, then Print", TypedIn::NameField},
+        {"its folder typed into the file dialog's name field, then Save", TypedIn::FileDialog},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Each request held until the test lets it through, and the clock stepped far beyond any
+        // time a deadline could give it meanwhile.
+        CSteppedClock clock;
+        const QString typed = mount.point + (row.where == TypedIn::NameField ? "/sub/out.pdf" : "/sub");
+        enum class Stage { Open, Typed, Answered, Done };
+        bool bBrowsing = false;
+        Stage stage = Stage::Open;
+        QString told;
+        QString shown;
+        QString entered;
+        INT_PTR result = 0;
+        std::string output;
+        long nAsked = 0;
+        QDeadlineTimer hang; // only for a wait that never comes
+        {
+            CWindowWatch watch(mount);
+            QTimer timer;
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                watch.Beat();
+                QWidget* pModal = QApplication::activeModalWidget();
+                auto* pFiles = dynamic_cast<COutputFileDialog*>(pModal);
+                auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
+                if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                    told += pBox->text();
+                    pBox->accept();
+                } else if (watch.Held() || !told.isEmpty()) {
+                    if (auto* pShown = qobject_cast<QDialog*>(pModal))
+                        pShown->reject();
+                } else if (stage == Stage::Typed && (pFiles != nullptr || pPrint != nullptr)) {
+                    if (hang.hasExpired()) { // it never waited, or never showed it: the row fails
+                        mount.Release();
+                        stage = Stage::Done;
+                        static_cast<QDialog*>(pModal)->reject();
+                        return;
+                    }
+                    if (mount.Asked() == nAsked)
+                        return; // its look-up has not reached the mount yet
+                    clock.Step(100 * kAfxLookUpAnswer);
+                    shown = WaitShown(pModal);
+                    if (shown.isEmpty())
+                        return;
+                    mount.Release(); // the answers come, however late
+                    stage = Stage::Answered;
+                } else if (stage == Stage::Answered && pFiles != nullptr) {
+                    if (pFiles->Folder() == typed) {
+                        entered = pFiles->Folder();
+                        stage = Stage::Done;
+                        pFiles->reject();
+                    }
+                } else if (pPrint != nullptr && (stage == Stage::Done || (stage == Stage::Answered &&
+                                                                          (row.where == TypedIn::FileDialog ||
+                                                                           (CPathLookUp::Running() == 0 &&
+                                                                            WaitShown(pPrint).isEmpty()))))) {
+                    pPrint->reject(); // it stayed once answered
+                } else if (stage == Stage::Open) {
+                    QLineEdit* pName = NameFieldOf(pModal, row.where, bBrowsing);
+                    if (pName == nullptr)
+                        return;
+                    pName->setText(typed);
+                    nAsked = mount.Asked();
+                    mount.Hold();
+                    stage = Stage::Typed;
+                    hang = QDeadlineTimer(std::chrono::minutes(1));
+                    ClickAccept(pModal);
+                }
+            });
+            timer.start(10);
+            CPrintDialog dlg(FALSE);
+            result = dlg.DoModal();
+            output = static_cast<LPCTSTR>(dlg.m_strOutput);
+            if (dlg.GetPrinterDC() != nullptr)
+                ::DeleteDC(dlg.GetPrinterDC());
+            EXPECT_FALSE(watch.Held()) << "the window stopped answering for a minute";
+        }
+        EXPECT_TRUE(shown.contains(mount.point)) << "shown: " << shown.toStdString();
+        EXPECT_EQ(told, "") << "told while it waited";
+        if (row.where == TypedIn::NameField) {
+            EXPECT_EQ(result, IDOK);
+            EXPECT_EQ(output, QFile::encodeName(typed).toStdString());
+        } else {
+            EXPECT_EQ(entered.toStdString(), typed.toStdString()) << "the folder was not entered";
+        }
+    }
+}
+
+TEST(PrintDialogStalledMountTest, AFolderThatDoesNotAnswerHoldsOneThreadHoweverOftenItIsAsked)
 {
     CStalledMount mount;
     if (!mount.skip.empty())
         GTEST_SKIP() << mount.skip;
     ASSERT_TRUE(mount.ok);
     COutputFileDialog dlg(nullptr, "files", mount.point + "/sub/out.pdf");
-    dlg.show();
     ASSERT_EQ(dlg.Folder().toStdString(), (mount.point + "/sub").toStdString());
     // The folder's own listing ends first; nothing else looks anything up in this test.
+    dlg.show();
     ASSERT_TRUE(WaitFor([] { return CPathLookUp::Running() == 0; })) << "a look-up never returned";
 
     mount.Stall();
     int nTold = 0;
+    int nEnded = 0;
     CWindowWatch watch(mount);
-    QTimer boxes;
-    QObject::connect(&boxes, &QTimer::timeout, [&] {
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
         watch.Beat();
         if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            nTold += pBox->text().contains("does not answer") ? 1 : 0;
+            ++nTold;
             pBox->accept();
+        } else if (dlg.isVisible() && !WaitShown(&dlg).isEmpty()) {
+            QTest::keyClick(&dlg, Qt::Key_Escape); // the user stops waiting
+            ++nEnded;
         }
     });
-    boxes.start(10);
-    // Parent, again and again, from a folder of the mount: its root does not answer.
+    user.start(10);
+    // Parent, again and again, from a folder of the mount: its root does not answer. Each wait is
+    // ended by the user, and the dialog shown again.
     auto* pParent = dlg.findChild<QToolButton*>(QStringLiteral("toParentButton"));
     ASSERT_NE(pParent, nullptr);
     constexpr int kPresses = 5;
-    for (int i = 0; i < kPresses; ++i)
+    for (int i = 0; i < kPresses; ++i) {
+        dlg.show();
         pParent->click();
-    EXPECT_EQ(nTold, kPresses) << "a press was not told";
-    EXPECT_EQ(CPathLookUp::Running(), 1) << "each press left a look-up behind on the mount";
+    }
+    EXPECT_EQ(nEnded, kPresses) << "a press did not wait";
+    EXPECT_EQ(nTold, 0) << "told while it waited";
+    EXPECT_EQ(CPathLookUp::Running(), 1) << "each press left a thread behind on the mount";
     EXPECT_EQ(dlg.Folder().toStdString(), (mount.point + "/sub").toStdString());
     EXPECT_FALSE(watch.Held()) << "the window stopped answering for a minute";
+}
+
+TEST(PrintDialogStalledMountTest, OpeningPrintAsksNothingOfTheHomeFoldersEntries)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CPlaces places(dir.path());
+    ASSERT_TRUE(places.ok);
+    ASSERT_TRUE(QDir().mkpath(places.home + "/m"));
+    CStalledMount mount(places.home + "/m");
+    if (!mount.skip.empty())
+        GTEST_SKIP() << mount.skip;
+    ASSERT_TRUE(mount.ok);
+    // An entry of the home folder that counts what is asked of it: the print dialog, its
+    // toolkit's models and completers included, has nothing to ask of it.
+    const long nBefore = mount.Asked();
+    for (int i = 0; i < 2; ++i) {
+        CWindowWatch watch(mount);
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            watch.Beat();
+            if (auto* pShown = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
+                pShown->reject();
+        });
+        timer.start(10);
+        CPrintDialog dlg(FALSE);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_FALSE(watch.Held()) << "the window stopped answering for a minute";
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(mount.Asked(), nBefore) << "opening Print looked at the home folder's entries";
 }
 
 TEST(PrintDialogStalledMountTest, TheDialogShowsWithAMountInTheHomeFolderThatStoppedAnswering)

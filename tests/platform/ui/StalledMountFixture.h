@@ -1,9 +1,11 @@
 #pragma once
 
 // The tests' file system that stops answering on cue (StalledMount.c), as a network share whose
-// server went away: mounted while a CStalledMount lives, at a given point or in a folder of its own.
-// Stall() makes every request to it wait until Release(), which its end runs too, so that nothing
-// waits for good.
+// server went away, or answers slowly, as a distant one: mounted while a CStalledMount lives, at a
+// given point or in a folder of its own. Stall() makes every request to it wait until Release(),
+// which its end runs too, so that nothing waits for good; Hold() makes each request that comes
+// from then on wait until the test lets it through (Let), so that a test holds a look-up's step
+// instead of a time; Slow() makes each request take a while, as a distant server's does.
 
 #include <QDir>
 #include <QFile>
@@ -60,13 +62,46 @@ public:
     CStalledMount& operator=(const CStalledMount&) = delete;
 
     void Stall() { QFile(m_stallFile).open(QIODevice::WriteOnly); }
-    void Release() { QFile::remove(m_stallFile); }
+    void Release()
+    {
+        QFile::remove(m_stallFile);
+        QFile::remove(Beside("allowed"));
+    }
+    /// How many requests have come to it.
+    long Asked() const
+    {
+        QFile file(Beside("asked"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLong() : 0;
+    }
+    /// Requests that come from now on wait until Let() lets them through.
+    void Hold() { Write("allowed", QByteArray::number(static_cast<qlonglong>(Asked()))); }
+    /// Lets n more requests held through.
+    void Let(long n)
+    {
+        QFile file(Beside("allowed"));
+        const long nAllowed = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLong() : Asked();
+        file.close();
+        Write("allowed", QByteArray::number(static_cast<qlonglong>(nAllowed + n)));
+    }
+    /// Each request answered after least to most milliseconds, drawn for each.
+    void Slow(int msLeast, int msMost) { Write("delay", QByteArray::number(msLeast) + " " + QByteArray::number(msMost)); }
 
     bool ok = false;
     std::string skip;
     QString point;
 
 private:
+    QString Beside(const char* pszName) const { return m_dir.path() + "/" + pszName; }
+    // Written whole, so that the mount never reads half a number.
+    void Write(const char* pszName, const QByteArray& text) const
+    {
+        QFile file(Beside(pszName) + ".new");
+        if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size()) {
+            file.close();
+            ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(Beside(pszName)).constData());
+        }
+    }
+
     QTemporaryDir m_dir;
     QString m_stallFile;
     FILE* m_pServer = nullptr;
