@@ -429,7 +429,8 @@ TEST_F(PanePrintJobTest, TheClosesBoxTakesItsPressesWhateverDialogIsOpen)
         ASSERT_TRUE(DispatchUntil([&] { return QGuiApplication::modalWindow() == pDialog->windowHandle(); }));
 
         window.CloseBox();
-        QMessageBox* pBox = nullptr;
+        // The stop ends the page, and the page's end deletes the box: a guarded pointer sees that.
+        QPointer<QMessageBox> pBox;
         ASSERT_TRUE(DispatchUntil([&] { return (pBox = ShownCloseNotice()) != nullptr; }));
         EXPECT_EQ(pBox->windowHandle()->transientParent(), pDialog->windowHandle()) << "the box is not kept above it";
         QAbstractButton* pStop = nullptr;
@@ -439,7 +440,7 @@ TEST_F(PanePrintJobTest, TheClosesBoxTakesItsPressesWhateverDialogIsOpen)
         ASSERT_NE(pStop, nullptr);
         // Through the window, as the window system hands it over: a window a modal one blocks drops it.
         QTest::mouseClick(pBox->windowHandle(), Qt::LeftButton, {}, pStop->mapTo(pBox, pStop->rect().center()));
-        ASSERT_FALSE(pBox->isVisible()) << "the press did not reach the box";
+        ASSERT_TRUE(pBox.isNull() || !pBox->isVisible()) << "the press did not reach the box";
         reader.Read();
         ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame) && reader.Done(); }));
         EXPECT_TRUE(messages.empty());
