@@ -152,9 +152,13 @@ namespace kpgdi {
 
 std::vector<KpKeptCopy> MendStoppedPrints(const struct stat* pOnly)
 {
+    return MendStoppedPrintsIn(StateFolder(), OldCacheFolder(), pOnly);
+}
+
+std::vector<KpKeptCopy> MendStoppedPrintsIn(const std::string& stateName, const std::string& cacheName,
+                                            const struct stat* pOnly)
+{
     std::vector<KpKeptCopy> told;
-    const std::string stateName = StateFolder();
-    const std::string cacheName = OldCacheFolder();
     const CFileDescriptor state = OpenCopiesFolderAt(stateName);
     const CFileDescriptor cache = OpenCopiesFolderAt(cacheName);
     struct stat stateSt {};

@@ -2,6 +2,8 @@
 // not answer holds the mend's own thread alone, never the window nor the program's end.
 
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/private/GdiPrintKeptAside.h"
+#include "platform/gdi/private/GdiPrivate.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -56,9 +58,12 @@ void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> 
     sigset_t previous;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    // The folders are named here: the environment is the window's thread's to change (the print
+    // dialog names the home folder otherwise for a moment), and reading it meanwhile is a race.
     try {
-        std::thread([fnTell = std::move(fnTell)] {
-            const std::vector<KpKeptCopy> told = MendStoppedPrints();
+        std::thread([fnTell = std::move(fnTell), state = kpgdi::aside::StateFolder(),
+                     cache = kpgdi::aside::OldCacheFolder()] {
+            const std::vector<KpKeptCopy> told = kpgdi::MendStoppedPrintsIn(state, cache, nullptr);
             Receiver& receiver = TheReceiver();
             const std::lock_guard lock(receiver.mutex);
             if (!told.empty() && fnTell && receiver.pObject != nullptr)

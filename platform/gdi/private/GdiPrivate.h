@@ -420,6 +420,10 @@ void GiveBackWhatWritesDrop(const KpKeptAside& aside, int target);
 // Mends the prints written in place that were killed (only those to the file *pOnly is, when
 // given, and telling nothing then: the next start tells).
 std::vector<KpKeptCopy> MendStoppedPrints(const struct stat* pOnly);
+// The same in the copies' folders named (StateFolder(), OldCacheFolder()): a mend on a thread of
+// its own is given them, as the environment may change under it.
+std::vector<KpKeptCopy> MendStoppedPrintsIn(const std::string& stateName, const std::string& cacheName,
+                                            const struct stat* pOnly);
 // Copies what source holds into target from their starts, through interruptions and short writes;
 // fnAfterPart is called each time a part is written.
 bool CopyAll(int source, int target, const std::function<void()>& fnAfterPart = {});

@@ -69,3 +69,36 @@ TEST(CDCPrintMendStartTest, TheStartNeverWaitsForAFileThatDoesNotAnswer)
     EXPECT_EQ(told[0].why, KpKeptWhy::Unreachable) << "another file system at its name: its own is not there";
     EXPECT_EQ(told[0].strCopy, Native(copies) + "/print-9.old");
 }
+
+TEST(CDCPrintMendStartTest, TheMendLooksInTheStateFolderOfItsStart)
+{
+    // The print dialog names the home folder otherwise for a moment, on the window's thread: a
+    // mend begun before it looks where the copies were as it began, whenever its thread runs.
+    QTemporaryDir pages;
+    ASSERT_TRUE(pages.isValid());
+    const auto stopPrint = [&](const QTemporaryDir& state) {
+        const QString copies = state.path() + "/kovraplanetarium";
+        ASSERT_TRUE(QDir().mkdir(copies));
+        ASSERT_EQ(::chmod(Native(copies).c_str(), 0700), 0);
+        WriteFile(copies + "/print-3.page", "page");
+        WriteFile(copies + "/print-3.old", "old page");
+        // The file it wrote over is gone since: its copy is kept, and told.
+        WriteFile(copies + "/print-3.record",
+                  "kovraplanetarium print in place 1\n1 2 644\n" + QFile::encodeName(pages.filePath("gone.pdf")));
+    };
+    QTemporaryDir atStart;
+    QTemporaryDir afterwards;
+    ASSERT_TRUE(atStart.isValid() && afterwards.isValid());
+    stopPrint(atStart);
+    stopPrint(afterwards);
+    const CStateHome stateHome(atStart.path());
+    std::vector<KpKeptCopy> told;
+    ::MendStoppedPrintsAside([&](const std::vector<KpKeptCopy>& copiesLeft) { told = copiesLeft; });
+    ::setenv("XDG_STATE_HOME", Native(afterwards.path()).c_str(), 1);
+
+    const QDeadlineTimer hang(std::chrono::seconds(60));
+    while (told.empty() && !hang.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].strCopy, Native(atStart.path()) + "/kovraplanetarium/print-3.old");
+}
