@@ -201,12 +201,7 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     });
     connect(m_pBack, &QToolButton::clicked, this, [this] { GoBack(1); });
     connect(m_pForward, &QToolButton::clicked, this, [this] { GoBack(-1); });
-    connect(m_pParent, &QToolButton::clicked, this, [this] {
-        // The folder come out of is chosen there, as on the desktops: Enter goes back in.
-        const QString from = QFileInfo(m_folder).fileName();
-        if (EnterFolder(QFileInfo(m_folder).path()))
-            m_select = from;
-    });
+    connect(m_pParent, &QToolButton::clicked, this, [this] { EnterFolder(QFileInfo(m_folder).path()); });
     connect(pNewFolder, &QToolButton::clicked, this, [this] { NewFolder(); });
     m_pModel->SetOnListed([this](int nFirstNew) { OnListed(nFirstNew); });
     m_pShowHidden = new QAction(Tr("Show &hidden files"), this);
@@ -364,6 +359,11 @@ void COutputFileDialog::ShowFolder(const QString& folder)
     // Another folder shown leaves a new folder with the name it has.
     if (folder != m_folder)
         EndNaming();
+    // Out to a folder above, whichever way (Up, Back, the look-in box, a path typed), the folder
+    // on the way from the one left is chosen there, as on the desktops: Enter goes back in.
+    const QString above = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    if (folder != m_folder && m_folder.startsWith(above))
+        m_select = m_folder.mid(above.size()).section(QLatin1Char('/'), 0, 0);
     if (folder != m_folder || !m_pModel->IsListed())
         m_pModel->SetFolder(folder);
     m_folder = folder;

@@ -820,6 +820,8 @@ TEST(COutputFileDialogTest, GoingUpChoosesTheFolderComeOutOfSoThatEnterGoesBackI
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* pUp = dlg.findChild<QToolButton*>(QStringLiteral("toParentButton"));
+    auto* pLookIn = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    ASSERT_NE(pLookIn, nullptr);
     struct Way {
         const char* what;
         std::function<void()> fnGoUp;
@@ -831,6 +833,10 @@ TEST(COutputFileDialogTest, GoingUpChoosesTheFolderComeOutOfSoThatEnterGoesBackI
         {"the Up button", [&] { pUp->click(); }, false},
         {"Backspace, the listing late", [&] { pView->setFocus(Qt::TabFocusReason); QTest::keyClick(pView, Qt::Key_Backspace); }, true},
         {"the Up button, the listing late", [&] { pUp->click(); }, true},
+        // Each way before went in again: the folder above is the one before in the history.
+        {"Back", [&] { pView->setFocus(Qt::TabFocusReason); QTest::keyClick(pView, Qt::Key_Left, Qt::AltModifier); }, false},
+        {"the look-in box", [&] { pLookIn->activated(1); }, false},
+        {"a path typed", [&] { pName->setText(".."); QTest::keyClick(pName, Qt::Key_Return); }, false},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
