@@ -154,14 +154,16 @@ void LetGo(CPathLookUp::State& state)
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
 
 // What a wait shows once its look-up has run kAfxLookUpShown: a line at the foot of the dialog
-// naming what it waits for, and the busy cursor; both go with the wait.
+// naming what it waits for, and the busy cursor; both go with the wait, and so does the height
+// the line added to the dialog, unless the user has sized the dialog meanwhile.
 class CWaitShown {
 public:
-    CWaitShown(QWidget* pDialog, const std::string& strWhat)
+    CWaitShown(QWidget* pDialog, const std::string& strWhat) : m_pDialog(pDialog)
     {
         QApplication::setOverrideCursor(Qt::BusyCursor);
         if (pDialog == nullptr)
             return;
+        m_before = pDialog->size();
         m_pLine = new QLabel(pDialog);
         m_pLine->setObjectName(QStringLiteral("kp_lookup_wait"));
         m_pLine->setTextFormat(Qt::PlainText);
@@ -181,17 +183,29 @@ public:
             m_pLine->setGeometry(8, pDialog->height() - m_pLine->heightForWidth(width) - 4, width,
                                  m_pLine->heightForWidth(width));
         m_pLine->show();
+        if (pDialog->layout() != nullptr)
+            pDialog->layout()->activate();
+        m_grown = pDialog->size();
     }
     ~CWaitShown()
     {
         delete m_pLine.data();
+        if (!m_pDialog.isNull() && m_grown != m_before && m_pDialog->size() == m_grown) {
+            // The line's room leaves the dialog's least size first, which would hold it otherwise.
+            if (m_pDialog->layout() != nullptr)
+                m_pDialog->layout()->activate();
+            m_pDialog->resize(m_before);
+        }
         QApplication::restoreOverrideCursor();
     }
     CWaitShown(const CWaitShown&) = delete;
     CWaitShown& operator=(const CWaitShown&) = delete;
 
 private:
+    QPointer<QWidget> m_pDialog;
     QPointer<QLabel> m_pLine;
+    QSize m_before;
+    QSize m_grown;
 };
 
 // The user's input is held while the wait lasts.

@@ -74,6 +74,11 @@ TEST(CPathLookUpTest, ALookUpIsWaitedForHoweverLongItTakesShowingWhatItWaitsFor)
     CSteppedClock clock;
     CHeldLookUps held("/mnt/slow/");
     CWaitingDialog waiting;
+    // At its least height, the line makes the dialog taller while it shows.
+    waiting.dlg.resize(waiting.dlg.minimumSizeHint());
+    QApplication::processEvents();
+    const QSize before = waiting.dlg.size();
+    QSize whileShown;
     bool bShownBefore = false;
     QString shown;
     QTimer step;
@@ -87,6 +92,7 @@ TEST(CPathLookUpTest, ALookUpIsWaitedForHoweverLongItTakesShowingWhatItWaitsFor)
         ASSERT_TRUE(WaitFor([&] { return waiting.Line() != nullptr && waiting.Line()->isVisible(); }))
             << "the wait never showed";
         shown = waiting.Line()->text();
+        whileShown = waiting.dlg.size();
         held.Release();
     });
     step.start(10);
@@ -96,6 +102,8 @@ TEST(CPathLookUpTest, ALookUpIsWaitedForHoweverLongItTakesShowingWhatItWaitsFor)
     EXPECT_TRUE(shown.contains("/mnt/slow")) << "shown: " << shown.toStdString();
     EXPECT_EQ(waiting.Line(), nullptr) << "the line stayed after the wait";
     EXPECT_TRUE(waiting.dlg.isVisible());
+    EXPECT_GT(whileShown.height(), before.height()) << "the line took no room";
+    EXPECT_EQ(waiting.dlg.size(), before) << "the dialog kept the line's room";
 }
 
 TEST(CPathLookUpTest, CancelEscapeAndTheCloseEndTheWaitAtOnce)
