@@ -63,6 +63,7 @@ void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> 
     try {
         std::thread([fnTell = std::move(fnTell), state = kpgdi::aside::StateFolder(),
                      cache = kpgdi::aside::OldCacheFolder()] {
+            kpgdi::Step("mend begun");
             const std::vector<KpKeptCopy> told = kpgdi::MendStoppedPrintsIn(state, cache, nullptr);
             Receiver& receiver = TheReceiver();
             const std::lock_guard lock(receiver.mutex);

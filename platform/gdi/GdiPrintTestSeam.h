@@ -16,7 +16,8 @@ struct KpPrintSwapSeam {
     std::function<void(int folderFd)> fnFolderFlushed;
     /// Called at each step of a replace: "page made", "page whole", "owner bits", "owner",
     /// "attributes", "access list", "capability", "mode" for a page beside the file; "old kept",
-    /// "emptied", "part written", "written" for a file written in place.
+    /// "emptied", "part written", "written" for a file written in place; "mend begun" on the
+    /// thread of the mend at the start, before it looks at anything.
     std::function<void(const char* pszStep)> fnStep;
 };
 

@@ -11,7 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 using namespace inplace;
@@ -92,13 +94,24 @@ TEST(CDCPrintMendStartTest, TheMendLooksInTheStateFolderOfItsStart)
     stopPrint(atStart);
     stopPrint(afterwards);
     const CStateHome stateHome(atStart.path());
+    // The mend's thread held at its first step until the environment has changed.
+    std::promise<void> changed;
+    std::shared_future<void> hold = changed.get_future().share();
+    KpPrintSwapSeam seam;
+    seam.fnStep = [hold](const char* pszStep) {
+        if (std::string_view(pszStep) == "mend begun")
+            hold.wait_for(std::chrono::minutes(1)); // only a deadline for a hang
+    };
+    KpSetPrintSwapSeam(seam);
     std::vector<KpKeptCopy> told;
     ::MendStoppedPrintsAside([&](const std::vector<KpKeptCopy>& copiesLeft) { told = copiesLeft; });
     ::setenv("XDG_STATE_HOME", Native(afterwards.path()).c_str(), 1);
+    changed.set_value();
 
     const QDeadlineTimer hang(std::chrono::seconds(60));
     while (told.empty() && !hang.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    KpSetPrintSwapSeam({});
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].strCopy, Native(atStart.path()) + "/kovraplanetarium/print-3.old");
 }
