@@ -18,6 +18,22 @@
 
 using namespace inplace;
 
+namespace {
+
+// What a print killed while it wrote over path leaves in the state folder: the old content's copy
+// is <state>/kovraplanetarium/print-9.old.
+void LeaveStoppedPrint(const QString& state, const QByteArray& path)
+{
+    const QString copies = state + "/kovraplanetarium";
+    ASSERT_TRUE(QDir().mkdir(copies));
+    ASSERT_EQ(::chmod(Native(copies).c_str(), 0700), 0);
+    WriteFile(copies + "/print-9.page", "page");
+    WriteFile(copies + "/print-9.old", "old page");
+    WriteFile(copies + "/print-9.record", "kovraplanetarium print in place 1\n1 2 644\n" + path);
+}
+
+} // namespace
+
 TEST(CDCPrintMendStartTest, TheStartNeverWaitsForAFileThatDoesNotAnswer)
 {
     CStalledMount mount;
@@ -27,12 +43,7 @@ TEST(CDCPrintMendStartTest, TheStartNeverWaitsForAFileThatDoesNotAnswer)
     ASSERT_TRUE(state.isValid());
     const CStateHome stateHome(state.path());
     const QString copies = state.path() + "/kovraplanetarium";
-    ASSERT_TRUE(QDir().mkdir(copies));
-    ASSERT_EQ(::chmod(Native(copies).c_str(), 0700), 0);
-    WriteFile(copies + "/print-9.page", "page");
-    WriteFile(copies + "/print-9.old", "old page");
-    WriteFile(copies + "/print-9.record",
-              "kovraplanetarium print in place 1\n1 2 644\n" + QFile::encodeName(mount.point) + "/sub/page.pdf");
+    ASSERT_NO_FATAL_FAILURE(LeaveStoppedPrint(state.path(), QFile::encodeName(mount.point) + "/sub/page.pdf"));
     mount.Stall();
 
     // Only a deadline for a hang: a start that waits is let go after a minute, and fails.
@@ -78,21 +89,13 @@ TEST(CDCPrintMendStartTest, TheMendLooksInTheStateFolderOfItsStart)
     // mend begun before it looks where the copies were as it began, whenever its thread runs.
     QTemporaryDir pages;
     ASSERT_TRUE(pages.isValid());
-    const auto stopPrint = [&](const QTemporaryDir& state) {
-        const QString copies = state.path() + "/kovraplanetarium";
-        ASSERT_TRUE(QDir().mkdir(copies));
-        ASSERT_EQ(::chmod(Native(copies).c_str(), 0700), 0);
-        WriteFile(copies + "/print-3.page", "page");
-        WriteFile(copies + "/print-3.old", "old page");
-        // The file it wrote over is gone since: its copy is kept, and told.
-        WriteFile(copies + "/print-3.record",
-                  "kovraplanetarium print in place 1\n1 2 644\n" + QFile::encodeName(pages.filePath("gone.pdf")));
-    };
     QTemporaryDir atStart;
     QTemporaryDir afterwards;
     ASSERT_TRUE(atStart.isValid() && afterwards.isValid());
-    stopPrint(atStart);
-    stopPrint(afterwards);
+    // The file each wrote over is gone since: its copy is kept, and told.
+    const QByteArray gone = QFile::encodeName(pages.filePath("gone.pdf"));
+    ASSERT_NO_FATAL_FAILURE(LeaveStoppedPrint(atStart.path(), gone));
+    ASSERT_NO_FATAL_FAILURE(LeaveStoppedPrint(afterwards.path(), gone));
     const CStateHome stateHome(atStart.path());
     // The mend's thread held at its first step until the environment has changed.
     std::promise<void> changed;
@@ -113,5 +116,5 @@ TEST(CDCPrintMendStartTest, TheMendLooksInTheStateFolderOfItsStart)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     KpSetPrintSwapSeam({});
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].strCopy, Native(atStart.path()) + "/kovraplanetarium/print-3.old");
+    EXPECT_EQ(told[0].strCopy, Native(atStart.path()) + "/kovraplanetarium/print-9.old");
 }
