@@ -59,6 +59,17 @@ longest_stall() {
   stall_ms=${stall_ms%.*}
   stall_ms=${stall_ms:-0}
 }
+# The longest time a logged stall after the line given spent neither on a processor nor waiting for
+# one (a sleep, a blocking read, a lock, an answer of the X server): in $block_ms in whole
+# milliseconds, and its line in $block_line. Unlike a stall, it does not grow on a slower machine or
+# under the sanitizers, which make the same drawing take longer.
+longest_block() {
+  block_line=$(tail -n +$(($1 + 1)) "$scratch/program.log" | grep '^kp.ui.stalls: stall ' |
+    awk '{ b = $3 - $(NF - 1); printf "%d %s\n", (b > 0 ? b : 0), $0 }' | sort -k1,1 -n | tail -n1)
+  block_ms=${block_line%% *}
+  block_ms=${block_ms:-0}
+  block_line=${block_line#* }
+}
 # Whether the program logs its stalls: a start-up has stalls of a millisecond or more.
 logs_stalls() { grep -q '^kp.ui.stalls: stall ' "$scratch/program.log"; }
 
@@ -186,7 +197,8 @@ wait_pings_answered() {
 # then every ping must have had its answer and the reader a whole page. The deadlines are for a
 # hang only: each is over ten times what a quiet machine takes. In $stall_ms the user interface
 # thread's longest stall (see log_stalls) from the dialog's OK until the window has answered three
-# pings after the page's end; the program must log its stalls.
+# pings after the page's end, and in $block_ms its longest time blocked in one (see longest_block);
+# the program must log its stalls.
 print_held() {
   start_held_reader
   open_print_dialog "$1"
@@ -205,6 +217,7 @@ print_held() {
   stop_pinger ping
   logs_stalls || fail "the program logs no stalls of its user interface thread"
   longest_stall "$stalls_from"
+  longest_block "$stalls_from"
   [ "$pings_answered" -eq "$pings_sent" ] ||
     fail "the main window answered $pings_answered of $pings_sent pings during the print in the $1 mode"
   if ! head -c 5 "$scratch/copy.pdf" | grep -q '%PDF-' || ! grep -aq '%%EOF' "$scratch/copy.pdf" ||
