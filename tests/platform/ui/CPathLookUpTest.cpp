@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -58,6 +59,24 @@ struct CWaitingDialog {
     QDialogButtonBox* pButtons;
 };
 
+// What the user does once a look-up is held at its step, done from the wait's own event loop.
+class COnceHeld {
+public:
+    COnceHeld(const CHeldLookUps& held, std::function<void()> fnUser)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &held, fnUser = std::move(fnUser)] {
+            if (held.Held() == 0)
+                return;
+            m_timer.stop();
+            fnUser();
+        });
+        m_timer.start(10);
+    }
+
+private:
+    QTimer m_timer;
+};
+
 } // namespace
 
 TEST(CPathLookUpTest, ALookUpAnswersWithItsResultOrNothing)
@@ -81,11 +100,7 @@ TEST(CPathLookUpTest, ALookUpIsWaitedForHoweverLongItTakesShowingWhatItWaitsFor)
     QSize whileShown;
     bool bShownBefore = false;
     QString shown;
-    QTimer step;
-    QObject::connect(&step, &QTimer::timeout, [&] {
-        if (held.Held() == 0)
-            return;
-        step.stop();
+    const COnceHeld step(held, [&] {
         QApplication::processEvents();
         bShownBefore = waiting.Line() != nullptr;
         clock.Step(100 * kAfxLookUpAnswer);
@@ -95,7 +110,6 @@ TEST(CPathLookUpTest, ALookUpIsWaitedForHoweverLongItTakesShowingWhatItWaitsFor)
         whileShown = waiting.dlg.size();
         held.Release();
     });
-    step.start(10);
     EXPECT_EQ(AfxLookUp<int>([] { return 5; }, "/mnt/slow/out.pdf", &waiting.dlg, "/mnt/slow"), 5)
         << "a look-up was given up";
     EXPECT_FALSE(bShownBefore) << "shown before it took a while";
@@ -119,11 +133,7 @@ TEST(CPathLookUpTest, CancelEscapeAndTheCloseEndTheWaitAtOnce)
         const CSteppedClock clock; // never stepped: only the user ends the wait
         CHeldLookUps held("/mnt/dead/");
         CWaitingDialog waiting;
-        QTimer user;
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            if (held.Held() == 0)
-                return;
-            user.stop();
+        const COnceHeld user(held, [&] {
             switch (row.by) {
             case By::Cancel:
                 QTest::mouseClick(waiting.pButtons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
@@ -137,7 +147,6 @@ TEST(CPathLookUpTest, CancelEscapeAndTheCloseEndTheWaitAtOnce)
                 break;
             }
         });
-        user.start(10);
         // Released only should the wait outlast a minute: it then answers, and the row fails.
         QTimer hang;
         hang.setSingleShot(true);
@@ -156,11 +165,7 @@ TEST(CPathLookUpTest, KeysTypedWhileALookUpIsWaitedForReachTheirFieldAfterTheAns
     CHeldLookUps held("/mnt/slow/");
     CWaitingDialog waiting;
     waiting.pList->setCurrentRow(0);
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (held.Held() == 0)
-            return;
-        user.stop();
+    const COnceHeld user(held, [&] {
         QTest::keyClicks(waiting.pField, "page");
         // A click in the list, whose rows the answer may change, is refused and shown so.
         const QRect third = waiting.pList->visualItemRect(waiting.pList->item(2));
@@ -171,7 +176,6 @@ TEST(CPathLookUpTest, KeysTypedWhileALookUpIsWaitedForReachTheirFieldAfterTheAns
         QTest::keyClicks(waiting.pField, ".pdf");
         held.Release();
     });
-    user.start(10);
     const CPathLookUp lookUp([] {}, "/mnt/slow/sub");
     ASSERT_TRUE(lookUp.Wait(&waiting.dlg, "/mnt/slow"));
     // The caller acts on the answer (a folder entered) before the keys are given.
