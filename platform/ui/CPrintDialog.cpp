@@ -2,6 +2,7 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
+#include "platform/sys/DataPaths.h"
 #include "platform/ui/CPathLookUp.h"
 #include "platform/ui/CPrintDialogBox.h"
 #include "platform/ui/CSessionEnd.h"
@@ -114,7 +115,7 @@ public:
         m_pName = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (m_pName != nullptr) {
             delete m_pName->completer();
-            auto* pCompleter = new CFolderCompleter(m_pName, [] { return QDir::homePath(); });
+            auto* pCompleter = new CFolderCompleter(m_pName, [] { return QFile::decodeName(GetHomeFolder().Str().c_str()); });
             pCompleter->KeepClear(findChild<QDialogButtonBox*>()); // Print and Cancel, just below
             m_pName->setCompleter(pCompleter);
         }
@@ -193,11 +194,7 @@ private:
                     ? Tr("%1 already exists.\nDo you want to replace it?").arg(Shown(name.toStdString()))
                     : Tr("%1 is a link to %2, which already exists.\nDo you want to replace %2?")
                           .arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget));
-            const QString lossWarning =
-                check.m_bLosesOldOnFailure
-                    ? "\n\n" + Tr("It can only be written in place, and its old content cannot be kept aside "
-                                   "meanwhile: if the print fails, the old content is lost.")
-                    : QString();
+            const QString lossWarning = check.m_bLosesOldOnFailure ? "\n\n" + Tr(InPlaceLossWarning(check)) : QString();
             bAccepted = CPrintDialogBox::Ask(this, windowTitle(), question + lossWarning);
         } else if (check.m_verdict == OutputVerdict::Refused) {
             CPrintDialogBox::Warn(this, windowTitle(), RefusalText(typed, name, check));
