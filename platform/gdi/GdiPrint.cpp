@@ -603,7 +603,7 @@ DWORD PrinterOutputError(HDC hDC)
     return ERROR_WRITE_FAULT;
 }
 
-BOOL CancelDC(HDC hDC)
+BOOL CancelDCLeavingOutput(HDC hDC)
 {
     KpPrintJob* job = Job(hDC);
     if (!job)
@@ -611,7 +611,15 @@ BOOL CancelDC(HDC hDC)
     job->cancel.cancelled = true;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(job->cancel.wakeFd, &one, sizeof one);
+    return TRUE;
+}
+
+BOOL CancelDC(HDC hDC)
+{
+    if (!::CancelDCLeavingOutput(hDC))
+        return FALSE;
     // The writing may be past reach of the cancel (a page being compressed): its file goes now.
+    KpPrintJob* job = Job(hDC);
     if (job->toPdf && job->cancel.outputOpened)
         kpgdi::DiscardOutput(*job);
     return TRUE;

@@ -272,8 +272,10 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
                                  [pOut] {
                                      if (pOut->hDC == nullptr)
                                          return;
+                                     // The writing gives its file up as it stops, off this
+                                     // thread, and the close waits for it.
                                      pOut->bUserStopped = true;
-                                     ::CancelDC(pOut->hDC);
+                                     ::CancelDCLeavingOutput(pOut->hDC);
                                  }});
 }
 
@@ -295,7 +297,7 @@ AfxWorkThread CancellingThread(HDC hDC)
                              }
                              return true;
                          },
-                         [hDC] { ::CancelDC(hDC); }, [pThread] { pThread->join(); }};
+                         [hDC] { ::CancelDCLeavingOutput(hDC); }, [pThread] { pThread->join(); }};
 }
 
 // Gives the output up on a worker while the window answers: putting old content back, removing the
