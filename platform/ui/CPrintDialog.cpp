@@ -12,6 +12,7 @@
 #include "platform/ui/impl/COutputFileDialog.h"
 #include "platform/ui/impl/UiGlobals.h"
 
+#include <QChildEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -215,7 +216,11 @@ private:
 // that thread), and inserts and sorts what it finds on this thread, once per Print. While it takes
 // its root, the home folder is named to it as a path that cannot exist, which it does not list:
 // the model is known by its place, the first object made in the name field once the field is
-// named; the completer made next over it ends the change, as does the dialog's construction.
+// named. The toolkit's public interface offers no other way: the dialog's options come after it
+// is made, the model has no setting of its own, and the home folder is HOME's. Anything made next
+// outside the model (the completer over it, or whatever the dialog makes next in a toolkit that
+// makes none) ends the change at once. The program named its folders at its start, and HOME was
+// set then if unset, so the change only ever replaces a value that nothing of the program reads.
 class CHomeUnlisted : public QObject {
 public:
     CHomeUnlisted() : m_bHadHome(qEnvironmentVariableIsSet("HOME")), m_home(qgetenv("HOME"))
@@ -229,20 +234,27 @@ public:
 protected:
     bool eventFilter(QObject* pReceiver, QEvent* pEvent) override
     {
-        if (pEvent->type() != QEvent::ChildAdded || m_nSeen >= 2 || qobject_cast<QLineEdit*>(pReceiver) == nullptr ||
-            pReceiver->objectName() != QLatin1String("filename"))
+        if (pEvent->type() != QEvent::ChildAdded || m_bRestored)
             return false;
-        if (m_nSeen++ == 0)
-            qputenv("HOME", "/proc/self/fd/-1"); // a descriptor's number is never negative
-        else
-            Restore();
+        if (m_pModel == nullptr) {
+            if (qobject_cast<QLineEdit*>(pReceiver) != nullptr && pReceiver->objectName() == QLatin1String("filename")) {
+                m_pModel = static_cast<QChildEvent*>(pEvent)->child();
+                qputenv("HOME", "/proc/self/fd/-1"); // a descriptor's number is never negative
+            }
+            return false;
+        }
+        // The model's own parts are made within it, while it takes its root.
+        for (const QObject* p = pReceiver; p != nullptr; p = p->parent())
+            if (p == m_pModel)
+                return false;
+        Restore();
         return false;
     }
 
 private:
     void Restore()
     {
-        if (m_nSeen == 0 || m_bRestored)
+        if (m_pModel == nullptr || m_bRestored)
             return;
         m_bRestored = true;
         if (m_bHadHome)
@@ -253,7 +265,7 @@ private:
 
     bool m_bHadHome;
     QByteArray m_home;
-    int m_nSeen = 0;
+    const QObject* m_pModel = nullptr; // only compared: it is under construction when seen
     bool m_bRestored = false;
 };
 
