@@ -160,6 +160,8 @@ void MendFolder(const std::string& name, int folder, const struct stat* pOnly, s
         const std::string recordName = name + "/" + stem + ".record";
         // Left by a mend whose user was not told yet (the program ended first): told now.
         if (bRecord && (what.state == 'c' || what.state == 't')) {
+            if (pOnly == nullptr && page.Valid())
+                Unlink(folder, stem, ".page");
             if (pOnly == nullptr && keep())
                 told.push_back({name + "/" + kept, what.path,
                                 what.state == 'c' ? KpKeptWhy::Changed : KpKeptWhy::CannotTell, recordName});
