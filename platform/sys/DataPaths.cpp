@@ -43,7 +43,7 @@ std::string StripTrailingSlashes(std::string path)
 std::string HomeOfUser()
 {
     std::vector<char> buffer(16384);
-    passwd entry {};
+    passwd entry{};
     passwd* pFound = nullptr;
     return ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &pFound) == 0 && pFound != nullptr &&
                    pFound->pw_dir != nullptr

@@ -116,7 +116,8 @@ public:
         m_pName = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (m_pName != nullptr) {
             delete m_pName->completer();
-            auto* pCompleter = new CFolderCompleter(m_pName, [] { return QFile::decodeName(GetHomeFolder().Str().c_str()); });
+            auto* pCompleter = new CFolderCompleter(m_pName,
+                                                    [] { return QFile::decodeName(GetHomeFolder().Str().c_str()); });
             pCompleter->KeepClear(findChild<QDialogButtonBox*>()); // Print and Cancel, just below
             m_pName->setCompleter(pCompleter);
         }
@@ -237,7 +238,8 @@ protected:
         if (pEvent->type() != QEvent::ChildAdded || m_bRestored)
             return false;
         if (m_pModel == nullptr) {
-            if (qobject_cast<QLineEdit*>(pReceiver) != nullptr && pReceiver->objectName() == QLatin1String("filename")) {
+            if (qobject_cast<QLineEdit*>(pReceiver) != nullptr &&
+                pReceiver->objectName() == QLatin1String("filename")) {
                 m_pModel = static_cast<QChildEvent*>(pEvent)->child();
                 qputenv("HOME", "/proc/self/fd/-1"); // a descriptor's number is never negative
             }

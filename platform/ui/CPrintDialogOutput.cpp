@@ -166,8 +166,7 @@ COutputCheck CheckExisting(const fs::path& name, const struct stat& st, int kept
             ::PrintOutputReplaceWay(keptFd, check.m_pFolder ? check.m_pFolder->Get() : -1, check.m_strLeaf.c_str(),
                                     ULONGLONG(st.st_size)) == PRINT_REPLACE_LOSES_OLD;
         // Why, where it is the folder for copies: a file that cannot be read cannot be copied anyway.
-        check.m_bCopiesInMemory =
-            check.m_bLosesOldOnFailure && MayAccess(name, R_OK) && ::PrintOutputCopiesInMemory();
+        check.m_bCopiesInMemory = check.m_bLosesOldOnFailure && MayAccess(name, R_OK) && ::PrintOutputCopiesInMemory();
     }
     if (bLink)
         check.m_strLinkTarget = target;

@@ -113,10 +113,9 @@ TEST(CDCPrintMendRemountTest, WhereTheFileTellsNoMarksItsPathAndMoreThanThePages
         ASSERT_EQ(::chmod(Native(copies).c_str(), 0700), 0);
         WriteFile(copies + "/print-7.page", pageBytes);
         WriteFile(copies + "/print-7.old", "old page");
-        WriteFile(copies + "/print-7.record", "kovraplanetarium print in place 1\n" +
-                                                  QByteArray::number(quint64(makedev(250, 7))) + ' ' +
-                                                  QByteArray::number(quint64(InodeOf(path))) + " 644\n" +
-                                                  QFile::encodeName(path));
+        WriteFile(copies + "/print-7.record",
+                  "kovraplanetarium print in place 1\n" + QByteArray::number(quint64(makedev(250, 7))) + ' ' +
+                      QByteArray::number(quint64(InodeOf(path))) + " 644\n" + QFile::encodeName(path));
         const std::vector<KpKeptCopy> told = ::MendStoppedPrints();
         EXPECT_EQ(ReadAll(path), c.bPutBack ? QByteArray("old page") : c.left);
         if (!c.bPutBack) {
