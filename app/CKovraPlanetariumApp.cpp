@@ -21,7 +21,6 @@
 #include "views/common/ViewMessages.h"
 
 #include <algorithm>
-#include <iterator>
 
 BEGIN_MESSAGE_MAP(CKovraPlanetariumApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
@@ -54,18 +53,16 @@ constexpr KeptText kKeptTexts[] = {
 
 void TellKeptCopy(const KpKeptCopy& kept)
 {
-    CString strText;
-    strText.Format(LaGetStr(KeptCopyText(kept.why)), kept.strFile.c_str(), kept.strCopy.c_str());
-    AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK);
+    for (const KeptText& row : kKeptTexts) {
+        if (row.why != kept.why)
+            continue;
+        CString strText;
+        strText.Format(LaGetStr(row.text), kept.strFile.c_str(), kept.strCopy.c_str());
+        AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK);
+    }
 }
 
 } // namespace
-
-const char* KeptCopyText(KpKeptWhy why)
-{
-    const auto* pRow = std::ranges::find(kKeptTexts, why, &KeptText::why);
-    return pRow != std::end(kKeptTexts) ? pRow->text : kKeptTexts[0].text;
-}
 
 void InitLocalization(LPCTSTR lpszFile, LPCTSTR lpszKey, WORD wLang, int nReserved1, int nReserved2)
 {

@@ -3,7 +3,6 @@
 /// The application object: starts the settings, the language runtime, the document template with
 /// the main frame, and the sockets; owns the Language menu.
 
-#include "platform/gdi/GdiApi.h"
 #include "platform/ui/CWinApp.h"
 
 class CCmdUI;
@@ -33,7 +32,3 @@ void InitLocalization(LPCTSTR lpszFile, LPCTSTR lpszKey, WORD wLang, int nReserv
 void UpdateLanguageMenu(CCmdUI* pCmdUI, UINT nFirstID);
 /// As UpdateLanguageMenu, first looking for the popup of that text when one is given.
 void RebuildLanguageMenu(CCmdUI* pCmdUI, UINT nFirstID, LPCTSTR lpszPopup);
-/// The English text (a key of LaGetStr) of the box a start shows for a stopped print's copy it kept:
-/// what happened to the file (the first %s), where its old content is (the second) and what the
-/// user may do.
-const char* KeptCopyText(KpKeptWhy why);

@@ -196,7 +196,9 @@ private:
                     ? Tr("%1 already exists.\nDo you want to replace it?").arg(Shown(name.toStdString()))
                     : Tr("%1 is a link to %2, which already exists.\nDo you want to replace %2?")
                           .arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget));
-            const QString lossWarning = check.m_bLosesOldOnFailure ? "\n\n" + Tr(InPlaceLossWarning(check)) : QString();
+            const QString lossWarning = check.m_bLosesOldOnFailure
+                                            ? "\n\n" + QString::fromStdString(InPlaceLossWarning(check))
+                                            : QString();
             bAccepted = CPrintDialogBox::Ask(this, windowTitle(), question + lossWarning);
         } else if (check.m_verdict == OutputVerdict::Refused) {
             CPrintDialogBox::Warn(this, windowTitle(), RefusalText(typed, name, check));

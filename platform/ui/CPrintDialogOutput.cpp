@@ -2,6 +2,7 @@
 
 #include "platform/core/FilePlace.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/l10n/LaRuntime.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -228,14 +229,15 @@ COutputCheck CheckPrintOutput(const std::string& strName)
     }
 }
 
-const char* InPlaceLossWarning(const COutputCheck& check)
+std::string InPlaceLossWarning(const COutputCheck& check)
 {
     if (!check.m_bLosesOldOnFailure)
-        return nullptr;
-    return check.m_bCopiesInMemory
-               ? "It can only be overwritten in place, and no copy of its old content can be kept: the folder for "
-                 "such copies lies in memory and would not outlast a power cut. If the print fails, the old "
-                 "content is lost."
-               : "It can only be overwritten in place, and no copy of its old content can be kept. If the print "
-                 "fails, the old content is lost.";
+        return {};
+    return LaGetStr(check.m_bCopiesInMemory
+                        ? "It can only be overwritten in place, and no copy of its old content can be kept: the "
+                          "folder for such copies lies in memory and would not outlast a power cut. If the print "
+                          "fails, the old content is lost."
+                        : "It can only be overwritten in place, and no copy of its old content can be kept. If the "
+                          "print fails, the old content is lost.")
+        .Str();
 }

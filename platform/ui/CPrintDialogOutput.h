@@ -64,9 +64,10 @@ struct COutputCheck {
     bool m_bCopiesInMemory = false;
 };
 
-/// The question's warning (an English text for LaGetStr) where a print written in place would lose
-/// the file's old content on a failure, with its reason where one is known; null where it would not.
-const char* InPlaceLossWarning(const COutputCheck& check);
+/// The question's warning, in the program's language, where a print written in place would lose
+/// the file's old content on a failure (m_bLosesOldOnFailure), with its reason where one is known;
+/// empty where it would not.
+std::string InPlaceLossWarning(const COutputCheck& check);
 
 /// Looks at an absolute name (as the system takes it: a trailing "/" counts, "~" and "$" do not).
 COutputCheck CheckPrintOutput(const std::string& strName);
