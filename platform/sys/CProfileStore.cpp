@@ -19,7 +19,6 @@
 #include <set>
 #include <thread>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
