@@ -39,13 +39,16 @@ struct KeptText {
     const char* text; // the file, then the copy
 };
 constexpr KeptText kKeptTexts[] = {
-    {KpKeptWhy::Changed, "A print to %s was stopped before it finished, and the file has changed since, so its old "
-                         "content was not put back. The old content is kept in %s."},
-    {KpKeptWhy::Unreachable, "A print to %s was stopped partway, and the file cannot be reached now. Its old "
-                             "content is kept in %s and will be put back once the file can be reached."},
-    {KpKeptWhy::CannotTell, "A print to %s was stopped partway, and the file now at that name cannot be recognised "
-                            "as the one the print wrote, so its old content was not put back. The old content is "
-                            "kept in %s."},
+    {KpKeptWhy::Changed, "A print to %s was stopped before it finished, and the file has changed since, so it was "
+                         "left as it is. Its old content is kept in %s; to have it back, copy that file over it."},
+    {KpKeptWhy::Unreachable, "A print to %s was stopped before it finished, and the file cannot be reached now, so it "
+                             "may still hold part of the page. Its old content is kept in %s and is put back at a "
+                             "later start that reaches the file as the print left it. Until then you may copy that "
+                             "file over it yourself."},
+    {KpKeptWhy::CannotTell, "A print to %s was stopped before it finished, and the file now at that name cannot be "
+                            "recognised as the one the print wrote, so it was left as it is: it may be empty or hold "
+                            "part of the page. Its old content is kept in %s; if the file is the one you printed to, "
+                            "copy that file over it."},
 };
 
 void TellKeptCopy(const KpKeptCopy& kept)

@@ -58,6 +58,10 @@ int AbortDoc(HDC hDC);
 /// document: what that thread waits on (a pipe's reader) gives up, what follows fails, and a PDF
 /// file not yet whole is removed at once. The context stays for its own thread to delete.
 BOOL CancelDC(HDC hDC);
+/// The same, leaving the PDF file to the thread that ends the page or document, which removes it as
+/// it stops: the calling thread (the window's) asks nothing of a disk that may answer late. For a
+/// stop that waits for that thread; the program's end, which may not, calls CancelDC.
+BOOL CancelDCLeavingOutput(HDC hDC);
 /// Whether the thread ending a printer context's page or document waits for its output to take
 /// data (a named pipe that nobody opens or reads); may be asked from any thread.
 BOOL PrinterWaitsForOutput(HDC hDC);
@@ -114,6 +118,9 @@ DWORD PrintOutputReplaceWay(int fdKept, int fdFolder, LPCSTR lpszLeaf, ULONGLONG
 /// writing anything: the folder (or, where it is not made yet, the nearest one above it) this
 /// user's to write, closed to others, on a disk rather than memory, with that much room free.
 BOOL PrintOutputCanKeepAside(ULONGLONG nBytes);
+/// Whether the user's state folder (or, where it is not made yet, the nearest folder above it) lies
+/// in memory (tmpfs, ramfs), so that a copy kept there would not outlast a power cut.
+BOOL PrintOutputCopiesInMemory();
 /// Why the copy of old content from a print written in place that was stopped stays: the file
 /// cannot be reached now (it is put back once it can), it changed since (it is surely another
 /// file, or holds other than what the print left), or it cannot be told for the one the print
@@ -125,6 +132,8 @@ struct KpKeptCopy {
     std::string strCopy; // where the copy is
     std::string strFile; // the file it was taken from
     KpKeptWhy why = KpKeptWhy::Changed;
+    std::string strRecord; // what makes a later start tell again, until ForgetToldKeptCopies; empty for one
+                           // that cannot be reached, told at each start until it is put back
 };
 /// Puts back the old content of the files that prints written in place were writing when they
 /// were stopped, where a file is surely the one its print wrote and still holds what the print
@@ -134,8 +143,13 @@ std::vector<KpKeptCopy> MendStoppedPrints();
 /// The same on a thread of its own, never waited for (not at the exit either), with the signals
 /// blocked so that the window's thread takes them; returns at once. fnTell is then called on the
 /// user interface thread with the copies left, where there are any and the application still
-/// runs. Must be called on the user interface thread, once the application object exists.
+/// runs; once it returns (the user was told), the copies are forgotten (ForgetToldKeptCopies) on
+/// a thread of their own. Must be called on the user interface thread, once the application object
+/// exists.
 void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> fnTell);
+/// Forgets the copies the user was told of, so that no later start tells of them again: until
+/// then a start that ends before its boxes show is told by the next one. The copies stay.
+void ForgetToldKeptCopies(const std::vector<KpKeptCopy>& told);
 /// The copy of old content that the printer context's failed print could not put back into the
 /// file it wrote in place, where it stays; empty where there is none.
 std::string PrinterOutputKeptCopy(HDC hDC);

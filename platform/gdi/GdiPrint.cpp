@@ -20,7 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -440,7 +442,8 @@ HDC ResetDC(HDC hDC, const DEVMODE* lpDevMode)
 int StartDoc(HDC hDC, const DOCINFO* lpDocInfo)
 {
     KpPrintJob* job = Job(hDC);
-    if (!job || job->docStarted)
+    // A job stopped before its document starts opens nothing.
+    if (!job || job->docStarted || job->cancel.cancelled)
         return SP_ERROR;
     if (lpDocInfo && lpDocInfo->lpszDocName)
         job->printer->setDocName(QString::fromUtf8(lpDocInfo->lpszDocName));
@@ -518,8 +521,17 @@ int AbortDoc(HDC hDC)
     hDC->target = nullptr;
     AbortPainting(*job);
     job->docStarted = false;
-    if (job->toPdf)
+    if (job->toPdf) {
         kpgdi::DiscardOutput(*job);
+        // Closed here, on the thread that gives the page up: closing a file asks a share too,
+        // and the context may be deleted on the window's thread.
+        const std::lock_guard lock(job->cancel.mutex);
+        if (job->outputFd >= 0)
+            ::close(std::exchange(job->outputFd, -1));
+        job->pageFile.Reset();
+        job->aside.page.Reset();
+        job->aside.old.Reset();
+    }
     return 1;
 }
 
@@ -591,7 +603,7 @@ DWORD PrinterOutputError(HDC hDC)
     return ERROR_WRITE_FAULT;
 }
 
-BOOL CancelDC(HDC hDC)
+BOOL CancelDCLeavingOutput(HDC hDC)
 {
     KpPrintJob* job = Job(hDC);
     if (!job)
@@ -599,7 +611,15 @@ BOOL CancelDC(HDC hDC)
     job->cancel.cancelled = true;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(job->cancel.wakeFd, &one, sizeof one);
+    return TRUE;
+}
+
+BOOL CancelDC(HDC hDC)
+{
+    if (!::CancelDCLeavingOutput(hDC))
+        return FALSE;
     // The writing may be past reach of the cancel (a page being compressed): its file goes now.
+    KpPrintJob* job = Job(hDC);
     if (job->toPdf && job->cancel.outputOpened)
         kpgdi::DiscardOutput(*job);
     return TRUE;

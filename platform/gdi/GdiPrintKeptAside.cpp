@@ -173,8 +173,11 @@ bool WriteOverNow(KpPrintJob& job, int page, int source)
     if (!ok) {
         const int cause = errno;
         if (!PutBack(folder, aside.stem, record, target, aside.old.Get())) {
-            // Left with its record: the next start tries again, and the user is told where it is.
-            aside.copyLeft = aside.folderName + "/" + aside.stem + ".old";
+            // Left with its record: the next start tries again, and the user is told where it is,
+            // under the name the mend gives it too.
+            const std::string kept = KeptName(aside.stem, aside.path);
+            const bool bNamed = ::renameat(folder, (aside.stem + ".old").c_str(), folder, kept.c_str()) == 0;
+            aside.copyLeft = aside.folderName + "/" + (bNamed ? kept : aside.stem + ".old");
             aside.stem.clear();
             errno = cause;
             return false;
@@ -261,4 +264,15 @@ BOOL PrintOutputCanKeepAside(ULONGLONG nBytes)
     struct statvfs st {};
     return fd.Valid() && !OnMemory(fd.Get()) && ::fstatvfs(fd.Get(), &st) == 0 &&
            std::uint64_t(st.f_bavail) >= (std::uint64_t(nBytes) + st.f_frsize - 1) / std::max<unsigned long>(st.f_frsize, 1);
+}
+
+BOOL PrintOutputCopiesInMemory()
+{
+    std::string folder = StateFolder();
+    CFileDescriptor fd(folder.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (!fd.Valid() && errno == ENOENT && folder.size() > 1) {
+        folder.resize(std::max<std::size_t>(folder.rfind('/'), 1));
+        fd.Reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    return fd.Valid() && OnMemory(fd.Get());
 }

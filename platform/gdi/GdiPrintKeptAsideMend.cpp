@@ -42,11 +42,27 @@ Mend WhyNotOpened(const Record& record, int error)
                                                                                     : Mend::Unreachable;
 }
 
+// How much of the page a file on another device than recorded, which tells neither birth time
+// nor generation, must hold to be known by it: more than the start every page of the program
+// shares (the PDF's header and first objects).
+constexpr off_t kKnownByStart = 16 * 1024;
+
+// Whether the file holds what the print (or a put-back stopped in turn) left: a start of the page,
+// or of the old content where the put-back was stopped; at least nLeast bytes of it.
+bool HoldsWhatThePrintLeft(int target, const Record& record, int old, int page, off_t nLeast)
+{
+    struct stat st {};
+    return ::fstat(target, &st) == 0 && st.st_size >= nLeast &&
+           (SameBytes(target, page, true) || (record.state == 'p' && SameBytes(target, old, true)));
+}
+
 // Puts the old content back into the file a stopped print wrote in place, where it is surely that
 // file and still holds what the print left: the old content itself, the whole page, a start of
-// the page, or, where the put-back was stopped, a start of the old content. Where the file tells
-// neither birth time nor generation (or the record is the previous version's), what it holds
-// tells alone, and an empty file, which any could be, is left alone.
+// the page, or, where the put-back was stopped, a start of the old content. The file is known by
+// its inode and its birth time or generation, whatever its device number now; where it tells
+// neither (or the record is the previous version's), by its path and what it holds alone: an
+// empty file, which any could be, is left alone, and on another device than recorded it must hold
+// more of the page than any page's start.
 Mend MendOne(int folder, const std::string& stem, const Record& record, int old, int page)
 {
     CFileDescriptor target(::open(record.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -58,9 +74,6 @@ Mend MendOne(int folder, const std::string& stem, const Record& record, int old,
     if (!S_ISREG(st.st_mode))
         return Mend::Changed;
     const Identity now = IdentityOf(target.Get());
-    // Another file system at its name: its own is not mounted now.
-    if (now.device != record.identity.device)
-        return Mend::Unreachable;
     const Sameness same = Compare(record.identity, now);
     if (same == Sameness::Another)
         return Mend::Changed;
@@ -68,15 +81,14 @@ Mend MendOne(int folder, const std::string& stem, const Record& record, int old,
         return Mend::CannotTell;
     if (SameBytes(target.Get(), old, false) || SameBytes(target.Get(), page, false))
         return Mend::Done;
-    if (!SameBytes(target.Get(), page, true) && !(record.state == 'p' && SameBytes(target.Get(), old, true)))
-        return Mend::Changed;
+    const bool bByContent = same == Sameness::CannotTell && now.device != record.identity.device;
+    if (!HoldsWhatThePrintLeft(target.Get(), record, old, page, bByContent ? kKnownByStart : 0))
+        return bByContent ? Mend::CannotTell : Mend::Changed;
     if (!PutBack(folder, stem, record, target.Get(), old))
         return Mend::Failed;
     GiveBackWhatWritesDrop(target.Get(), record.mode, nullptr);
     return Mend::Done;
 }
-
-std::string LastPart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // A file of this user's that no print holds: locked here, so that no other mend takes it meanwhile.
 CFileDescriptor TakeIfLeft(int folder, const std::string& name)
@@ -92,10 +104,23 @@ CFileDescriptor TakeIfLeft(int folder, const std::string& name)
     return ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 ? std::move(fd) : CFileDescriptor();
 }
 
-void DropStem(int folder, const std::string& stem)
+// Whether the record is of the file only stands for: its inode, and its device or, where the
+// device came back under another number, its path.
+bool RecordOf(const Record& what, const struct stat& only)
+{
+    if (what.identity.inode != only.st_ino)
+        return false;
+    struct stat st {};
+    return what.identity.device == only.st_dev ||
+           (::stat(what.path.c_str(), &st) == 0 && st.st_dev == only.st_dev && st.st_ino == only.st_ino);
+}
+
+void DropStem(int folder, const std::string& stem, const std::string& kept)
 {
     for (std::string_view end : {".record", ".record-new", ".old", ".page"})
         Unlink(folder, stem, end);
+    if (!kept.empty())
+        ::unlinkat(folder, kept.c_str(), 0);
 }
 
 // Mends the stopped prints whose copies folder (named name) holds; adds what the user is told.
@@ -118,30 +143,52 @@ void MendFolder(const std::string& name, int folder, const struct stat* pOnly, s
         if (!page.Valid() && errno != ENOENT)
             continue;
         const CFileDescriptor record(::openat(folder, (stem + ".record").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        const CFileDescriptor old(::openat(folder, (stem + ".old").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         Record what;
-        const bool bRecord = record.Valid() && old.Valid() && ReadRecord(record.Get(), what);
-        if (pOnly != nullptr &&
-            (!bRecord || what.identity.device != pOnly->st_dev || what.identity.inode != pOnly->st_ino))
+        const bool bRead = record.Valid() && ReadRecord(record.Get(), what);
+        // The old content under its first name, or under the one it took once told of.
+        const std::string kept = bRead ? KeptName(stem, what.path) : std::string();
+        std::string copy = stem + ".old";
+        CFileDescriptor old(::openat(folder, copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!old.Valid() && bRead) {
+            copy = kept;
+            old.Reset(::openat(folder, copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        }
+        const bool bRecord = bRead && old.Valid();
+        if (pOnly != nullptr && (!bRecord || !RecordOf(what, *pOnly)))
             continue;
+        const auto keep = [&] { return copy == kept || ::renameat(folder, copy.c_str(), folder, kept.c_str()) == 0; };
+        const std::string recordName = name + "/" + stem + ".record";
+        // Left by a mend whose user was not told yet (the program ended first): told now.
+        if (bRecord && (what.state == 'c' || what.state == 't')) {
+            if (pOnly == nullptr && page.Valid())
+                Unlink(folder, stem, ".page");
+            if (pOnly == nullptr && keep())
+                told.push_back({name + "/" + kept, what.path,
+                                what.state == 'c' ? KpKeptWhy::Changed : KpKeptWhy::CannotTell, recordName});
+            continue;
+        }
         if (bRecord && !page.Valid())
             continue; // not this program's doing: left as it is
         const Mend mend = bRecord ? MendOne(folder, stem, what, old.Get(), page.Get()) : Mend::Done;
         if (mend == Mend::Failed || (mend != Mend::Done && pOnly != nullptr))
             continue; // tried again, and told, at the next start
         if (mend == Mend::Unreachable) {
-            told.push_back({name + "/" + stem + ".old", what.path, KpKeptWhy::Unreachable});
+            // Record and page stay for a later mend; the copy is named as the user is told.
+            if (keep())
+                told.push_back({name + "/" + kept, what.path, KpKeptWhy::Unreachable, {}});
             continue;
         }
         if (mend != Mend::Done) {
-            // The copy stays, under a name that tells what it was.
-            const std::string kept = "kept-" + stem.substr(kStemMark.size()) + "-" + LastPart(what.path).substr(0, 200);
-            if (::renameat(folder, (stem + ".old").c_str(), folder, kept.c_str()) != 0)
+            // The copy stays under a name that tells what it was, its record until the user was told.
+            what.state = mend == Mend::Changed ? 'c' : 't';
+            if (!WriteRecord(folder, stem, what) || !keep())
                 continue;
+            Unlink(folder, stem, ".page");
             told.push_back({name + "/" + kept, what.path,
-                            mend == Mend::Changed ? KpKeptWhy::Changed : KpKeptWhy::CannotTell});
+                            mend == Mend::Changed ? KpKeptWhy::Changed : KpKeptWhy::CannotTell, recordName});
+            continue;
         }
-        DropStem(folder, stem);
+        DropStem(folder, stem, kept);
     }
     kpgdi::FlushFolder(folder);
 }
@@ -176,3 +223,10 @@ std::vector<KpKeptCopy> MendStoppedPrintsIn(const std::string& stateName, const 
 } // namespace kpgdi
 
 std::vector<KpKeptCopy> MendStoppedPrints() { return kpgdi::MendStoppedPrints(nullptr); }
+
+void ForgetToldKeptCopies(const std::vector<KpKeptCopy>& told)
+{
+    for (const KpKeptCopy& kept : told)
+        if (!kept.strRecord.empty())
+            ::unlink(kept.strRecord.c_str());
+}

@@ -4,11 +4,11 @@
 #include "platform/gdi/GdiPrintTestSeam.h"
 #include "platform/gdi/private/GdiPrintKeptAside.h"
 #include "platform/gdi/private/GdiPrivate.h"
+#include "platform/sys/DataPaths.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -26,15 +26,6 @@ namespace {
 
 constexpr std::string_view kRecordMarkOld = "kovraplanetarium print in place 1\n";
 constexpr std::string_view kRecordMark = "kovraplanetarium print in place 2\n";
-
-std::string UnderHome(const char* pszVariable, const char* pszElse)
-{
-    const char* pszSet = std::getenv(pszVariable);
-    const char* pszHome = std::getenv("HOME");
-    if (pszSet != nullptr && *pszSet == '/')
-        return std::string(pszSet) + "/kovraplanetarium";
-    return pszHome != nullptr && *pszHome == '/' ? std::string(pszHome) + pszElse : std::string();
-}
 
 // Only this user's own folder, closed to others, may hold copies of what the user printed over.
 bool OwnAndClosed(int fd)
@@ -71,9 +62,9 @@ bool Number(std::string_view word, T& value, int base = 10)
 
 namespace kpgdi::aside {
 
-std::string StateFolder() { return UnderHome("XDG_STATE_HOME", "/.local/state/kovraplanetarium"); }
+std::string StateFolder() { return GetStateFolder().Str(); }
 
-std::string OldCacheFolder() { return UnderHome("XDG_CACHE_HOME", "/.cache/kovraplanetarium"); }
+std::string OldCacheFolder() { return GetOldCacheFolder().Str(); }
 
 bool OnMemory(int fd)
 {
@@ -126,7 +117,14 @@ Identity IdentityOf(int fd)
 
 Sameness Compare(const Identity& recorded, const Identity& now)
 {
-    if (recorded.device != now.device || recorded.inode != now.inode)
+    // The device number is not compared: a disk plugged in again, a share or an image mounted
+    // again comes back under another one, and the birth time or generation tells the file anyway.
+    // Without them, an inode number on another device tells nothing (a share may number its files
+    // anew at each mount).
+    const bool bMarks = (recorded.bBirth && now.bBirth) || (recorded.bGeneration && now.bGeneration);
+    if (!bMarks && recorded.device != now.device)
+        return Sameness::CannotTell;
+    if (recorded.inode != now.inode)
         return Sameness::Another;
     bool bTold = false;
     if (recorded.bBirth && now.bBirth) {
@@ -173,7 +171,13 @@ bool ReadRecord(int fd, Record& record)
     record.state = words[5].size() == 1 ? words[5][0] : '?';
     return (!id.bBirth || (dot != std::string_view::npos && Number(birth.substr(0, dot), id.birthSeconds) &&
                            Number(birth.substr(dot + 1), id.birthNanoseconds))) &&
-           (!id.bGeneration || Number(words[4], id.generation)) && (record.state == 'w' || record.state == 'p');
+           (!id.bGeneration || Number(words[4], id.generation)) && kStates.find(record.state) != std::string_view::npos;
+}
+
+std::string KeptName(const std::string& stem, const std::string& path)
+{
+    return "kept-" + stem.substr(std::min(kStemMark.size(), stem.size())) + "-" +
+           path.substr(path.rfind('/') + 1).substr(0, 200);
 }
 
 bool WriteRecord(int folder, const std::string& stem, const Record& record)

@@ -42,6 +42,27 @@ public:
     }
 };
 
+// Runs fnBody on a thread of its own, never waited for, with the signals blocked so that the
+// window's thread takes them; nothing where no thread can be had (a later start does it).
+void RunAside(std::function<void()> fnBody)
+{
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    try {
+        std::thread(std::move(fnBody)).detach();
+    } catch (const std::system_error&) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// The records of copies told of go off the window's thread: the state folder may be on a share.
+void ForgetAside(const std::vector<KpKeptCopy>& told)
+{
+    RunAside([told] { ForgetToldKeptCopies(told); });
+}
+
 } // namespace
 
 void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> fnTell)
@@ -53,25 +74,19 @@ void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> 
             TheReceiver().pObject = new CTellReceiver(pApp);
     }
     // The session's signals are taken by the window's thread: a mend held by a mount may never
-    // run a handler, and a termination ends the program at once.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    // The folders are named here: the environment is the window's thread's to change (the print
-    // dialog names the home folder otherwise for a moment), and reading it meanwhile is a race.
-    try {
-        std::thread([fnTell = std::move(fnTell), state = kpgdi::aside::StateFolder(),
-                     cache = kpgdi::aside::OldCacheFolder()] {
-            kpgdi::Step("mend begun");
-            const std::vector<KpKeptCopy> told = kpgdi::MendStoppedPrintsIn(state, cache, nullptr);
-            Receiver& receiver = TheReceiver();
-            const std::lock_guard lock(receiver.mutex);
-            if (!told.empty() && fnTell && receiver.pObject != nullptr)
-                QMetaObject::invokeMethod(receiver.pObject, [fnTell, told] { fnTell(told); }, Qt::QueuedConnection);
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: the next start mends.
-    }
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // run a handler. The folders are those named at the start.
+    RunAside([fnTell = std::move(fnTell), state = kpgdi::aside::StateFolder(), cache = kpgdi::aside::OldCacheFolder()] {
+        kpgdi::Step("mend begun");
+        const std::vector<KpKeptCopy> told = kpgdi::MendStoppedPrintsIn(state, cache, nullptr);
+        Receiver& receiver = TheReceiver();
+        const std::lock_guard lock(receiver.mutex);
+        if (!told.empty() && fnTell && receiver.pObject != nullptr)
+            QMetaObject::invokeMethod(
+                receiver.pObject,
+                [fnTell, told] {
+                    fnTell(told);
+                    ForgetAside(told);
+                },
+                Qt::QueuedConnection);
+    });
 }

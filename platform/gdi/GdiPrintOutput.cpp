@@ -336,6 +336,7 @@ void FlushFolder(int folder)
 // opened later, by the writing (OpenWhenRead).
 bool OpenOutput(KpPrintJob& job)
 {
+    Step("opening output");
     if (!job.kept.Valid() && !KeepWhatStands(job))
         return false;
     if (!job.keptIsFolder && !job.folder.Valid())
@@ -435,6 +436,7 @@ void DiscardOutput(KpPrintJob& job)
     if (job.cancel.finished)
         return;
     job.cancel.finished = true;
+    Step("giving up output");
     // A file written in place was written over, if at all, only by the commit, which put its old
     // content back when it failed; its name is never removed.
     if (job.inPlace) {

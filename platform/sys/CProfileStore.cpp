@@ -19,7 +19,6 @@
 #include <set>
 #include <thread>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -374,22 +373,8 @@ CProfileStore::~CProfileStore()
 
 CString CProfileStore::DefaultFilePath()
 {
-    const char* configHome = std::getenv("KP_CONFIG_HOME");
-    if (configHome && *configHome)
-        return CString(std::string(configHome) + "/KovraPlanetarium.ini");
-    std::string base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if ((!home || !*home)) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw && pw->pw_dir ? pw->pw_dir : "";
-        }
-        base = std::string(home) + "/.config";
-    }
-    return CString(base + "/KovraSoftware/KovraPlanetarium.ini");
+    // Named at the start: read on any thread, while the print dialog may change HOME for a moment.
+    return GetSettingsFolder() + "/KovraPlanetarium.ini";
 }
 
 UINT CProfileStore::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault)

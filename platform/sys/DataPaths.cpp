@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -37,15 +39,60 @@ std::string StripTrailingSlashes(std::string path)
     return path;
 }
 
-std::string HomeFolder()
+// The user's home folder in the password database, or empty.
+std::string HomeOfUser()
 {
-    std::string home = Env("HOME");
-    if (home.empty()) {
-        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-            home = pw->pw_dir;
-    }
-    return StripTrailingSlashes(home);
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* pFound = nullptr;
+    return ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &pFound) == 0 && pFound != nullptr &&
+                   pFound->pw_dir != nullptr
+               ? std::string(pFound->pw_dir)
+               : std::string();
 }
+
+// The program's folders, as the environment names them.
+struct Folders {
+    std::string home, settings, data, state, oldCache;
+};
+
+// An absolute XDG_* folder, else the one under home; a relative one is ignored, as the desktop's
+// rules ask.
+std::string UnderHome(const std::string& home, const char* pszVariable, const char* pszElse)
+{
+    const std::string set = Env(pszVariable);
+    return set.starts_with('/') ? StripTrailingSlashes(set) : home.starts_with('/') ? home + pszElse : std::string();
+}
+
+Folders FromEnvironment()
+{
+    Folders folders;
+    folders.home = Env("HOME");
+    if (folders.home.empty())
+        folders.home = HomeOfUser();
+    folders.home = StripTrailingSlashes(folders.home);
+    const std::string& home = folders.home;
+    const std::string config = Env("KP_CONFIG_HOME");
+    folders.settings = !config.empty() ? StripTrailingSlashes(config)
+                                       : UnderHome(home, "XDG_CONFIG_HOME", "/.config") + "/KovraSoftware";
+    const std::string data = Env("KP_DATA_HOME");
+    folders.data = !data.empty() ? StripTrailingSlashes(data)
+                                 : UnderHome(home, "XDG_DATA_HOME", "/.local/share") + "/KovraPlanetarium";
+    const std::string state = UnderHome(home, "XDG_STATE_HOME", "/.local/state");
+    folders.state = state.empty() ? std::string() : state + "/kovraplanetarium";
+    const std::string cache = UnderHome(home, "XDG_CACHE_HOME", "/.cache");
+    folders.oldCache = cache.empty() ? std::string() : cache + "/kovraplanetarium";
+    return folders;
+}
+
+// Set once, at the start, before any other thread runs; read only after that.
+std::optional<Folders>& Named()
+{
+    static std::optional<Folders> named;
+    return named;
+}
+
+Folders Current() { return Named() ? *Named() : FromEnvironment(); }
 
 bool IsFolder(const std::string& path)
 {
@@ -139,15 +186,27 @@ void RemoveOrphans(const std::string& folder, const std::string& name)
 
 } // namespace
 
-CString GetUserDataFolder()
+void NameProgramFolders()
 {
-    if (std::string dir = Env("KP_DATA_HOME"); !dir.empty())
-        return CString(StripTrailingSlashes(dir));
-    std::string base = Env("XDG_DATA_HOME");
-    if (base.empty() || base[0] != '/')
-        base = HomeFolder() + "/.local/share";
-    return CString(StripTrailingSlashes(base) + "/KovraPlanetarium");
+    // Set where unset, so that a change of it later (the print dialog's) only ever replaces a
+    // value, and never moves the environment under another thread's reading.
+    if (std::getenv("HOME") == nullptr)
+        if (const std::string home = HomeOfUser(); !home.empty())
+            ::setenv("HOME", home.c_str(), 0);
+    Named() = FromEnvironment();
 }
+
+void ForgetProgramFolders() { Named().reset(); }
+
+CString GetHomeFolder() { return CString(Current().home); }
+
+CString GetSettingsFolder() { return CString(Current().settings); }
+
+CString GetUserDataFolder() { return CString(Current().data); }
+
+CString GetStateFolder() { return CString(Current().state); }
+
+CString GetOldCacheFolder() { return CString(Current().oldCache); }
 
 CString GetExecutableFolder()
 {

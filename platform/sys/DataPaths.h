@@ -14,8 +14,29 @@
 #include <string>
 #include <string_view>
 
-/// Folder paths have no trailing slash. The folders are not created by these calls.
+/// Names the program's folders (home, settings, data, state) from the environment, once: called at
+/// the start on the main thread before any other thread runs, so that no code reads HOME or
+/// XDG_* after it (the print dialog changes HOME for a moment). Where HOME is unset it is set to
+/// the user's home from the password database. Until it is called (tests), each folder is taken
+/// from the environment as it stands at the call.
+void NameProgramFolders();
+/// For tests: the folders are taken from the environment again at each call.
+void ForgetProgramFolders();
+
+/// Folder paths have no trailing slash; empty where no home folder can be told. The folders are
+/// not created by these calls.
+/// The user's home folder: $HOME, else the password database's.
+CString GetHomeFolder();
+/// The settings file's folder: $KP_CONFIG_HOME, else $XDG_CONFIG_HOME/KovraSoftware, else
+/// ~/.config/KovraSoftware.
+CString GetSettingsFolder();
 CString GetUserDataFolder();
+/// Where state that must last is kept (the old content of files a print writes in place):
+/// $XDG_STATE_HOME/kovraplanetarium, else ~/.local/state/kovraplanetarium.
+CString GetStateFolder();
+/// Where the previous version kept such copies: $XDG_CACHE_HOME/kovraplanetarium, else
+/// ~/.cache/kovraplanetarium.
+CString GetOldCacheFolder();
 CString GetProgramDataFolder();
 CString GetExecutableFolder();
 

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
+#include "platform/sys/DataPaths.h"
 #include "platform/ui/CPathLookUp.h"
 #include "platform/ui/CPrintDialogBox.h"
 #include "platform/ui/CSessionEnd.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/impl/COutputFileDialog.h"
 #include "platform/ui/impl/UiGlobals.h"
 
+#include <QChildEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -114,7 +116,8 @@ public:
         m_pName = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (m_pName != nullptr) {
             delete m_pName->completer();
-            auto* pCompleter = new CFolderCompleter(m_pName, [] { return QDir::homePath(); });
+            auto* pCompleter = new CFolderCompleter(m_pName,
+                                                    [] { return QFile::decodeName(GetHomeFolder().Str().c_str()); });
             pCompleter->KeepClear(findChild<QDialogButtonBox*>()); // Print and Cancel, just below
             m_pName->setCompleter(pCompleter);
         }
@@ -193,11 +196,9 @@ private:
                     ? Tr("%1 already exists.\nDo you want to replace it?").arg(Shown(name.toStdString()))
                     : Tr("%1 is a link to %2, which already exists.\nDo you want to replace %2?")
                           .arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget));
-            const QString lossWarning =
-                check.m_bLosesOldOnFailure
-                    ? "\n\n" + Tr("It can only be written in place, and its old content cannot be kept aside "
-                                   "meanwhile: if the print fails, the old content is lost.")
-                    : QString();
+            const QString lossWarning = check.m_bLosesOldOnFailure
+                                            ? "\n\n" + QString::fromStdString(InPlaceLossWarning(check))
+                                            : QString();
             bAccepted = CPrintDialogBox::Ask(this, windowTitle(), question + lossWarning);
         } else if (check.m_verdict == OutputVerdict::Refused) {
             CPrintDialogBox::Warn(this, windowTitle(), RefusalText(typed, name, check));
@@ -218,7 +219,11 @@ private:
 // that thread), and inserts and sorts what it finds on this thread, once per Print. While it takes
 // its root, the home folder is named to it as a path that cannot exist, which it does not list:
 // the model is known by its place, the first object made in the name field once the field is
-// named; the completer made next over it ends the change, as does the dialog's construction.
+// named. The toolkit's public interface offers no other way: the dialog's options come after it
+// is made, the model has no setting of its own, and the home folder is HOME's. Anything made next
+// outside the model (the completer over it, or whatever the dialog makes next in a toolkit that
+// makes none) ends the change at once. The program named its folders at its start, and HOME was
+// set then if unset, so the change only ever replaces a value that nothing of the program reads.
 class CHomeUnlisted : public QObject {
 public:
     CHomeUnlisted() : m_bHadHome(qEnvironmentVariableIsSet("HOME")), m_home(qgetenv("HOME"))
@@ -232,20 +237,28 @@ public:
 protected:
     bool eventFilter(QObject* pReceiver, QEvent* pEvent) override
     {
-        if (pEvent->type() != QEvent::ChildAdded || m_nSeen >= 2 || qobject_cast<QLineEdit*>(pReceiver) == nullptr ||
-            pReceiver->objectName() != QLatin1String("filename"))
+        if (pEvent->type() != QEvent::ChildAdded || m_bRestored)
             return false;
-        if (m_nSeen++ == 0)
-            qputenv("HOME", "/proc/self/fd/-1"); // a descriptor's number is never negative
-        else
-            Restore();
+        if (m_pModel == nullptr) {
+            if (qobject_cast<QLineEdit*>(pReceiver) != nullptr &&
+                pReceiver->objectName() == QLatin1String("filename")) {
+                m_pModel = static_cast<QChildEvent*>(pEvent)->child();
+                qputenv("HOME", "/proc/self/fd/-1"); // a descriptor's number is never negative
+            }
+            return false;
+        }
+        // The model's own parts are made within it, while it takes its root.
+        for (const QObject* p = pReceiver; p != nullptr; p = p->parent())
+            if (p == m_pModel)
+                return false;
+        Restore();
         return false;
     }
 
 private:
     void Restore()
     {
-        if (m_nSeen == 0 || m_bRestored)
+        if (m_pModel == nullptr || m_bRestored)
             return;
         m_bRestored = true;
         if (m_bHadHome)
@@ -256,7 +269,7 @@ private:
 
     bool m_bHadHome;
     QByteArray m_home;
-    int m_nSeen = 0;
+    const QObject* m_pModel = nullptr; // only compared: it is under construction when seen
     bool m_bRestored = false;
 };
 

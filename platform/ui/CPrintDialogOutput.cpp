@@ -2,6 +2,7 @@
 
 #include "platform/core/FilePlace.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/l10n/LaRuntime.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -165,6 +166,8 @@ COutputCheck CheckExisting(const fs::path& name, const struct stat& st, int kept
             S_ISREG(st.st_mode) &&
             ::PrintOutputReplaceWay(keptFd, check.m_pFolder ? check.m_pFolder->Get() : -1, check.m_strLeaf.c_str(),
                                     ULONGLONG(st.st_size)) == PRINT_REPLACE_LOSES_OLD;
+        // Why, where it is the folder for copies: a file that cannot be read cannot be copied anyway.
+        check.m_bCopiesInMemory = check.m_bLosesOldOnFailure && MayAccess(name, R_OK) && ::PrintOutputCopiesInMemory();
     }
     if (bLink)
         check.m_strLinkTarget = target;
@@ -224,4 +227,17 @@ COutputCheck CheckPrintOutput(const std::string& strName)
         return inTheWay.m_cause != OutputCause::None ? inTheWay : Refused(OutputCause::Unwritable, name);
     }
     }
+}
+
+std::string InPlaceLossWarning(const COutputCheck& check)
+{
+    if (!check.m_bLosesOldOnFailure)
+        return {};
+    return LaGetStr(check.m_bCopiesInMemory
+                        ? "It can only be overwritten in place, and no copy of its old content can be kept: the "
+                          "folder for such copies lies in memory and would not outlast a power cut. If the print "
+                          "fails, the old content is lost."
+                        : "It can only be overwritten in place, and no copy of its old content can be kept. If the "
+                          "print fails, the old content is lost.")
+        .Str();
 }

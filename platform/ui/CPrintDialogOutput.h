@@ -60,7 +60,14 @@ struct COutputCheck {
     /// user owns it, a file is bound over it) and whose old content cannot be kept aside meanwhile:
     /// a failed print loses it, and the question says so.
     bool m_bLosesOldOnFailure = false;
+    /// With it: the folder for such copies lies in memory, which is why none can be kept.
+    bool m_bCopiesInMemory = false;
 };
+
+/// The question's warning, in the program's language, where a print written in place would lose
+/// the file's old content on a failure (m_bLosesOldOnFailure), with its reason where one is known;
+/// empty where it would not.
+std::string InPlaceLossWarning(const COutputCheck& check);
 
 /// Looks at an absolute name (as the system takes it: a trailing "/" counts, "~" and "$" do not).
 COutputCheck CheckPrintOutput(const std::string& strName);

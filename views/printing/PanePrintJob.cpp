@@ -247,8 +247,6 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
         EndJob();
         pOut->pHold.reset();
     };
-    struct stat st {};
-    pOut->bReader = ::stat(pOut->strOutput, &st) == 0 && S_ISFIFO(st.st_mode);
     pOut->lastTaken = AfxBackgroundWorkNow();
     pOut->nTaken = ::PrinterOutputTaken(pOut->hDC);
     pOut->recent.push_back({pOut->lastTaken, pOut->nTaken});
@@ -274,8 +272,10 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
                                  [pOut] {
                                      if (pOut->hDC == nullptr)
                                          return;
+                                     // The writing gives its file up as it stops, off this
+                                     // thread, and the close waits for it.
                                      pOut->bUserStopped = true;
-                                     ::CancelDC(pOut->hDC);
+                                     ::CancelDCLeavingOutput(pOut->hDC);
                                  }});
 }
 
@@ -297,7 +297,14 @@ AfxWorkThread CancellingThread(HDC hDC)
                              }
                              return true;
                          },
-                         [hDC] { ::CancelDC(hDC); }, [pThread] { pThread->join(); }};
+                         [hDC] { ::CancelDCLeavingOutput(hDC); }, [pThread] { pThread->join(); }};
+}
+
+// Gives the output up on a worker while the window answers: putting old content back, removing the
+// file begun and closing it ask its disk, which may be a share that answers late.
+void GiveUpOutput(CWnd* pWaiting, HDC hDC)
+{
+    AfxRunWorkWhileDispatching(pWaiting, [hDC] { ::AbortDoc(hDC); });
 }
 
 } // namespace
@@ -361,15 +368,11 @@ void RunPanePrintJob(CView& pane, short nOrientation)
         }
     }
 
-    if (dc.StartDoc(&di) <= 0) {
-        failedDC();
-        return;
-    }
-
     CPrintInfo info;
     info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
     const HWND hPane = pane.m_hWnd;
     bool ok = false;
+    bool bReader = false;
     bool bEnding = false;
     {
         // A lost display ends the process from within whichever call reaches the display first
@@ -383,12 +386,17 @@ void RunPanePrintJob(CView& pane, short nOrientation)
         // live.
         CCmdTarget waiting; // outlives the pane, should that go meanwhile
         waiting.BeginWaitCursor();
+        // The output is opened there too: binding it, looking at its name and making its file
+        // ask its disk, and a share may answer each request after seconds.
         AfxRunWorkWhileDispatching(
             pane.GetTopLevelParent(),
-            [&ok, hDC = dc.m_hDC, fnHook = PageStartHook()] {
-                if (fnHook)
+            [&ok, &bReader, &di, &strOutput, hDC = dc.m_hDC, fnHook = PageStartHook()] {
+                struct stat st {};
+                ok = ::StartDoc(hDC, &di) > 0;
+                if (ok && fnHook)
                     fnHook();
-                ok = ::StartPage(hDC) > 0;
+                ok = ok && ::StartPage(hDC) > 0;
+                bReader = ok && ::stat(strOutput, &st) == 0 && S_ISFIFO(st.st_mode);
             },
             CancellingThread(dc.m_hDC));
         waiting.EndWaitCursor();
@@ -403,7 +411,7 @@ void RunPanePrintJob(CView& pane, short nOrientation)
         }
     }
     if (bEnding || !ok) {
-        dc.AbortDoc();
+        GiveUpOutput(pane.GetTopLevelParent(), dc.m_hDC);
         if (bEnding) {
             dc.DeleteDC();
             EndJob();
@@ -415,6 +423,7 @@ void RunPanePrintJob(CView& pane, short nOrientation)
     auto pOut = std::make_shared<PageOut>();
     pOut->hDC = dc.Detach();
     pOut->strOutput = strOutput;
+    pOut->bReader = bReader;
     pOut->pHold = std::move(pHold);
     WriteBehind(std::move(pOut));
 }

@@ -47,12 +47,17 @@ struct Identity {
 };
 Identity IdentityOf(int fd);
 enum class Sameness { Same, Another, CannotTell };
-// Same where device and inode agree and so does every mark both know; CannotTell where they know
-// none in common (a record of the previous version, a file system that tells neither).
+// Same where the inode agrees and so does every mark both know, whatever the device number (a disk
+// that comes back gets another); CannotTell where they know none in common (a record of the
+// previous version, a file system that tells neither), where the device and what the file holds
+// must tell.
 Sameness Compare(const Identity& recorded, const Identity& now);
 
 // The record of a file written in place. The state says what was being written when the print
-// or the mend was stopped: the page ('w'), or the old content put back ('p').
+// or the mend was stopped: the page ('w'), or the old content put back ('p'); or that the mend
+// left the old content in its kept copy, the file having changed ('c') or not being recognised
+// ('t'), and the user is still to be told (the record goes only once told).
+constexpr std::string_view kStates = "wpct";
 struct Record {
     Identity identity;
     unsigned mode = 0;
@@ -60,6 +65,9 @@ struct Record {
     std::string path;
 };
 bool ReadRecord(int fd, Record& record);
+// The name a copy of old content takes in its folder once the user is told of it:
+// "kept-<number>-<the file's own name>", whose extension lets a viewer open it.
+std::string KeptName(const std::string& stem, const std::string& path);
 // Writes the record whole, flushed, under its name only then (in place of one there).
 bool WriteRecord(int folder, const std::string& stem, const Record& record);
 

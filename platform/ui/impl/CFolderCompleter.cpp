@@ -1,5 +1,6 @@
 #include "platform/ui/impl/CFolderCompleter.h"
 
+#include "platform/sys/DataPaths.h"
 #include "platform/ui/CPathLookUp.h"
 #include "platform/ui/impl/CFolderListModel.h"
 
@@ -141,8 +142,9 @@ QString CFolderCompleter::WholeName(const QString& typed, const QString& base)
         const qsizetype slash = typed.indexOf('/');
         const QString user = typed.mid(1, slash < 0 ? -1 : slash - 1);
         const QString rest = slash < 0 ? QString() : typed.mid(slash);
+        // The home folder named at the start: HOME may be changed for a moment meanwhile.
         if (user.isEmpty())
-            return QDir::homePath() + rest;
+            return QFile::decodeName(QByteArray(GetHomeFolder().Str().c_str())) + rest;
         std::vector<char> buffer(16384);
         passwd entry{};
         passwd* pFound = nullptr;

@@ -21,7 +21,7 @@ using namespace inplace;
 namespace {
 
 // What a print killed while it wrote over path leaves in the state folder: the old content's copy
-// is <state>/kovraplanetarium/print-9.old.
+// is <state>/kovraplanetarium/print-9.old, named kept-9-<its name> once told of.
 void LeaveStoppedPrint(const QString& state, const QByteArray& path)
 {
     const QString copies = state + "/kovraplanetarium";
@@ -79,8 +79,8 @@ TEST(CDCPrintMendStartTest, TheStartNeverWaitsForAFileThatDoesNotAnswer)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(bOnThisThread);
-    EXPECT_EQ(told[0].why, KpKeptWhy::Unreachable) << "another file system at its name: its own is not there";
-    EXPECT_EQ(told[0].strCopy, Native(copies) + "/print-9.old");
+    EXPECT_EQ(told[0].why, KpKeptWhy::CannotTell) << "on another device, telling no marks, it does not hold the page";
+    EXPECT_EQ(told[0].strCopy, Native(copies) + "/kept-9-page.pdf");
 }
 
 TEST(CDCPrintMendStartTest, TheMendLooksInTheStateFolderOfItsStart)
@@ -116,5 +116,5 @@ TEST(CDCPrintMendStartTest, TheMendLooksInTheStateFolderOfItsStart)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     KpSetPrintSwapSeam({});
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].strCopy, Native(atStart.path()) + "/kovraplanetarium/print-9.old");
+    EXPECT_EQ(told[0].strCopy, Native(atStart.path()) + "/kovraplanetarium/kept-9-gone.pdf");
 }

@@ -1,4 +1,5 @@
 #include "platform/sys/DataPaths.h"
+#include "platform/sys/CProfileStore.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +66,36 @@ TEST(DataPaths, FoldersFollowTheEnvironment)
     const CString exe = GetExecutableFolder();
     const CString folder = GetProgramDataFolder();
     EXPECT_TRUE(folder == exe + "/data" || folder == exe + "/../share/kovraplanetarium") << folder;
+}
+
+TEST(DataPaths, FoldersNamedAtTheStartStayWhateverHomeBecomesAfter)
+{
+    // The print dialog changes HOME for a moment on the window's thread while other threads read
+    // settings: the folders named at the start are the ones used.
+    EnvGuard env;
+    for (const char* name : {"KP_CONFIG_HOME", "KP_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        env.Set(name, nullptr);
+    env.Set("HOME", "/home/someone");
+    NameProgramFolders();
+    env.Set("HOME", "/proc/self/fd/-1");
+    env.Set("XDG_STATE_HOME", "/elsewhere");
+    EXPECT_EQ(CProfileStore::DefaultFilePath(), "/home/someone/.config/KovraSoftware/KovraPlanetarium.ini");
+    EXPECT_EQ(GetUserDataFolder(), "/home/someone/.local/share/KovraPlanetarium");
+    EXPECT_EQ(GetStateFolder(), "/home/someone/.local/state/kovraplanetarium");
+    EXPECT_EQ(GetHomeFolder(), "/home/someone");
+    ForgetProgramFolders();
+    EXPECT_EQ(GetStateFolder(), "/elsewhere/kovraplanetarium") << "tests that name none follow the environment";
+
+    // HOME unset at the start is set then, once, to the user's home in the password database, so
+    // that a later change only ever replaces a value.
+    env.Set("HOME", nullptr);
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_TRUE(pw != nullptr && pw->pw_dir != nullptr);
+    const std::string home = pw->pw_dir;
+    NameProgramFolders();
+    ForgetProgramFolders();
+    ASSERT_NE(std::getenv("HOME"), nullptr);
+    EXPECT_EQ(std::string(std::getenv("HOME")), home);
 }
 
 TEST(DataPaths, AtomicWriteCreatesFoldersAndReplaces)

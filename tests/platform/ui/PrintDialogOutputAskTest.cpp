@@ -386,8 +386,12 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
          .bReplace = false,
          .printed = Printed::Refused,
          .after = {},
-         .said = {"It can only be written in place, and its old content cannot be kept aside meanwhile: if the "
-                  "print fails, the old content is lost."}},
+         // Root's folder for copies is a small disk in memory, and the question says so.
+         .said = {bRoot ? "It can only be overwritten in place, and no copy of its old content can be kept: the "
+                          "folder for such copies lies in memory and would not outlast a power cut. If the print "
+                          "fails, the old content is lost."
+                        : "It can only be overwritten in place, and no copy of its old content can be kept. If the "
+                          "print fails, the old content is lost."}},
         {"a socket",
          "socket",
          [](const QString& at) { ASSERT_TRUE(MakeSocketFile(QFile::encodeName(at + "/socket").toStdString())); },

@@ -4,6 +4,7 @@
 
 #include "PanePrintJobTestFixture.h"
 
+#include "platform/gdi/GdiPrintTestSeam.h"
 #include "platform/ui/CUiThreadStalls.h"
 
 #include <QCursor>
@@ -196,4 +197,65 @@ TEST_F(PanePrintJobTest, TheWindowGoesOnDispatchingWhileThePageIsMadeAndWhileItI
             EXPECT_GT(bytes.size(), reader->Capacity()) << "a page the pipe holds whole is never held";
         }
     }
+}
+
+TEST_F(PanePrintJobTest, ThePrintTouchesItsFileOnlyOffTheWindowsThread)
+{
+    // A share may answer each request after seconds: binding and opening the output, and giving
+    // up a file begun, run on a worker. The opening is held until the window's thread has run an
+    // event meanwhile; a step taken on the window's thread itself is not held, and fails.
+    const std::thread::id window = std::this_thread::get_id();
+    std::mutex mutex;
+    std::vector<std::pair<std::string, bool>> steps; // the step, taken on the window's thread
+    std::optional<CGate> gate;
+    KpPrintSwapSeam seam;
+    seam.fnStep = [&](const char* pszStep) {
+        const bool bWindow = std::this_thread::get_id() == window;
+        {
+            const std::lock_guard lock(mutex);
+            steps.emplace_back(pszStep, bWindow);
+        }
+        if (std::string_view(pszStep) == "opening output" && !bWindow)
+            gate->Wait();
+    };
+    KpSetPrintSwapSeam(seam);
+    QFile old(dir.filePath("old.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old page") == 8);
+    old.close();
+    struct Case {
+        const char* name;
+        const char* output;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"a new file", "new.pdf", {"opening output"}},
+        {"a file replaced", "old.pdf", {"opening output", "page made", "page whole"}},
+        {"a folder that is not there", "gone/page.pdf", {"opening output", "giving up output"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.clear();
+        gate.emplace();
+        messages.clear();
+        const QString path = dir.filePath(c.output);
+        bool bTicked = false;
+        Answer(IDOK, path, DMORIENT_PORTRAIT, [&] {
+            QTimer::singleShot(0, [&] {
+                bTicked = true;
+                gate->Open();
+            });
+        });
+        CRecordingPane pane;
+        RunPanePrintJob(pane, DMORIENT_PORTRAIT);
+        ASSERT_TRUE(DispatchUntil([] { return !AfxBackgroundWorkRunning(); }));
+        EXPECT_TRUE(bTicked);
+        EXPECT_FALSE(gate->TimedOut()) << "the window's thread did not answer while the output was opened";
+        const std::lock_guard lock(mutex);
+        for (const std::string& step : c.steps) {
+            const auto it = std::ranges::find(steps, step, &std::pair<std::string, bool>::first);
+            ASSERT_NE(it, steps.end()) << step;
+            EXPECT_FALSE(it->second) << step << " ran on the window's thread";
+        }
+    }
+    KpSetPrintSwapSeam({});
 }

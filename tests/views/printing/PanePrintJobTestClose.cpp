@@ -4,6 +4,7 @@
 
 #include "PanePrintJobTestFixture.h"
 
+#include "platform/gdi/GdiPrintTestSeam.h"
 #include "platform/ui/BackgroundWorkTestSeam.h"
 #include "views/printing/PrintAmountText.h"
 
@@ -16,8 +17,11 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <string_view>
+#include <thread>
 
 TEST_F(PanePrintJobTest, TheFramesCloseRequestDuringTheJobClosesItOnlyAfterTheJob)
 {
@@ -146,11 +150,26 @@ TEST_F(PanePrintJobTest, ACloseWhileThePageIsWrittenSaysHowFarItIsAndItsStopGive
     EXPECT_TRUE(text.endsWith("Stop printing now? The document will remain incomplete.")) << text.toStdString();
     EXPECT_TRUE(::IsWindow(window.hFrame));
 
+    // The output is given up by the writing as it stops: a file on a share answers late.
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::atomic<int> nGivenUp{0};
+    std::atomic<int> nGivenUpHere{0};
+    KpPrintSwapSeam seam;
+    seam.fnStep = [&](const char* pszStep) {
+        if (std::string_view(pszStep) == "giving up output") {
+            ++nGivenUp;
+            nGivenUpHere += std::this_thread::get_id() == windowThread ? 1 : 0;
+        }
+    };
+    KpSetPrintSwapSeam(seam);
     for (QAbstractButton* pButton : pBox->buttons())
         if (pButton->text() == "Stop printing")
             pButton->click();
     reader.Read();
     ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(window.hFrame) && reader.Done(); }));
+    KpSetPrintSwapSeam({});
+    EXPECT_EQ(nGivenUp, 1);
+    EXPECT_EQ(nGivenUpHere, 0) << "the stop gave the output up on the window's thread";
     EXPECT_FALSE(AfxBackgroundWorkRunning());
     EXPECT_TRUE(messages.empty()) << "the user asked for the stop";
     EXPECT_FALSE(reader.TimedOut());
