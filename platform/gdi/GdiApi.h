@@ -23,7 +23,7 @@ constexpr DWORD ERROR_CANCELLED = 1223;
 // The program's own (bit 29: not the system's): a file that can only be written in place whose old
 // content could not be kept meanwhile, so that nothing was written.
 constexpr DWORD ERROR_OLD_CONTENT_NOT_KEPT = 0x20000001;
-// The same where the folder for such copies lies on memory, which a power cut empties.
+// The same where the folder for such copies lies in memory, which any restart empties.
 constexpr DWORD ERROR_OLD_CONTENT_IN_MEMORY = 0x20000002;
 
 // Objects.
