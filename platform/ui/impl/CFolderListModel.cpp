@@ -509,7 +509,9 @@ void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
     }
     if (bFilled)
         ++m_nFills;
-    if (!m_changed.empty())
+    // While rows are still put in, the view lays them all out at each part: the changes wait for
+    // the last part, which shows those of the rows it puts in.
+    if (!m_changed.empty() && m_bListed)
         m_pChanges->start();
 }
 

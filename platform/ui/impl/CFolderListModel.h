@@ -126,7 +126,8 @@ private:
     void PutInPart(int nLast = -1);
     void Fill(const std::vector<CEntryDetail>& details);
     /// Tells the view of the next part of the rows whose details changed, a part a turn of the
-    /// event loop: the view's cost is each row's, and a batch of details may hold 100,000.
+    /// event loop once all rows are in: the view's cost is each row's, and a batch of details may
+    /// hold 100,000.
     void TellChanges();
     void ForgetChanges();
 

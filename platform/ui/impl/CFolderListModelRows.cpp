@@ -84,6 +84,8 @@ void CFolderListModel::PutInPart(int nLast)
     if (m_nIn == nRows) {
         m_pParts->stop();
         m_bListed = true;
+        if (!m_changed.empty())
+            m_pChanges->start();
     }
     if (m_fnListed)
         m_fnListed(nFirst);
