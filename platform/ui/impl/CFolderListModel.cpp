@@ -509,8 +509,7 @@ void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
     }
     if (bFilled)
         ++m_nFills;
-    // While rows are still put in, the view lays them all out at each part: the changes wait for
-    // the last part, which shows those of the rows it puts in.
+    // While rows are still put in, the view lays out and shows them all again at each part.
     if (!m_changed.empty() && m_bListed)
         m_pChanges->start();
 }

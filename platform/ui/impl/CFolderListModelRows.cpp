@@ -84,8 +84,10 @@ void CFolderListModel::PutInPart(int nLast)
     if (m_nIn == nRows) {
         m_pParts->stop();
         m_bListed = true;
-        if (!m_changed.empty())
-            m_pChanges->start();
+        // The view lays out and shows every row again once the last part is in: with the details
+        // come so far, of which it need not be told.
+        if (nEnd > nFirst)
+            ForgetChanges();
     }
     if (m_fnListed)
         m_fnListed(nFirst);
