@@ -16,9 +16,10 @@
 # minute left (the sanitizer pass: 600 s) does not begin. What the deadline or the 1500 s rule left
 # out is said in one WARNING line at the end: the passes that did not run, the builds stopped, and
 # of a pass cut short its tests stopped at the deadline (named, "(Timeout)" in ctest's summary) and
-# those never begun. Tests that did not run for want of time are no failures: the run ends green
-# unless a test that ran failed (or ran out its own limit), a pass ran out its own budget, or the
-# build itself did not end (a run that built nothing tested nothing).
+# those never begun; a pass whose stop time came before its first test ended ran none, all never
+# begun. Tests that did not run for want of time are no failures: the run ends green unless a test
+# that ran failed (or ran out its own limit), a pass ran out its own budget, or the build itself did
+# not end or the first pass ran no test (a run that tested nothing).
 # Under CI, a warning in the project's own sources fails the build (KP_WERROR; the sanitizer build
 # only shows its warnings).
 set -euo pipefail
@@ -37,6 +38,7 @@ has_deadline() { [ "${sanitizer_pass:-0}" = 1 ]; }
 # What the run left out for want of time, each with its reason, for the one line at the end.
 left_out=()
 logs=()
+ran_none=0 # whether the last pass run ran no test
 report() {
   rm -f "${logs[@]}"
   [ ${#left_out[@]} -eq 0 ] && return
@@ -75,7 +77,9 @@ bounded_build() {
 
 # The tests a pass of ctest (its log given) stopped before their own limit ran out, those it never
 # began, and the tests that failed otherwise, each as a line "<what> <count> <names>". A test's own
-# limit is its TIMEOUT, else the pass's (given), read from ctest in the build folder given.
+# limit is its TIMEOUT, else the pass's (given), read from ctest in the build folder given. A pass
+# whose stop time came before its first test ended prints no test's line, only that the stop time
+# has passed: all its tests, as ctest lists them, were never begun ("none" says so).
 read_pass() {
   python3 - "$@" <<'PY'
 import json, math, re, subprocess, sys
@@ -85,21 +89,25 @@ ended = re.findall(r"^ *\d+/(\d+) Test +#(\d+): .* (\d+(?:\.\d+)?) sec$", text, 
 elapsed = {int(number): float(seconds) for _, number, seconds in ended}
 summary = text.split("The following tests FAILED:", 1)
 failed = re.findall(r"^[ \t]+(\d+) - (.+) \(([^()]+)\)$", summary[1], re.M) if len(summary) > 1 else []
-limits = {}
-if any(reason == "Timeout" for _, _, reason in failed):
+none = not ended and re.search(r"^The stop time has been passed", text, re.M) is not None
+listed = []
+if none or any(reason == "Timeout" for _, _, reason in failed):
     listing = subprocess.run(["ctest", "--show-only=json-v1"], cwd=folder, capture_output=True, text=True)
-    for test in json.loads(listing.stdout or '{"tests": []}')["tests"]:
-        for prop in test.get("properties", []):
-            if prop["name"] == "TIMEOUT":
-                limits[test["name"]] = float(prop["value"])
+    listed = json.loads(listing.stdout or '{"tests": []}')["tests"]
+limits = {}
+for test in listed:
+    for prop in test.get("properties", []):
+        if prop["name"] == "TIMEOUT":
+            limits[test["name"]] = float(prop["value"])
 def stopped(number, name, reason):
     # ctest gives a test the time to the stop time when that is less than its own limit.
     return reason == "Timeout" and elapsed.get(int(number), math.inf) < limits.get(name, default) - 1
 cut = [name for number, name, reason in failed if stopped(number, name, reason)]
 other = [f"{name} ({reason})" for number, name, reason in failed if not stopped(number, name, reason)]
 print("stopped", len(cut), ", ".join(cut))
-print("planned", ended[0][0] if ended else "?")
-print("unbegun", (int(ended[0][0]) - len(elapsed)) if ended else 0)
+print("planned", ended[0][0] if ended else len(listed) if none else "?")
+print("unbegun", (int(ended[0][0]) - len(elapsed)) if ended else len(listed) if none else 0)
+print("none", int(none))
 print("failed", len(other), ", ".join(other))
 PY
 }
@@ -111,6 +119,7 @@ PY
 run_pass() {
   local name=$1 folder=$2 budget=$3 limit=$4 by_deadline=0 status=0 log
   shift 4
+  ran_none=0
   if has_deadline; then
     local left=$((deadline - SECONDS))
     if [ "$left" -lt 60 ]; then
@@ -122,19 +131,23 @@ run_pass() {
   log=$(mktemp)
   logs+=("$log")
   "$@" --timeout "$limit" --stop-time "$(stop_time "$budget")" 2>&1 | tee "$log" || status=$?
-  local what count names planned="?" stopped=0 stopped_names="" unbegun=0 failed=0 failed_names=""
+  local what count names planned="?" stopped=0 stopped_names="" unbegun=0 none=0 failed=0 failed_names=""
   while read -r what count names; do
     case $what in
       stopped) stopped=$count stopped_names=$names ;;
       planned) planned=$count ;;
       unbegun) unbegun=$count ;;
+      none) none=$count ;;
       failed) failed=$count failed_names=$names ;;
     esac
   done < <(read_pass "$log" "$folder" "$limit")
+  ran_none=$none
   local cut="" why=", not failures"
   [ "$by_deadline" = 1 ] || why=""
   [ "$stopped" = 0 ] || cut="$stopped stopped (${stopped_names}; \"(Timeout)\" above$why)"
   [ "$unbegun" = 0 ] || cut="${cut:+$cut and }$unbegun never begun"
+  # The stop time came before the first test ended: the pass ran nothing.
+  [ "$none" = 0 ] || cut="all $unbegun never begun"
   if [ -n "$cut" ] && [ "$by_deadline" = 1 ]; then
     left_out+=(" of $name ($planned in all), $cut at the deadline")
   elif [ -n "$cut" ]; then
@@ -160,6 +173,11 @@ if [ "$status" = 124 ]; then
 fi
 [ "$status" = 0 ] || exit "$status"
 run_pass "the tests as $(id -un)" "$build" "$pass_budget" 300 env -C "$build" ctest --output-on-failure -j "$jobs"
+# A first pass that ran nothing tested nothing, as a build stopped at the deadline.
+if [ "$ran_none" = 1 ]; then
+  echo "FAILED: the tests as $(id -un) ran no test: the run tested nothing"
+  exit 1
+fi
 # Run as root, the tests run once more as a normal user: some depend on who runs them.
 if [ "$(id -u)" = 0 ]; then
   run_pass "the tests as ${KP_TEST_USER:-nobody}" "$build" "$pass_budget" 300 \

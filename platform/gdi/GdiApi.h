@@ -23,7 +23,7 @@ constexpr DWORD ERROR_CANCELLED = 1223;
 // The program's own (bit 29: not the system's): a file that can only be written in place whose old
 // content could not be kept meanwhile, so that nothing was written.
 constexpr DWORD ERROR_OLD_CONTENT_NOT_KEPT = 0x20000001;
-// The same where the folder for such copies lies on memory, which a power cut empties.
+// The same where the folder for such copies lies in memory, which any restart empties.
 constexpr DWORD ERROR_OLD_CONTENT_IN_MEMORY = 0x20000002;
 
 // Objects.
@@ -119,7 +119,7 @@ DWORD PrintOutputReplaceWay(int fdKept, int fdFolder, LPCSTR lpszLeaf, ULONGLONG
 /// user's to write, closed to others, on a disk rather than memory, with that much room free.
 BOOL PrintOutputCanKeepAside(ULONGLONG nBytes);
 /// Whether the user's state folder (or, where it is not made yet, the nearest folder above it) lies
-/// in memory (tmpfs, ramfs), so that a copy kept there would not outlast a power cut.
+/// in memory (tmpfs, ramfs), so that a copy kept there would not outlast a restart.
 BOOL PrintOutputCopiesInMemory();
 /// Why the copy of old content from a print written in place that was stopped stays: the file
 /// cannot be reached now (it is put back once it can), it changed since (it is surely another

@@ -105,7 +105,7 @@ bool StageInPlace(KpPrintJob& job, int source)
     CFileDescriptor folder = OpenStateFolder(aside.bInMemory);
     if (!folder.Valid())
         return false;
-    // A copy in memory does not outlast a power cut: as good as none.
+    // A copy in memory does not outlast a restart: as good as none.
     if (aside.bInMemory) {
         errno = EROFS;
         return false;

@@ -23,20 +23,29 @@ if [ -z "${KP_PRIVATE_MOUNTS_TEST_WORK:-}" ]; then
   fi
   # The chroot is made in a namespace of the test's own, so that its mounts (this machine's /usr
   # among them) go with it, and the folder is removed from outside, where they never show.
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  work=$(mktemp -d) && [ -d "${work:?}" ] || exit 1
+  trap 'rm -rf "${work:?}"' EXIT
   status=0
   (exec_with_private_mounts env KP_PRIVATE_MOUNTS_TEST_WORK="$work" bash "$0" "$src") || status=$?
   exit "$status"
 fi
 
-work=$KP_PRIVATE_MOUNTS_TEST_WORK
+# The half that mounts runs only in a mount namespace of its own, which the half above made: set by
+# hand, the variable would have it mount over the caller's own folders.
+own=$(readlink /proc/self/ns/mnt)
+if [ "$own" = "$(readlink "/proc/$PPID/ns/mnt")" ] || [ "$own" = "$(readlink /proc/1/ns/mnt)" ]; then
+  echo "FAIL: refused to mount: not in a mount namespace of its own (KP_PRIVATE_MOUNTS_TEST_WORK is" \
+    "for the test's own second half)" >&2
+  exit 1
+fi
+work=${KP_PRIVATE_MOUNTS_TEST_WORK:?}
+[ -d "$work" ] || { echo "FAIL: no work folder $work" >&2; exit 1; }
 fail() {
   echo "FAIL: $*" >&2
-  [ ! -f "$work/out" ] || cat "$work/out" >&2
+  [ ! -f "${work:?}/out" ] || cat "${work:?}/out" >&2
   exit 1
 }
-shared=$work/shared
+shared=${work:?}/shared
 mkdir -p "$shared"
 mount -t tmpfs kp-shared "$shared"
 mount --make-shared "$shared"
@@ -77,16 +86,16 @@ echo "$(id -un) $(pwd) $*" >/tmp/ctest-ran
 EOF
 chmod 755 "$root/opt/bin/ctest"
 chroot "$root" env PATH=/opt/bin:/usr/sbin:/usr/bin:/sbin:/bin bash "$clone/scripts/test-as-user.sh" "$clone" "$clone/build" -j 2 \
-  >"$work/out" 2>&1 || fail "test-as-user.sh ended with $?"
-if grep -q WARNING "$work/out"; then fail "the pass as a normal user was skipped"; fi
+  >"${work:?}/out" 2>&1 || fail "test-as-user.sh ended with $?"
+if grep -q WARNING "${work:?}/out"; then fail "the pass as a normal user was skipped"; fi
 [ "$(cat "$root/tmp/ctest-ran" 2>/dev/null)" = "nobody $clone/build -j 2" ] ||
   fail "ctest did not run as nobody in the clone's build: $(cat "$root/tmp/ctest-ran" 2>/dev/null)"
 if mountpoint -q "$root/home/me"; then fail "the pass's cover shows outside its namespace"; fi
 
 # CI's run from a clone under a private home, whose test needs such a namespace: it runs, not skipped.
 chroot "$root" env PATH=/usr/sbin:/usr/bin:/sbin:/bin bash "$src/tests/scripts/ci-run-test.sh" "$src" \
-  >"$work/out" 2>&1 || fail "ci-run-test.sh ended with $?"
-[ "$(grep -c '^ok: ' "$work/out")" = 2 ] || fail "ci-run-test.sh did not run both its cases"
+  >"${work:?}/out" 2>&1 || fail "ci-run-test.sh ended with $?"
+[ "$(grep -c '^ok: ' "${work:?}/out")" = 2 ] || fail "ci-run-test.sh did not run both its cases"
 
 # The tests without /proc, with a program that notes what it was given when it finds /proc empty.
 cat >"$root/opt/bin/no-proc-probe" <<'EOF'
@@ -95,7 +104,7 @@ cat >"$root/opt/bin/no-proc-probe" <<'EOF'
 EOF
 chmod 755 "$root/opt/bin/no-proc-probe"
 chroot "$root" env PATH=/usr/sbin:/usr/bin:/sbin:/bin bash "$src/tests/platform/gdi/no-proc-test.sh" /opt/bin/no-proc-probe 'Print*' \
-  >"$work/out" 2>&1 || fail "no-proc-test.sh ended with $?"
+  >"${work:?}/out" 2>&1 || fail "no-proc-test.sh ended with $?"
 [ "$(cat "$root/tmp/no-proc-ran" 2>/dev/null)" = "--gtest_filter=Print*" ] || fail "the program did not run without /proc"
 [ -e "$root/proc/self" ] || fail "the empty /proc shows outside its namespace"
 echo "all three ran in a chroot whose / is no mount point"

@@ -50,7 +50,7 @@ constexpr Cause kCauses[] = {
      "%s can only be overwritten in place, and no copy of its old content could be kept. Nothing was written."},
     {ERROR_OLD_CONTENT_IN_MEMORY,
      "%s can only be overwritten in place, and no copy of its old content could be kept: the folder for such "
-     "copies is in memory, which a power cut empties. Nothing was written."},
+     "copies is in memory and is emptied whenever the computer restarts. Nothing was written."},
 };
 // An output given up after it took nothing for the grace: a pipe that nobody opens or reads.
 constexpr const char* kNobodyReads = "Nobody reads %s.";

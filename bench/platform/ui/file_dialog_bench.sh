@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# How long the print dialog's file dialog holds the window on a folder of many files, and how long
-# the whole list takes to show, for one or more builds alternated: opened on the folder, and the
-# folder's path typed into its name field. One line a run, the load beside it.
+# How long the print dialog's file dialog holds the window on a folder of many files, throughout the
+# list's coming (its rows, their details and a sort they bring), and how long the whole list takes
+# to show and to settle, for one or more builds alternated: opened on the folder, and the folder's
+# path typed into its name field. One line a run (programs/FileDialogLargeFolder.cpp says what it
+# gives), the load beside it. For a build whose program measures less, copy this folder's program
+# into its clone and build it there.
 # Usage: bench/platform/ui/file_dialog_bench.sh [-r ROUNDS] [-b BUSY] [-n "10000 100000"] LABEL=PROGRAM...
 #   PROGRAM  a build's file_dialog_large_folder (build-rel/bench/platform/ui/file_dialog_large_folder)
 #   -b BUSY  that many busy loops beside the runs (stopped at the end)
@@ -66,7 +69,7 @@ for round in $(seq "$rounds"); do
         program=${build#*=}
         # Settings of its own: the dialog keeps its last folder and columns.
         rm -rf "$scratch/config"
-        result=$(XDG_CONFIG_HOME="$scratch/config" timeout 300 "${platform[@]}" "$program" "$way" "$folders/$n" "$n" \
+        result=$(XDG_CONFIG_HOME="$scratch/config" timeout 660 "${platform[@]}" "$program" "$way" "$folders/$n" "$n" \
           2>/dev/null) || true
         echo "round=$round build=$label busy=$busy ${result:-"$way files=$n failed"} load=$(cut -d' ' -f1-3 /proc/loadavg)"
       done

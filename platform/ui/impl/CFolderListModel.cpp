@@ -241,7 +241,8 @@ struct CFolderListModel::Job {
         order = wanted;
     }
 
-    void Give(Entries entries)
+    // Sorts the entries and gives them; their ids in the order given.
+    std::vector<int> Give(Entries entries)
     {
         Order sortedBy;
         {
@@ -253,8 +254,13 @@ struct CFolderListModel::Job {
         indexed.bMade = true;
         indexed.bHiddenShown = bShowHidden;
         IndexEntries(entries, bShowHidden, indexed.rows, indexed.atOfId);
+        std::vector<int> ids;
+        ids.reserve(entries.size());
+        for (const Entry& entry : entries)
+            ids.push_back(entry.nId);
         const std::lock_guard lock(mutex);
         result = Result{std::move(entries), sortedBy, std::move(indexed)};
+        return ids;
     }
 
     void Run()
@@ -268,13 +274,22 @@ struct CFolderListModel::Job {
             if (const DirHolder pDir = OpenFolder(folder); pDir != nullptr)
                 entries = ReadNames(pDir.get());
             std::vector<QByteArray> paths = entries ? PathsOf(folder, *entries) : std::vector<QByteArray>();
-            Give(entries ? std::move(*entries) : Entries());
-            if (!paths.empty())
+            // The details are looked at in the list's order: the rows put in first, those in sight,
+            // get theirs first, and each batch's rows lie together, which the view takes as a few
+            // ranges rather than one a row.
+            const std::vector<int> ids = Give(entries ? std::move(*entries) : Entries());
+            std::vector<QByteArray> inOrder;
+            inOrder.reserve(ids.size());
+            for (const int nId : ids)
+                inOrder.push_back(std::move(paths[static_cast<std::size_t>(nId)]));
+            if (!inOrder.empty())
                 TestSeam(KpFolderListStep::kDetails);
-            if (!paths.empty() && !bDropped)
+            if (!inOrder.empty() && !bDropped)
                 AfxLookAtDetails(
-                    std::move(paths),
-                    [this](std::vector<CEntryDetail> found, bool bSettledNow) {
+                    std::move(inOrder),
+                    [this, &ids](std::vector<CEntryDetail> found, bool bSettledNow) {
+                        for (CEntryDetail& detail : found)
+                            detail.nId = ids[static_cast<std::size_t>(detail.nId)];
                         const std::lock_guard lock(mutex);
                         details.insert(details.end(), found.begin(), found.end());
                         bSettled = bSettledNow;
@@ -306,7 +321,8 @@ struct CFolderListModel::Job {
 };
 
 CFolderListModel::CFolderListModel(QObject* pParent)
-    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_pParts(new QTimer(this)), m_locale(AfxProgramLocale()),
+    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_pParts(new QTimer(this)), m_pChanges(new QTimer(this)),
+      m_locale(AfxProgramLocale()),
       m_dateFormat(AfxFileDateFormat()),
       m_icons{StyleIcon(kFolderIcon), StyleIcon(kFileIcon), StyleIcon(kFolderLinkIcon), StyleIcon(kFileLinkIcon)},
       m_folderText(Tr("Folder")), m_fileText(Tr("File")), m_brokenText(Tr("Broken link"))
@@ -315,6 +331,8 @@ CFolderListModel::CFolderListModel(QObject* pParent)
     // A part each turn of the event loop: the window answers in between.
     m_pParts->setInterval(0);
     connect(m_pParts, &QTimer::timeout, this, [this] { PutInPart(); });
+    m_pChanges->setInterval(0);
+    connect(m_pChanges, &QTimer::timeout, this, [this] { TellChanges(); });
 }
 
 CFolderListModel::~CFolderListModel()
@@ -487,11 +505,13 @@ void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
         bFilled = true;
         if (entry.bFolder != bWasFolder || m_shown.column == kSize || m_shown.column == kDate)
             m_bOrderStale = true;
+        m_changed.push_back(detail.nId);
     }
     if (bFilled)
         ++m_nFills;
-    if (bFilled && m_nIn > 0)
-        emit dataChanged(index(0, 0), index(m_nIn - 1, kColumns - 1));
+    // While rows are still put in, the view lays out and shows them all again at each part.
+    if (!m_changed.empty() && m_bListed)
+        m_pChanges->start();
 }
 
 void CFolderListModel::SetShowHidden(bool bShow)

@@ -6,10 +6,11 @@
 /// (the view lays out every row it holds at each part), and made ready for it on that thread, so
 /// that the window answers between the parts and the first rows show at once. Names come first, with the
 /// kind the folder gives them; each entry's details (size, date, where a link leads) are filled in
-/// after (FolderDetails.h), so that an entry that does not answer holds only its own row. A sort,
-/// asked for by the list's header or by details that change the order, is done off the thread too
-/// and moves the rows where they go, so that the row chosen, and an editor open in a row, stay with
-/// their entry. Kinds, sizes and dates are written in the program's language; no entry is opened.
+/// after (FolderDetails.h), in the list's order, so that an entry that does not answer holds only
+/// its own row; the view is told of the rows changed only, by parts, as it works out each one's
+/// place. A sort, asked for by the list's header or by details that change the order, is done off
+/// the thread too and moves the rows where they go, so that the row chosen, and an editor open in a
+/// row, stay with their entry. Kinds, sizes and dates are written in the program's language; no entry is opened.
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -124,6 +125,11 @@ private:
     /// Puts in the next part of the listing's rows, or those up to nLast at least.
     void PutInPart(int nLast = -1);
     void Fill(const std::vector<CEntryDetail>& details);
+    /// Tells the view of the next part of the rows whose details changed, a part a turn of the
+    /// event loop once all rows are in: the view's cost is each row's, and a batch of details may
+    /// hold 100,000.
+    void TellChanges();
+    void ForgetChanges();
 
     QString m_folder;
     bool m_bListed = false;                // all the listing's rows are in
@@ -139,12 +145,15 @@ private:
     int m_nListing = 0;                    // counts the listings shown, that a sort is of
     bool m_bOrderStale = false;            // details came that the order shown depends on
     int m_nFills = 0;                      // counts the batches of details come
+    std::vector<int> m_changed;            // the ids of the entries changed, the view not yet told
+    std::size_t m_nChangedTold = 0;        // how many of them it has been told of
     bool m_bFillingSettled = false;        // only entries that do not answer may still give details
     std::shared_ptr<Job> m_pListing;       // the listing under way, its names not yet shown
     std::shared_ptr<Job> m_pFilling;       // the listing shown, while its details come
     std::shared_ptr<Job> m_pSortJob;       // the sort of what is shown under way
     QTimer* m_pPoll;
     QTimer* m_pParts;                      // puts the next part in
+    QTimer* m_pChanges;                    // tells the next part of the changes
     std::function<void(int)> m_fnListed;
     const QLocale m_locale;
     const QString m_dateFormat;

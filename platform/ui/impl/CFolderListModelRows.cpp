@@ -1,5 +1,5 @@
-// The file dialog's list: its rows put in by parts, moved by a sort, a folder made or renamed put in
-// its place.
+// The file dialog's list: its rows put in by parts, their changes told by parts, moved by a sort, a
+// folder made or renamed put in its place.
 
 #include "platform/ui/impl/CFolderListModel.h"
 
@@ -17,6 +17,9 @@ namespace {
 // up to about a third more than one layout of the whole list.
 constexpr int kFirstPart = 4096;
 constexpr int kGrowth = 3;
+// The most changed rows the view is told of in one turn of the event loop: it works out each one's
+// place at a cost of about a microsecond (a few milliseconds a part on a quiet machine).
+constexpr std::size_t kChangesPerTurn = 4096;
 
 } // namespace
 
@@ -51,6 +54,7 @@ void CFolderListModel::Index(Indexed indexed)
 void CFolderListModel::Show(Entries entries, Order order, Indexed indexed)
 {
     m_pParts->stop();
+    ForgetChanges(); // all its rows are new to the view
     beginResetModel();
     m_all = std::move(entries);
     ++m_nListing;
@@ -80,6 +84,10 @@ void CFolderListModel::PutInPart(int nLast)
     if (m_nIn == nRows) {
         m_pParts->stop();
         m_bListed = true;
+        // The view lays out and shows every row again once the last part is in: with the details
+        // come so far, of which it need not be told.
+        if (nEnd > nFirst)
+            ForgetChanges();
     }
     if (m_fnListed)
         m_fnListed(nFirst);
@@ -88,8 +96,44 @@ void CFolderListModel::PutInPart(int nLast)
         SortShown();
 }
 
+void CFolderListModel::TellChanges()
+{
+    // Of the rows changed, those put in, each told once; those that lie together (as the details
+    // come in the list's order, most of them) as one range.
+    const std::size_t nEnd = std::min(m_changed.size(), m_nChangedTold + kChangesPerTurn);
+    std::vector<int> rows;
+    rows.reserve(nEnd - m_nChangedTold);
+    for (std::size_t i = m_nChangedTold; i < nEnd; ++i) {
+        const int nId = m_changed[i];
+        if (nId < 0 || static_cast<std::size_t>(nId) >= m_atOfId.size() || m_atOfId[nId] < 0)
+            continue;
+        const auto row = std::lower_bound(m_rows.begin(), m_rows.end(), m_atOfId[nId]);
+        if (row != m_rows.end() && *row == m_atOfId[nId] && row - m_rows.begin() < m_nIn)
+            rows.push_back(static_cast<int>(row - m_rows.begin()));
+    }
+    m_nChangedTold = nEnd;
+    if (m_nChangedTold == m_changed.size())
+        ForgetChanges();
+    std::sort(rows.begin(), rows.end());
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i + 1;
+        while (j < rows.size() && rows[j] <= rows[j - 1] + 1)
+            ++j;
+        emit dataChanged(index(rows[i], 0), index(rows[j - 1], kColumns - 1));
+        i = j;
+    }
+}
+
+void CFolderListModel::ForgetChanges()
+{
+    m_changed.clear();
+    m_nChangedTold = 0;
+    m_pChanges->stop();
+}
+
 void CFolderListModel::Reorder(Entries entries, Order order, Indexed indexed)
 {
+    ForgetChanges(); // the view lays out and shows every row again
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // The rows the view holds on to (the current one, those chosen, an editor's), by their entry.
     const QModelIndexList before = persistentIndexList();

@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPersistentModelIndex>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
@@ -469,6 +470,49 @@ TEST(CFolderListModelTest, AnEntryThatDoesNotAnswerHoldsOnlyItsOwnRow)
         EXPECT_TRUE(model.IsFolder(model.IndexOf("m")));
     }
     mount.Release();
+}
+
+TEST(CFolderListModelTest, DetailsTellTheViewOfTheirOwnRowsOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString listed = dir.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(listed));
+    for (int n = 1; n <= 300; ++n)
+        ASSERT_TRUE(QFile(listed + QStringLiteral("/note %1.txt").arg(n)).open(QIODevice::WriteOnly));
+    // One entry that answers only once the test lets it: its details come alone, in a later poll.
+    CStalledMount mount(listed + "/m");
+    if (!mount.skip.empty())
+        GTEST_SKIP() << mount.skip;
+    ASSERT_TRUE(mount.ok);
+    mount.Stall();
+
+    CFolderListModel model(nullptr);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    const auto told = [&changes] {
+        std::vector<int> rows;
+        for (const QList<QVariant>& change : changes)
+            for (int row = change[0].toModelIndex().row(); row <= change[1].toModelIndex().row(); ++row)
+                rows.push_back(row);
+        return rows;
+    };
+    model.SetFolder(listed);
+    ASSERT_TRUE(WaitFor([&] { return model.IsListed(); })) << "the list never came";
+    const int nMount = model.IndexOf("m").row();
+    // The view is told of every other row as its details come.
+    ASSERT_TRUE(WaitFor([&] {
+        std::vector<int> rows = told();
+        rows.erase(std::remove(rows.begin(), rows.end(), nMount), rows.end());
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        return static_cast<int>(rows.size()) == model.rowCount() - 1;
+    })) << "the rows' details were never told";
+    changes.clear();
+    // Then of the one row whose details come last, and of no other.
+    mount.Release();
+    ASSERT_TRUE(WaitFor([&] { return !told().empty(); })) << "the last details were never told";
+    EXPECT_EQ(told(), std::vector<int>{nMount});
+    EXPECT_FALSE(Text(model, "m", CFolderListModel::kDate).isEmpty());
 }
 
 // Steps held until let go (the deadline only against a hang).

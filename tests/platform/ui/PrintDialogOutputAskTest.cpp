@@ -388,8 +388,8 @@ TEST(PrintDialogOutputTest, TheDialogAsksAboutTheFileThePrintWritesAndOpensNothi
          .after = {},
          // Root's folder for copies is a small disk in memory, and the question says so.
          .said = {bRoot ? "It can only be overwritten in place, and no copy of its old content can be kept: the "
-                          "folder for such copies lies in memory and would not outlast a power cut. If the print "
-                          "fails, the old content is lost."
+                          "folder for such copies is in memory and is emptied whenever the computer restarts. If "
+                          "the print fails, the old content is lost."
                         : "It can only be overwritten in place, and no copy of its old content can be kept. If the "
                           "print fails, the old content is lost."}},
         {"a socket",

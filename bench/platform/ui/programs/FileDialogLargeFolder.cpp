@@ -3,10 +3,13 @@
 // at the start, as the print dialog does), and the folder's path typed into the dialog's name
 // field of a dialog opened elsewhere, then Enter.
 //   file_dialog_large_folder opened|typed FOLDER FILES [LINGER_MS]
-// Prints one line: way, files, the longest time the window's thread did not take up its events
-// (a timer every 5 ms on that thread; the widest gap between two of its ticks), the time from the
-// start to the whole list shown (the list's row count reaches FILES and the folder is listed), and
-// how often the list was reset, re-ordered and had rows put in meanwhile.
+// The window's answering is watched throughout the list's coming, its rows, their details and a
+// sort they may bring, as a window manager's pings would be: a timer every 5 ms on the window's
+// thread, each gap between two of its ticks a ping's wait. Prints one line once the list has
+// settled (nothing more to come): way, files, the longest wait, the waits over 250 ms, the time
+// from the start to the whole list shown (the list's row count reaches FILES and the folder is
+// listed) and to the list settled, how often the list was reset, re-ordered and had rows put in
+// meanwhile, and its changes (dataChanged) and the rows they named.
 // LINGER_MS keeps the dialog up that long after, for a window manager's pinger outside to end first.
 #include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/COutputFileDialog.h"
@@ -19,6 +22,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -26,7 +30,8 @@
 namespace {
 
 constexpr int kTickMs = 5;
-constexpr qint64 kDeadlineMs = 180'000; // a list never shown
+constexpr qint64 kLongWaitMs = 250;     // what a user feels as the window's freeze
+constexpr qint64 kDeadlineMs = 600'000; // a list that never settles
 
 struct Run {
     QString way;
@@ -36,18 +41,24 @@ struct Run {
     QElapsedTimer clock;
     qint64 lastTick = 0;
     qint64 widestGap = 0;
+    int longWaits = 0;   // gaps over kLongWaitMs
     qint64 started = -1; // when the way in began
     qint64 shown = -1;   // when the whole list was shown
+    qint64 settled = -1; // when nothing more was to come
     int resets = 0;  // the list's resets (a folder's sorted listing is one)
     int layouts = 0; // the list's re-orderings (each a sort of the whole folder)
     int inserts = 0; // the batches of rows put in the list
+    int changes = 0;        // its dataChanged signals
+    qint64 rowsChanged = 0; // the rows they named
 
     void Print() const
     {
-        const qint64 toWhole = shown >= 0 ? shown - started : -1;
-        std::printf("%s files=%d longest_unanswered_ms=%lld whole_list_ms=%lld resets=%d layouts=%d inserts=%d\n",
-                    qPrintable(way), files, static_cast<long long>(widestGap), static_cast<long long>(toWhole),
-                    resets, layouts, inserts);
+        const auto since = [this](qint64 at) { return at >= 0 ? at - started : -1; };
+        std::printf("%s files=%d longest_unanswered_ms=%lld unanswered_over_%lldms=%d whole_list_ms=%lld settled_ms=%lld "
+                    "resets=%d layouts=%d inserts=%d changes=%d rows_changed=%lld\n",
+                    qPrintable(way), files, static_cast<long long>(widestGap), static_cast<long long>(kLongWaitMs),
+                    longWaits, static_cast<long long>(since(shown)), static_cast<long long>(since(settled)), resets,
+                    layouts, inserts, changes, static_cast<long long>(rowsChanged));
         std::fflush(stdout);
     }
 
@@ -57,6 +68,15 @@ struct Run {
         // The dialog's making waits for a look-up while taking up events, these ticks among them.
         const CFolderListModel* pModel = Model();
         return pModel != nullptr && pModel->Folder() == folder && pModel->IsListed() && pModel->rowCount() >= files;
+    }
+
+    // Nothing more to come once the whole list is shown: the list's timers, which take up its
+    // parts, details and sorts as they come, have stopped.
+    bool Settled() const
+    {
+        const CFolderListModel* pModel = Model();
+        const QList<QTimer*> timers = pModel->findChildren<QTimer*>();
+        return std::none_of(timers.begin(), timers.end(), [](const QTimer* pTimer) { return pTimer->isActive(); });
     }
 
     const CFolderListModel* Model() const
@@ -86,13 +106,16 @@ int main(int argc, char** argv)
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         const qint64 now = run.clock.elapsed();
         run.widestGap = std::max(run.widestGap, now - run.lastTick);
+        run.longWaits += now - run.lastTick > kLongWaitMs ? 1 : 0;
         run.lastTick = now;
-        if (run.started >= 0 && run.shown < 0 && run.WholeListShown()) {
+        if (run.started >= 0 && run.shown < 0 && run.WholeListShown())
             run.shown = now;
+        if (run.shown >= 0 && run.settled < 0 && run.Settled()) {
+            run.settled = now;
             // Told at once: a pinger outside stops on it, while the dialog lingers.
             run.Print();
         }
-        if ((run.shown >= 0 && now >= run.shown + lingerMs) || now > kDeadlineMs)
+        if ((run.settled >= 0 && now >= run.settled + lingerMs) || now > kDeadlineMs)
             app.quit();
     });
     run.clock.start();
@@ -105,6 +128,10 @@ int main(int argc, char** argv)
         QObject::connect(pModel, &QAbstractItemModel::modelReset, [&] { ++run.resets; });
         QObject::connect(pModel, &QAbstractItemModel::layoutChanged, [&] { ++run.layouts; });
         QObject::connect(pModel, &QAbstractItemModel::rowsInserted, [&] { ++run.inserts; });
+        QObject::connect(pModel, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+            ++run.changes;
+            run.rowsChanged += to.row() - from.row() + 1;
+        });
     };
     if (bOpened) {
         // Taken up from the event loop, so that the ticks measure the dialog's making too.
@@ -141,7 +168,7 @@ int main(int argc, char** argv)
         });
     }
     app.exec();
-    if (run.shown < 0)
+    if (run.settled < 0)
         run.Print();
-    return run.shown >= 0 ? 0 : 1;
+    return run.settled >= 0 ? 0 : 1;
 }
