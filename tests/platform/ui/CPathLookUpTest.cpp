@@ -186,12 +186,10 @@ TEST(CPathLookUpTest, CancelEscapeAndTheCloseEndTheDialogAndDropTheAnswer)
         }
         EXPECT_FALSE(waiting.dlg.isVisible());
         EXPECT_EQ(waiting.dlg.result(), QDialog::Rejected);
-        // The share answers later: nothing is acted on.
+        // The share answers later: nothing is acted on, and nothing is pending once it is looked
+        // at again.
         held.Release();
-        auto pLater = std::make_shared<std::atomic<bool>>(false);
-        const CPathLookUp after([pLater] { *pLater = true; }, "/mnt/dead/out.pdf"); // once the first has ended
-        ASSERT_TRUE(WaitFor([&] { return after.IsAnswered(); }));
-        QApplication::processEvents();
+        ASSERT_TRUE(WaitFor([&] { return !waiting.pPending->IsPending(); })) << "still pending";
         EXPECT_FALSE(bAnswered) << "acted on after the dialog ended";
     }
 }
