@@ -102,7 +102,7 @@ TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
             QLineEdit* pName = NameOf(pPrint);
             switch (stage) {
             case Stage::Open:
-                if (pName == nullptr || !pName->isEnabled())
+                if (pName == nullptr || !pName->isEnabled() || !pPrint->isActiveWindow())
                     return;
                 Paste(*pName, slow + "/out.pdf");
                 before = Places(pPrint);
@@ -197,7 +197,8 @@ TEST(PrintDialogPendingTest, KeysTypedWhileTheFileDialogLooksWhereItOpensGoToItA
         }
         switch (stage) {
         case Stage::Open:
-            if (pPrint == nullptr || NameOf(pPrint) == nullptr || !NameOf(pPrint)->isEnabled())
+            if (pPrint == nullptr || NameOf(pPrint) == nullptr || !NameOf(pPrint)->isEnabled() ||
+                !pPrint->isActiveWindow()) // in front, where the window system activated it
                 return;
             Paste(*NameOf(pPrint), name);
             QMetaObject::invokeMethod(pPrint->findChild<QToolButton*>(QStringLiteral("fileBrowser")),
@@ -289,7 +290,8 @@ TEST(PrintDialogPendingTest, ABoxOverAPendingPrintAnswersAtOnceAndTheQuestionWai
             }
             switch (stage) {
             case Stage::Open:
-                if (pPrint == nullptr || NameOf(pPrint) == nullptr || !NameOf(pPrint)->isEnabled())
+                if (pPrint == nullptr || NameOf(pPrint) == nullptr || !NameOf(pPrint)->isEnabled() ||
+                !pPrint->isActiveWindow()) // in front, where the window system activated it
                     return;
                 Paste(*NameOf(pPrint), name);
                 QTest::mouseClick(ButtonOf(pPrint, QDialogButtonBox::Ok), Qt::LeftButton);
