@@ -221,9 +221,10 @@ private:
             },
             AfxBytesOfName(asked).toStdString(), AfxBytesOfName(QFileInfo(asked).path()).toStdString(),
             [this, typed](std::optional<CLooked> looked) {
-                RestorePrint();
+                // Print stays disabled until its answer is acted on, its question answered too.
                 if (looked)
                     OnOutputLooked(typed, looked->first, std::move(looked->second));
+                RestorePrint();
             });
     }
 

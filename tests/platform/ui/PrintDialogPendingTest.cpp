@@ -330,6 +330,10 @@ TEST(PrintDialogPendingTest, ABoxOverAPendingPrintAnswersAtOnceAndTheQuestionWai
             case Stage::Answered:
                 if (pBox == nullptr)
                     return;
+                if (pBox->windowTitle() == "mend") {
+                    pBox->reject(); // it did not take its key or click: the row fails, and goes on
+                    return;
+                }
                 asked = pBox->text();
                 stage = Stage::Question;
                 break;
@@ -341,7 +345,10 @@ TEST(PrintDialogPendingTest, ABoxOverAPendingPrintAnswersAtOnceAndTheQuestionWai
                 }
                 if (++nQuestionTicks < 10)
                     return;
-                pBox->button(QMessageBox::No)->click();
+                if (QAbstractButton* pNo = pBox->button(QMessageBox::No))
+                    pNo->click();
+                else
+                    pBox->reject();
                 stage = Stage::Done;
                 break;
             case Stage::Done:
