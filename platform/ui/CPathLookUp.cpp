@@ -1,31 +1,17 @@
 #include "platform/ui/CPathLookUp.h"
 
-#include "platform/l10n/LaRuntime.h"
-#include "platform/ui/CPathLookUpInput.h"
 #include "platform/ui/CPathLookUpTestSeam.h"
-#include "platform/ui/CSessionEnd.h"
-
-#include <QApplication>
-#include <QBoxLayout>
-#include <QEventLoop>
-#include <QFile>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPointer>
-#include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 #include <thread>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <pthread.h>
@@ -43,10 +29,6 @@ struct CPathLookUp::State {
 };
 
 namespace {
-
-// How often a waiting caller looks whether the work has returned: the thread never reaches into
-// the user interface, which may be gone by the time it returns.
-constexpr int kPollMs = 10;
 
 // Plain and trivially destroyed, so that a thread returning during the process's exit finds it.
 std::atomic<int> g_nRunning{0};
@@ -151,72 +133,6 @@ void LetGo(CPathLookUp::State& state)
         StartWaiting(turns);
 }
 
-QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
-
-// What a wait shows once its look-up has run kAfxLookUpShown: a line at the foot of the dialog
-// naming what it waits for, and the busy cursor; both go with the wait, and so does the height
-// the line added to the dialog, unless the user has sized the dialog meanwhile.
-class CWaitShown {
-public:
-    CWaitShown(QWidget* pDialog, const std::string& strWhat) : m_pDialog(pDialog)
-    {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        if (pDialog == nullptr)
-            return;
-        m_before = pDialog->size();
-        m_pLine = new QLabel(pDialog);
-        m_pLine->setObjectName(QStringLiteral("kp_lookup_wait"));
-        m_pLine->setTextFormat(Qt::PlainText);
-        m_pLine->setWordWrap(true);
-        // A long path is shortened in its middle, keeping the folder's own name, to the dialog's
-        // width: it never widens the dialog, and the words around it wrap.
-        const QString what = QFile::decodeName(QByteArray::fromStdString(strWhat));
-        const int width = std::max(pDialog->width() - 4 * m_pLine->fontMetrics().averageCharWidth(), 80);
-        m_pLine->setText(Tr("Waiting for %1 to answer. Cancel or Esc stops waiting.")
-                             .arg(m_pLine->fontMetrics().elidedText(what, Qt::ElideMiddle, width)));
-        m_pLine->setToolTip(what);
-        if (auto* pGrid = qobject_cast<QGridLayout*>(pDialog->layout()))
-            pGrid->addWidget(m_pLine, pGrid->rowCount(), 0, 1, pGrid->columnCount());
-        else if (auto* pBox = qobject_cast<QBoxLayout*>(pDialog->layout()))
-            pBox->addWidget(m_pLine);
-        else
-            m_pLine->setGeometry(8, pDialog->height() - m_pLine->heightForWidth(width) - 4, width,
-                                 m_pLine->heightForWidth(width));
-        m_pLine->show();
-        if (pDialog->layout() != nullptr)
-            pDialog->layout()->activate();
-        m_grown = pDialog->size();
-    }
-    ~CWaitShown()
-    {
-        delete m_pLine.data();
-        if (!m_pDialog.isNull() && m_grown != m_before && m_pDialog->size() == m_grown) {
-            // The line's room leaves the dialog's least size first, which would hold it otherwise.
-            if (m_pDialog->layout() != nullptr)
-                m_pDialog->layout()->activate();
-            m_pDialog->resize(m_before);
-        }
-        QApplication::restoreOverrideCursor();
-    }
-    CWaitShown(const CWaitShown&) = delete;
-    CWaitShown& operator=(const CWaitShown&) = delete;
-
-private:
-    QPointer<QWidget> m_pDialog;
-    QPointer<QLabel> m_pLine;
-    QSize m_before;
-    QSize m_grown;
-};
-
-// The user's input is held while the wait lasts.
-class CInputHeld {
-public:
-    explicit CInputHeld(QWidget* pDialog) { CPathLookUpInput::Begin(pDialog); }
-    ~CInputHeld() { CPathLookUpInput::End(); }
-    CInputHeld(const CInputHeld&) = delete;
-    CInputHeld& operator=(const CInputHeld&) = delete;
-};
-
 } // namespace
 
 void AfxSetLookUpClock(AfxLookUpClock fnNow)
@@ -255,6 +171,20 @@ bool CPathLookUp::IsAnswered() const
     return m_pState->bAnswered;
 }
 
+bool CPathLookUp::IsRefused() const
+{
+    Turns& turns = TheTurns();
+    const std::lock_guard lock(turns.mutex);
+    return m_pState->bRefused;
+}
+
+Clock::duration CPathLookUp::Ran() const
+{
+    Turns& turns = TheTurns();
+    const std::lock_guard lock(turns.mutex);
+    return Now(turns) - m_pState->asked;
+}
+
 bool CPathLookUp::IsOverdue() const
 {
     bool bOverdue = false;
@@ -266,38 +196,4 @@ bool CPathLookUp::IsOverdue() const
     if (bOverdue)
         LetGo(*m_pState); // its asker goes on without it
     return bOverdue;
-}
-
-bool CPathLookUp::Wait(QWidget* pDialog, const std::string& strWhat) const
-{
-    auto state = [this] {
-        Turns& turns = TheTurns();
-        const std::lock_guard lock(turns.mutex);
-        return std::make_tuple(m_pState->bAnswered, m_pState->bRefused, Now(turns) - m_pState->asked);
-    };
-    if (auto [bAnswered, bRefused, ran] = state(); bAnswered || bRefused || QCoreApplication::instance() == nullptr)
-        return IsAnswered();
-    // Waited for as long as the user waits: the dialog's end or the session's ends the wait.
-    const QPointer<QWidget> pShownIn(pDialog);
-    const bool bDialogShown = pDialog != nullptr && pDialog->isVisible();
-    QEventLoop loop;
-    QTimer poll;
-    std::optional<CWaitShown> shown;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        const auto [bAnswered, bRefused, ran] = state();
-        const bool bDialogEnded = bDialogShown && (pShownIn.isNull() || !pShownIn->isVisible());
-        if (bAnswered || bRefused || bDialogEnded || CSessionEnd::IsEnding())
-            loop.quit();
-        else if (!shown && ran >= kAfxLookUpShown)
-            shown.emplace(pShownIn.data(), strWhat);
-    });
-    poll.start(kPollMs);
-    {
-        const CInputHeld held(pDialog);
-        // The session's end makes every loop leave, this one included.
-        if (!CSessionEnd::IsEnding())
-            loop.exec();
-        shown.reset();
-    }
-    return IsAnswered();
 }

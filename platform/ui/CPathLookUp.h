@@ -4,10 +4,10 @@
 /// stopped answering (a network share whose server went away, a stuck disk) holds whoever looks at
 /// it in the kernel until the mount answers, beyond any cancellation; one on a distant share
 /// answers, but only after seconds. No clock can tell the two apart, so none decides: each look-up
-/// runs on a thread of its own, and its asker waits for it for as long as the user does, showing
-/// what it waits for; the user ends the wait. A look-up whose asker has gone on leaves its thread
-/// behind. Such a thread is never joined nor waited for at the exit; it touches only what its work
-/// owns (held by the thread itself), so the program may end meanwhile.
+/// runs on a thread of its own, and its asker goes on meanwhile (a dialog stays live with its
+/// action pending, CPathLookUpPending) for as long as the user lets it. A look-up whose asker has
+/// gone on leaves its thread behind. Such a thread is never joined nor waited for at the exit; it
+/// touches only what its work owns (held by the thread itself), so the program may end meanwhile.
 ///
 /// What bounds the threads left behind is the key: one thread a path, however often it is asked
 /// for; a path asked for again while its look-up runs waits for that one to end before its own
@@ -17,13 +17,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-class QWidget;
-
-/// How long a look-up runs before a wait shows that it waits, and for what. It only shows: the
-/// wait goes on until the look-up answers or the user ends it.
+/// How long a look-up runs before its dialog shows that it waits, and for what. It only shows: the
+/// action stays pending until the look-up answers or the user ends it.
 constexpr std::chrono::milliseconds kAfxLookUpShown{500};
 /// For askers that go on without what a look-up would give (a file's details, a listing), never to
 /// refuse a path: how long before IsOverdue tells them so.
@@ -51,18 +48,13 @@ public:
     /// asker told so goes on without it: from then on it holds no turn.
     bool IsOverdue() const;
 
+    /// Whether the system gave it no thread: it never answers.
+    bool IsRefused() const;
+    /// How long since it was asked for, on the look-ups' clock.
+    std::chrono::steady_clock::duration Ran() const;
+
     /// How many look-ups are running, those left behind included (not those waiting for a turn).
     static int Running();
-
-    /// Waits for the work to return, however long it takes, dispatching the user interface's events
-    /// meanwhile. pDialog is the dialog that waits (or null): once the look-up has run
-    /// kAfxLookUpShown, a line of the dialog says that it waits for strWhat (a path, UTF-8) and
-    /// its cursor shows it busy. Its Cancel button, Escape and the window manager's close end the
-    /// dialog (with Cancel) and the wait at once. The user's other input meanwhile is held and
-    /// given, in order, to what it was meant for once the caller has acted on the answer (a click
-    /// in a list, whose rows may change with it, is refused, the list shown disabled). Returns
-    /// early, unanswered, when the dialog ends or the session does. TRUE when the work returned.
-    bool Wait(QWidget* pDialog = nullptr, const std::string& strWhat = {}) const;
 
     /// What a look-up's asker, its thread and the turns share (CPathLookUp.cpp).
     struct State;
@@ -70,16 +62,3 @@ public:
 private:
     std::shared_ptr<State> m_pState;
 };
-
-/// Runs fnLookUp on a thread of its own (keyed by strKey, as CPathLookUp is) and waits for it as
-/// CPathLookUp::Wait does; its result, or nothing when the wait ended first.
-template <class TResult>
-std::optional<TResult> AfxLookUp(std::function<TResult()> fnLookUp, std::string strKey = {},
-                                 QWidget* pDialog = nullptr, const std::string& strWhat = {})
-{
-    auto pResult = std::make_shared<std::optional<TResult>>();
-    const CPathLookUp lookUp([pResult, fn = std::move(fnLookUp)] { pResult->emplace(fn()); }, std::move(strKey));
-    if (!lookUp.Wait(pDialog, strWhat))
-        return std::nullopt; // the result, should it come, stays with the thread
-    return std::move(*pResult);
-}

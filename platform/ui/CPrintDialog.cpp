@@ -3,7 +3,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
-#include "platform/ui/CPathLookUp.h"
+#include "platform/ui/CPathLookUpPending.h"
 #include "platform/ui/CPrintDialogBox.h"
 #include "platform/ui/CSessionEnd.h"
 #include "platform/ui/CWnd.h"
@@ -26,6 +26,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include <cstring>
@@ -86,30 +88,51 @@ QString RefusalText(const QString& typed, const QString& name, const COutputChec
 }
 
 // The "..." button's choice of the output. A name chosen goes into the name field, and the output
-// becomes the file, as with the toolkit's button.
+// becomes the file, as with the toolkit's button. The file dialog opens at once and looks up where
+// it opens itself.
 void ChooseOutputFile(QWidget* pParent, QLineEdit* pName, QComboBox* pPrinters)
 {
     COutputFileDialog dlg(pParent, QPrintDialog::tr("Print To File ..."), pName->text());
-    // Closed while the file dialog looked for where to open: nothing more is shown.
-    if (!pParent->isVisible() || dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty() || !pParent->isVisible())
         return;
     pName->setText(dlg.selectedFiles().constFirst());
     if (pPrinters != nullptr)
         pPrinters->setCurrentIndex(pPrinters->count() - 1); // the toolkit lists the file last
 }
 
+// The question a name that stands there (or a device) asks before it is printed to; empty for
+// one that is not asked about.
+QString QuestionAbout(const QString& name, const COutputCheck& check)
+{
+    if (check.m_verdict != OutputVerdict::Replace && check.m_verdict != OutputVerdict::Device)
+        return {};
+    const QString question =
+        check.m_verdict == OutputVerdict::Device
+            ? Tr("%1 is a device, and what it holds may be lost.\nDo you want to print to it?")
+                  .arg(Shown(check.m_strConcerned))
+        : check.m_strLinkTarget.empty()
+            ? Tr("%1 already exists.\nDo you want to replace it?").arg(Shown(name.toStdString()))
+            : Tr("%1 is a link to %2, which already exists.\nDo you want to replace %2?")
+                  .arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget));
+    const QString lossWarning =
+        check.m_bLosesOldOnFailure ? "\n\n" + QString::fromStdString(InPlaceLossWarning(check)) : QString();
+    return question + lossWarning;
+}
+
 // The toolkit's dialog checks the file to print to with a check of its own, wired to its Print
 // button: it looks at the typed name in the working folder while the print writes to the home
 // folder plus that name, opens the output on the user interface thread (a named pipe waits there
 // for a reader) and removes a dangling link it followed. Its button goes straight to accept()
-// here, and done() checks the name the print will write to, by looking at it only.
+// here, and done() starts a look at the name the print will write to, off this thread; the dialog
+// stays live meanwhile, Print disabled, and accepts once the answer allows it.
 class COutputCheckingPrintDialog : public QPrintDialog {
 public:
-    COutputCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent) : QPrintDialog(pPrinter, pParent)
+    COutputCheckingPrintDialog(QPrinter* pPrinter, QWidget* pParent) : QPrintDialog(pPrinter, pParent), m_pending(this)
     {
         auto* pButtons = findChild<QDialogButtonBox*>();
         if (pButtons != nullptr && QObject::disconnect(pButtons, SIGNAL(accepted()), this, nullptr))
             QObject::connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        m_pPrint = pButtons != nullptr ? pButtons->button(QDialogButtonBox::Ok) : nullptr;
         // The toolkit's completer looks the typed name up on this thread, through a file system
         // model: one that lists the typed folder on a thread of its own takes its place. A
         // relative name is in the home folder, where the print writes it.
@@ -120,7 +143,12 @@ public:
                                                     [] { return QFile::decodeName(GetHomeFolder().Str().c_str()); });
             pCompleter->KeepClear(findChild<QDialogButtonBox*>()); // Print and Cancel, just below
             m_pName->setCompleter(pCompleter);
+            // Another name (or printer) while Print's look-up is pending is another choice: the
+            // user presses Print again for it.
+            QObject::connect(m_pName, &QLineEdit::textChanged, this, [this] { Abandon(); });
         }
+        if (auto* pPrinters = findChild<QComboBox*>(QStringLiteral("printers")))
+            QObject::connect(pPrinters, &QComboBox::currentIndexChanged, this, [this] { Abandon(); });
         // Its model was never given a root (CHomeUnlisted): it waits on nothing, and goes at once.
         for (QFileSystemModel* pModel : findChildren<QFileSystemModel*>())
             delete pModel;
@@ -133,15 +161,21 @@ public:
 
     void done(int result) override
     {
-        // Timers still run while the output is looked at: a Print meanwhile waits for that one. A
-        // close meanwhile (the window manager's) ends the dialog, whatever the look-up answers.
-        if (m_bLooking && result != QDialog::Accepted)
-            m_bClosed = true;
-        if (result == QDialog::Accepted && m_bLooking)
+        // Cancel, Escape or the window manager's close while the name is looked at end the
+        // dialog: the answer, whenever it comes, is dropped.
+        if (result != QDialog::Accepted) {
+            Abandon();
+            QPrintDialog::done(result);
             return;
-        if (result == QDialog::Accepted && !OutputAccepted())
+        }
+        if (m_bOutputTaken) {
+            // accept() has put the name as typed on the printer again: the whole name looked at stands.
+            printer()->setOutputFileName(m_taken);
+            QPrintDialog::done(result);
             return;
-        QPrintDialog::done(result);
+        }
+        if (!m_pending.IsPending())
+            LookAtOutput();
     }
 
     /// What was looked at for the output the dialog accepted, held; m_pKept is null when it
@@ -149,68 +183,88 @@ public:
     COutputCheck checked;
 
 private:
-    // accept() has put the output's name on the printer; a relative one is made whole here, once,
-    // so that the check, its question and the print concern the same file.
-    bool OutputAccepted()
+    // accept() has put the output's name on the printer; a relative one is made whole by the
+    // look-up, once, so that the check, its question and the print concern the same file.
+    void LookAtOutput()
     {
         checked = COutputCheck{};
-        QString name = printer()->outputFileName();
-        if (name.isEmpty())
-            return true;
+        const QString name = printer()->outputFileName();
+        if (name.isEmpty()) {
+            QPrintDialog::done(QDialog::Accepted);
+            return;
+        }
         const QString typed = m_pName != nullptr ? m_pName->text() : QString();
         // The name is taken as it stands: the completer's list goes, and a listing that comes
         // now shows nothing over a question.
         if (auto* pCompleter = m_pName != nullptr ? dynamic_cast<CFolderCompleter*>(m_pName->completer()) : nullptr)
             pCompleter->Taken();
-        // The name is looked at on a thread of its own, for as long as it takes: a distant share
-        // answers late, and one that stopped answering holds only the look-up's thread, while the
-        // dialog shows what it waits for and takes Cancel. A "~" typed stands for a home folder,
-        // looked up there too.
+        // Looked at on a thread of its own, for as long as it takes: a distant share answers late,
+        // and one that stopped answering holds only the look-up's thread. A "~" typed stands for a
+        // home folder, looked up there too.
         const QString work = QDir::currentPath();
         const QString asked = typed.startsWith('~') ? typed : name;
         using CLooked = std::pair<QString, COutputCheck>;
-        m_bLooking = true;
-        m_bClosed = false;
+        if (m_pPrint != nullptr) {
+            // Print disabled with the focus would hand it to Cancel, which then takes Return as
+            // the default: the focus goes to the name instead, where Return presses nothing.
+            if (focusWidget() == m_pPrint && m_pName != nullptr)
+                m_pName->setFocus(Qt::OtherFocusReason);
+            m_bPrintWasEnabled = m_pPrint->isEnabled();
+            m_pPrint->setEnabled(false);
+        }
         // Keyed by the name: asked again while its look-up runs, it waits for that one.
-        std::optional<CLooked> looked = AfxLookUp<CLooked>(
+        AfxLookUpPending<CLooked>(
+            m_pending,
             [typed, name, work] {
                 const QString whole = CFolderCompleter::WholeName(typed.startsWith('~') ? typed : name, work);
                 return CLooked(whole, CheckPrintOutput(AfxBytesOfName(whole).toStdString()));
             },
-            AfxBytesOfName(asked).toStdString(), this, AfxBytesOfName(QFileInfo(asked).path()).toStdString());
-        m_bLooking = false;
-        // Closed meanwhile (Cancel, Escape, the window manager's close) or the session ending:
-        // nothing is asked or told, and nothing printed.
-        if (m_bClosed || !looked)
-            return false;
-        name = looked->first;
-        printer()->setOutputFileName(name);
-        const COutputCheck check = std::move(looked->second);
-        bool bAccepted = check.m_verdict == OutputVerdict::Write;
-        if (check.m_verdict == OutputVerdict::Replace || check.m_verdict == OutputVerdict::Device) {
-            const QString question =
-                check.m_verdict == OutputVerdict::Device
-                    ? Tr("%1 is a device, and what it holds may be lost.\nDo you want to print to it?")
-                          .arg(Shown(check.m_strConcerned))
-                : check.m_strLinkTarget.empty()
-                    ? Tr("%1 already exists.\nDo you want to replace it?").arg(Shown(name.toStdString()))
-                    : Tr("%1 is a link to %2, which already exists.\nDo you want to replace %2?")
-                          .arg(Shown(name.toStdString()), Shown(check.m_strLinkTarget));
-            const QString lossWarning = check.m_bLosesOldOnFailure
-                                            ? "\n\n" + QString::fromStdString(InPlaceLossWarning(check))
-                                            : QString();
-            bAccepted = CPrintDialogBox::Ask(this, windowTitle(), question + lossWarning);
-        } else if (check.m_verdict == OutputVerdict::Refused) {
-            CPrintDialogBox::Warn(this, windowTitle(), RefusalText(typed, name, check));
-        }
-        if (bAccepted)
-            checked = check;
-        return bAccepted;
+            AfxBytesOfName(asked).toStdString(), AfxBytesOfName(QFileInfo(asked).path()).toStdString(),
+            [this, typed](std::optional<CLooked> looked) {
+                // Print stays disabled until its answer is acted on, its question answered too.
+                if (looked)
+                    OnOutputLooked(typed, looked->first, std::move(looked->second));
+                RestorePrint();
+            });
     }
 
+    void OnOutputLooked(const QString& typed, const QString& name, COutputCheck check)
+    {
+        bool bAccepted = check.m_verdict == OutputVerdict::Write;
+        if (const QString question = QuestionAbout(name, check); !question.isEmpty())
+            bAccepted = CPrintDialogBox::Ask(this, windowTitle(), question);
+        else if (check.m_verdict == OutputVerdict::Refused)
+            CPrintDialogBox::Warn(this, windowTitle(), RefusalText(typed, name, check));
+        // Closed while the question stood (the session's end): nothing is printed.
+        if (!bAccepted || !isVisible())
+            return;
+        checked = std::move(check);
+        m_taken = name;
+        // The dialog's settings as they stand now, the name as it was looked at.
+        const QScopedValueRollback taken(m_bOutputTaken, true);
+        accept();
+    }
+
+    void Abandon()
+    {
+        if (!m_pending.IsPending())
+            return;
+        m_pending.Drop();
+        RestorePrint();
+    }
+
+    void RestorePrint()
+    {
+        if (m_pPrint != nullptr)
+            m_pPrint->setEnabled(m_bPrintWasEnabled);
+    }
+
+    CPathLookUpPending m_pending;
     QLineEdit* m_pName = nullptr;
-    bool m_bLooking = false; // the output is being looked at
-    bool m_bClosed = false;  // and the dialog was closed meanwhile
+    QPushButton* m_pPrint = nullptr;
+    bool m_bPrintWasEnabled = true;
+    bool m_bOutputTaken = false; // the look-up's answer allows the accept
+    QString m_taken;             // the whole name looked at
 };
 
 // The toolkit's print dialog makes a file system model for its name's completer and roots it in

@@ -1,7 +1,7 @@
 #include "platform/ui/impl/COutputFileDialog.h"
 
 #include "platform/l10n/LaRuntime.h"
-#include "platform/ui/CPathLookUp.h"
+#include "platform/ui/CPathLookUpPending.h"
 #include "platform/ui/CPrintDialogBox.h"
 #include "platform/ui/CSessionEnd.h"
 #include "platform/ui/impl/CFolderCompleter.h"
@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
@@ -32,7 +31,6 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -107,7 +105,6 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     pLookInLabel->setBuddy(m_pLookIn);
     auto* pTop = new QHBoxLayout;
     pTop->addWidget(m_pLookIn, 1);
-    QToolButton* pNewFolder = nullptr;
     const ToolButtonRow kButtons[] = {
         {&COutputFileDialog::m_pBack, "backButton", "Back", QStyle::SP_ArrowBack},
         {&COutputFileDialog::m_pForward, "forwardButton", "Forward", QStyle::SP_ArrowForward},
@@ -122,7 +119,7 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
         pButton->setIcon(style()->standardIcon(row.icon, nullptr, this));
         pButton->setAutoRaise(true);
         pTop->addWidget(pButton);
-        (row.pButton != nullptr ? this->*row.pButton : pNewFolder) = pButton;
+        (row.pButton != nullptr ? this->*row.pButton : m_pNewFolder) = pButton;
     }
 
     m_pView = new QTreeView(this);
@@ -169,9 +166,11 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     pGrid->addWidget(pTypeLabel, 3, 0);
     pGrid->addWidget(pTypes, 3, 1);
     pGrid->addLayout(pButtons, 2, 2, 2, 1);
+    // The line that says what a look-up waits for, below them all.
+    m_pPending = std::make_unique<CPathLookUpPending>(this);
     // Tab goes round every control as they are seen, row by row: the name and Save, then the type
     // and Cancel. The tool buttons take Tab as the desktops' do.
-    QWidget* const tabOrder[] = {m_pLookIn, m_pBack, m_pForward, m_pParent, pNewFolder,
+    QWidget* const tabOrder[] = {m_pLookIn, m_pBack, m_pForward, m_pParent, m_pNewFolder,
                                  m_pView,   m_pName, m_pSave,    pTypes,    m_pCancel};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -181,8 +180,7 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     pCompleter->KeepClear(m_pSave);
     pCompleter->KeepClear(m_pCancel);
     m_pName->setCompleter(pCompleter);
-    connect(m_pName, &QLineEdit::textChanged, m_pSave,
-            [this](const QString& text) { m_pSave->setEnabled(!text.isEmpty()); });
+    connect(m_pName, &QLineEdit::textChanged, this, [this] { EnableSave(); });
     connect(m_pSave, &QPushButton::clicked, this, &COutputFileDialog::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &COutputFileDialog::reject);
     connect(m_pView, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { OnActivated(index); });
@@ -197,12 +195,12 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     connect(m_pLookIn, &QComboBox::activated, this, [this](int index) {
         const QString folder = m_pLookIn->itemData(index).toString();
         m_pLookIn->setCurrentIndex(0); // the folder listed, until the one chosen answers
-        EnterFolder(folder);
+        EnterFolder(folder, m_pLookIn);
     });
     connect(m_pBack, &QToolButton::clicked, this, [this] { GoBack(1); });
     connect(m_pForward, &QToolButton::clicked, this, [this] { GoBack(-1); });
-    connect(m_pParent, &QToolButton::clicked, this, [this] { EnterFolder(QFileInfo(m_folder).path()); });
-    connect(pNewFolder, &QToolButton::clicked, this, [this] { NewFolder(); });
+    connect(m_pParent, &QToolButton::clicked, this, [this] { EnterFolder(QFileInfo(m_folder).path(), m_pParent); });
+    connect(m_pNewFolder, &QToolButton::clicked, this, [this] { NewFolder(); });
     m_pModel->SetOnListed([this](int nFirstNew) { OnListed(nFirstNew); });
     m_pShowHidden = new QAction(Tr("Show &hidden files"), this);
     m_pShowHidden->setObjectName(QStringLiteral("showHiddenAction"));
@@ -213,25 +211,12 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     connect(m_pNewFolderAction, &QAction::triggered, this, [this] { NewFolder(); });
     AddKeys();
 
-    // Opened where the name field's name is, as the toolkit's button does, when that folder
-    // answers; in the home folder otherwise. A "~name" is a user looked up, maybe on the network.
-    QString folder = QDir::homePath();
-    if (!name.isEmpty()) {
-        // Waited for in the print dialog, whose Cancel ends it.
-        const std::optional<QString> whole = AfxLookUp<QString>(
-            [name] {
-                const QString path = CFolderCompleter::WholeName(name, QDir::homePath());
-                return IsFolder(QFileInfo(path).path()) ? path : QString();
-            },
-            KeyOf(name), pParent, KeyOf(QFileInfo(name).path()));
-        if (whole.has_value() && !whole->isEmpty()) {
-            folder = QFileInfo(*whole).path();
-            m_select = QFileInfo(*whole).fileName();
-            m_pName->setText(m_select);
-        }
-    }
-    m_history.push_back(QDir::cleanPath(folder));
-    ShowFolder(m_history.back());
+    // Opened at once, the name's file name offered to be typed over, on the name's folder once
+    // it answers, as the toolkit's button does; on the home folder otherwise. A "~name" is a user
+    // looked up, maybe on the network.
+    m_opening = name;
+    m_pName->setText(QFileInfo(name).fileName());
+    OpenWhereNamed();
     m_pName->setFocus();
     m_pName->selectAll();
     const QFontMetrics metrics(font());
@@ -240,6 +225,39 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
 
 COutputFileDialog::~COutputFileDialog() = default;
 
+void COutputFileDialog::OpenWhereNamed()
+{
+    const auto show = [this](const QString& folder) {
+        m_history.assign(1, QDir::cleanPath(folder));
+        m_at = 0;
+        ShowFolder(m_history.back());
+    };
+    if (m_opening.isEmpty()) {
+        show(QDir::homePath());
+        return;
+    }
+    const QString offered = m_pName->text();
+    auto pWhole = std::make_shared<QString>();
+    LookUp(
+        [pWhole, name = m_opening] {
+            const QString path = CFolderCompleter::WholeName(name, QDir::homePath());
+            if (IsFolder(QFileInfo(path).path()))
+                *pWhole = path;
+        },
+        m_opening, nullptr,
+        [this, pWhole, offered, show] {
+            if (pWhole->isEmpty()) {
+                // No such folder: its file name is no longer offered, unless typed over.
+                if (m_pName->text() == offered)
+                    m_pName->clear();
+                show(QDir::homePath());
+                return;
+            }
+            m_select = QFileInfo(*pWhole).fileName();
+            show(QFileInfo(*pWhole).path());
+        });
+}
+
 QStringList COutputFileDialog::selectedFiles() const
 {
     return m_chosen.isEmpty() ? QStringList() : QStringList{m_chosen};
@@ -247,10 +265,9 @@ QStringList COutputFileDialog::selectedFiles() const
 
 void COutputFileDialog::accept()
 {
-    // Timers still run while a look-up is waited for; an accept meanwhile waits for that one.
-    if (m_bLooking)
+    // Its look-up already pending, or another one: Save is disabled, and so is Enter.
+    if (m_bLooking || m_history.empty())
         return;
-    const QScopedValueRollback looking(m_bLooking, true);
     const QString typed = TypedName();
     if (typed.isEmpty())
         return;
@@ -263,72 +280,105 @@ void COutputFileDialog::accept()
     const QString told = QDir::isAbsolutePath(typed) || typed.startsWith(QLatin1Char('~')) ? typed
                                                                                            : m_folder + "/" + typed;
     auto answer = std::make_shared<Typed>();
-    if (!LookUp(
-            [answer, typed, base = m_folder] {
-                answer->whole = CFolderCompleter::WholeName(typed, base);
-                answer->look = LookAtFolder(answer->whole);
-                IsFolder(QFileInfo(answer->whole).path());
-            },
-            told))
-        return;
-    if (answer->look == FolderLook::kClosedFolder) {
-        TellClosed(answer->whole);
-        return;
-    }
-    if (answer->look == FolderLook::kLoop) {
-        TellLoop(answer->whole);
-        return;
-    }
-    if (answer->look == FolderLook::kFolder) {
-        Record(QDir::cleanPath(answer->whole));
-        m_pName->clear();
-        return;
-    }
-    m_chosen = answer->whole;
-    QDialog::accept();
+    LookUp(
+        [answer, typed, base = m_folder] {
+            answer->whole = CFolderCompleter::WholeName(typed, base);
+            answer->look = LookAtFolder(answer->whole);
+            IsFolder(QFileInfo(answer->whole).path());
+        },
+        told, m_pSave,
+        [this, answer, shown = m_pName->text()] {
+            if (answer->look == FolderLook::kClosedFolder) {
+                TellClosed(answer->whole);
+                return;
+            }
+            if (answer->look == FolderLook::kLoop) {
+                TellLoop(answer->whole);
+                return;
+            }
+            if (answer->look == FolderLook::kFolder) {
+                Record(QDir::cleanPath(answer->whole));
+                // What was typed after the folder's name meanwhile is the name in the folder
+                // entered.
+                if (m_pName->text().startsWith(shown))
+                    m_pName->setText(m_pName->text().mid(shown.size()));
+                return;
+            }
+            // Another name typed meanwhile is another choice: Save again takes it.
+            if (m_pName->text() != shown)
+                return;
+            m_chosen = answer->whole;
+            QDialog::accept();
+        });
 }
 
-bool COutputFileDialog::MayShow(const QString& folder)
+void COutputFileDialog::WhenMayShow(const QString& folder, QWidget* pControl, std::function<void()> fnShow)
 {
-    // Keyed by the folder: asked for again (Back, Parent) while its look-up has not returned, it is
-    // told at once, with no more threads left behind on the same mount.
+    // Keyed by the folder: asked for again (Back, Parent) while its look-up has not returned, it
+    // starts no other thread on the same mount.
     auto look = std::make_shared<FolderLook>();
-    if (!LookUp([look, folder] { *look = LookAtFolder(folder); }, folder))
-        return false;
-    if (*look == FolderLook::kClosedFolder)
-        TellClosed(folder);
-    return *look == FolderLook::kFolder;
+    LookUp([look, folder] { *look = LookAtFolder(folder); }, folder, pControl,
+           [this, look, folder, fn = std::move(fnShow)] {
+               if (*look == FolderLook::kClosedFolder)
+                   TellClosed(folder);
+               if (*look == FolderLook::kFolder)
+                   fn();
+           });
 }
 
-bool COutputFileDialog::LookUp(std::function<void()> fnWork, const QString& path)
+void COutputFileDialog::LookUp(std::function<void()> fnWork, const QString& path, QWidget* pControl,
+                               std::function<void()> fnAnswered)
 {
-    const CPathLookUp lookUp(
+    m_bLooking = true;
+    m_pLookingFor = pControl;
+    if (pControl != nullptr)
+        pControl->setEnabled(false);
+    EnableSave();
+    m_pPending->Start(
         [fn = std::move(fnWork)] {
             if (void (*pfnSeam)() = g_pfnSeam.load())
                 pfnSeam();
             fn();
         },
-        KeyOf(path));
-    // Waited for as long as it takes; Cancel, Escape and the window's close end the wait.
-    const bool bAnswered = lookUp.Wait(this, KeyOf(path));
-    return bAnswered && !m_bClosed; // closed meanwhile: Cancel stands
+        KeyOf(path), KeyOf(path), [this, fn = std::move(fnAnswered)](bool bAnswered) {
+            EndLooking();
+            if (bAnswered)
+                fn();
+        });
 }
+
+void COutputFileDialog::EndLooking()
+{
+    m_bLooking = false;
+    if (QWidget* pControl = m_pLookingFor.data())
+        pControl->setEnabled(true);
+    m_pLookingFor = nullptr;
+    EnableSave();
+    // Where the control's state depends on the folder shown, it is set again.
+    if (!m_history.empty()) {
+        m_pBack->setEnabled(m_at > 0);
+        m_pForward->setEnabled(m_at + 1 < m_history.size());
+        m_pParent->setEnabled(m_folder != QLatin1String("/"));
+    }
+}
+
+void COutputFileDialog::EnableSave() { m_pSave->setEnabled(!m_bLooking && !m_pName->text().isEmpty()); }
 
 void COutputFileDialog::done(int result)
 {
-    m_bClosed = true;
+    // Closed while a look-up is pending: its answer, whenever it comes, is dropped.
+    if (m_pPending->IsPending()) {
+        m_pPending->Drop();
+        EndLooking();
+    }
     QDialog::done(result);
 }
 
-bool COutputFileDialog::EnterFolder(const QString& folder)
+void COutputFileDialog::EnterFolder(const QString& folder, QWidget* pControl)
 {
     if (m_bLooking || folder.isEmpty())
-        return false;
-    const QScopedValueRollback looking(m_bLooking, true);
-    if (!MayShow(folder))
-        return false;
-    Record(QDir::cleanPath(folder));
-    return true;
+        return;
+    WhenMayShow(folder, pControl, [this, folder] { Record(QDir::cleanPath(folder)); });
 }
 
 void COutputFileDialog::Record(const QString& folder)
@@ -347,11 +397,10 @@ void COutputFileDialog::GoBack(int nSteps)
     if (m_bLooking || at < 0 || at >= static_cast<std::ptrdiff_t>(m_history.size()))
         return;
     const QString folder = m_history[static_cast<std::size_t>(at)];
-    const QScopedValueRollback looking(m_bLooking, true);
-    if (!MayShow(folder))
-        return;
-    m_at = static_cast<std::size_t>(at);
-    ShowFolder(folder);
+    WhenMayShow(folder, nSteps > 0 ? m_pBack : m_pForward, [this, at, folder] {
+        m_at = static_cast<std::size_t>(at);
+        ShowFolder(folder);
+    });
 }
 
 void COutputFileDialog::ShowFolder(const QString& folder)
@@ -410,7 +459,8 @@ void COutputFileDialog::OnActivated(const QModelIndex& index)
     if (m_bLooking || !index.isValid())
         return;
     if (m_pModel->IsFolder(index)) {
-        EnterFolder(m_pModel->PathOf(index));
+        // The list keeps the focus and takes its keys meanwhile: Enter again waits for this one.
+        EnterFolder(m_pModel->PathOf(index), nullptr);
         return;
     }
     TakeListedName(index);
@@ -431,10 +481,9 @@ void COutputFileDialog::OnContextMenu(const QPoint& at)
 
 void COutputFileDialog::NewFolder()
 {
-    if (m_bLooking)
+    if (m_bLooking || m_history.empty())
         return;
     EndNaming();
-    const QScopedValueRollback looking(m_bLooking, true);
     QString base = Tr("&New Folder");
     base.remove(QLatin1Char('&'));
     struct Made {
@@ -443,39 +492,42 @@ void COutputFileDialog::NewFolder()
     };
     // The first of "New Folder", "New Folder 2", ... that is free.
     auto made = std::make_shared<Made>();
-    if (!LookUp(
-            [made, folder = m_folder, base] {
-                for (int n = 1; n < 1000; ++n) {
-                    const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
-                    if (::mkdir(QFile::encodeName(folder + "/" + name).constData(), 0777) == 0) {
-                        made->name = name;
-                        return;
-                    }
-                    if (errno != EEXIST) {
-                        made->nError = errno;
-                        return;
-                    }
+    LookUp(
+        [made, folder = m_folder, base] {
+            for (int n = 1; n < 1000; ++n) {
+                const QString name = n == 1 ? base : QStringLiteral("%1 %2").arg(base).arg(n);
+                if (::mkdir(QFile::encodeName(folder + "/" + name).constData(), 0777) == 0) {
+                    made->name = name;
+                    return;
                 }
-                made->nError = EEXIST;
-            },
-            m_folder))
-        return;
-    if (made->name.isEmpty()) {
-        if (made->nError == EACCES || made->nError == EPERM || made->nError == EROFS)
+                if (errno != EEXIST) {
+                    made->nError = errno;
+                    return;
+                }
+            }
+            made->nError = EEXIST;
+        },
+        m_folder, m_pNewFolder, [this, made] { OnFolderMade(made->name, made->nError); });
+}
+
+void COutputFileDialog::OnFolderMade(const QString& name, int nError)
+{
+    if (name.isEmpty()) {
+        if (nError == EACCES || nError == EPERM || nError == EROFS)
             CPrintDialogBox::Warn(this, windowTitle(), Tr("You may not add files to the folder %1.").arg(m_folder));
         return;
     }
     // Put in the list at once and its name opened there for editing, as on the desktops: a folder
     // of 300,000 files takes seconds to read again, and the name typed meanwhile went nowhere.
-    const bool bAdded = m_pModel->Add(made->name).isValid();
+    const bool bAdded = m_pModel->Add(name).isValid();
     m_madeIn = m_folder;
-    m_made = made->name;
-    m_naming = made->name;
+    m_made = name;
+    m_naming = name;
     if (bAdded) {
         StartNaming();
         return;
     }
-    m_select = made->name;
+    m_select = name;
     m_pModel->Refresh();
 }
 
@@ -510,7 +562,9 @@ void COutputFileDialog::TellClosed(const QString& folder)
 
 void COutputFileDialog::showEvent(QShowEvent* pEvent)
 {
-    m_bClosed = false;
+    // Closed before the folder it opens on answered, and shown again: it looks again.
+    if (m_history.empty() && !m_bLooking)
+        OpenWhereNamed();
     QDialog::showEvent(pEvent);
     FitColumns();
     FitRows();

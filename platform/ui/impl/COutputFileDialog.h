@@ -4,9 +4,10 @@
 /// folder through a model that inserts and sorts its rows on the user interface thread (seconds for
 /// a folder of 100,000 files) and looks typed and browsed paths up there (for good, on a mount that
 /// stopped answering). This one shows a CFolderListModel, read and sorted off that thread; a typed
-/// name is completed by CFolderCompleter; a folder entered or a name accepted is looked at first on
-/// a thread of its own (CPathLookUp) and waited for while the dialog shows what it waits for and
-/// takes Cancel. Its words are the toolkit's file dialog's, in the program's language. Its keys are the
+/// name is completed by CFolderCompleter; it opens at once, and the folder it opens on, a folder entered
+/// and a name accepted are looked at first on a thread of its own (CPathLookUpPending): the dialog
+/// stays live meanwhile, the control whose action waits disabled, and acts on the answer when it
+/// comes. Its words are the toolkit's file dialog's, in the program's language. Its keys are the
 /// desktops' file dialogs' (COutputFileDialogKeys.cpp): Tab goes round every control, Backspace in
 /// the list and Alt+Up go up, Alt+Left and Alt+Right back and forward, Enter on a folder in the list
 /// enters it, and a new folder's name opens for editing in the list at once.
@@ -14,11 +15,13 @@
 #include <QDialog>
 #include <QPointer>
 
-#include <utility>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class CFolderListModel;
+class CPathLookUpPending;
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -29,8 +32,9 @@ class QTreeView;
 
 class COutputFileDialog : public QDialog {
 public:
-    /// title: the dialog's title; name: the print dialog's name field's text, whose folder the
-    /// dialog opens on (and whose file name it offers) when that folder answers.
+    /// title: the dialog's title; name: the print dialog's name field's text, whose file name it
+    /// offers at once and whose folder it opens on when that folder answers (the home folder when
+    /// it is none).
     COutputFileDialog(QWidget* pParent, const QString& title, const QString& name);
     ~COutputFileDialog() override;
 
@@ -38,9 +42,12 @@ public:
     QStringList selectedFiles() const;
     /// The folder shown.
     QString Folder() const { return m_folder; }
+    /// Whether an action (opening, Save, entering a folder, a new folder) waits on a look-up.
+    bool IsLookingUp() const { return m_bLooking; }
 
     void accept() override;
-    /// A dialog closed while a look-up waits answers Cancel, whatever the look-up returns after.
+    /// A dialog closed while a look-up is pending answers Cancel, whatever the look-up returns
+    /// after.
     void done(int result) override;
 
 protected:
@@ -52,10 +59,16 @@ private:
     void OnListed(int nFirstNew);
     void OnContextMenu(const QPoint& at);
     void NewFolder();
-    /// Looks the folder up off this thread, then shows it; false when it did not answer, may not be
-    /// listed or is none (the user is told of the first two).
-    bool EnterFolder(const QString& folder);
-    bool MayShow(const QString& folder);
+    /// Shows the folder made (name) in the list, its name open for editing; nError: why none was.
+    void OnFolderMade(const QString& name, int nError);
+    /// Looks up the folder the dialog opens on, off this thread; shows it (or the home folder)
+    /// when it answers.
+    void OpenWhereNamed();
+    /// Looks the folder up off this thread, then shows it, unless it may not be listed (told) or
+    /// is none. pControl: the control whose action it is, disabled meanwhile (or null).
+    void EnterFolder(const QString& folder, QWidget* pControl);
+    /// Calls fnShow once the folder is found to be one that may be listed (told when it may not).
+    void WhenMayShow(const QString& folder, QWidget* pControl, std::function<void()> fnShow);
     /// Shows the folder as the next in the history.
     void Record(const QString& folder);
     void ShowFolder(const QString& folder);
@@ -70,9 +83,13 @@ private:
     /// folder holds it.
     void TakeListedName(const QModelIndex& index);
     QString TypedName() const;
-    /// Runs fnWork off this thread, keyed by path (CPathLookUp), and waits for it; true when it
-    /// answered and the dialog is still open. fnWork must own all it uses.
-    bool LookUp(std::function<void()> fnWork, const QString& path);
+    /// Runs fnWork off this thread, keyed by path (CPathLookUpPending); fnAnswered once it has
+    /// returned, unless the dialog closed meanwhile. pControl (or null) is disabled until then, and
+    /// so is Save. fnWork must own all it uses.
+    void LookUp(std::function<void()> fnWork, const QString& path, QWidget* pControl,
+                std::function<void()> fnAnswered);
+    void EndLooking();
+    void EnableSave();
 
     // The keys (COutputFileDialogKeys.cpp).
     void AddKeys();
@@ -92,6 +109,7 @@ private:
     QToolButton* m_pBack = nullptr;
     QToolButton* m_pForward = nullptr;
     QToolButton* m_pParent = nullptr;
+    QToolButton* m_pNewFolder = nullptr;
     QTreeView* m_pView = nullptr;
     QAction* m_pShowHidden = nullptr; // the list's context menu
     QAction* m_pNewFolderAction = nullptr;
@@ -104,8 +122,10 @@ private:
     std::pair<QString, QString> m_listedName; // a name chosen in the list: as shown, as held
     std::vector<QString> m_history; // the folders shown, for Back and Forward
     std::size_t m_at = 0;           // where in the history the folder shown is
-    bool m_bLooking = false;        // a look-up is waited for
-    bool m_bClosed = false;         // ended (Save, Cancel, the window's close) since shown
+    QString m_opening;              // the name whose folder the dialog opens on
+    bool m_bLooking = false;        // a look-up is pending
+    QPointer<QWidget> m_pLookingFor; // the control whose action it is
+    std::unique_ptr<CPathLookUpPending> m_pPending;
     // A folder just made, whose name is being typed: where, its name, the text typed so far.
     QString m_madeIn;
     QString m_made;

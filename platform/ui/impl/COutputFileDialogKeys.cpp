@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QStyleOption>
 #include <QToolButton>
 #include <QTreeView>
@@ -240,55 +239,58 @@ void COutputFileDialog::TakeName()
     }
     if (m_bLooking)
         return;
-    const QScopedValueRollback looking(m_bLooking, true);
     const QString folder = m_madeIn;
+    const QString made = m_made;
     const QString to = folder + "/" + name;
-    QString told;
-    if (name.contains(QLatin1Char('/'))) {
-        told = Tr("A name cannot contain a slash (/).");
-    } else if (name == QLatin1String(".") || name == QLatin1String("..")) {
-        told = Tr("%1 already exists.").arg(to);
-    } else {
-        auto pError = std::make_shared<int>(0);
-        if (!LookUp([pError, from = folder + "/" + m_made, to] { *pError = RenameMade(from, to); }, to)) {
-            if (m_bClosed)
-                return;
-            told.clear(); // told already: it does not answer
-        } else if (*pError == 0) {
-            const QString made = m_made;
-            EndNaming();
-            if (m_folder != folder)
-                return;
-            // Moved to its place in the list at once; read again where the list is not whole. Its
-            // row leaves the list on the way, and the list's focus mark, left on the next row,
-            // would choose a file there for the name field.
-            m_pView->selectionModel()->clear();
-            if (const QModelIndex at = m_pModel->Rename(made, name); at.isValid()) {
-                m_pView->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
-                                                                    QItemSelectionModel::Rows);
-                m_pView->scrollTo(at);
-                return;
-            }
-            m_select = name;
-            m_pModel->Refresh();
-            return;
-        } else {
-            told = Tr("%1 cannot be written.").arg(to);
-            for (const Refusal& refusal : kRefusals)
-                if (refusal.nError == *pError)
-                    told = Tr(refusal.pszText)
-                               .arg(refusal.told == Told::kPath ? to : refusal.told == Told::kName ? name : folder);
-        }
-    }
-    if (!told.isEmpty())
+    // What the user is told of a name refused, and the name kept in its editor for another try.
+    const auto refused = [this](const QString& told) {
         CPrintDialogBox::Warn(this, windowTitle(), told);
-    // The name stays in its editor for another try.
-    if (m_made.isEmpty())
+        if (m_made.isEmpty())
+            return;
+        if (m_pNamingEdit.isNull()) {
+            StartNaming();
+        } else {
+            m_pNamingEdit->setFocus(Qt::OtherFocusReason);
+            m_pNamingEdit->selectAll();
+        }
+    };
+    if (name.contains(QLatin1Char('/'))) {
+        refused(Tr("A name cannot contain a slash (/)."));
         return;
-    if (m_pNamingEdit.isNull()) {
-        StartNaming();
-    } else {
-        m_pNamingEdit->setFocus(Qt::OtherFocusReason);
-        m_pNamingEdit->selectAll();
     }
+    if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        refused(Tr("%1 already exists.").arg(to));
+        return;
+    }
+    auto pError = std::make_shared<int>(0);
+    LookUp([pError, from = folder + "/" + made, to] { *pError = RenameMade(from, to); }, to, nullptr,
+           [this, pError, folder, made, name, to, refused] {
+               if (*pError != 0) {
+                   QString told = Tr("%1 cannot be written.").arg(to);
+                   for (const Refusal& refusal : kRefusals)
+                       if (refusal.nError == *pError)
+                           told = Tr(refusal.pszText)
+                                      .arg(refusal.told == Told::kPath   ? to
+                                           : refusal.told == Told::kName ? name
+                                                                         : folder);
+                   refused(told);
+                   return;
+               }
+               if (m_made == made && m_madeIn == folder)
+                   EndNaming();
+               if (m_folder != folder)
+                   return;
+               // Moved to its place in the list at once; read again where the list is not whole.
+               // Its row leaves the list on the way, and the list's focus mark, left on the next
+               // row, would choose a file there for the name field.
+               m_pView->selectionModel()->clear();
+               if (const QModelIndex at = m_pModel->Rename(made, name); at.isValid()) {
+                   m_pView->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                                       QItemSelectionModel::Rows);
+                   m_pView->scrollTo(at);
+                   return;
+               }
+               m_select = name;
+               m_pModel->Refresh();
+           });
 }

@@ -71,12 +71,14 @@ TEST(COutputFileDialogTest, FoldersAreEnteredAndLeftAndAFileChosenInTheListIsThe
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.fnDo();
+        Settle(dlg);
         EXPECT_EQ(dlg.Folder().toStdString(), step.folder.toStdString());
         EXPECT_TRUE(dlg.isVisible());
     }
     // A file chosen in the list is the choice.
     ASSERT_TRUE(WaitFor([&] { return rowNamed("inner.pdf").isValid(); })) << "the folder was never listed";
     emit pView->activated(rowNamed("inner.pdf"));
+    Settle(dlg);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.selectedFiles(), QStringList{top + "/sub/inner.pdf"});
 }
@@ -103,8 +105,10 @@ TEST(COutputFileDialogTest, AFolderThatMayNotBeListedIsToldAndNotEntered)
     boxes.start(10);
     // Typed into the name field, and from the folder's list.
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    Settle(dlg);
     pName->setText("closed");
     dlg.accept();
+    Settle(dlg);
     EXPECT_EQ(told.toStdString(), "You may not open the folder " + (top + "/closed").toStdString() + ".");
     EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
     EXPECT_TRUE(dlg.isVisible());
@@ -112,6 +116,7 @@ TEST(COutputFileDialogTest, AFolderThatMayNotBeListedIsToldAndNotEntered)
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_TRUE(WaitFor([&] { return pView->model()->rowCount() == 1; })) << "the folder was never listed";
     emit pView->activated(pView->model()->index(0, 0));
+    Settle(dlg);
     EXPECT_FALSE(told.isEmpty()) << "entering the folder from the list was not told";
     EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
     QFile::setPermissions(top + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -130,6 +135,7 @@ TEST(COutputFileDialogTest, GoingUpChoosesTheFolderComeOutOfSoThatEnterGoesBackI
     const QString child = top + QStringLiteral("/sub %1").arg(kFolders);
     COutputFileDialog dlg(nullptr, "files", child + "/page.pdf");
     ShowActive(dlg);
+    Settle(dlg);
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* pUp = dlg.findChild<QToolButton*>(QStringLiteral("toParentButton"));
@@ -158,6 +164,7 @@ TEST(COutputFileDialogTest, GoingUpChoosesTheFolderComeOutOfSoThatEnterGoesBackI
         {
             const ListStepsHeld held(way.bLate ? std::vector{KpFolderListStep::kRead} : std::vector<KpFolderListStep>{});
             way.fnGoUp();
+            Settle(dlg);
             ASSERT_EQ(dlg.Folder().toStdString(), top.toStdString());
         }
         ASSERT_TRUE(WaitFor([&] {
@@ -173,6 +180,7 @@ TEST(COutputFileDialogTest, GoingUpChoosesTheFolderComeOutOfSoThatEnterGoesBackI
         EXPECT_TRUE(pView->viewport()->rect().contains(pView->visualRect(at))) << "the folder chosen is out of sight";
         pView->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pView, Qt::Key_Return);
+        Settle(dlg);
         EXPECT_EQ(dlg.Folder().toStdString(), child.toStdString()) << "Enter did not go back in";
         EXPECT_TRUE(dlg.isVisible());
     }

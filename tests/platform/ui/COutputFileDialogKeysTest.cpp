@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,17 @@ TEST(COutputFileDialogTest, TabAndShiftTabGoRoundEveryControlAsSeenEachShowingIt
     ASSERT_TRUE(QFile(top + "/sub/inner.pdf").open(QIODevice::WriteOnly));
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
     ShowActive(dlg);
+    Settle(dlg);
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     // Back and Forward may both be pressed: into sub, up, and back into sub.
     pName->setText("sub");
     dlg.accept();
+    Settle(dlg);
     dlg.findChild<QToolButton*>(QStringLiteral("toParentButton"))->click();
+    Settle(dlg);
     dlg.findChild<QToolButton*>(QStringLiteral("backButton"))->click();
+    Settle(dlg);
     ASSERT_EQ(dlg.Folder().toStdString(), (top + "/sub").toStdString());
     ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "inner.pdf").isValid(); })) << "the folder was never listed";
     pName->setText("page.pdf");
@@ -85,6 +90,7 @@ TEST(COutputFileDialogTest, BackspaceAndAltArrowsGoUpBackAndForwardFromTheListAn
     ASSERT_TRUE(QDir(top).mkpath("sub"));
     COutputFileDialog dlg(nullptr, "files", top + "/sub/page.pdf");
     ShowActive(dlg);
+    Settle(dlg);
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     const LookUpsSeen lookUps(false);
@@ -114,6 +120,7 @@ TEST(COutputFileDialogTest, BackspaceAndAltArrowsGoUpBackAndForwardFromTheListAn
         const QString before = dlg.Folder();
         const int nLookUps = g_nLookUps;
         QTest::keyClick(step.pAt, step.key, step.modifiers);
+        Settle(dlg);
         EXPECT_EQ(dlg.Folder().toStdString(), step.folder.toStdString());
         EXPECT_EQ(pName->text().toStdString(), step.pszName);
         // A folder is entered only once looked at off the window's thread, as by the buttons.
@@ -124,12 +131,15 @@ TEST(COutputFileDialogTest, BackspaceAndAltArrowsGoUpBackAndForwardFromTheListAn
     // At the root, nothing is above.
     COutputFileDialog atRoot(nullptr, "files", "/page.pdf");
     ShowActive(atRoot);
+    Settle(atRoot);
     for (const char* pszWidget : {"treeView", "fileNameEdit"}) {
         SCOPED_TRACE(pszWidget);
         auto* pAt = atRoot.findChild<QWidget*>(QLatin1String(pszWidget));
         pAt->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pAt, Qt::Key_Up, Qt::AltModifier);
+        Settle(atRoot);
         QTest::keyClick(pAt, Qt::Key_Backspace);
+        Settle(atRoot);
         EXPECT_EQ(atRoot.Folder().toStdString(), "/");
         EXPECT_TRUE(atRoot.isVisible());
     }
@@ -145,6 +155,7 @@ TEST(COutputFileDialogTest, EnterOnAFolderInTheListEntersItAndOnAFileChoosesIt)
         ASSERT_TRUE(QFile(top + "/" + pszName).open(QIODevice::WriteOnly));
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
     ShowActive(dlg);
+    Settle(dlg);
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     const auto enterInList = [&](const char* pszRow) {
@@ -152,6 +163,7 @@ TEST(COutputFileDialogTest, EnterOnAFolderInTheListEntersItAndOnAFileChoosesIt)
         pView->setFocus(Qt::TabFocusReason);
         pView->setCurrentIndex(RowNamed(*pView, pszRow));
         QTest::keyClick(pView, Qt::Key_Return);
+        Settle(dlg);
     };
     // A folder with the list's focus mark but not chosen (as Home leaves it on an X server), one
     // chosen there, and one typed in the name field, are entered.
@@ -162,9 +174,11 @@ TEST(COutputFileDialogTest, EnterOnAFolderInTheListEntersItAndOnAFileChoosesIt)
     pView->clearSelection();
     pView->selectionModel()->setCurrentIndex(RowNamed(*pView, "sub"), QItemSelectionModel::NoUpdate);
     QTest::keyClick(pView, Qt::Key_Return);
+    Settle(dlg);
     EXPECT_EQ(dlg.Folder().toStdString(), (top + "/sub").toStdString());
     EXPECT_TRUE(dlg.isVisible()) << "Enter on a folder marked in the list closed the dialog";
     dlg.findChild<QToolButton*>(QStringLiteral("backButton"))->click();
+    Settle(dlg);
     ASSERT_EQ(dlg.Folder().toStdString(), top.toStdString());
     enterInList("sub");
     EXPECT_EQ(dlg.Folder().toStdString(), (top + "/sub").toStdString());
@@ -173,6 +187,7 @@ TEST(COutputFileDialogTest, EnterOnAFolderInTheListEntersItAndOnAFileChoosesIt)
     pName->setFocus(Qt::TabFocusReason);
     pName->setText("deeper");
     QTest::keyClick(pName, Qt::Key_Return);
+    Settle(dlg);
     EXPECT_EQ(dlg.Folder().toStdString(), (top + "/sub/deeper").toStdString());
     EXPECT_TRUE(dlg.isVisible());
     // A file chosen in the list is the choice.
@@ -190,11 +205,15 @@ TEST(COutputFileDialogTest, ClosedWhileALookUpWaitsItAnswersCancelWhateverTheLoo
     COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     BoxesAnswered boxes;
-    LookUpsSeen lookUps(true);
-    // Save pressed by Enter; while its look-up is held, the window manager's close (on an X server
-    // through the window system, elsewhere called); then, once the dialog is gone (or would never
-    // go), the look-up answers.
-    QTimer::singleShot(0, &dlg, [&] { QTest::keyClick(pName, Qt::Key_Return); });
+    std::optional<LookUpsSeen> lookUps;
+    // Once opened on its folder, Save pressed by Enter; while its look-up is held, the window
+    // manager's close (on an X server through the window system, elsewhere called); then, once the
+    // dialog is gone (or would never go), the look-up answers.
+    QTimer::singleShot(0, &dlg, [&] {
+        Settle(dlg);
+        lookUps.emplace(true);
+        QTest::keyClick(pName, Qt::Key_Return);
+    });
     QTimer closer;
     bool bClosed = false;
     QDeadlineTimer hang;
@@ -207,7 +226,7 @@ TEST(COutputFileDialogTest, ClosedWhileALookUpWaitsItAnswersCancelWhateverTheLoo
             bClosed = true;
             hang = QDeadlineTimer(std::chrono::seconds(60));
         } else if (bClosed && (!dlg.isVisible() || hang.hasExpired())) {
-            lookUps.Release();
+            lookUps->Release();
         }
     });
     closer.start(1);
@@ -228,6 +247,8 @@ TEST(COutputFileDialogTest, KeysTypedAfterEnterOnAFolderThatIsLookedAtAllReachTh
     COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     BoxesAnswered boxes;
+    dlg.show();
+    Settle(dlg);
     LookUpsSeen lookUps(true);
     // The folder's name and Enter, then, while its look-up is held (a slow share), the file's name
     // and Backspace, typed as fast as the user types them; then the answer comes.
@@ -247,7 +268,6 @@ TEST(COutputFileDialogTest, KeysTypedAfterEnterOnAFolderThatIsLookedAtAllReachTh
         lookUps.Release();
     });
     user.start(1);
-    dlg.show();
     EXPECT_TRUE(WaitFor([&] { return pName->text() == typed; })) << "the name holds " << pName->text().toStdString();
     EXPECT_EQ(dlg.Folder().toStdString(), dir.filePath("sub").toStdString());
     EXPECT_EQ(boxes.told, std::vector<std::string>());

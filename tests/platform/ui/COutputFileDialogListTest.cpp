@@ -132,6 +132,7 @@ TEST(COutputFileDialogTest, AChosenNameThatIsNotUtf8IsTheVeryFileListedAndALinkL
 
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
     dlg.show();
+    Settle(dlg);
     QString told;
     QTimer boxes;
     QObject::connect(&boxes, &QTimer::timeout, [&] {
@@ -149,6 +150,7 @@ TEST(COutputFileDialogTest, AChosenNameThatIsNotUtf8IsTheVeryFileListedAndALinkL
         told.clear();
         pName->setText(pszTyped);
         dlg.accept();
+        Settle(dlg);
         EXPECT_EQ(told.toStdString(),
                   "The links at " + (top + "/" + pszTyped).toStdString() + " go round in a circle.");
         EXPECT_TRUE(dlg.isVisible());
@@ -166,6 +168,7 @@ TEST(COutputFileDialogTest, AChosenNameThatIsNotUtf8IsTheVeryFileListedAndALinkL
         return at.isValid();
     })) << "the file was never listed";
     emit pView->activated(at);
+    Settle(dlg);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     ASSERT_EQ(dlg.selectedFiles().size(), 1);
     EXPECT_EQ(AfxBytesOfName(dlg.selectedFiles().constFirst()).toStdString(), bytes.toStdString());
@@ -206,6 +209,7 @@ TEST(COutputFileDialogTest, EveryFoldersRowsAreAsHighWhateverTheirFirstEntry)
         ASSERT_TRUE(QFile(top + QStringLiteral("/files/page %1.pdf").arg(n + 2)).open(QIODevice::WriteOnly));
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
     ShowActive(dlg);
+    Settle(dlg);
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     std::map<std::string, int> heights;
@@ -215,6 +219,7 @@ TEST(COutputFileDialogTest, EveryFoldersRowsAreAsHighWhateverTheirFirstEntry)
         const ListStepsHeld held(bDetailsHeld ? std::vector{KpFolderListStep::kDetails} : std::vector<KpFolderListStep>{});
         pName->setText(top + "/" + each.pszFolder);
         dlg.accept();
+        Settle(dlg);
         ASSERT_TRUE(WaitFor([&] {
             const QModelIndex first = pView->model()->index(0, 0);
             return first.isValid() && (bDetailsHeld || !first.siblingAtColumn(CFolderListModel::kDate).data().toString().isEmpty());

@@ -28,12 +28,14 @@ TEST(COutputFileDialogTest, ANewFolderTakesTheFirstFreeNameAndIsChosenInTheList)
     ASSERT_TRUE(dir.isValid());
     COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
     dlg.show();
+    Settle(dlg);
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* pNewFolder = dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
     ASSERT_NE(pNewFolder, nullptr);
     for (const char* pszName : {"New Folder", "New Folder 2"}) {
         SCOPED_TRACE(pszName);
         pNewFolder->click();
+        Settle(dlg);
         EXPECT_TRUE(QFileInfo(dir.filePath(pszName)).isDir());
         ASSERT_TRUE(WaitFor([&] { return pView->currentIndex().data().toString() == pszName; }))
             << "the new folder was not chosen in the list";
@@ -50,6 +52,7 @@ TEST(COutputFileDialogTest, ANewFolderIsNamedInItsRowAndANameRefusedIsToldAndKep
     ASSERT_TRUE(QFile(top + "/page.pdf").open(QIODevice::WriteOnly));
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
     ShowActive(dlg);
+    Settle(dlg);
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* pNewFolder = dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
     BoxesAnswered boxes;
@@ -81,6 +84,7 @@ TEST(COutputFileDialogTest, ANewFolderIsNamedInItsRowAndANameRefusedIsToldAndKep
         SCOPED_TRACE(row.what);
         pNewFolder->setFocus(Qt::TabFocusReason);
         QTest::keyClick(pNewFolder, Qt::Key_Space);
+        Settle(dlg);
         ASSERT_TRUE(QFileInfo(top + "/" + row.pszMade).isDir());
         QLineEdit* pEdit = nullptr;
         ASSERT_TRUE(WaitFor([&] {
@@ -98,6 +102,7 @@ TEST(COutputFileDialogTest, ANewFolderIsNamedInItsRowAndANameRefusedIsToldAndKep
                 QTest::keyClicks(pEdit, QString::fromUtf8(attempt.typed));
                 QTest::keyClick(pEdit, Qt::Key_Return);
             }
+            Settle(dlg);
             ASSERT_TRUE(dlg.isVisible());
             const std::vector<std::string> told(boxes.told.begin() + static_cast<std::ptrdiff_t>(nTold), boxes.told.end());
             EXPECT_EQ(told, attempt.told.empty() ? std::vector<std::string>() : std::vector<std::string>{attempt.told});
@@ -138,6 +143,7 @@ TEST(COutputFileDialogTest, ANewFoldersNameKeepsItsEditorAndTheKeysWhenDetailsCo
     const ListStepsHeld held({KpFolderListStep::kDetails});
     COutputFileDialog dlg(nullptr, "files", top + "/page 1.pdf");
     ShowActive(dlg);
+    Settle(dlg);
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* pNewFolder = dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
     ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "page 2000.pdf").isValid(); })) << "the folder was never listed";
@@ -145,6 +151,7 @@ TEST(COutputFileDialogTest, ANewFoldersNameKeepsItsEditorAndTheKeysWhenDetailsCo
 
     pNewFolder->setFocus(Qt::TabFocusReason);
     QTest::keyClick(pNewFolder, Qt::Key_Space);
+    Settle(dlg);
     ASSERT_TRUE(QFileInfo(top + "/New Folder").isDir());
     ASSERT_TRUE(WaitFor([&] {
         QLineEdit* pEdit = NamingEditor(*pView);
@@ -175,6 +182,7 @@ TEST(COutputFileDialogTest, ANewFoldersNameKeepsItsEditorAndTheKeysWhenDetailsCo
     EXPECT_FALSE(pEdit->hasSelectedText()) << "the name typed would be typed over";
     QTest::keyClicks(dlg.focusWidget(), " 2027");
     QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    Settle(dlg);
     EXPECT_TRUE(dlg.isVisible()) << "Enter closed the dialog";
     EXPECT_TRUE(QFileInfo(top + "/Charts 2027").isDir()) << "the folder was not renamed";
     EXPECT_FALSE(QFileInfo::exists(top + "/New Folder"));
@@ -191,12 +199,14 @@ TEST(COutputFileDialogTest, ANewFolderIsNamedAtOnceWithoutWaitingForTheFolderToB
     ASSERT_TRUE(QFile(top + "/page.pdf").open(QIODevice::WriteOnly));
     COutputFileDialog dlg(nullptr, "files", top + "/out.pdf");
     ShowActive(dlg);
+    Settle(dlg);
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "page.pdf").isValid(); })) << "the folder was never listed";
     // Any reading of the folder from now on waits, as one of 300,000 files takes seconds.
     const ListStepsHeld held({KpFolderListStep::kRead});
     dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"))->click();
+    Settle(dlg);
     QLineEdit* pEdit = NamingEditor(*pView);
     ASSERT_NE(pEdit, nullptr) << "the editor waited for the folder to be read again";
     EXPECT_EQ(dlg.focusWidget(), pEdit);
@@ -205,6 +215,7 @@ TEST(COutputFileDialogTest, ANewFolderIsNamedAtOnceWithoutWaitingForTheFolderToB
     EXPECT_EQ(RowOf(*pView, "New Folder"), 1);
     QTest::keyClicks(pEdit, "Atlas");
     QTest::keyClick(pEdit, Qt::Key_Return);
+    Settle(dlg);
     EXPECT_TRUE(QFileInfo(top + "/Atlas").isDir());
     EXPECT_EQ(RowOf(*pView, "Atlas"), 0) << "the name taken is not in its place in the list";
     EXPECT_EQ(RowOf(*pView, "New Folder"), -1);
@@ -224,8 +235,10 @@ TEST(COutputFileDialogTest, ANewFolderMadeBeforeItsFoldersListingComesIsNamedAtO
     ListStepsHeld held({KpFolderListStep::kRead});
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
     ShowActive(dlg);
+    Settle(dlg);
     auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"))->click();
+    Settle(dlg);
     ASSERT_TRUE(QFileInfo(top + "/New Folder").isDir());
     QLineEdit* pEdit = NamingEditor(*pView);
     ASSERT_NE(pEdit, nullptr) << "the editor waited for the listing";
@@ -240,6 +253,7 @@ TEST(COutputFileDialogTest, ANewFolderMadeBeforeItsFoldersListingComesIsNamedAtO
     EXPECT_EQ(pEdit->text().toStdString(), "Atl");
     QTest::keyClicks(dlg.focusWidget(), "as");
     QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+    Settle(dlg);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(QFileInfo(top + "/Atlas").isDir());
     EXPECT_TRUE(WaitFor([&] { return pView->currentIndex().data().toString() == "Atlas"; }));

@@ -1,10 +1,13 @@
 // A look-up on a thread of its own gives its result, gives nothing when its work throws, and is
-// waited for however long it takes: no clock gives it up; the user ends the wait with the
-// dialog's Cancel, Escape or its close, and what the user types meanwhile reaches the field it was
-// typed into once the answer has been acted on. A path asked for again while its look-up runs
-// starts no other thread; and look-ups left behind never cost another its turn.
+// never given up by a clock. A dialog's action pending on one leaves the dialog live: a line says
+// what it waits for once it takes a while, in room kept for it, so that no control moves; what
+// the user types goes where it is aimed at once; a box over the dialog answers at once, and the
+// answer is acted on once the box is gone; Cancel, Escape and the close end the dialog and drop
+// the answer. A path asked for again while its look-up runs starts no other thread; and look-ups
+// left behind never cost another its turn.
 
 #include "platform/ui/CPathLookUp.h"
+#include "platform/ui/CPathLookUpPending.h"
 #include "tests/common/WaitFor.h"
 #include "tests/platform/ui/PathLookUpFixture.h"
 #include "tests/platform/ui/WindowManagerClose.h"
@@ -17,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -26,15 +31,17 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace path_lookup_test;
 
 namespace {
 
-// A dialog that waits for a look-up: a name field, a list and Cancel.
+// A dialog whose action may be pending on a look-up: a name field, a list, OK and Cancel.
 struct CWaitingDialog {
     CWaitingDialog()
     {
@@ -47,27 +54,37 @@ struct CWaitingDialog {
         pLayout->addWidget(pField);
         pLayout->addWidget(pList);
         pLayout->addWidget(pButtons);
+        pPending = std::make_unique<CPathLookUpPending>(&dlg);
         dlg.show();
         dlg.activateWindow();
         pField->setFocus();
     }
     QLabel* Line() const { return dlg.findChild<QLabel*>(QStringLiteral("kp_lookup_wait")); }
+    // Where each control stands.
+    std::vector<QRect> Places() const
+    {
+        QApplication::processEvents();
+        return {pField->geometry(), pList->geometry(), pButtons->geometry(), dlg.geometry()};
+    }
 
     QDialog dlg;
     QLineEdit* pField;
     QListWidget* pList;
     QDialogButtonBox* pButtons;
+    std::unique_ptr<CPathLookUpPending> pPending;
 };
 
-// What the user does once a look-up is held at its step, done from the wait's own event loop.
+// What the user does once a look-up is held at its step, done from the test's event loop; held
+// look-ups are released should it fail on the way.
 class COnceHeld {
 public:
-    COnceHeld(const CHeldLookUps& held, std::function<void()> fnUser)
+    COnceHeld(CHeldLookUps& held, std::function<void()> fnUser)
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this, &held, fnUser = std::move(fnUser)] {
             if (held.Held() == 0)
                 return;
             m_timer.stop();
+            const CHeldLookUps::CReleasedOnFailure guard(held);
             fnUser();
         });
         m_timer.start(10);
@@ -81,46 +98,65 @@ private:
 
 TEST(CPathLookUpTest, ALookUpAnswersWithItsResultOrNothing)
 {
-    EXPECT_EQ(AfxLookUp<int>([] { return 7; }), 7);
-
-    // A work that throws has answered nothing, and the program goes on.
-    EXPECT_EQ(AfxLookUp<int>([]() -> int { throw std::runtime_error("no such user"); }), std::nullopt);
+    CWaitingDialog waiting;
+    struct Row {
+        const char* name;
+        std::function<int()> fnWork;
+        std::optional<int> expected;
+    };
+    const Row rows[] = {
+        {"a result", [] { return 7; }, 7},
+        // A work that throws has answered nothing, and the program goes on.
+        {"a throw", []() -> int { throw std::runtime_error("no such user"); }, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::optional<std::optional<int>> answer;
+        AfxLookUpPending<int>(*waiting.pPending, row.fnWork, "", "",
+                              [&](std::optional<int> result) { answer = result; });
+        ASSERT_TRUE(WaitFor([&] { return answer.has_value(); })) << "never acted on";
+        EXPECT_EQ(*answer, row.expected);
+        EXPECT_FALSE(waiting.pPending->IsPending());
+    }
 }
 
-TEST(CPathLookUpTest, ALookUpIsWaitedForHoweverLongItTakesShowingWhatItWaitsFor)
+TEST(CPathLookUpTest, APendingLookUpShowsWhatItWaitsForInRoomKeptForItMovingNoControl)
 {
     // The look-up held past any time the clock could give it, as on a share that answers late.
     CSteppedClock clock;
     CHeldLookUps held("/mnt/slow/");
     CWaitingDialog waiting;
-    // At its least height, the line makes the dialog taller while it shows.
-    waiting.dlg.resize(waiting.dlg.minimumSizeHint());
+    // As wide as the print dialog, at its least height, where a line that takes its room as it
+    // comes would move the rest.
+    waiting.dlg.resize(QSize(340, waiting.dlg.minimumSizeHint().height()));
+    const std::vector<QRect> before = waiting.Places();
+    const QString folder = "/mnt/slow/" + QString("a-long-folder-name/").repeated(12) + "docs";
+    bool bAnswered = false;
+    waiting.pPending->Start([] {}, "/mnt/slow/out.pdf", folder.toStdString(), [&](bool) { bAnswered = true; });
+    ASSERT_TRUE(WaitFor([&] { return held.Held() == 1; }));
     QApplication::processEvents();
-    const QSize before = waiting.dlg.size();
-    QSize whileShown;
-    bool bShownBefore = false;
-    QString shown;
-    const COnceHeld step(held, [&] {
-        QApplication::processEvents();
-        bShownBefore = waiting.Line() != nullptr;
-        clock.Step(100 * kAfxLookUpAnswer);
-        ASSERT_TRUE(WaitFor([&] { return waiting.Line() != nullptr && waiting.Line()->isVisible(); }))
-            << "the wait never showed";
-        shown = waiting.Line()->text();
-        whileShown = waiting.dlg.size();
-        held.Release();
-    });
-    EXPECT_EQ(AfxLookUp<int>([] { return 5; }, "/mnt/slow/out.pdf", &waiting.dlg, "/mnt/slow"), 5)
-        << "a look-up was given up";
-    EXPECT_FALSE(bShownBefore) << "shown before it took a while";
-    EXPECT_TRUE(shown.contains("/mnt/slow")) << "shown: " << shown.toStdString();
-    EXPECT_EQ(waiting.Line(), nullptr) << "the line stayed after the wait";
-    EXPECT_TRUE(waiting.dlg.isVisible());
-    EXPECT_GT(whileShown.height(), before.height()) << "the line took no room";
-    EXPECT_EQ(waiting.dlg.size(), before) << "the dialog kept the line's room";
+    ASSERT_NE(waiting.Line(), nullptr);
+    EXPECT_EQ(waiting.Line()->text(), "") << "shown before it took a while";
+    clock.Step(kAfxLookUpShown);
+    ASSERT_TRUE(WaitFor([&] { return !waiting.Line()->text().isEmpty(); })) << "the wait never showed";
+    const QString shown = waiting.Line()->text();
+    EXPECT_TRUE(shown.startsWith("Waiting for /mnt/slow/")) << "shown: " << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("docs to answer. Cancel or Esc closes this dialog.")) << shown.toStdString();
+    EXPECT_EQ(waiting.Line()->toolTip(), folder) << "the tooltip does not hold the folder whole";
+    // Shortened so that the sentence fits the line's room.
+    const QFontMetrics metrics = waiting.Line()->fontMetrics();
+    EXPECT_LE(metrics.boundingRect(waiting.Line()->contentsRect(), Qt::TextWordWrap, shown).height(),
+              waiting.Line()->contentsRect().height())
+        << "the sentence is taller than its room";
+    EXPECT_EQ(waiting.Places(), before) << "a control moved as the line came";
+    EXPECT_TRUE(waiting.pPending->IsPending());
+    held.Release();
+    ASSERT_TRUE(WaitFor([&] { return bAnswered; })) << "never acted on";
+    EXPECT_EQ(waiting.Line()->text(), "") << "the line stayed after the answer";
+    EXPECT_EQ(waiting.Places(), before) << "a control moved as the line went";
 }
 
-TEST(CPathLookUpTest, CancelEscapeAndTheCloseEndTheWaitAtOnce)
+TEST(CPathLookUpTest, CancelEscapeAndTheCloseEndTheDialogAndDropTheAnswer)
 {
     enum class By { Cancel, Escape, Close };
     struct Row {
@@ -133,59 +169,87 @@ TEST(CPathLookUpTest, CancelEscapeAndTheCloseEndTheWaitAtOnce)
         const CSteppedClock clock; // never stepped: only the user ends the wait
         CHeldLookUps held("/mnt/dead/");
         CWaitingDialog waiting;
-        const COnceHeld user(held, [&] {
-            switch (row.by) {
-            case By::Cancel:
-                QTest::mouseClick(waiting.pButtons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-                break;
-            case By::Escape:
-                QTest::keyClick(waiting.pField, Qt::Key_Escape);
-                break;
-            case By::Close:
-                if (!CloseAsTheWindowManagerDoes(waiting.dlg))
-                    waiting.dlg.close();
-                break;
-            }
-        });
-        // Released only should the wait outlast a minute: it then answers, and the row fails.
-        QTimer hang;
-        hang.setSingleShot(true);
-        QObject::connect(&hang, &QTimer::timeout, [&] { held.Release(); });
-        hang.start(std::chrono::minutes(1));
-        const CPathLookUp lookUp([] {}, "/mnt/dead/out.pdf");
-        EXPECT_FALSE(lookUp.Wait(&waiting.dlg, "/mnt/dead")) << "the wait went on to the answer";
+        bool bAnswered = false;
+        waiting.pPending->Start([] {}, "/mnt/dead/out.pdf", "/mnt/dead", [&](bool) { bAnswered = true; });
+        ASSERT_TRUE(WaitFor([&] { return held.Held() == 1; }));
+        switch (row.by) {
+        case By::Cancel:
+            QTest::mouseClick(waiting.pButtons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            break;
+        case By::Escape:
+            QTest::keyClick(waiting.pField, Qt::Key_Escape);
+            break;
+        case By::Close:
+            if (!CloseAsTheWindowManagerDoes(waiting.dlg))
+                waiting.dlg.close();
+            break;
+        }
         EXPECT_FALSE(waiting.dlg.isVisible());
         EXPECT_EQ(waiting.dlg.result(), QDialog::Rejected);
-        EXPECT_FALSE(lookUp.IsAnswered());
+        // The share answers later: nothing is acted on, and nothing is pending once it is looked
+        // at again.
+        held.Release();
+        ASSERT_TRUE(WaitFor([&] { return !waiting.pPending->IsPending(); })) << "still pending";
+        EXPECT_FALSE(bAnswered) << "acted on after the dialog ended";
     }
 }
 
-TEST(CPathLookUpTest, KeysTypedWhileALookUpIsWaitedForReachTheirFieldAfterTheAnswer)
+TEST(CPathLookUpTest, WhilePendingKeysAndClicksActAtOnceAndABoxOverTheDialogAnswersFirst)
 {
-    CHeldLookUps held("/mnt/slow/");
-    CWaitingDialog waiting;
-    waiting.pList->setCurrentRow(0);
-    const COnceHeld user(held, [&] {
-        QTest::keyClicks(waiting.pField, "page");
-        // A click in the list, whose rows the answer may change, is refused and shown so.
-        const QRect third = waiting.pList->visualItemRect(waiting.pList->item(2));
-        QTest::mouseClick(waiting.pList->viewport(), Qt::LeftButton, {}, third.center());
-        const QPalette shown = waiting.pList->palette();
-        EXPECT_EQ(shown.color(QPalette::Active, QPalette::Text), shown.color(QPalette::Disabled, QPalette::Text))
-            << "the refused list is not shown disabled";
-        QTest::keyClicks(waiting.pField, ".pdf");
-        held.Release();
-    });
-    const CPathLookUp lookUp([] {}, "/mnt/slow/sub");
-    ASSERT_TRUE(lookUp.Wait(&waiting.dlg, "/mnt/slow"));
-    // The caller acts on the answer (a folder entered) before the keys are given.
-    waiting.pField->setText("sub/");
-    EXPECT_TRUE(WaitFor([&] { return waiting.pField->text() == "sub/page.pdf"; }))
-        << "the field holds " << waiting.pField->text().toStdString();
-    EXPECT_EQ(waiting.pList->currentRow(), 0) << "a click refused acted";
-    const QPalette after = waiting.pList->palette();
-    EXPECT_NE(after.color(QPalette::Active, QPalette::Text), after.color(QPalette::Disabled, QPalette::Text))
-        << "the list stayed shown disabled";
+    enum class By { Enter, Click };
+    for (const By by : {By::Enter, By::Click}) {
+        SCOPED_TRACE(by == By::Enter ? "the box answered by Enter" : "the box answered by a click");
+        CHeldLookUps held("/mnt/slow/");
+        CWaitingDialog waiting;
+        waiting.pList->setCurrentRow(0);
+        auto pReturned = std::make_shared<std::atomic<bool>>(false);
+        bool bAnswered = false;
+        bool bBoxGoneFirst = false;
+        int nBoxResult = -1;
+        QPointer<QMessageBox> pBox;
+        waiting.pPending->Start([pReturned] { *pReturned = true; }, "/mnt/slow/sub", "/mnt/slow", [&](bool) {
+            bAnswered = true;
+            bBoxGoneFirst = pBox.isNull() || !pBox->isVisible();
+        });
+        const COnceHeld user(held, [&] {
+            // Keys and a click go where they are aimed, at once.
+            QTest::keyClicks(waiting.pField, "page.pdf");
+            EXPECT_EQ(waiting.pField->text(), "page.pdf");
+            const QRect third = waiting.pList->visualItemRect(waiting.pList->item(2));
+            QTest::mouseClick(waiting.pList->viewport(), Qt::LeftButton, {}, third.center());
+            EXPECT_EQ(waiting.pList->currentRow(), 2) << "a click in the list was held";
+            // A box posted over the dialog (a print's failure, the start's mending).
+            QTimer::singleShot(0, [&] {
+                pBox = new QMessageBox(QMessageBox::Warning, "box", "A print failed.", QMessageBox::Ok, &waiting.dlg);
+                pBox->setAttribute(Qt::WA_DeleteOnClose);
+                nBoxResult = pBox->exec();
+            });
+        });
+        // Once the box stands: the answer comes, and waits for the box; the box answers its key
+        // or click at once, the look-up's answer in.
+        QTimer boxUser;
+        bool bReleased = false;
+        int nTicksAnswered = 0;
+        QObject::connect(&boxUser, &QTimer::timeout, [&] {
+            if (pBox.isNull() || !pBox->isVisible())
+                return;
+            const CHeldLookUps::CReleasedOnFailure guard(held);
+            if (!std::exchange(bReleased, true))
+                held.Release();
+            if (!pReturned->load() || ++nTicksAnswered < 5)
+                return; // a few turns of the loop with the answer in
+            boxUser.stop();
+            EXPECT_FALSE(bAnswered) << "acted on while the box stood";
+            if (by == By::Enter)
+                QTest::keyClick(pBox, Qt::Key_Return);
+            else
+                QTest::mouseClick(pBox->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        boxUser.start(10);
+        ASSERT_TRUE(WaitFor([&] { return bAnswered; })) << "never acted on";
+        EXPECT_EQ(nBoxResult, QMessageBox::Ok) << "the box was not answered";
+        EXPECT_TRUE(bBoxGoneFirst) << "acted on while the box stood";
+    }
 }
 
 TEST(CPathLookUpTest, APathAskedAgainWhileItsLookUpRunsWaitsForItWithoutAnotherThread)
@@ -215,7 +279,7 @@ TEST(CPathLookUpTest, APathAskedAgainWhileItsLookUpRunsWaitsForItWithoutAnotherT
         auto pRan = row.bStartsAtOnce ? std::make_shared<std::atomic<bool>>(false) : pSameRan;
         again.push_back(std::make_unique<CPathLookUp>([pRan] { *pRan = true; }, row.key));
         if (row.bStartsAtOnce) {
-            EXPECT_TRUE(again.back()->Wait());
+            EXPECT_TRUE(WaitFor([&] { return again.back()->IsAnswered(); }));
             EXPECT_TRUE(pRan->load());
         }
     }
@@ -227,7 +291,7 @@ TEST(CPathLookUpTest, APathAskedAgainWhileItsLookUpRunsWaitsForItWithoutAnotherT
 
     // Once the first has returned, the path is looked up again.
     pRelease->set_value();
-    EXPECT_TRUE(again.back()->Wait());
+    EXPECT_TRUE(WaitFor([&] { return again.back()->IsAnswered(); }));
     EXPECT_TRUE(pSameRan->load());
 }
 
@@ -271,7 +335,7 @@ TEST(CPathLookUpTest, LookUpsLeftBehindNeverCostAHealthyOneItsTurn)
             EXPECT_FALSE(pRan->load());
             stuck.pop_back();
         }
-        EXPECT_TRUE(healthy.Wait()) << "a healthy path was not looked up";
+        EXPECT_TRUE(WaitFor([&] { return healthy.IsAnswered(); })) << "a healthy path was not looked up";
         EXPECT_TRUE(pRan->load());
         stuck.clear();
         held.Release();

@@ -39,6 +39,13 @@ inline void ShowActive(COutputFileDialog& dlg)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg)) << "the dialog never became active";
 }
 
+// Once no action of the dialog waits on a look-up: each is acted on when its answer comes (the
+// deadline is only for one that never does).
+inline void Settle(const COutputFileDialog& dlg)
+{
+    ASSERT_TRUE(WaitFor([&] { return !dlg.IsLookingUp(); })) << "a look-up's answer was never acted on";
+}
+
 inline QModelIndex RowNamed(QTreeView& view, const QString& name)
 {
     for (int row = 0; row < view.model()->rowCount(); ++row)

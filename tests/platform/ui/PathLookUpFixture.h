@@ -6,6 +6,8 @@
 
 #include "platform/ui/CPathLookUpTestSeam.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -64,6 +66,23 @@ public:
         const std::lock_guard lock(m_pShared->mutex);
         return m_pShared->nHeld;
     }
+    /// Releases what is held as it goes, should the test have failed by then: a test that stops
+    /// at a failed assertion in a step leaves nothing held for a dialog to wait on.
+    class CReleasedOnFailure {
+    public:
+        explicit CReleasedOnFailure(CHeldLookUps& held) : m_held(held) {}
+        ~CReleasedOnFailure()
+        {
+            if (::testing::Test::HasFailure())
+                m_held.Release();
+        }
+        CReleasedOnFailure(const CReleasedOnFailure&) = delete;
+        CReleasedOnFailure& operator=(const CReleasedOnFailure&) = delete;
+
+    private:
+        CHeldLookUps& m_held;
+    };
+
     void Release()
     {
         {

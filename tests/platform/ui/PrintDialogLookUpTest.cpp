@@ -1,6 +1,6 @@
 // What the print dialog looks up off the window's thread never decides for the user: a dialog
-// closed while its name is looked at answers Cancel, whatever the look-up answers after; and the
-// name's completer, whose listing may come at any moment, neither stands over another window nor
+// closed (Cancel, Escape, the window manager's close) while its name is looked at answers Cancel,
+// whatever the look-up answers after; and the name's completer, whose listing may come at any moment, neither stands over another window nor
 // takes a click or key meant for one, lists the folder a bare name lands in, and lists it in the
 // file list's order. The look-ups are held by the tests' seam, so that the order of events is the
 // test's.
@@ -45,14 +45,18 @@ TEST(PrintDialogLookUpTest, ADialogClosedWhileItsNameIsLookedAtAnswersCancel)
     ASSERT_TRUE(dir.isValid());
     CPlaces places(dir.path());
     ASSERT_TRUE(places.ok);
+    enum class By { Cancel, Escape, Close };
     struct Row {
         const char* name;
         const char* file;
         bool bMade; // it stands there: its look-up answers with a question
+        By by;
     };
     const Row rows[] = {
-        {"a new file", "new.pdf", false},
-        {"a file that stands there", "old.pdf", true},
+        {"a new file, the window manager's close", "new.pdf", false, By::Close},
+        {"a file that stands there, the window manager's close", "old.pdf", true, By::Close},
+        {"a file that stands there, Cancel", "old.pdf", true, By::Cancel},
+        {"a new file, Escape", "new.pdf", false, By::Escape},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -84,7 +88,12 @@ TEST(PrintDialogLookUpTest, ADialogClosedWhileItsNameIsLookedAtAnswersCancel)
             } else if (pPrint != nullptr && !bClosed && held.Held() == 1) {
                 // On an X server the close comes as the window manager's does, through the window
                 // system; elsewhere it is called.
-                if (OnAnXServer())
+                if (row.by == By::Cancel)
+                    QTest::mouseClick(pPrint->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                                      Qt::LeftButton);
+                else if (row.by == By::Escape)
+                    QTest::keyClick(pPrint->windowHandle(), Qt::Key_Escape);
+                else if (OnAnXServer())
                     ASSERT_TRUE(CloseAsTheWindowManagerDoes(*pPrint));
                 else
                     pPrint->close();
@@ -173,7 +182,9 @@ TEST(PrintDialogLookUpTest, TheCompletersListNeverTakesAClickOrKeyMeantForAnothe
             if (pPrint == nullptr)
                 return;
             if (bDone) {
-                pPrint->reject(); // it stayed
+                // It stayed: once no look-up of its name is pending, Print shown enabled again.
+                if (PrintButton(pPrint)->isEnabled())
+                    pPrint->reject();
                 return;
             }
             auto* pName = pPrint->findChild<QLineEdit*>(QStringLiteral("filename"));

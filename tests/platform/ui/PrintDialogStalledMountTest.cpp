@@ -117,11 +117,12 @@ QAbstractButton* CancelOf(QWidget* pDialog)
     return nullptr;
 }
 
-// The line a dialog shows while it waits for a look-up, or an empty text.
+// The line a dialog shows while a look-up is pending, or an empty text.
 QString WaitShown(const QWidget* pDialog)
 {
     const auto* pLine = pDialog->findChild<QLabel*>(QStringLiteral("kp_lookup_wait"));
-    return pLine != nullptr && pLine->isVisible() ? pLine->text() + " " + pLine->toolTip() : QString();
+    return pLine != nullptr && pLine->isVisible() && !pLine->text().isEmpty() ? pLine->text() + " " + pLine->toolTip()
+                                                                              : QString();
 }
 
 // Where the name is typed, and what is pressed then.
@@ -146,6 +147,9 @@ QLineEdit* NameFieldOf(QWidget* pModal, TypedIn where, bool& bBrowsing)
         return nullptr;
     }
     if ((where == TypedIn::NameField ? static_cast<QWidget*>(pPrint) : pFiles) == nullptr)
+        return nullptr;
+    // The file dialog takes Save once it has opened where the name is.
+    if (pFiles != nullptr && pFiles->IsLookingUp())
         return nullptr;
     auto* pName = pModal->findChild<QLineEdit*>(pFiles != nullptr ? QStringLiteral("fileNameEdit")
                                                                    : QStringLiteral("filename"));
@@ -328,9 +332,10 @@ TEST(PrintDialogStalledMountTest, AFolderThatDoesNotAnswerHoldsOneThreadHoweverO
         GTEST_SKIP() << mount.skip;
     ASSERT_TRUE(mount.ok);
     COutputFileDialog dlg(nullptr, "files", mount.point + "/sub/out.pdf");
+    dlg.show();
+    ASSERT_TRUE(WaitFor([&] { return !dlg.IsLookingUp(); })) << "it never opened where the name is";
     ASSERT_EQ(dlg.Folder().toStdString(), (mount.point + "/sub").toStdString());
     // The folder's own listing ends first; nothing else looks anything up in this test.
-    dlg.show();
     ASSERT_TRUE(WaitFor([] { return CPathLookUp::Running() == 0; })) << "a look-up never returned";
 
     mount.Stall();
@@ -344,7 +349,7 @@ TEST(PrintDialogStalledMountTest, AFolderThatDoesNotAnswerHoldsOneThreadHoweverO
             ++nTold;
             pBox->accept();
         } else if (dlg.isVisible() && !WaitShown(&dlg).isEmpty()) {
-            QTest::keyClick(&dlg, Qt::Key_Escape); // the user stops waiting
+            QTest::keyClick(&dlg, Qt::Key_Escape); // the user closes the dialog that waits
             ++nEnded;
         }
     });
@@ -357,6 +362,7 @@ TEST(PrintDialogStalledMountTest, AFolderThatDoesNotAnswerHoldsOneThreadHoweverO
     for (int i = 0; i < kPresses; ++i) {
         dlg.show();
         pParent->click();
+        ASSERT_TRUE(WaitFor([&] { return !dlg.isVisible(); })) << "the wait was never shown, or never ended";
     }
     EXPECT_EQ(nEnded, kPresses) << "a press did not wait";
     EXPECT_EQ(nTold, 0) << "told while it waited";
