@@ -2,7 +2,6 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/l10n/LaRuntime.h"
-#include "platform/sys/DataPaths.h"
 #include "platform/ui/CPathLookUpPending.h"
 #include "platform/ui/CPrintDialogBox.h"
 #include "platform/ui/CSessionEnd.h"
@@ -139,8 +138,7 @@ public:
         m_pName = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (m_pName != nullptr) {
             delete m_pName->completer();
-            auto* pCompleter = new CFolderCompleter(m_pName,
-                                                    [] { return QFile::decodeName(GetHomeFolder().Str().c_str()); });
+            auto* pCompleter = new CFolderCompleter(m_pName, [] { return CFolderCompleter::HomeFolder(); });
             pCompleter->KeepClear(findChild<QDialogButtonBox*>()); // Print and Cancel, just below
             m_pName->setCompleter(pCompleter);
             // Another name (or printer) while Print's look-up is pending is another choice: the

@@ -136,15 +136,16 @@ QString CFolderCompleter::FolderPart(const QString& typed)
     return slash < 0 ? QString() : typed.left(slash + 1);
 }
 
+QString CFolderCompleter::HomeFolder() { return QFile::decodeName(QByteArray(GetHomeFolder().Str().c_str())); }
+
 QString CFolderCompleter::WholeName(const QString& typed, const QString& base)
 {
     if (typed.startsWith('~')) {
         const qsizetype slash = typed.indexOf('/');
         const QString user = typed.mid(1, slash < 0 ? -1 : slash - 1);
         const QString rest = slash < 0 ? QString() : typed.mid(slash);
-        // The home folder named at the start: HOME may be changed for a moment meanwhile.
         if (user.isEmpty())
-            return QFile::decodeName(QByteArray(GetHomeFolder().Str().c_str())) + rest;
+            return HomeFolder() + rest;
         std::vector<char> buffer(16384);
         passwd entry{};
         passwd* pFound = nullptr;

@@ -59,6 +59,9 @@ public:
     /// "~name" stands for a home folder, a relative name is in the base folder. It may look up a
     /// user, which may wait on the network: for a thread of its own.
     static QString WholeName(const QString& typed, const QString& base);
+    /// The user's home folder as named at the program's start: HOME itself may be changed for a
+    /// moment meanwhile (the print dialog's making), and is read by no thread after the start.
+    static QString HomeFolder();
 
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;

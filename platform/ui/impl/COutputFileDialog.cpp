@@ -233,14 +233,14 @@ void COutputFileDialog::OpenWhereNamed()
         ShowFolder(m_history.back());
     };
     if (m_opening.isEmpty()) {
-        show(QDir::homePath());
+        show(CFolderCompleter::HomeFolder());
         return;
     }
     const QString offered = m_pName->text();
     auto pWhole = std::make_shared<QString>();
     LookUp(
         [pWhole, name = m_opening] {
-            const QString path = CFolderCompleter::WholeName(name, QDir::homePath());
+            const QString path = CFolderCompleter::WholeName(name, CFolderCompleter::HomeFolder());
             if (IsFolder(QFileInfo(path).path()))
                 *pWhole = path;
         },
@@ -250,7 +250,7 @@ void COutputFileDialog::OpenWhereNamed()
                 // No such folder: its file name is no longer offered, unless typed over.
                 if (m_pName->text() == offered)
                     m_pName->clear();
-                show(QDir::homePath());
+                show(CFolderCompleter::HomeFolder());
                 return;
             }
             m_select = QFileInfo(*pWhole).fileName();
@@ -420,8 +420,8 @@ void COutputFileDialog::ShowFolder(const QString& folder)
     const QSignalBlocker quiet(m_pLookIn);
     m_pLookIn->clear();
     QStringList folders = FolderAndParents(folder);
-    if (!folders.contains(QDir::homePath()))
-        folders.push_back(QDir::homePath());
+    if (!folders.contains(CFolderCompleter::HomeFolder()))
+        folders.push_back(CFolderCompleter::HomeFolder());
     for (const QString& each : folders)
         m_pLookIn->addItem(style()->standardIcon(QStyle::SP_DirIcon, nullptr, this), QDir::toNativeSeparators(each),
                            each);
