@@ -60,6 +60,26 @@ void TypeInto(QWidget* pWindow, const QString& keys)
         QTest::keyClick(pWindow->windowHandle(), key.toLatin1());
 }
 
+// A stage that never came: the driver fails, lets the held look-ups go and closes what stands
+// in front. False while the deadline, which only bounds a hang, is not reached.
+bool Hung(const QDeadlineTimer& hang, int nStage, CHeldLookUps& held, QWidget* pModal)
+{
+    if (!hang.hasExpired())
+        return false;
+    ADD_FAILURE() << "stuck before stage " << nStage;
+    held.Release();
+    if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+        pDialog->reject();
+    return true;
+}
+
+// The print dialog is up, its name field takes input, and it is in front, where the window
+// system activated it.
+bool IsReady(QPrintDialog* pPrint)
+{
+    return pPrint != nullptr && NameOf(pPrint) != nullptr && NameOf(pPrint)->isEnabled() && pPrint->isActiveWindow();
+}
+
 } // namespace
 
 TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
@@ -102,7 +122,7 @@ TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
             QLineEdit* pName = NameOf(pPrint);
             switch (stage) {
             case Stage::Open:
-                if (pName == nullptr || !pName->isEnabled() || !pPrint->isActiveWindow())
+                if (!IsReady(pPrint))
                     return;
                 Paste(*pName, slow + "/out.pdf");
                 before = Places(pPrint);
@@ -188,17 +208,11 @@ TEST(PrintDialogPendingTest, KeysTypedWhileTheFileDialogLooksWhereItOpensGoToItA
         auto* pFiles = dynamic_cast<COutputFileDialog*>(pModal);
         auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
         const CHeldLookUps::CReleasedOnFailure guard(held);
-        if (hang.hasExpired()) {
-            ADD_FAILURE() << "stuck before stage " << static_cast<int>(stage);
-            held.Release();
-            if (auto* pDialog = qobject_cast<QDialog*>(pModal))
-                pDialog->reject();
+        if (Hung(hang, static_cast<int>(stage), held, pModal))
             return;
-        }
         switch (stage) {
         case Stage::Open:
-            if (pPrint == nullptr || NameOf(pPrint) == nullptr || !NameOf(pPrint)->isEnabled() ||
-                !pPrint->isActiveWindow()) // in front, where the window system activated it
+            if (!IsReady(pPrint))
                 return;
             Paste(*NameOf(pPrint), name);
             QMetaObject::invokeMethod(pPrint->findChild<QToolButton*>(QStringLiteral("fileBrowser")),
@@ -280,17 +294,11 @@ TEST(PrintDialogPendingTest, ABoxOverAPendingPrintAnswersAtOnceAndTheQuestionWai
             auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
             auto* pBox = qobject_cast<QMessageBox*>(pModal);
             const CHeldLookUps::CReleasedOnFailure guard(held);
-            if (hang.hasExpired()) {
-                ADD_FAILURE() << "stuck before stage " << static_cast<int>(stage);
-                held.Release();
-                if (auto* pDialog = qobject_cast<QDialog*>(pModal))
-                    pDialog->reject();
+            if (Hung(hang, static_cast<int>(stage), held, pModal))
                 return;
-            }
             switch (stage) {
             case Stage::Open:
-                if (pPrint == nullptr || NameOf(pPrint) == nullptr || !NameOf(pPrint)->isEnabled() ||
-                !pPrint->isActiveWindow()) // in front, where the window system activated it
+                if (!IsReady(pPrint))
                     return;
                 Paste(*NameOf(pPrint), name);
                 QTest::mouseClick(ButtonOf(pPrint, QDialogButtonBox::Ok), Qt::LeftButton);
