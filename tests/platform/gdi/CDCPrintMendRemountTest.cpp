@@ -10,14 +10,6 @@ using namespace inplace;
 
 namespace {
 
-QByteArray OldContent(qsizetype nBytes)
-{
-    QByteArray old(nBytes, '\0');
-    for (qsizetype i = 0; i < nBytes; ++i)
-        old[i] = char('a' + (i / 4096) % 26);
-    return old.replace(0, 3, "old");
-}
-
 QString StateOf(const CPageFile& page) { return page.cache.path() + "/kovraplanetarium"; }
 
 // Rewrites the one record's first line: its device number (a test cannot remount), and its inode
@@ -39,12 +31,6 @@ bool Rerecord(const CPageFile& page, std::optional<ino_t> inode = std::nullopt)
     text.replace(start, text.indexOf('\n', start) - start, words.join(' '));
     WriteFile(record, text);
     return true;
-}
-
-ino_t InodeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(Native(path).c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 } // namespace
@@ -72,11 +58,8 @@ TEST(CDCPrintMendRemountTest, AFileBackUnderAnotherDeviceIsMendedWhereItIsSurely
         const QByteArray old = OldContent(200 * 1024);
         const CPageFile page(old);
         ASSERT_TRUE(page.ok);
-        {
-            const CClosedFolder closed(page.folder);
-            ASSERT_TRUE(closed.ok);
-            ASSERT_TRUE(KillAtStep("part written", [&] { Print(page.path); })) << "the print never reached the step";
-        }
+        KillMidPage(page);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(c.fnAfterKill(page));
         const QByteArray before = ReadAll(page.path);
         const std::vector<KpKeptCopy> told = ::MendStoppedPrints();
@@ -133,11 +116,8 @@ TEST(CDCPrintMendRemountTest, ACopyIsToldAgainUntilTheUserWasTold)
     const QByteArray old = OldContent(200 * 1024);
     const CPageFile page(old);
     ASSERT_TRUE(page.ok);
-    {
-        const CClosedFolder closed(page.folder);
-        ASSERT_TRUE(closed.ok);
-        ASSERT_TRUE(KillAtStep("part written", [&] { Print(page.path); })) << "the print never reached the step";
-    }
+    KillMidPage(page);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(QFile::remove(page.path));
     const std::vector<KpKeptCopy> told = ::MendStoppedPrints();
     ASSERT_EQ(told.size(), 1u);

@@ -14,33 +14,10 @@ using namespace inplace;
 
 namespace {
 
-// An old content of many copy parts, each byte telling where it is.
-QByteArray OldContent(qsizetype nBytes)
-{
-    QByteArray old(nBytes, '\0');
-    for (qsizetype i = 0; i < nBytes; ++i)
-        old[i] = char('a' + (i / 4096) % 26);
-    return old.replace(0, 3, "old");
-}
-
-// A print to page.path killed while it writes the page over the file.
-void KillMidPage(const CPageFile& page)
-{
-    const CClosedFolder closed(page.folder);
-    ASSERT_TRUE(closed.ok);
-    ASSERT_TRUE(KillAtStep("part written", [&] { Print(page.path); })) << "the print never reached the step";
-}
-
 mode_t ModeOf(const QString& path)
 {
     struct stat st {};
     return ::stat(Native(path).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-ino_t InodeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(Native(path).c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 // Makes the file again at its name, empty, as a program that removes and writes anew does, and
