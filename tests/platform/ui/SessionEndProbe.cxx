@@ -3,12 +3,17 @@
 // Modes (the first argument): "idle" runs the message loop; "box" shows a real message box once the
 // loop runs and, when that box has ended, asks for another one, which must not show; "work", once
 // the loop runs, waits (without dispatching) until the file display-gone appears in the settings
-// folder, then starts a work behind the window that ends only when stopped.
+// folder, then starts a work behind the window that ends only when stopped; "held-exit" runs the
+// message loop as "idle" does, and once the exit's wait for the settings file's lock has found it
+// still held by another program, says "exit waits" and goes on waiting, without dispatching,
+// until the file exit-go appears in the settings folder: the test's signals then come during that
+// wait however slow the machine is.
 // Lines: "pid <n>", "running", "box ended", "box shown: <text>" (a box that was asked for and
-// shown), "work stopped" (the work's stop ran), "destroyed", "exit", "exit done" (the exit's last
-// try at the kept settings is over), and "status <n>" when the program returns rather than ending
-// by a signal.
+// shown), "work stopped" (the work's stop ran), "destroyed", "exit", "exit waits", "exit done"
+// (the exit's last try at the kept settings is over), and "status <n>" when the program returns
+// rather than ending by a signal.
 
+#include "platform/sys/CProfileStoreTestSeam.h"
 #include "platform/ui/BackgroundWork.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
@@ -91,6 +96,14 @@ public:
     CProbeApp() : CWinApp("Probe") {}
     BOOL InitInstance() override
     {
+        if (m_arguments.size() == 1 && m_arguments[0] == "held-exit") {
+            CProfileStoreTestSeam::SetLockTryNotice(AfxGetProfileStore(), [this](const auto& lockTry) {
+                if (!m_bExiting || !lockTry.m_bHeldByAnother)
+                    return;
+                Say("exit waits");
+                WaitForFile("exit-go");
+            });
+        }
         auto* pFrame = new CProbeFrame;
         if (!pFrame->Create(nullptr, "Session end probe"))
             return FALSE;
@@ -118,6 +131,7 @@ public:
     int ExitInstance() override
     {
         Say("exit");
+        m_bExiting = true;
         const int nStatus = CWinApp::ExitInstance();
         Say("exit done");
         return nStatus;
@@ -126,6 +140,9 @@ public:
     {
         AfxShowMessageBox(nullptr, bAtExit ? "settings lost" : "settings wait", "Probe", MB_OK);
     }
+
+private:
+    bool m_bExiting = false;
 };
 
 CProbeApp theApp;

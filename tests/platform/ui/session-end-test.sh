@@ -58,13 +58,16 @@ wait_line() {
   done
   grep -qx "$1" "$out"
 }
-# Waits for the probe's end, at most 5 s after $sent (milliseconds); its status in $status.
+# Waits for the probe's end, at most 5 s after $sent (milliseconds); its status in $status, and
+# in $hung whether it had to be killed.
 wait_end() {
   while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - sent)) -lt 5000 ]; do sleep 0.05; done
   took=$(($(now_ms) - sent))
+  hung=0
   if kill -0 "$pid" 2>/dev/null; then
     fail "still running 5 s after the end of the session"
     kill -9 "$pid"
+    hung=1
   fi
   wait "$pid" 2>/dev/null
   status=$?
@@ -113,16 +116,25 @@ no_crash || fail "crashed"
 [ "$case_failed" = 1 ] || echo "ok: SIGTERM with a box standing and the settings locked ended in $took ms"
 
 # 3. Signals coming again during the exit's wait for the lock. Each row: the first signal, then
-#    those sent once the exit runs, and whether the exit runs to its end.
+#    those sent once the exit waits, and whether the exit runs to its end. The probe's wait lasts
+#    until the test lets it end, which it does only once the signals sent again have all been
+#    taken, and only in the rows where the exit is to run to its end.
 lost_named() { grep -c "lost: Probe/Destroyed" "$err"; }
+# Whether no signal waits to be taken by any thread of the probe.
+none_pending() { ! grep -hE '^(SigPnd|ShdPnd):' /proc/"$pid"/task/*/status 2>/dev/null | grep -qv ':\s*0*$'; }
 while read -r name first again completes; do
-  start "$name" idle QT_QPA_PLATFORM=offscreen
+  start "$name" held-exit QT_QPA_PLATFORM=offscreen
   mkdir -p "$config" && lock
   wait_line running || fail "the probe did not start"
-  sent=$(now_ms)
   kill -s "$first" "$pid"
-  wait_line exit || fail "the exit did not run"
+  wait_line "exit waits" || fail "the exit did not wait for the lock"
   for signal in ${again//,/ }; do kill -s "$signal" "$pid"; done
+  if [ "$completes" = yes ]; then
+    for _ in $(seq 300); do none_pending && break; sleep 0.1; done
+    none_pending || fail "the signals sent again were not taken"
+    : >"${config:?}/exit-go"
+  fi
+  sent=$(now_ms)
   wait_end
   expected=$((128 + $(kill -l "$first")))
   [ "$completes" = no ] && expected=$((128 + $(kill -l INT)))
@@ -131,7 +143,7 @@ while read -r name first again completes; do
   if [ "$completes" = yes ]; then
     has "exit done" || fail "SIGTERM or SIGHUP again cut the exit short"
   else
-    has "exit done" && fail "SIGINT again did not end the program at once"
+    [ "$hung" = 0 ] && ! has "exit done" || fail "SIGINT again did not end the program at once"
   fi
   [ "$(lost_named)" = 1 ] || fail "the lost setting was not named once on stderr"
   no_crash || fail "crashed"
