@@ -36,7 +36,7 @@ TEST(COutputFileDialogTest, TabAndShiftTabGoRoundEveryControlAsSeenEachShowingIt
     ShowActive(dlg);
     Settle(dlg);
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     // Back and Forward may both be pressed: into sub, up, and back into sub.
     pName->setText("sub");
     dlg.accept();
@@ -51,7 +51,7 @@ TEST(COutputFileDialogTest, TabAndShiftTabGoRoundEveryControlAsSeenEachShowingIt
 
     const std::vector<std::string> kRound = {"fileNameEdit",  "saveButton", "fileTypeCombo", "cancelButton",
                                              "lookInCombo",   "backButton", "forwardButton", "toParentButton",
-                                             "newFolderButton", "treeView"};
+                                             "newFolderButton", "fileList"};
     struct Way {
         const char* what;
         Qt::Key key;
@@ -92,7 +92,7 @@ TEST(COutputFileDialogTest, BackspaceAndAltArrowsGoUpBackAndForwardFromTheListAn
     ShowActive(dlg);
     Settle(dlg);
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     const LookUpsSeen lookUps(false);
     struct Step {
         const char* what;
@@ -132,7 +132,7 @@ TEST(COutputFileDialogTest, BackspaceAndAltArrowsGoUpBackAndForwardFromTheListAn
     COutputFileDialog atRoot(nullptr, "files", "/page.pdf");
     ShowActive(atRoot);
     Settle(atRoot);
-    for (const char* pszWidget : {"treeView", "fileNameEdit"}) {
+    for (const char* pszWidget : {"fileList", "fileNameEdit"}) {
         SCOPED_TRACE(pszWidget);
         auto* pAt = atRoot.findChild<QWidget*>(QLatin1String(pszWidget));
         pAt->setFocus(Qt::TabFocusReason);
@@ -157,7 +157,7 @@ TEST(COutputFileDialogTest, EnterOnAFolderInTheListEntersItAndOnAFileChoosesIt)
     ShowActive(dlg);
     Settle(dlg);
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     const auto enterInList = [&](const char* pszRow) {
         ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, pszRow).isValid(); })) << pszRow << " was never listed";
         pView->setFocus(Qt::TabFocusReason);
