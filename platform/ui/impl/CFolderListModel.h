@@ -3,13 +3,14 @@
 /// The file dialog's list of one folder. The folder is read and sorted on a thread of its own
 /// (CPathLookUp), and one on a mount that stopped answering simply never lists. The sorted list is
 /// put into the model in parts, one each turn of the event loop, and made ready for it on that
-/// thread, so that the window answers between the parts and the first rows show at once. Names come first, with the
-/// kind the folder gives them; each entry's details (size, date, where a link leads) are filled in
-/// after (FolderDetails.h), in the list's order, so that an entry that does not answer holds only
-/// its own row; the view is told of the rows changed only, by parts, as each is found among the
-/// rows shown. A sort, asked for by the list's header or by details that change the order, is done off
-/// the thread too and moves the rows where they go, so that the row chosen, and an editor open in a
-/// row, stay with their entry. Kinds, sizes and dates are written in the program's language; no entry is opened.
+/// thread, so that the window answers between the parts and the first rows show at once. Names come
+/// first, with the kind the folder gives them; each entry's details (size, date, where a link
+/// leads) are filled in after (FolderDetails.h), in the list's order, so that an entry that does
+/// not answer holds only its own row; the view is told of the rows changed only, by parts, as each
+/// is found among the rows shown. A sort, asked for by the list's header or by details that change
+/// the order, is done off the thread too and moves the rows where they go, so that the row chosen,
+/// and an editor open in a row, stay with their entry. Kinds, sizes and dates are written in the
+/// program's language; no entry is opened.
 
 #include <QAbstractTableModel>
 #include <QIcon>
