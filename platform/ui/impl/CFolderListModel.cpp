@@ -509,7 +509,7 @@ void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
     }
     if (bFilled)
         ++m_nFills;
-    // While rows are still put in, the view lays out and shows them all again at each part.
+    // While rows are still put in, the view shows those in sight again at each part.
     if (!m_changed.empty() && m_bListed)
         m_pChanges->start();
 }

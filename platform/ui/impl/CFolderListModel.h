@@ -2,15 +2,15 @@
 
 /// The file dialog's list of one folder. The folder is read and sorted on a thread of its own
 /// (CPathLookUp), and one on a mount that stopped answering simply never lists. The sorted list is
-/// put into the model in parts, one each turn of the event loop, each larger than the one before
-/// (the view lays out every row it holds at each part), and made ready for it on that thread, so
-/// that the window answers between the parts and the first rows show at once. Names come first, with the
-/// kind the folder gives them; each entry's details (size, date, where a link leads) are filled in
-/// after (FolderDetails.h), in the list's order, so that an entry that does not answer holds only
-/// its own row; the view is told of the rows changed only, by parts, as it works out each one's
-/// place. A sort, asked for by the list's header or by details that change the order, is done off
-/// the thread too and moves the rows where they go, so that the row chosen, and an editor open in a
-/// row, stay with their entry. Kinds, sizes and dates are written in the program's language; no entry is opened.
+/// put into the model in parts, one each turn of the event loop, and made ready for it on that
+/// thread, so that the window answers between the parts and the first rows show at once. Names come
+/// first, with the kind the folder gives them; each entry's details (size, date, where a link
+/// leads) are filled in after (FolderDetails.h), in the list's order, so that an entry that does
+/// not answer holds only its own row; the view is told of the rows changed only, by parts, as each
+/// is found among the rows shown. A sort, asked for by the list's header or by details that change
+/// the order, is done off the thread too and moves the rows where they go, so that the row chosen,
+/// and an editor open in a row, stay with their entry. Kinds, sizes and dates are written in the
+/// program's language; no entry is opened.
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -126,8 +126,8 @@ private:
     void PutInPart(int nLast = -1);
     void Fill(const std::vector<CEntryDetail>& details);
     /// Tells the view of the next part of the rows whose details changed, a part a turn of the
-    /// event loop once all rows are in: the view's cost is each row's, and a batch of details may
-    /// hold 100,000.
+    /// event loop once all rows are in: each is found among the rows shown, and a batch of details
+    /// may hold 100,000.
     void TellChanges();
     void ForgetChanges();
 

@@ -13,12 +13,13 @@
 namespace {
 
 // The rows of a listing's first part, more than a window shows; each part after is three times as
-// large as all those before it, so that the view's layouts of what it holds, one at each part, add
-// up to about a third more than one layout of the whole list.
+// large as all those before it. A part costs the view about its own rows, so the first rows show
+// at once and 1,000,000 come in a few turns of the event loop.
 constexpr int kFirstPart = 4096;
 constexpr int kGrowth = 3;
-// The most changed rows the view is told of in one turn of the event loop: it works out each one's
-// place at a cost of about a microsecond (a few milliseconds a part on a quiet machine).
+// The most changed rows the view is told of in one turn of the event loop: each is looked for among
+// the rows shown (a few milliseconds a part on a quiet machine), and a batch of details may hold
+// 100,000.
 constexpr std::size_t kChangesPerTurn = 4096;
 
 } // namespace
@@ -84,8 +85,8 @@ void CFolderListModel::PutInPart(int nLast)
     if (m_nIn == nRows) {
         m_pParts->stop();
         m_bListed = true;
-        // The view lays out and shows every row again once the last part is in: with the details
-        // come so far, of which it need not be told.
+        // The view shows the rows in sight again as the last part comes in, with the details come
+        // so far: it need not be told of them.
         if (nEnd > nFirst)
             ForgetChanges();
     }
@@ -133,7 +134,7 @@ void CFolderListModel::ForgetChanges()
 
 void CFolderListModel::Reorder(Entries entries, Order order, Indexed indexed)
 {
-    ForgetChanges(); // the view lays out and shows every row again
+    ForgetChanges(); // the view shows every row again
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // The rows the view holds on to (the current one, those chosen, an editor's), by their entry.
     const QModelIndexList before = persistentIndexList();

@@ -18,14 +18,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <algorithm>
 #include <atomic>
@@ -122,19 +121,7 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
         (row.pButton != nullptr ? this->*row.pButton : m_pNewFolder) = pButton;
     }
 
-    m_pView = new QTreeView(this);
-    m_pView->setObjectName(QStringLiteral("treeView"));
-    m_pView->setModel(m_pModel);
-    m_pView->setRootIsDecorated(false);
-    m_pView->setItemsExpandable(false);
-    m_pView->setUniformRowHeights(true); // 100,000 rows are not measured one by one
-    m_pView->setSortingEnabled(true);
-    m_pView->sortByColumn(CFolderListModel::kName, Qt::AscendingOrder);
-    m_pView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pView->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_pView->header()->setStretchLastSection(false);
-    m_pView->header()->setSectionResizeMode(CFolderListModel::kName, QHeaderView::Stretch);
+    MakeList();
 
     auto* pNameLabel = new QLabel(Tr("File &name:"), this);
     m_pName = new QLineEdit(this);

@@ -28,7 +28,7 @@ class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class QToolButton;
-class QTreeView;
+class QTableView;
 
 class COutputFileDialog : public QDialog {
 public:
@@ -74,6 +74,7 @@ private:
     void ShowFolder(const QString& folder);
     void GoBack(int nSteps);
     // The list's look (COutputFileDialogList.cpp).
+    void MakeList();
     void FitColumns();
     /// One height for every row, from the font and the icons' size.
     void FitRows();
@@ -110,7 +111,7 @@ private:
     QToolButton* m_pForward = nullptr;
     QToolButton* m_pParent = nullptr;
     QToolButton* m_pNewFolder = nullptr;
-    QTreeView* m_pView = nullptr;
+    QTableView* m_pView = nullptr;
     QAction* m_pShowHidden = nullptr; // the list's context menu
     QAction* m_pNewFolderAction = nullptr;
     QLineEdit* m_pName = nullptr;

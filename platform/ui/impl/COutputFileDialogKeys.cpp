@@ -17,8 +17,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOption>
+#include <QTableView>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-// The "..." file dialog's list as it is seen: its columns' widths and its rows' height.
+// The "..." file dialog's list as it is seen: a table of one row height, its columns' widths.
 
 #include "platform/ui/impl/COutputFileDialog.h"
 
@@ -7,9 +7,10 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
-#include <QTreeView>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 
 #include <algorithm>
 #include <utility>
@@ -18,32 +19,46 @@ namespace {
 
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
 
-// Every row as high. The list takes its rows' height from its first row (its rows are not measured
-// one by one), and that row's height from its icon, its texts and an editor open in it: a new
-// folder's name, in the first row of a folder of files, made every row as high as its editor.
-class KpRowHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void SetHeight(int nHeight) { m_nHeight = nHeight; }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const QSize size = QStyledItemDelegate::sizeHint(option, index);
-        return m_nHeight > 0 ? QSize(size.width(), m_nHeight) : size;
-    }
-
-private:
-    int m_nHeight = 0;
-};
-
 } // namespace
+
+void COutputFileDialog::MakeList()
+{
+    // A table, not a tree: its rows are all one height, known without a row being looked at, so
+    // that the 1,000,000 rows of a large folder cost the window nothing to put in, sort or tell of
+    // beyond those in sight. A tree view lays out every row it holds at each change.
+    m_pView = new QTableView(this);
+    m_pView->setObjectName(QStringLiteral("fileList"));
+    m_pView->setModel(m_pModel);
+    m_pView->setShowGrid(false);
+    m_pView->setWordWrap(false);
+    m_pView->setCornerButtonEnabled(false);
+    m_pView->setTabKeyNavigation(false); // Tab goes on to the name field
+    m_pView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pView->verticalHeader()->hide();
+    m_pView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* pHeader = m_pView->horizontalHeader();
+    pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pHeader->setHighlightSections(false); // a row chosen would mark every column's title
+    pHeader->setStretchLastSection(false);
+    pHeader->setSectionResizeMode(CFolderListModel::kName, QHeaderView::Stretch);
+    m_pView->setSortingEnabled(true);
+    m_pView->sortByColumn(CFolderListModel::kName, Qt::AscendingOrder);
+    // The focus stays on a row's name, wherever the row is clicked and whatever arrow is pressed,
+    // as in a list of files: typing a name's first letters finds it from there.
+    connect(m_pView->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+            [this](const QModelIndex& at) {
+                if (at.isValid() && at.column() != CFolderListModel::kName)
+                    m_pView->selectionModel()->setCurrentIndex(at.siblingAtColumn(CFolderListModel::kName),
+                                                               QItemSelectionModel::NoUpdate);
+            });
+}
 
 void COutputFileDialog::FitRows()
 {
-    auto* pDelegate = dynamic_cast<KpRowHeightDelegate*>(m_pView->itemDelegate());
-    if (pDelegate == nullptr) {
-        pDelegate = new KpRowHeightDelegate(m_pView);
-        m_pView->setItemDelegate(pDelegate);
-    }
     // The font's line and the list's icon size, with the style's margins round them, or the
     // editor of a name, whichever is higher.
     QStyleOptionViewItem option;
@@ -60,15 +75,16 @@ void COutputFileDialog::FitRows()
     const int nHeight = std::max(
         m_pView->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_pView).height(),
         editor.sizeHint().height());
-    pDelegate->SetHeight(nHeight);
-    m_pView->doItemsLayout();
+    QHeaderView* pRows = m_pView->verticalHeader();
+    pRows->setMinimumSectionSize(nHeight);
+    pRows->setDefaultSectionSize(nHeight);
 }
 
 // Each column as wide as its header and its widest text: the month with the longest name, the
 // longest size. The names take what is left, at any width of the dialog.
 void COutputFileDialog::FitColumns()
 {
-    QHeaderView* pHeader = m_pView->header();
+    QHeaderView* pHeader = m_pView->horizontalHeader();
     const QFontMetrics metrics(m_pView->font());
     const QLocale locale = AfxProgramLocale();
     const QString dateFormat = AfxFileDateFormat();

@@ -33,7 +33,7 @@ TEST(COutputFileDialogTest, FoldersAreEnteredAndLeftAndAFileChosenInTheListIsThe
 
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
     dlg.show();
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(pView, nullptr);
     ASSERT_NE(pName, nullptr);
@@ -113,7 +113,7 @@ TEST(COutputFileDialogTest, AFolderThatMayNotBeListedIsToldAndNotEntered)
     EXPECT_EQ(dlg.Folder().toStdString(), top.toStdString());
     EXPECT_TRUE(dlg.isVisible());
     told.clear();
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     ASSERT_TRUE(WaitFor([&] { return pView->model()->rowCount() == 1; })) << "the folder was never listed";
     emit pView->activated(pView->model()->index(0, 0));
     Settle(dlg);
@@ -136,7 +136,7 @@ TEST(COutputFileDialogTest, GoingUpChoosesTheFolderComeOutOfSoThatEnterGoesBackI
     COutputFileDialog dlg(nullptr, "files", child + "/page.pdf");
     ShowActive(dlg);
     Settle(dlg);
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* pUp = dlg.findChild<QToolButton*>(QStringLiteral("toParentButton"));
     auto* pLookIn = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"));

@@ -3,6 +3,7 @@
 // forward; Enter enters a folder chosen in the list and takes a file. Closed while a look-up waits,
 // it answers Cancel; keys typed while a folder is looked at reach the name once it is entered.
 
+#include "platform/ui/impl/CFolderListModel.h"
 #include "tests/platform/ui/OutputFileDialogFixture.h"
 #include "tests/platform/ui/PathLookUpFixture.h"
 #include "tests/platform/ui/WindowManagerClose.h"
@@ -36,7 +37,7 @@ TEST(COutputFileDialogTest, TabAndShiftTabGoRoundEveryControlAsSeenEachShowingIt
     ShowActive(dlg);
     Settle(dlg);
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     // Back and Forward may both be pressed: into sub, up, and back into sub.
     pName->setText("sub");
     dlg.accept();
@@ -51,7 +52,7 @@ TEST(COutputFileDialogTest, TabAndShiftTabGoRoundEveryControlAsSeenEachShowingIt
 
     const std::vector<std::string> kRound = {"fileNameEdit",  "saveButton", "fileTypeCombo", "cancelButton",
                                              "lookInCombo",   "backButton", "forwardButton", "toParentButton",
-                                             "newFolderButton", "treeView"};
+                                             "newFolderButton", "fileList"};
     struct Way {
         const char* what;
         Qt::Key key;
@@ -92,7 +93,7 @@ TEST(COutputFileDialogTest, BackspaceAndAltArrowsGoUpBackAndForwardFromTheListAn
     ShowActive(dlg);
     Settle(dlg);
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     const LookUpsSeen lookUps(false);
     struct Step {
         const char* what;
@@ -132,7 +133,7 @@ TEST(COutputFileDialogTest, BackspaceAndAltArrowsGoUpBackAndForwardFromTheListAn
     COutputFileDialog atRoot(nullptr, "files", "/page.pdf");
     ShowActive(atRoot);
     Settle(atRoot);
-    for (const char* pszWidget : {"treeView", "fileNameEdit"}) {
+    for (const char* pszWidget : {"fileList", "fileNameEdit"}) {
         SCOPED_TRACE(pszWidget);
         auto* pAt = atRoot.findChild<QWidget*>(QLatin1String(pszWidget));
         pAt->setFocus(Qt::TabFocusReason);
@@ -157,7 +158,7 @@ TEST(COutputFileDialogTest, EnterOnAFolderInTheListEntersItAndOnAFileChoosesIt)
     ShowActive(dlg);
     Settle(dlg);
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     const auto enterInList = [&](const char* pszRow) {
         ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, pszRow).isValid(); })) << pszRow << " was never listed";
         pView->setFocus(Qt::TabFocusReason);
@@ -195,6 +196,41 @@ TEST(COutputFileDialogTest, EnterOnAFolderInTheListEntersItAndOnAFileChoosesIt)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.selectedFiles(), QStringList{top + "/sub/deeper/inner.pdf"});
+}
+
+TEST(COutputFileDialogTest, ANamesFirstLetterFindsItWhereverItsRowWasClickedAndWhateverArrowFollowed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    for (const char* pszName : {"alpha.pdf", "latest.pdf", "zeta.pdf"})
+        ASSERT_TRUE(QFile(top + "/" + pszName).open(QIODevice::WriteOnly));
+    struct Case {
+        CFolderListModel::Column clicked;
+        std::optional<Qt::Key> arrow;
+    };
+    const Case cases[] = {{CFolderListModel::kDate, Qt::Key_Right},
+                          {CFolderListModel::kSize, Qt::Key_Left},
+                          {CFolderListModel::kKind, std::nullopt},
+                          {CFolderListModel::kName, Qt::Key_Right}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.clicked);
+        // A dialog each: what the list has been typed gathers for a moment.
+        COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+        ShowActive(dlg);
+        Settle(dlg);
+        auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
+        ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "zeta.pdf").isValid(); })) << "the folder was never listed";
+        const QModelIndex zeta = RowNamed(*pView, "zeta.pdf").siblingAtColumn(each.clicked);
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->visualRect(zeta).center());
+        ASSERT_EQ(pView->currentIndex().row(), zeta.row());
+        if (each.arrow)
+            QTest::keyClick(pView, *each.arrow);
+        QTest::keyClick(pView, Qt::Key_L);
+        EXPECT_EQ(pView->currentIndex().row(), RowOf(*pView, "latest.pdf")) << "the name typed was not found";
+        EXPECT_EQ(pView->currentIndex().column(), CFolderListModel::kName);
+        EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString(), "latest.pdf");
+    }
 }
 
 TEST(COutputFileDialogTest, ClosedWhileALookUpWaitsItAnswersCancelWhateverTheLookUpReturns)

@@ -45,7 +45,7 @@ struct Row {
 
 // The row of the name in the dialog's list, once it lists it (the deadline is only for a list
 // that never comes).
-int ListedRow(COutputFileDialog& dlg, QTreeView& view, const QString& name)
+int ListedRow(COutputFileDialog& dlg, QTableView& view, const QString& name)
 {
     int found = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -91,7 +91,7 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
         ASSERT_TRUE(LaInit(GetProgramDataPath("kovraplanetarium.la"), "", row.wLangId));
         ASSERT_EQ(std::string(LaGetCurrentLangTag()), row.pszTag);
         COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
-        auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
         ASSERT_NE(pView, nullptr);
         const int at = ListedRow(dlg, *pView, "page.pdf");
         ASSERT_GE(at, 0) << "the file was not listed";
@@ -106,7 +106,7 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
         EXPECT_EQ(text(3).contains(december), row.bMonthNamed) << "date: " << text(3).toStdString() << ", month " << december.toStdString();
         EXPECT_TRUE(text(3).startsWith(QString::fromUtf8(row.pszDay))) << "date: " << text(3).toStdString();
         // Neither the header nor the date is cut.
-        const QHeaderView* pHeader = pView->header();
+        const QHeaderView* pHeader = pView->horizontalHeader();
         const QFontMetrics metrics(pView->font());
         for (int column = 1; column <= 3; ++column) {
             SCOPED_TRACE(column);
@@ -158,7 +158,7 @@ TEST(COutputFileDialogTest, AChosenNameThatIsNotUtf8IsTheVeryFileListedAndALinkL
     }
 
     // The file chosen in the list gives back its own bytes.
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     const QString shown = QFile::decodeName("caf\xE9 \xFF.pdf");
     QModelIndex at;
     ASSERT_TRUE(WaitFor([&] {
@@ -210,7 +210,7 @@ TEST(COutputFileDialogTest, EveryFoldersRowsAreAsHighWhateverTheirFirstEntry)
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
     ShowActive(dlg);
     Settle(dlg);
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     std::map<std::string, int> heights;
     for (const Made& each : made) {

@@ -29,7 +29,7 @@ TEST(COutputFileDialogTest, ANewFolderTakesTheFirstFreeNameAndIsChosenInTheList)
     COutputFileDialog dlg(nullptr, "files", dir.filePath("page.pdf"));
     dlg.show();
     Settle(dlg);
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     auto* pNewFolder = dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
     ASSERT_NE(pNewFolder, nullptr);
     for (const char* pszName : {"New Folder", "New Folder 2"}) {
@@ -53,7 +53,7 @@ TEST(COutputFileDialogTest, ANewFolderIsNamedInItsRowAndANameRefusedIsToldAndKep
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
     ShowActive(dlg);
     Settle(dlg);
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     auto* pNewFolder = dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
     BoxesAnswered boxes;
     struct Try {
@@ -144,7 +144,7 @@ TEST(COutputFileDialogTest, ANewFoldersNameKeepsItsEditorAndTheKeysWhenDetailsCo
     COutputFileDialog dlg(nullptr, "files", top + "/page 1.pdf");
     ShowActive(dlg);
     Settle(dlg);
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     auto* pNewFolder = dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
     ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "page 2000.pdf").isValid(); })) << "the folder was never listed";
     ASSERT_GT(RowOf(*pView, "link-to-Charts"), RowOf(*pView, "broken")) << "the details were not held";
@@ -200,7 +200,7 @@ TEST(COutputFileDialogTest, ANewFolderIsNamedAtOnceWithoutWaitingForTheFolderToB
     COutputFileDialog dlg(nullptr, "files", top + "/out.pdf");
     ShowActive(dlg);
     Settle(dlg);
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     auto* pName = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "page.pdf").isValid(); })) << "the folder was never listed";
     // Any reading of the folder from now on waits, as one of 300,000 files takes seconds.
@@ -236,7 +236,7 @@ TEST(COutputFileDialogTest, ANewFolderMadeBeforeItsFoldersListingComesIsNamedAtO
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
     ShowActive(dlg);
     Settle(dlg);
-    auto* pView = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
     dlg.findChild<QToolButton*>(QStringLiteral("newFolderButton"))->click();
     Settle(dlg);
     ASSERT_TRUE(QFileInfo(top + "/New Folder").isDir());

@@ -16,9 +16,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <algorithm>
 #include <atomic>
@@ -46,7 +46,7 @@ inline void Settle(const COutputFileDialog& dlg)
     ASSERT_TRUE(WaitFor([&] { return !dlg.IsLookingUp(); })) << "a look-up's answer was never acted on";
 }
 
-inline QModelIndex RowNamed(QTreeView& view, const QString& name)
+inline QModelIndex RowNamed(QTableView& view, const QString& name)
 {
     for (int row = 0; row < view.model()->rowCount(); ++row)
         if (view.model()->index(row, 0).data().toString() == name)
@@ -54,14 +54,14 @@ inline QModelIndex RowNamed(QTreeView& view, const QString& name)
     return {};
 }
 
-inline int RowOf(QTreeView& view, const QString& name)
+inline int RowOf(QTableView& view, const QString& name)
 {
     const QModelIndex at = RowNamed(view, name);
     return at.isValid() ? at.row() : -1;
 }
 
 // The editor of a new folder's name, while it shows.
-inline QLineEdit* NamingEditor(QTreeView& view)
+inline QLineEdit* NamingEditor(QTableView& view)
 {
     // One ended may wait for its deletion, hidden.
     for (QLineEdit* pEdit : view.findChildren<QLineEdit*>(QStringLiteral("newFolderNameEdit")))

@@ -23,12 +23,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <atomic>
 #include <chrono>
@@ -294,7 +294,7 @@ TEST(PrintDialogNamesTest, TheFileDialogListsAFolderWithoutOpeningItsFilesAndThe
         RunPrintDialog([&] {
             QWidget* pModal = QApplication::activeModalWidget();
             if (auto* pFiles = dynamic_cast<COutputFileDialog*>(pModal)) {
-                auto* pView = pFiles->findChild<QTreeView*>(QStringLiteral("treeView"));
+                auto* pView = pFiles->findChild<QTableView*>(QStringLiteral("fileList"));
                 auto* pModel = pView != nullptr ? dynamic_cast<CFolderListModel*>(pView->model()) : nullptr;
                 bListed = pModel != nullptr && pModel->Folder() == folder && pModel->IndexOf("leased").isValid();
                 if (!bListed && std::chrono::steady_clock::now() < deadline)

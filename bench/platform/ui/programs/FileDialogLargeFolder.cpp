@@ -18,9 +18,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,7 +81,7 @@ struct Run {
 
     const CFolderListModel* Model() const
     {
-        auto* pView = dialog != nullptr ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        auto* pView = dialog != nullptr ? dialog->findChild<QTableView*>(QStringLiteral("fileList")) : nullptr;
         return pView != nullptr ? dynamic_cast<const CFolderListModel*>(pView->model()) : nullptr;
     }
 };
