@@ -21,6 +21,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include <dirent.h>
 
@@ -124,6 +127,10 @@ std::vector<QByteArray> PathsOf(const QString& folder, const CFolderListModel::E
         paths.push_back(base + entry.bytes);
     return paths;
 }
+
+// A listing this large is let go of on a thread of its own: freeing 1,000,000 names holds the window
+// for a fifth of a second.
+constexpr std::size_t kLetGoApart = 100'000;
 
 using DirHolder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
@@ -339,6 +346,19 @@ CFolderListModel::~CFolderListModel()
 {
     Drop(m_pListing);
     Drop(m_pFilling);
+    LetGo(m_all);
+}
+
+void CFolderListModel::LetGo(Entries& entries)
+{
+    Entries gone = std::exchange(entries, {});
+    if (gone.size() < kLetGoApart)
+        return;
+    try {
+        std::thread([gone = std::move(gone)] {}).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: freed here as the lambda is.
+    }
 }
 
 CFolderListModel::Entries CFolderListModel::Read(const QString& folder)
@@ -399,7 +419,7 @@ void CFolderListModel::SetFolder(const QString& folder)
     m_folder = folder;
     m_bListed = false;
     m_bShown = false;
-    m_all.clear();
+    LetGo(m_all);
     m_rows.clear();
     m_nIn = 0;
     m_atOfId.clear();

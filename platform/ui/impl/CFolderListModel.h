@@ -106,6 +106,9 @@ private:
     void Start(const std::shared_ptr<Job>& pJob);
     /// Tells the job that it is no longer wanted, and lets it go.
     static void Drop(std::shared_ptr<Job>& pJob);
+    /// Empties entries; what they held is freed on a thread of its own when there is much of it.
+    /// The thread owns what it frees, so the program may end meanwhile.
+    static void LetGo(Entries& entries);
     void SortShown();
     void Poll();
     /// Each entry's index by its nId, and the rows to show (hidden ones only when asked): made on

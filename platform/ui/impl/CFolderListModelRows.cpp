@@ -57,6 +57,7 @@ void CFolderListModel::Show(Entries entries, Order order, Indexed indexed)
     m_pParts->stop();
     ForgetChanges(); // all its rows are new to the view
     beginResetModel();
+    LetGo(m_all);
     m_all = std::move(entries);
     ++m_nListing;
     m_shown = order;

@@ -9,8 +9,10 @@
 // settled (nothing more to come): way, files, the longest wait, the waits over 250 ms, the time
 // from the start to the whole list shown (the list's row count reaches FILES and the folder is
 // listed) and to the list settled, how often the list was reset, re-ordered and had rows put in
-// meanwhile, and its changes (dataChanged) and the rows they named.
-// LINGER_MS keeps the dialog up that long after, for a window manager's pinger outside to end first.
+// meanwhile, its changes (dataChanged) and the rows they named, and how long closing the dialog
+// then held the window.
+// LINGER_MS keeps the dialog up that long after, for a window manager's pinger outside to end
+// first; the close is not measured then.
 #include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/COutputFileDialog.h"
 
@@ -50,15 +52,16 @@ struct Run {
     int inserts = 0; // the batches of rows put in the list
     int changes = 0;        // its dataChanged signals
     qint64 rowsChanged = 0; // the rows they named
+    qint64 closeMs = -1;    // how long the dialog's close held the window
 
     void Print() const
     {
         const auto since = [this](qint64 at) { return at >= 0 ? at - started : -1; };
         std::printf("%s files=%d longest_unanswered_ms=%lld unanswered_over_%lldms=%d whole_list_ms=%lld settled_ms=%lld "
-                    "resets=%d layouts=%d inserts=%d changes=%d rows_changed=%lld\n",
+                    "resets=%d layouts=%d inserts=%d changes=%d rows_changed=%lld close_ms=%lld\n",
                     qPrintable(way), files, static_cast<long long>(widestGap), static_cast<long long>(kLongWaitMs),
                     longWaits, static_cast<long long>(since(shown)), static_cast<long long>(since(settled)), resets,
-                    layouts, inserts, changes, static_cast<long long>(rowsChanged));
+                    layouts, inserts, changes, static_cast<long long>(rowsChanged), static_cast<long long>(closeMs));
         std::fflush(stdout);
     }
 
@@ -112,6 +115,12 @@ int main(int argc, char** argv)
             run.shown = now;
         if (run.shown >= 0 && run.settled < 0 && run.Settled()) {
             run.settled = now;
+            if (lingerMs == 0) {
+                QElapsedTimer closing;
+                closing.start();
+                run.dialog.reset();
+                run.closeMs = closing.elapsed();
+            }
             // Told at once: a pinger outside stops on it, while the dialog lingers.
             run.Print();
         }
