@@ -9,6 +9,7 @@
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -136,6 +137,14 @@ bool COutputFileDialog::OnListKey(int key)
         if (m_pParent->isEnabled())
             m_pParent->click();
         return true;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        // The first or the last row, as in a list of files: the table's own keys go to the first or
+        // the last column of the row.
+        QKeyEvent toRow(QEvent::KeyPress, key, Qt::ControlModifier);
+        QCoreApplication::sendEvent(m_pView, &toRow);
+        return true;
+    }
     default:
         return false;
     }

@@ -1,6 +1,7 @@
 // The print dialog's file dialog by the keyboard, as the desktops' file dialogs: Tab goes round
 // every control, showing its focus; Backspace, Alt+Up, Alt+Left and Alt+Right go up, back and
-// forward; Enter enters a folder chosen in the list and takes a file. Closed while a look-up waits,
+// forward; Home and End go to the list's first and last row, and a name's first letter to its row;
+// Enter enters a folder chosen in the list and takes a file. Closed while a look-up waits,
 // it answers Cancel; keys typed while a folder is looked at reach the name once it is entered.
 
 #include "platform/ui/impl/CFolderListModel.h"
@@ -230,6 +231,33 @@ TEST(COutputFileDialogTest, ANamesFirstLetterFindsItWhereverItsRowWasClickedAndW
         EXPECT_EQ(pView->currentIndex().row(), RowOf(*pView, "latest.pdf")) << "the name typed was not found";
         EXPECT_EQ(pView->currentIndex().column(), CFolderListModel::kName);
         EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString(), "latest.pdf");
+    }
+}
+
+TEST(COutputFileDialogTest, HomeAndEndGoToTheFirstAndLastRowAsInAListOfFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    for (const char* pszName : {"alpha.pdf", "latest.pdf", "zeta.pdf"})
+        ASSERT_TRUE(QFile(top + "/" + pszName).open(QIODevice::WriteOnly));
+    COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
+    ShowActive(dlg);
+    Settle(dlg);
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
+    ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "zeta.pdf").isValid(); })) << "the folder was never listed";
+    pView->setFocus(Qt::TabFocusReason);
+    pView->setCurrentIndex(RowNamed(*pView, "latest.pdf"));
+    struct Step {
+        Qt::Key key;
+        const char* pszRow;
+    };
+    for (const Step& step : {Step{Qt::Key_End, "zeta.pdf"}, Step{Qt::Key_Home, "alpha.pdf"}}) {
+        SCOPED_TRACE(step.pszRow);
+        QTest::keyClick(pView, step.key);
+        EXPECT_EQ(pView->currentIndex().row(), RowOf(*pView, step.pszRow));
+        EXPECT_EQ(pView->currentIndex().column(), CFolderListModel::kName);
+        EXPECT_TRUE(pView->selectionModel()->isRowSelected(pView->currentIndex().row(), {})) << "the row is not chosen";
     }
 }
 
