@@ -199,13 +199,33 @@ TEST(COutputFileDialogTest, EnterOnAFolderInTheListEntersItAndOnAFileChoosesIt)
     EXPECT_EQ(dlg.selectedFiles(), QStringList{top + "/sub/deeper/inner.pdf"});
 }
 
+namespace {
+
+// Three files whose first letters differ, in the folder; gives the folder's canonical path.
+QString ThreeFilesIn(const QTemporaryDir& dir)
+{
+    const QString top = QDir(dir.path()).canonicalPath();
+    for (const char* pszName : {"alpha.pdf", "latest.pdf", "zeta.pdf"})
+        EXPECT_TRUE(QFile(top + "/" + pszName).open(QIODevice::WriteOnly)) << pszName;
+    return top;
+}
+
+// The dialog shown active, and its list once the last of the three files is in it (null if never).
+QTableView* ShownListingThem(COutputFileDialog& dlg)
+{
+    ShowActive(dlg);
+    Settle(dlg);
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
+    return WaitFor([&] { return RowNamed(*pView, "zeta.pdf").isValid(); }) ? pView : nullptr;
+}
+
+} // namespace
+
 TEST(COutputFileDialogTest, ANamesFirstLetterFindsItWhereverItsRowWasClickedAndWhateverArrowFollowed)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString top = QDir(dir.path()).canonicalPath();
-    for (const char* pszName : {"alpha.pdf", "latest.pdf", "zeta.pdf"})
-        ASSERT_TRUE(QFile(top + "/" + pszName).open(QIODevice::WriteOnly));
+    const QString top = ThreeFilesIn(dir);
     struct Case {
         CFolderListModel::Column clicked;
         std::optional<Qt::Key> arrow;
@@ -218,10 +238,8 @@ TEST(COutputFileDialogTest, ANamesFirstLetterFindsItWhereverItsRowWasClickedAndW
         SCOPED_TRACE(each.clicked);
         // A dialog each: what the list has been typed gathers for a moment.
         COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
-        ShowActive(dlg);
-        Settle(dlg);
-        auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
-        ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "zeta.pdf").isValid(); })) << "the folder was never listed";
+        QTableView* pView = ShownListingThem(dlg);
+        ASSERT_NE(pView, nullptr) << "the folder was never listed";
         const QModelIndex zeta = RowNamed(*pView, "zeta.pdf").siblingAtColumn(each.clicked);
         QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->visualRect(zeta).center());
         ASSERT_EQ(pView->currentIndex().row(), zeta.row());
@@ -238,14 +256,10 @@ TEST(COutputFileDialogTest, HomeAndEndGoToTheFirstAndLastRowAsInAListOfFiles)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString top = QDir(dir.path()).canonicalPath();
-    for (const char* pszName : {"alpha.pdf", "latest.pdf", "zeta.pdf"})
-        ASSERT_TRUE(QFile(top + "/" + pszName).open(QIODevice::WriteOnly));
+    const QString top = ThreeFilesIn(dir);
     COutputFileDialog dlg(nullptr, "files", top + "/page.pdf");
-    ShowActive(dlg);
-    Settle(dlg);
-    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
-    ASSERT_TRUE(WaitFor([&] { return RowNamed(*pView, "zeta.pdf").isValid(); })) << "the folder was never listed";
+    QTableView* pView = ShownListingThem(dlg);
+    ASSERT_NE(pView, nullptr) << "the folder was never listed";
     pView->setFocus(Qt::TabFocusReason);
     pView->setCurrentIndex(RowNamed(*pView, "latest.pdf"));
     struct Step {
