@@ -98,8 +98,10 @@ void COutputFileDialog::FitColumns()
     int widestSize = 0;
     for (const qint64 nBytes : {qint64{999}, qint64{999'900}, qint64{999'900'000}, qint64{999'900'000'000}})
         widestSize = std::max(widestSize, metrics.horizontalAdvance(AfxFileSizeText(nBytes)));
+    // A broken link's kind, seldom listed and told by its icon too, may be cut: in Russian or
+    // German it is as wide as most names, whose room it would take in every folder.
     int widestKind = 0;
-    for (const char* pszKind : {"Folder", "File", "Broken link"})
+    for (const char* pszKind : {"Folder", "File"})
         widestKind = std::max(widestKind, metrics.horizontalAdvance(Tr(pszKind)));
     using Column = CFolderListModel::Column;
     const std::pair<Column, int> kWidths[] = {{CFolderListModel::kSize, widestSize},

@@ -105,13 +105,14 @@ TEST(COutputFileDialogTest, TheListSpeaksTheProgramsLanguageInColumnsWideEnough)
         const QString december = QLocale(QString::fromLatin1(row.pszTag)).monthName(12, QLocale::ShortFormat);
         EXPECT_EQ(text(3).contains(december), row.bMonthNamed) << "date: " << text(3).toStdString() << ", month " << december.toStdString();
         EXPECT_TRUE(text(3).startsWith(QString::fromUtf8(row.pszDay))) << "date: " << text(3).toStdString();
-        // Neither the header nor the date is cut.
+        // Neither the header nor the date is cut, and the name's column is the widest.
         const QHeaderView* pHeader = pView->horizontalHeader();
         const QFontMetrics metrics(pView->font());
         for (int column = 1; column <= 3; ++column) {
             SCOPED_TRACE(column);
             EXPECT_GE(pHeader->sectionSize(column), pHeader->sectionSizeHint(column));
             EXPECT_GT(pHeader->sectionSize(column), metrics.horizontalAdvance(text(column)));
+            EXPECT_GT(pHeader->sectionSize(0), pHeader->sectionSize(column));
         }
     }
     LaInit(GetProgramDataPath("kovraplanetarium.la"), "", 0x0409);
