@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLayout>
 #include <QSizeGrip>
 #include <QWidget>
@@ -24,13 +25,16 @@
 namespace path_lookup_test {
 
 // The height at a dialog's foot below its lowest control shown, beyond its layout's margin: 0
-// where there is only the margin.
+// where there is only the margin. A line with no text shows nothing: it is part of the band.
 inline int BandBelow(const QWidget& dialog)
 {
     int lowest = 0;
-    for (const QWidget* pChild : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (pChild->isVisible() && !pChild->isWindow() && qobject_cast<const QSizeGrip*>(pChild) == nullptr)
+    for (const QWidget* pChild : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const auto* pLabel = qobject_cast<const QLabel*>(pChild);
+        if (pChild->isVisible() && !pChild->isWindow() && qobject_cast<const QSizeGrip*>(pChild) == nullptr &&
+            (pLabel == nullptr || !pLabel->text().isEmpty() || !pLabel->pixmap().isNull()))
             lowest = std::max(lowest, pChild->geometry().bottom() + 1);
+    }
     const int margin = dialog.layout() != nullptr ? dialog.layout()->contentsMargins().bottom() : 0;
     return dialog.height() - lowest - margin;
 }

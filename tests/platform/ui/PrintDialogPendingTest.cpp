@@ -113,15 +113,14 @@ TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
         QDeadlineTimer hang(std::chrono::minutes(1)); // only for a stage that never comes
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* pPrint = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            // A box over the dialog (an earlier row failed, and the print went on) is closed too.
+            QWidget* pModal = QApplication::activeModalWidget();
+            if (Hung(hang, static_cast<int>(stage), held, pModal))
+                return;
+            auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
             if (pPrint == nullptr)
                 return;
             const CHeldLookUps::CReleasedOnFailure guard(held);
-            if (hang.hasExpired()) {
-                ADD_FAILURE() << "stuck before stage " << static_cast<int>(stage);
-                pPrint->reject();
-                return;
-            }
             QLineEdit* pName = NameOf(pPrint);
             switch (stage) {
             case Stage::Open:
