@@ -42,9 +42,9 @@ constexpr KeptText kKeptTexts[] = {
     {KpKeptWhy::Changed, "A print to %s was stopped before it finished, and the file has changed since, so it was "
                          "left as it is. Its old content is kept in %s; to have it back, copy that file over it."},
     {KpKeptWhy::Unreachable, "A print to %s was stopped before it finished, and the file cannot be reached now, so it "
-                             "may still hold part of the page. Its old content is kept in %s and is put back at a "
-                             "later start that reaches the file as the print left it. Until then you may copy that "
-                             "file over it yourself."},
+                             "may still hold part of the page. Its old content is kept in %s and will be put back the "
+                             "next time the program starts and finds the file as the print left it. Until then you "
+                             "may copy that file over it yourself."},
     {KpKeptWhy::CannotTell, "A print to %s was stopped before it finished, and the file now at that name cannot be "
                             "recognised as the one the print wrote, so it was left as it is: it may be empty or hold "
                             "part of the page. Its old content is kept in %s; if the file is the one you printed to, "
