@@ -152,15 +152,25 @@ TEST(DataPaths, AHomeThatIsNotAbsoluteIsIgnoredAndNoneMakesNothing)
                                  "XDG_STATE_HOME", "XDG_CACHE_HOME"})
             env.Set(name, c.others);
         DataPathsTestSeam::SetPasswordHome(c.password);
-        NameProgramFolders();
         const std::string& home = c.expectedHome;
         const auto under = [&home](const char* leaf) { return home.empty() ? home : home + leaf; };
-        EXPECT_EQ(GetHomeFolder(), home);
-        EXPECT_EQ(GetSettingsFolder(), under("/.config/KovraSoftware"));
-        EXPECT_EQ(GetUserDataFolder(), under("/.local/share/KovraPlanetarium"));
-        EXPECT_EQ(GetStateFolder(), under("/.local/state/kovraplanetarium"));
-        EXPECT_EQ(GetOldCacheFolder(), under("/.cache/kovraplanetarium"));
-        EXPECT_EQ(GetUserDataPath("locdata.dat"), under("/.local/share/KovraPlanetarium/locdata.dat"));
+        const auto expectFolders = [&] {
+            EXPECT_EQ(GetHomeFolder(), home);
+            EXPECT_EQ(GetSettingsFolder(), under("/.config/KovraSoftware"));
+            EXPECT_EQ(GetUserDataFolder(), under("/.local/share/KovraPlanetarium"));
+            EXPECT_EQ(GetStateFolder(), under("/.local/state/kovraplanetarium"));
+            EXPECT_EQ(GetOldCacheFolder(), under("/.cache/kovraplanetarium"));
+            EXPECT_EQ(GetUserDataPath("locdata.dat"), under("/.local/share/KovraPlanetarium/locdata.dat"));
+        };
+        {
+            SCOPED_TRACE("as the environment stands");
+            expectFolders();
+        }
+        NameProgramFolders();
+        {
+            SCOPED_TRACE("as named at the start");
+            expectFolders();
+        }
         // What the toolkit's dialogs and the programs started take for the home.
         if (!home.empty()) {
             EXPECT_EQ(std::string(std::getenv("HOME")), home);
@@ -169,7 +179,7 @@ TEST(DataPaths, AHomeThatIsNotAbsoluteIsIgnoredAndNoneMakesNothing)
         CProfileStore store;
         EXPECT_EQ(store.GetFilePath(), under("/.config/KovraSoftware/KovraPlanetarium.ini"));
         EXPECT_TRUE(store.WriteProfileString("Config", "Case", c.name));
-        EXPECT_EQ(store.GetProfileString("Config", "Case"), c.name) << "the run's settings were lost";
+        EXPECT_EQ(store.GetProfileString("Config", "Case"), CString(c.name)) << "the run's settings were lost";
         EXPECT_FALSE(store.HasPendingWrites());
         if (!home.empty()) {
             EXPECT_TRUE(std::filesystem::exists(home + "/.config/KovraSoftware/KovraPlanetarium.ini"));
