@@ -106,9 +106,11 @@ Folders FromEnvironment()
     folders.home = Home();
     const std::string& home = folders.home;
     const std::string config = AbsoluteEnv("KP_CONFIG_HOME");
-    folders.settings = !config.empty() ? config : Within(UnderHome(home, "XDG_CONFIG_HOME", "/.config"), "/KovraSoftware");
+    folders.settings = !config.empty() ? config
+                                       : Within(UnderHome(home, "XDG_CONFIG_HOME", "/.config"), "/KovraSoftware");
     const std::string data = AbsoluteEnv("KP_DATA_HOME");
-    folders.data = !data.empty() ? data : Within(UnderHome(home, "XDG_DATA_HOME", "/.local/share"), "/KovraPlanetarium");
+    folders.data = !data.empty() ? data
+                                 : Within(UnderHome(home, "XDG_DATA_HOME", "/.local/share"), "/KovraPlanetarium");
     folders.state = Within(UnderHome(home, "XDG_STATE_HOME", "/.local/state"), "/kovraplanetarium");
     folders.oldCache = Within(UnderHome(home, "XDG_CACHE_HOME", "/.cache"), "/kovraplanetarium");
     return folders;

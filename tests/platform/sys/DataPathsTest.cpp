@@ -128,8 +128,8 @@ TEST(DataPaths, AHomeThatIsNotAbsoluteIsIgnoredAndNoneMakesNothing)
     struct Case {
         const char* name;
         std::optional<std::string> home; // HOME, nullopt: unset
-        std::string password; // the password database's home ("" none)
-        const char* others; // every XDG_* and KP_*_HOME, nullptr: unset
+        std::string password;            // the password database's home ("" none)
+        const char* others;              // every XDG_* and KP_*_HOME, nullptr: unset
         std::string expectedHome;
     };
     const Case cases[] = {
@@ -148,8 +148,8 @@ TEST(DataPaths, AHomeThatIsNotAbsoluteIsIgnoredAndNoneMakesNothing)
         SCOPED_TRACE(c.name);
         EnvGuard env;
         env.Set("HOME", c.home ? c.home->c_str() : nullptr);
-        for (const char* name : {"KP_CONFIG_HOME", "KP_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                 "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        for (const char* name :
+             {"KP_CONFIG_HOME", "KP_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
             env.Set(name, c.others);
         DataPathsTestSeam::SetPasswordHome(c.password);
         const std::string& home = c.expectedHome;
