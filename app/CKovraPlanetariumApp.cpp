@@ -87,6 +87,13 @@ BOOL CKovraPlanetariumApp::InitInstance()
                        static_cast<LPCTSTR>(AfxGetProfileStore().GetFilePath()), static_cast<LPCTSTR>(strWhy));
         AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONERROR | MB_OK);
     }
+    // With no home folder there is no settings file: the user learns that this run's settings end
+    // with it, once.
+    if (AfxGetProfileStore().GetFilePath().IsEmpty())
+        AfxShowMessageBox(nullptr,
+                          LaGetStr("No home folder can be found for your user, so nothing can be saved: your "
+                                   "settings last until the program ends."),
+                          "Kovra Razarevuzov", MB_ICONWARNING | MB_OK);
     // Prints written in place that were stopped get their old content back, off this thread: a
     // recorded file on a share that does not answer holds only the mend. The user is told after.
     MendStoppedPrintsAside([](const std::vector<KpKeptCopy>& told) {
