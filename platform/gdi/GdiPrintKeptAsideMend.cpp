@@ -42,9 +42,9 @@ Mend WhyNotOpened(const Record& record, int error)
                                                                                     : Mend::Unreachable;
 }
 
-// How much of the page a file on another device than recorded, which tells neither birth time
-// nor generation, must hold to be known by it: more than the start every page of the program
-// shares (the PDF's header and first objects).
+// How much of the page a file that tells neither birth time nor generation must hold to be known
+// by it, on any device: more than the start every page of the program shares (the PDF's header
+// and first objects); a file holding less could be any.
 constexpr off_t kKnownByStart = 16 * 1024;
 
 // Whether the file holds what the print (or a put-back stopped in turn) left: a start of the page,
@@ -59,10 +59,10 @@ bool HoldsWhatThePrintLeft(int target, const Record& record, int old, int page, 
 // Puts the old content back into the file a stopped print wrote in place, where it is surely that
 // file and still holds what the print left: the old content itself, the whole page, a start of
 // the page, or, where the put-back was stopped, a start of the old content. The file is known by
-// its inode and its birth time or generation, whatever its device number now; where it tells
-// neither (or the record is the previous version's), by its path and what it holds alone: an
-// empty file, which any could be, is left alone, and on another device than recorded it must hold
-// more of the page than any page's start.
+// its inode and its birth time or generation, whatever its device number now; where the file and
+// the record do not both tell one of them (the record the previous version's, a file system that
+// tells neither), by what it holds alone, on any device: an empty file, which any could be, is
+// left alone, and any other must hold more of the page than any page's start.
 Mend MendOne(int folder, const std::string& stem, const Record& record, int old, int page)
 {
     CFileDescriptor target(::open(record.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -73,15 +73,14 @@ Mend MendOne(int folder, const std::string& stem, const Record& record, int old,
         return Mend::Unreachable;
     if (!S_ISREG(st.st_mode))
         return Mend::Changed;
-    const Identity now = IdentityOf(target.Get());
-    const Sameness same = Compare(record.identity, now);
+    const Sameness same = Compare(record.identity, IdentityOf(target.Get()));
     if (same == Sameness::Another)
         return Mend::Changed;
     if (same == Sameness::CannotTell && st.st_size == 0)
         return Mend::CannotTell;
     if (SameBytes(target.Get(), old, false) || SameBytes(target.Get(), page, false))
         return Mend::Done;
-    const bool bByContent = same == Sameness::CannotTell && now.device != record.identity.device;
+    const bool bByContent = same == Sameness::CannotTell;
     if (!HoldsWhatThePrintLeft(target.Get(), record, old, page, bByContent ? kKnownByStart : 0))
         return bByContent ? Mend::CannotTell : Mend::Changed;
     if (!PutBack(folder, stem, record, target.Get(), old))

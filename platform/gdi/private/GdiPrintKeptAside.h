@@ -49,8 +49,8 @@ Identity IdentityOf(int fd);
 enum class Sameness { Same, Another, CannotTell };
 // Same where the inode agrees and so does every mark both know, whatever the device number (a disk
 // that comes back gets another); CannotTell where they know none in common (a record of the
-// previous version, a file system that tells neither), where the device and what the file holds
-// must tell.
+// previous version, a file system that tells neither), where what the file holds alone must tell,
+// whatever its device and inode numbers.
 Sameness Compare(const Identity& recorded, const Identity& now);
 
 // The record of a file written in place. The state says what was being written when the print

@@ -269,14 +269,18 @@ TEST(CDCPrintMendTest, CopiesLiveInTheStateFolderAndThePreviousVersionsAreMended
         EXPECT_EQ(ReadAll(path), "old page");
         ::setenv("HOME", oldHome.constData(), 1);
     }
-    // The previous version's copies in the cache folder, its record naming device and inode only:
-    // a start of the page is put back; an empty file could be any, and is left alone.
+    // The previous version's copies in the cache folder, its record naming device and inode only,
+    // which tell nothing even where they agree: more of the page than any page's start is put back;
+    // only that start, or an empty file, could be any, and is left alone.
+    const QByteArray pageBytes = "%PDF-1.4 " + OldContent(64 * 1024);
     struct Case {
         const char* name;
         QByteArray left;
         bool bPutBack;
     };
-    const Case cases[] = {{"a start of the page", "%PDF-1.4 start", true}, {"empty", "", false}};
+    const Case cases[] = {{"most of the page", pageBytes.left(48 * 1024), true},
+                          {"only the start every page shares", pageBytes.left(100), false},
+                          {"empty", "", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
@@ -291,7 +295,7 @@ TEST(CDCPrintMendTest, CopiesLiveInTheStateFolderAndThePreviousVersionsAreMended
         ASSERT_EQ(::chmod(Native(copies).c_str(), 0700), 0);
         struct stat st {};
         ASSERT_EQ(::stat(Native(path).c_str(), &st), 0);
-        WriteFile(copies + "/print-7.page", "%PDF-1.4 start of the page, and the rest");
+        WriteFile(copies + "/print-7.page", pageBytes);
         WriteFile(copies + "/print-7.old", "old page");
         WriteFile(copies + "/print-7.record", "kovraplanetarium print in place 1\n" +
                                                   QByteArray::number(quint64(st.st_dev)) + ' ' +
