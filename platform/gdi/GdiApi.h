@@ -142,11 +142,12 @@ struct KpKeptCopy {
 std::vector<KpKeptCopy> MendStoppedPrints();
 /// The same on a thread of its own, never waited for (not at the exit either), with the signals
 /// blocked so that the window's thread takes them; returns at once. fnTell is then called on the
-/// user interface thread with the copies left, where there are any and the application still
-/// runs; once it returns (the user was told), the copies are forgotten (ForgetToldKeptCopies) on
-/// a thread of their own. Must be called on the user interface thread, once the application object
-/// exists.
-void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> fnTell);
+/// user interface thread for each copy left, where there are any and the application still runs,
+/// and returns whether the user was told (its box shown and closed by the user, not ended by the
+/// program nor left unshown as the session ends); those told are forgotten (ForgetToldKeptCopies)
+/// on a thread of their own, the others told again at the next start. Must be called on the user
+/// interface thread, once the application object exists.
+void MendStoppedPrintsAside(std::function<bool(const KpKeptCopy&)> fnTell);
 /// Forgets the copies the user was told of, so that no later start tells of them again: until
 /// then a start that ends before its boxes show is told by the next one. The copies stay.
 void ForgetToldKeptCopies(const std::vector<KpKeptCopy>& told);

@@ -60,9 +60,10 @@ TEST(CDCPrintMendStartTest, TheStartNeverWaitsForAFileThatDoesNotAnswer)
     });
     std::vector<KpKeptCopy> told;
     bool bOnThisThread = false;
-    ::MendStoppedPrintsAside([&](const std::vector<KpKeptCopy>& copiesLeft) {
-        told = copiesLeft;
+    ::MendStoppedPrintsAside([&](const KpKeptCopy& kept) {
+        told.push_back(kept);
         bOnThisThread = QThread::currentThread() == qApp->thread();
+        return true;
     });
     {
         const std::lock_guard lock(mutex);
@@ -107,7 +108,10 @@ TEST(CDCPrintMendStartTest, TheMendLooksInTheStateFolderOfItsStart)
     };
     KpSetPrintSwapSeam(seam);
     std::vector<KpKeptCopy> told;
-    ::MendStoppedPrintsAside([&](const std::vector<KpKeptCopy>& copiesLeft) { told = copiesLeft; });
+    ::MendStoppedPrintsAside([&](const KpKeptCopy& kept) {
+        told.push_back(kept);
+        return true;
+    });
     ::setenv("XDG_STATE_HOME", Native(afterwards.path()).c_str(), 1);
     changed.set_value();
 
@@ -117,4 +121,42 @@ TEST(CDCPrintMendStartTest, TheMendLooksInTheStateFolderOfItsStart)
     KpSetPrintSwapSeam({});
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].strCopy, Native(atStart.path()) + "/kovraplanetarium/kept-9-gone.pdf");
+}
+
+TEST(CDCPrintMendStartTest, ACopyIsForgottenOnlyOnceItsBoxWasShown)
+{
+    // A box asked for while the session ends or a close waits returns at once, unseen: its copy is
+    // told again by the next start.
+    for (const bool bShown : {true, false}) {
+        SCOPED_TRACE(bShown ? "its box shown" : "its box never shown");
+        QTemporaryDir state;
+        ASSERT_TRUE(state.isValid());
+        const CStateHome stateHome(state.path());
+        // Another file at the name since, which the mend does not recognise: its copy is kept.
+        const QString path = state.filePath("page.pdf");
+        WriteFile(path, "another file");
+        ASSERT_NO_FATAL_FAILURE(LeaveStoppedPrint(state.path(), QFile::encodeName(path)));
+        std::atomic<bool> bForgotten = false;
+        KpPrintSwapSeam seam;
+        seam.fnStep = [&bForgotten](const char* pszStep) {
+            if (std::string_view(pszStep) == "told forgotten")
+                bForgotten = true;
+        };
+        KpSetPrintSwapSeam(seam);
+        std::vector<KpKeptCopy> told;
+        ::MendStoppedPrintsAside([&](const KpKeptCopy& kept) {
+            told.push_back(kept);
+            return bShown;
+        });
+        const QDeadlineTimer hang(std::chrono::seconds(60));
+        while (!bForgotten && !hang.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        KpSetPrintSwapSeam({});
+        ASSERT_TRUE(bForgotten);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, KpKeptWhy::CannotTell);
+        const std::vector<KpKeptCopy> again = ::MendStoppedPrints();
+        EXPECT_EQ(again.size(), bShown ? 0u : 1u) << "told again only where its box never showed";
+        EXPECT_EQ(ReadAll(path), "another file");
+    }
 }
