@@ -49,6 +49,7 @@ constexpr KeptText kKeptTexts[] = {
                             "recognised as the one the print wrote, so it was left as it is: it may be empty or hold "
                             "part of the page. Its old content is kept in %s; if the file is the one you printed to, "
                             "copy that file over it."},
+    {KpKeptWhy::PutBack, "A print to %s was stopped before it finished; the file's old content has been put back."},
 };
 
 // Whether the user was told: the box shown and closed by the user.

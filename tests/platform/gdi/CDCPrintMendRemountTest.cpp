@@ -161,9 +161,9 @@ TEST(CDCPrintMendRemountTest, AFileBackUnderAnotherDeviceIsMendedWhereItIsSurely
         const QByteArray before = ReadAll(page.path);
         const std::vector<KpKeptCopy> told = ::MendStoppedPrints();
         EXPECT_EQ(ReadAll(page.path), c.bPutBack ? old : before);
-        EXPECT_EQ(told.empty(), c.bPutBack);
-        for (const KpKeptCopy& kept : told)
-            EXPECT_NE(kept.why, KpKeptWhy::Unreachable) << "it is there: nothing says it would be put back";
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why == KpKeptWhy::PutBack, c.bPutBack);
+        EXPECT_NE(told[0].why, KpKeptWhy::Unreachable) << "it is there: nothing says it would be put back";
     }
 }
 
