@@ -5,6 +5,8 @@
 
 #include "tests/platform/gdi/PrintInPlaceFixture.h"
 
+#include <QMap>
+
 #include <algorithm>
 
 #include <sys/sysmacros.h>
@@ -99,18 +101,26 @@ TEST(CDCPrintMendRemountTest, WithoutMarksTheBytesAloneDecideOnAnyDevice)
         {"changed in its middle",
          [](const QByteArray& left) { return QByteArray(left).replace(left.size() / 2, 5, "other"); }, false, false},
     };
+    // One print killed as it writes; each row starts from what it left, the file written over in
+    // place so that its inode and birth time stay.
+    const QByteArray old = OldContent(200 * 1024);
+    const CPageFile page(old);
+    ASSERT_TRUE(page.ok);
+    KillMidPage(page);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QByteArray left = ReadAll(page.path);
+    ASSERT_GT(left.size(), 20 * 1024) << "the kill came too early to show the page";
+    ASSERT_TRUE(left.startsWith("%PDF") && !IsWholePdf(left));
+    QMap<QString, QByteArray> copies;
+    for (const QString& name : QDir(StateOf(page)).entryList(QDir::Files))
+        copies[name] = ReadAll(StateOf(page) + "/" + name);
     for (const Told& told : identities) {
         for (const Holds& now : holds) {
             SCOPED_TRACE(std::string(told.name) + ", " + now.name);
-            const QByteArray old = OldContent(200 * 1024);
-            const CPageFile page(old);
-            ASSERT_TRUE(page.ok);
-            KillMidPage(page);
-            ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            const QByteArray left = ReadAll(page.path);
-            ASSERT_GT(left.size(), 20 * 1024) << "the kill came too early to show the page";
-            ASSERT_TRUE(left.startsWith("%PDF") && !IsWholePdf(left));
-            // Written over in place: the inode and its birth time stay.
+            for (const QString& name : QDir(StateOf(page)).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::remove(StateOf(page) + "/" + name));
+            for (auto it = copies.cbegin(); it != copies.cend(); ++it)
+                WriteFile(StateOf(page) + "/" + it.key(), it.value());
             const QByteArray bytes = now.fnNow(left);
             WriteFile(page.path, bytes);
             if (!Rerecord(page, told)) {
