@@ -180,8 +180,8 @@ void MendFolder(const std::string& name, int folder, const struct stat* pOnly, s
             if (pOnly == nullptr && page.Valid())
                 Unlink(folder, stem, ".page");
             if (pOnly == nullptr && (pTell->why == KpKeptWhy::PutBack || keep()))
-                told.push_back({name + "/" + (pTell->why == KpKeptWhy::PutBack ? copy : kept), what.path,
-                                pTell->why, recordName});
+                told.push_back(
+                    {name + "/" + (pTell->why == KpKeptWhy::PutBack ? copy : kept), what.path, pTell->why, recordName});
             continue;
         }
         if (bRecord && !page.Valid())

@@ -130,8 +130,9 @@ TEST(CDCPrintMendRemountTest, WithoutMarksTheBytesAloneDecideOnAnyDevice)
             const bool bMended = told.bMarks ? now.bWithMarks : now.bWithout;
             const std::vector<KpKeptCopy> kept = ::MendStoppedPrints();
             EXPECT_EQ(ReadAll(page.path), bMended ? old : bytes) << "only the file the print surely wrote is mended";
-            const auto named = std::ranges::find_if(
-                kept, [](const KpKeptCopy& k) { return k.why == KpKeptWhy::Changed || k.why == KpKeptWhy::CannotTell; });
+            const auto named = std::ranges::find_if(kept, [](const KpKeptCopy& k) {
+                return k.why == KpKeptWhy::Changed || k.why == KpKeptWhy::CannotTell;
+            });
             EXPECT_EQ(named != kept.end(), !bMended) << "a file left alone has its copy kept and named";
             if (named != kept.end()) {
                 EXPECT_EQ(named->strFile, Native(page.path));

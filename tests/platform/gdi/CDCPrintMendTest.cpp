@@ -50,7 +50,7 @@ TEST(CDCPrintMendTest, TheOldContentGoesBackOnlyIntoTheFileThePrintWrote)
         const char* name;
         mode_t mode;
         std::function<bool(const CPageFile&)> fnAfterKill; // false: the row cannot be had here
-        KpKeptWhy told;                                     // PutBack: put back at once
+        KpKeptWhy told;                                    // PutBack: put back at once
         bool bOldThen;                                      // the file holds the old content after the mend
         mode_t modeThen;
         std::function<void(const CPageFile&)> fnBack; // what makes it reachable again

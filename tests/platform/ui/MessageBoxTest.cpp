@@ -108,8 +108,8 @@ TEST(MessageBox, ItTellsWhetherTheUserClosedIt)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         CWnd owner;
-        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, 200, 100),
-                                   nullptr, 0));
+        ASSERT_TRUE(
+            owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, 200, 100), nullptr, 0));
         owner.ShowWindow(SW_SHOW);
         const QObject rowScope;
         QTimer::singleShot(0, &rowScope, [&] {
