@@ -49,17 +49,21 @@ constexpr KeptText kKeptTexts[] = {
                             "recognised as the one the print wrote, so it was left as it is: it may be empty or hold "
                             "part of the page. Its old content is kept in %s; if the file is the one you printed to, "
                             "copy that file over it."},
+    {KpKeptWhy::PutBack, "A print to %s was stopped before it finished; the file's old content has been put back."},
 };
 
-void TellKeptCopy(const KpKeptCopy& kept)
+// Whether the user was told: the box shown and closed by the user.
+bool TellKeptCopy(const KpKeptCopy& kept)
 {
+    bool bTold = false;
     for (const KeptText& row : kKeptTexts) {
         if (row.why != kept.why)
             continue;
         CString strText;
         strText.Format(LaGetStr(row.text), kept.strFile.c_str(), kept.strCopy.c_str());
-        AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK);
+        AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK, &bTold);
     }
+    return bTold;
 }
 
 } // namespace
@@ -96,10 +100,7 @@ BOOL CKovraPlanetariumApp::InitInstance()
                           "Kovra Razarevuzov", MB_ICONWARNING | MB_OK);
     // Prints written in place that were stopped get their old content back, off this thread: a
     // recorded file on a share that does not answer holds only the mend. The user is told after.
-    MendStoppedPrintsAside([](const std::vector<KpKeptCopy>& told) {
-        for (const KpKeptCopy& kept : told)
-            TellKeptCopy(kept);
-    });
+    MendStoppedPrintsAside(TellKeptCopy);
     LoadStdProfileSettings(4);
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKovraPlanetariumDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CKovraPlanetariumView)));
