@@ -1,0 +1,134 @@
+// An end while a navigation pane's page starts (its output bound and opened, its white page made):
+// whatever step it comes at, the thread that began the file gives it up, never the window's, and
+// the exit returns only once nothing begun for the page is left at the name or beside it, as the
+// process may end right after.
+
+#include "PanePrintJobTestFixture.h"
+
+#include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiPrintTestSeam.h"
+#include "platform/ui/BackgroundWorkTestSeam.h"
+
+#include <QDir>
+#include <QMetaObject>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QStringList Names(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Waits on the print's thread until the job is stopped; false only at the hang's deadline.
+bool WaitUntilStopped(HDC hDC)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kHangDeadline;
+    while (::PrinterOutputError(hDC) != ERROR_CANCELLED) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(PanePrintJobTest, AnEndAtAnyStepOfThePagesStartLeavesNothingTheUserDidNotHave)
+{
+    // The exit's clock stands still: the exit waits for the start's worker however slow it is.
+    const auto now = std::chrono::steady_clock::now();
+    AfxSetBackgroundWorkClock([now] { return now; });
+    const std::thread::id windowThread = std::this_thread::get_id();
+    struct Case {
+        const char* step; // "white page": just before the page is made, its file open
+        const char* output;
+    };
+    const Case cases[] = {{"opening output", "new.pdf"},
+                          {"opening output", "old.pdf"},
+                          {"page made", "old.pdf"},
+                          {"white page", "new.pdf"},
+                          {"white page", "old.pdf"}};
+    enum class End { Exit, Close };
+    for (const End end : {End::Exit, End::Close})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(end == End::Exit ? "the exit at " : "the window's close at ") + c.step + " of " +
+                         c.output);
+            for (const QString& name : Names(dir))
+                ASSERT_TRUE(QFile::remove(dir.filePath(name)));
+            QFile old(dir.filePath("old.pdf"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old page") == 8);
+            old.close();
+            CFrameWithPane frame;
+            ASSERT_TRUE(frame.ok);
+            CRecordingPane* pPane = frame.pPane;
+            std::mutex mutex;
+            std::vector<std::string> onWindow;  // steps taken on the window's thread
+            std::vector<std::string> afterExit; // steps taken once the exit returned
+            std::atomic<bool> bExited{false};
+            QStringList leftAtExit;
+            std::atomic<bool> bHeld{false};
+            bool bStopped = true;
+            const auto hold = [&] {
+                bHeld = true;
+                const HDC hDC = pPane->hPrinting; // read before the close frees the pane
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        if (end == End::Exit) {
+                            AfxStopBackgroundWork(); // what the exit does
+                            bExited = true;
+                            leftAtExit = Names(dir);
+                        } else {
+                            frame.pFrame->DestroyWindow();
+                        }
+                    },
+                    Qt::QueuedConnection);
+                bStopped = WaitUntilStopped(hDC);
+            };
+            KpPrintSwapSeam seam;
+            seam.fnStep = [&](const char* pszStep) {
+                {
+                    const std::lock_guard lock(mutex);
+                    if (std::this_thread::get_id() == windowThread)
+                        onWindow.emplace_back(pszStep);
+                    if (bExited)
+                        afterExit.emplace_back(pszStep);
+                }
+                if (!bHeld && std::string_view(pszStep) == c.step)
+                    hold();
+            };
+            KpSetPrintSwapSeam(seam);
+            SetPanePrintPageStartHook(std::string_view(c.step) == "white page" ? std::function<void()>(hold)
+                                                                               : std::function<void()>());
+            Answer(IDOK, dir.filePath(c.output), DMORIENT_PORTRAIT);
+            RunPanePrintJob(*pPane, DMORIENT_PORTRAIT);
+            ASSERT_TRUE(DispatchUntil([] { return !AfxBackgroundWorkRunning(); }));
+            KpSetPrintSwapSeam({});
+            SetPanePrintPageStartHook({});
+
+            ASSERT_TRUE(bHeld);
+            EXPECT_TRUE(bStopped) << "the end did not stop the print";
+            const std::lock_guard lock(mutex);
+            EXPECT_EQ(onWindow, std::vector<std::string>()) << "the window's thread touched the print's file";
+            EXPECT_EQ(afterExit, std::vector<std::string>()) << "the print went on after the exit";
+            if (end == End::Exit)
+                EXPECT_EQ(leftAtExit, QStringList{"old.pdf"});
+            EXPECT_EQ(Names(dir), QStringList{"old.pdf"});
+            EXPECT_EQ(ReadAll(dir.filePath("old.pdf")), "old page");
+        }
+    AfxSetBackgroundWorkClock({});
+}
