@@ -22,9 +22,12 @@
 
 namespace {
 
-QStringList Names(const QTemporaryDir& dir)
+std::vector<std::string> Names(const QTemporaryDir& dir)
 {
-    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    std::vector<std::string> names;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
 }
 
 // Waits on the print's thread until the job is stopped; false only at the hang's deadline.
@@ -67,8 +70,8 @@ TEST_F(PanePrintJobTest, AnEndAtAnyStepOfThePagesStartLeavesNothingTheUserDidNot
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(end == End::Exit ? "the exit at " : "the window's close at ") + c.step + " of " +
                          c.output);
-            for (const QString& name : Names(dir))
-                ASSERT_TRUE(QFile::remove(dir.filePath(name)));
+            for (const std::string& name : Names(dir))
+                ASSERT_TRUE(QFile::remove(dir.filePath(QString::fromStdString(name))));
             QFile old(dir.filePath("old.pdf"));
             ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old page") == 8);
             old.close();
@@ -79,7 +82,7 @@ TEST_F(PanePrintJobTest, AnEndAtAnyStepOfThePagesStartLeavesNothingTheUserDidNot
             std::vector<std::string> onWindow;  // steps taken on the window's thread
             std::vector<std::string> afterExit; // steps taken once the exit returned
             std::atomic<bool> bExited{false};
-            QStringList leftAtExit;
+            std::vector<std::string> leftAtExit;
             std::atomic<bool> bHeld{false};
             bool bStopped = true;
             const auto hold = [&] {
@@ -126,8 +129,8 @@ TEST_F(PanePrintJobTest, AnEndAtAnyStepOfThePagesStartLeavesNothingTheUserDidNot
             EXPECT_EQ(onWindow, std::vector<std::string>()) << "the window's thread touched the print's file";
             EXPECT_EQ(afterExit, std::vector<std::string>()) << "the print went on after the exit";
             if (end == End::Exit)
-                EXPECT_EQ(leftAtExit, QStringList{"old.pdf"});
-            EXPECT_EQ(Names(dir), QStringList{"old.pdf"});
+                EXPECT_EQ(leftAtExit, std::vector<std::string>{"old.pdf"}) << "left when the exit returned";
+            EXPECT_EQ(Names(dir), std::vector<std::string>{"old.pdf"});
             EXPECT_EQ(ReadAll(dir.filePath("old.pdf")), "old page");
         }
     AfxSetBackgroundWorkClock({});
