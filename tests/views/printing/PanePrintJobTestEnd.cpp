@@ -9,8 +9,11 @@
 #include "platform/gdi/GdiPrintTestSeam.h"
 #include "platform/ui/BackgroundWorkTestSeam.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QMessageBox>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -134,4 +137,53 @@ TEST_F(PanePrintJobTest, AnEndAtAnyStepOfThePagesStartLeavesNothingTheUserDidNot
             EXPECT_EQ(ReadAll(dir.filePath("old.pdf")), "old page");
         }
     AfxSetBackgroundWorkClock({});
+}
+
+TEST_F(PanePrintJobTest, ACloseWhileThePageStartsSaysWhatItWaitsForAndItsStopEndsIt)
+{
+    // A share that does not answer while the output is opened: the close's box names it, and its
+    // Stop gives the start up (the worker removes what it made) and closes the frame, untold.
+    const QString path = dir.filePath("new.pdf");
+    CFrameWithPane frame;
+    ASSERT_TRUE(frame.ok);
+    CRecordingPane* pPane = frame.pPane;
+    QObject context; // what is still pending goes with it
+    QString text;
+    bool bStopped = false;
+    KpPrintSwapSeam seam;
+    seam.fnStep = [&](const char* pszStep) {
+        if (std::string_view(pszStep) != "opening output")
+            return;
+        const HDC hDC = pPane->hPrinting;
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                frame.CloseBox();
+                auto* pLook = new QTimer(&context);
+                QObject::connect(pLook, &QTimer::timeout, &context, [&, pLook] {
+                    QMessageBox* pBox = ShownCloseNotice();
+                    if (pBox == nullptr)
+                        return;
+                    pLook->stop();
+                    text = pBox->text();
+                    for (QAbstractButton* pButton : pBox->buttons())
+                        if (pButton->text() == "Stop printing")
+                            pButton->click();
+                });
+                pLook->start(10);
+            },
+            Qt::QueuedConnection);
+        bStopped = WaitUntilStopped(hDC);
+    };
+    KpSetPrintSwapSeam(seam);
+    Answer(IDOK, path, DMORIENT_PORTRAIT);
+    RunPanePrintJob(*pPane, DMORIENT_PORTRAIT);
+    ASSERT_TRUE(DispatchUntil([&] { return !::IsWindow(frame.hFrame); }));
+    KpSetPrintSwapSeam({});
+    EXPECT_TRUE(bStopped) << "no box's Stop stopped the start";
+    EXPECT_EQ(text.toStdString(), "Waiting for " + path.toStdString() +
+                                      " to answer before the page can be printed.\n\nThe window closes once the page "
+                                      "is out.\n\nStop printing now? The incomplete file will be removed.");
+    EXPECT_TRUE(messages.empty()) << "the user asked for the stop";
+    EXPECT_EQ(Names(dir), std::vector<std::string>());
 }
