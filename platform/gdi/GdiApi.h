@@ -54,14 +54,11 @@ int StartPage(HDC hDC);
 int EndPage(HDC hDC);
 int EndDoc(HDC hDC);
 int AbortDoc(HDC hDC);
-/// Stops a printer context's document from any thread, while another thread ends its page or
-/// document: what that thread waits on (a pipe's reader) gives up, what follows fails, and a PDF
-/// file not yet whole is removed at once. The context stays for its own thread to delete.
+/// Stops a printer context's document from any thread, while another thread starts it or ends its
+/// page or document: what that thread waits on (a pipe's reader) gives up, what follows fails, and
+/// that thread removes the PDF file it made as it stops. The calling thread (the window's) asks
+/// nothing of a disk that may answer late. The context stays for its own thread to delete.
 BOOL CancelDC(HDC hDC);
-/// The same, leaving the PDF file to the thread that ends the page or document, which removes it as
-/// it stops: the calling thread (the window's) asks nothing of a disk that may answer late. For a
-/// stop that waits for that thread; the program's end, which may not, calls CancelDC.
-BOOL CancelDCLeavingOutput(HDC hDC);
 /// Whether the thread ending a printer context's page or document waits for its output to take
 /// data (a named pipe that nobody opens or reads); may be asked from any thread.
 BOOL PrinterWaitsForOutput(HDC hDC);
