@@ -31,6 +31,8 @@ namespace {
 
 // How often the list looks whether a listing or sort has come.
 constexpr int kPollMs = 20;
+// The entries copied for a sort in one turn of the event loop: a millisecond or two.
+constexpr std::size_t kCopyPerTurn = 16384;
 
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
 
@@ -85,15 +87,6 @@ QIcon StyleIcon(IconKind kind)
     return pStyle != nullptr ? pStyle->standardIcon(kIconPixmaps[kind]) : QIcon();
 }
 
-void Apply(CFolderListModel::Entry& entry, const CEntryDetail& detail)
-{
-    entry.bFolder = detail.bFolder;
-    entry.bLink = detail.bLink;
-    entry.bBroken = detail.bBroken;
-    entry.nBytes = detail.nBytes;
-    entry.msModified = detail.msModified;
-}
-
 // A folder's names with the kinds its entries give (nothing is looked at but the folder): a link's
 // and an unknown kind are learned with the details.
 CFolderListModel::Entries ReadNames(DIR* pDir)
@@ -142,6 +135,15 @@ DirHolder OpenFolder(const QString& folder)
 } // namespace
 
 void KpSetFolderListSeam(void (*pfnSeam)(KpFolderListStep)) { g_pfnSeam = pfnSeam; }
+
+void CFolderListModel::Apply(Entry& entry, const CEntryDetail& detail)
+{
+    entry.bFolder = detail.bFolder;
+    entry.bLink = detail.bLink;
+    entry.bBroken = detail.bBroken;
+    entry.nBytes = detail.nBytes;
+    entry.msModified = detail.msModified;
+}
 
 QLocale AfxProgramLocale()
 {
@@ -217,7 +219,7 @@ QByteArray AfxBytesOfName(const QString& name)
 // A listing or a sort, as its thread and the list share it: the thread may outlive the list.
 struct CFolderListModel::Job {
     QString folder;                        // to be read; empty for a sort of what is listed
-    std::shared_ptr<const Entries> pGiven; // to be sorted, for a sort
+    Entries given;                         // to be sorted, for a sort: copied before it starts
     int nListing = 0;                      // the listing shown that a sort is of
     int nFills = 0;                        // the details it had come, for a sort
     QLocale locale;
@@ -273,7 +275,7 @@ struct CFolderListModel::Job {
     void Run()
     {
         if (folder.isEmpty()) {
-            Give(*pGiven);
+            Give(std::move(given));
         } else {
             // The names are shown before anything in the folder is looked at; the folder is closed
             // meanwhile, as a thread stuck on one entry may outlive the listing.
@@ -328,7 +330,8 @@ struct CFolderListModel::Job {
 };
 
 CFolderListModel::CFolderListModel(QObject* pParent)
-    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_pParts(new QTimer(this)), m_pChanges(new QTimer(this)),
+    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_pCopies(new QTimer(this)), m_pParts(new QTimer(this)),
+      m_pChanges(new QTimer(this)),
       m_locale(AfxProgramLocale()),
       m_dateFormat(AfxFileDateFormat()),
       m_icons{StyleIcon(kFolderIcon), StyleIcon(kFileIcon), StyleIcon(kFolderLinkIcon), StyleIcon(kFileLinkIcon)},
@@ -340,6 +343,8 @@ CFolderListModel::CFolderListModel(QObject* pParent)
     connect(m_pParts, &QTimer::timeout, this, [this] { PutInPart(); });
     m_pChanges->setInterval(0);
     connect(m_pChanges, &QTimer::timeout, this, [this] { TellChanges(); });
+    m_pCopies->setInterval(0);
+    connect(m_pCopies, &QTimer::timeout, this, [this] { CopyPart(); });
 }
 
 CFolderListModel::~CFolderListModel()
@@ -436,6 +441,7 @@ void CFolderListModel::Refresh()
     Drop(m_pListing);
     m_pListing = std::make_shared<Job>();
     m_pListing->folder = m_folder;
+    m_readSince.start();
     Start(m_pListing);
 }
 
@@ -460,15 +466,46 @@ void CFolderListModel::sort(int column, Qt::SortOrder order)
 
 void CFolderListModel::SortShown()
 {
+    // One sort at a time: one under way takes the order asked for if it has not sorted yet, and
+    // what it missed is sorted in once it has come.
+    if (m_pSortJob != nullptr) {
+        m_pSortJob->SetOrder(m_wanted);
+        return;
+    }
     // Details that change the order are sorted in once they have all come, not at each batch.
     const bool bStale = m_bOrderStale && (m_pFilling == nullptr || m_bFillingSettled);
     if (!m_bListed || (m_shown == m_wanted && !bStale))
         return;
     m_bOrderStale = false;
     m_pSortJob = std::make_shared<Job>();
-    m_pSortJob->pGiven = std::make_shared<const Entries>(m_all);
     m_pSortJob->nListing = m_nListing;
     m_pSortJob->nFills = m_nFills;
+    m_pSortJob->given.reserve(m_all.size());
+    m_sinceCopy.clear();
+    CopyPart();
+}
+
+void CFolderListModel::CopyPart()
+{
+    // By parts, a turn of the event loop between them: copying 1,000,000 entries at once held the
+    // window for a second. Another listing shown meanwhile is sorted instead.
+    if (m_pSortJob == nullptr || m_pSortJob->nListing != m_nListing) {
+        m_pCopies->stop();
+        if (m_pSortJob != nullptr) {
+            m_pSortJob.reset();
+            SortShown();
+        }
+        return;
+    }
+    TestSeam(KpFolderListStep::kCopy);
+    Entries& given = m_pSortJob->given;
+    const auto nEnd = static_cast<std::ptrdiff_t>(std::min(m_all.size(), given.size() + kCopyPerTurn));
+    given.insert(given.end(), m_all.begin() + static_cast<std::ptrdiff_t>(given.size()), m_all.begin() + nEnd);
+    if (given.size() < m_all.size()) {
+        m_pCopies->start();
+        return;
+    }
+    m_pCopies->stop();
     Start(m_pSortJob);
 }
 
@@ -499,6 +536,7 @@ void CFolderListModel::Poll()
     const Job::Taken filled = Job::Take(m_pFilling);
     m_bFillingSettled = m_bFillingSettled || filled.bSettled;
     Fill(filled.details);
+    TellReading();
     // A sort is taken once the listing's rows are all in: rows still to come have no place yet.
     if (Job::Taken sorted = m_bListed ? Job::Take(m_pSortJob) : Job::Taken();
         sorted.result && nSortOf == m_nListing) {
@@ -510,6 +548,18 @@ void CFolderListModel::Poll()
         SortShown();
     if (m_pListing == nullptr && m_pFilling == nullptr && m_pSortJob == nullptr)
         m_pPoll->stop();
+}
+
+void CFolderListModel::TellReading()
+{
+    // Told after a while only: a folder read at once shows its rows without a flicker of the sign.
+    const bool bReading = m_pListing != nullptr && m_nIn == 0 &&
+                          (m_bReadingTold || (m_readSince.isValid() && m_readSince.elapsed() >= kReadingToldMs));
+    if (bReading == m_bReadingTold)
+        return;
+    m_bReadingTold = bReading;
+    if (m_fnReading)
+        m_fnReading(bReading);
 }
 
 void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
@@ -526,6 +576,8 @@ void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
         if (entry.bFolder != bWasFolder || m_shown.column == kSize || m_shown.column == kDate)
             m_bOrderStale = true;
         m_changed.push_back(detail.nId);
+        if (m_pSortJob != nullptr)
+            m_sinceCopy.push_back(detail);
     }
     if (bFilled)
         ++m_nFills;
