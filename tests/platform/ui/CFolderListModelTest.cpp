@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -613,6 +614,13 @@ void SeeCopiesHoldSorts(KpFolderListStep step)
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ++g_nCopiesQueued; }, Qt::QueuedConnection);
 }
 
+// Nothing more to come: the list's timers, which take up its parts, details and sorts, have stopped.
+bool Settled(const CFolderListModel& model)
+{
+    const QList<QTimer*> timers = model.findChildren<QTimer*>();
+    return std::none_of(timers.begin(), timers.end(), [](const QTimer* pTimer) { return pTimer->isActive(); });
+}
+
 } // namespace
 
 TEST(CFolderListModelTest, ALargeListsSortLeavesTheWindowAnsweringAndTheLastClickGivesTheOrder)
@@ -627,7 +635,8 @@ TEST(CFolderListModelTest, ALargeListsSortLeavesTheWindowAnsweringAndTheLastClic
     }
     CFolderListModel model(nullptr);
     model.SetFolder(dir.path());
-    ASSERT_TRUE(WaitFor([&] { return model.IsListed(); })) << "the folder was never listed";
+    // Its details all come, which would sort it again.
+    ASSERT_TRUE(WaitFor([&] { return model.IsListed() && Settled(model); })) << "the folder was never listed";
     const std::vector<std::string> up = Names(model);
     ASSERT_EQ(up.size(), static_cast<std::size_t>(kFiles));
     const std::vector<std::string> down(up.rbegin(), up.rend());
@@ -635,15 +644,16 @@ TEST(CFolderListModelTest, ALargeListsSortLeavesTheWindowAnsweringAndTheLastClic
     using Click = std::pair<CFolderListModel::Column, Qt::SortOrder>;
     struct Row {
         const char* name;
-        std::vector<Click> clicks; // the second before the first sort lands
+        Click click;
+        std::optional<Click> again; // while the first click's sort is under way
         const std::vector<std::string>& order;
     };
     const Row rows[] = {
-        {"one click", {{CFolderListModel::kName, Qt::DescendingOrder}}, down},
-        {"a second click before the first lands",
-         {{CFolderListModel::kSize, Qt::AscendingOrder}, {CFolderListModel::kName, Qt::AscendingOrder}},
-         up},
+        {"one click", {CFolderListModel::kName, Qt::DescendingOrder}, std::nullopt, down},
+        {"a second click before the first lands", {CFolderListModel::kSize, Qt::AscendingOrder},
+         Click{CFolderListModel::kName, Qt::AscendingOrder}, up},
     };
+    const Signals seen(model);
     KpSetFolderListSeam(&SeeCopiesHoldSorts);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -653,11 +663,10 @@ TEST(CFolderListModelTest, ALargeListsSortLeavesTheWindowAnsweringAndTheLastClic
         g_bCopiedInOneTurn = false;
         g_bCopiedAside = false;
         g_nSorts = 0;
-        const Signals seen(model);
+        const int nLayouts = seen.nLayouts;
         Hold({KpFolderListStep::kSort});
         const std::vector<std::string> before = Names(model);
-        for (const auto& [column, order] : row.clicks)
-            model.sort(column, order);
+        model.sort(row.click.first, row.click.second);
         // Held at its sort, the window goes on: the rows shown stay as they were meanwhile.
         bool bTicked = false;
         QTimer::singleShot(0, [&] { bTicked = true; });
@@ -665,10 +674,13 @@ TEST(CFolderListModelTest, ALargeListsSortLeavesTheWindowAnsweringAndTheLastClic
         EXPECT_GE(g_nCopies, 2) << "the entries were copied for the sort at once";
         EXPECT_FALSE(g_bCopiedInOneTurn) << "two parts of the copy came in one turn of the event loop";
         EXPECT_FALSE(g_bCopiedAside) << "the entries shown were copied off the window's thread";
-        EXPECT_EQ(seen.nLayouts, 0);
+        EXPECT_EQ(seen.nLayouts, nLayouts);
         EXPECT_EQ(Names(model), before);
+        if (row.again)
+            model.sort(row.again->first, row.again->second);
         Hold({});
-        EXPECT_TRUE(WaitFor([&] { return Names(model) == row.order; })) << "the sort never came in its order";
+        EXPECT_TRUE(WaitFor([&] { return Settled(model) && Names(model) == row.order; }))
+            << "the sort never came in its order";
     }
     KpSetFolderListSeam(nullptr);
 }
