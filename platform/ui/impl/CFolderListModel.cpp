@@ -26,6 +26,7 @@
 #include <utility>
 
 #include <dirent.h>
+#include <malloc.h>
 
 namespace {
 
@@ -360,7 +361,12 @@ void CFolderListModel::LetGo(Entries& entries)
     if (gone.size() < kLetGoApart)
         return;
     try {
-        std::thread([gone = std::move(gone)] {}).detach();
+        // The allocator keeps what is freed for the process: 300 MB after 1,000,000 names, which
+        // the program's exit then takes its time to give back. Given back to the system at once.
+        std::thread([gone = std::move(gone)]() mutable {
+            Entries().swap(gone);
+            ::malloc_trim(0);
+        }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: freed here as the lambda is.
     }
