@@ -352,6 +352,7 @@ CFolderListModel::~CFolderListModel()
 {
     Drop(m_pListing);
     Drop(m_pFilling);
+    DropSort();
     LetGo(m_all);
 }
 
@@ -435,7 +436,7 @@ void CFolderListModel::SetFolder(const QString& folder)
     m_nIn = 0;
     m_atOfId.clear();
     endResetModel();
-    m_pSortJob.reset();
+    DropSort();
     Drop(m_pFilling);
     Refresh();
 }
@@ -496,11 +497,10 @@ void CFolderListModel::CopyPart()
     // By parts, a turn of the event loop between them: copying 1,000,000 entries at once held the
     // window for a second. Another listing shown meanwhile is sorted instead.
     if (m_pSortJob == nullptr || m_pSortJob->nListing != m_nListing) {
-        m_pCopies->stop();
-        if (m_pSortJob != nullptr) {
-            m_pSortJob.reset();
+        const bool bAgain = m_pSortJob != nullptr;
+        DropSort();
+        if (bAgain)
             SortShown();
-        }
         return;
     }
     TestSeam(KpFolderListStep::kCopy);
@@ -513,6 +513,15 @@ void CFolderListModel::CopyPart()
     }
     m_pCopies->stop();
     Start(m_pSortJob);
+}
+
+void CFolderListModel::DropSort()
+{
+    // A copy under way (its parts still to come) is the window's, and may be as large as the list.
+    if (m_pCopies->isActive() && m_pSortJob != nullptr)
+        LetGo(m_pSortJob->given);
+    m_pCopies->stop();
+    Drop(m_pSortJob);
 }
 
 void CFolderListModel::Start(const std::shared_ptr<Job>& pJob)
@@ -549,6 +558,8 @@ void CFolderListModel::Poll()
         Reorder(std::move(sorted.result->entries), sorted.result->order, std::move(sorted.result->indexed));
         // Details that came while it sorted may change its order.
         m_bOrderStale = m_bOrderStale || nFillsSorted != m_nFills;
+    } else if (sorted.result) {
+        LetGo(sorted.result->entries); // of a listing no longer shown
     }
     if (m_pSortJob == nullptr)
         SortShown();

@@ -119,6 +119,8 @@ private:
     void SortShown();
     /// Copies the next part of the entries shown for the sort asked for, and starts it once all are.
     void CopyPart();
+    /// Lets the sort under way go, its copy let go of apart.
+    void DropSort();
     void Poll();
     /// Tells whether a folder is being read with none of its rows shown, when that changed.
     void TellReading();

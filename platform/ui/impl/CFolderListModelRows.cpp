@@ -212,7 +212,7 @@ QModelIndex CFolderListModel::Add(const QString& name)
     if (m_bShown && !m_bListed && !m_rows.empty())
         PutInPart(static_cast<int>(m_rows.size()) - 1);
     if (m_pSortJob != nullptr) {
-        Drop(m_pSortJob);
+        DropSort();
         m_bOrderStale = true;
     }
     Entry entry;
