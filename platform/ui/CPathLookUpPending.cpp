@@ -43,6 +43,7 @@ struct CPathLookUpPending::Impl {
     QTimer poll;
     std::unique_ptr<CPathLookUp> pLookUp;
     std::string strWhat;
+    QString resting; // the line's text while no look-up shows in it
     std::function<void(bool)> fnAnswered;
     bool bShownOnce = false; // the dialog was shown while the look-up was pending
     bool bLineShown = false;
@@ -97,6 +98,13 @@ void CPathLookUpPending::Drop()
     m_pImpl->End();
 }
 
+void CPathLookUpPending::SetRestingLine(const std::string& strText)
+{
+    m_pImpl->resting = QString::fromStdString(strText);
+    if (!m_pImpl->bLineShown && !m_pImpl->pLine.isNull())
+        m_pImpl->pLine->setText(m_pImpl->resting);
+}
+
 bool CPathLookUpPending::IsPending() const { return m_pImpl->pLookUp != nullptr; }
 
 void CPathLookUpPending::Impl::End()
@@ -106,7 +114,7 @@ void CPathLookUpPending::Impl::End()
     fnAnswered = nullptr;
     if (std::exchange(bLineShown, false)) {
         if (!pLine.isNull()) {
-            pLine->clear();
+            pLine->setText(resting);
             pLine->setToolTip(QString());
         }
         if (!pDialog.isNull())

@@ -1,6 +1,6 @@
 // The print dialog's file dialog enters and leaves folders and takes a file chosen in its list; a
 // folder that may not be listed is told and not entered; every way up chooses the folder come out
-// of, so that Enter goes back in.
+// of, so that Enter goes back in; a folder being read says so until its first rows come.
 
 #include "tests/platform/ui/OutputFileDialogFixture.h"
 
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -184,4 +185,29 @@ TEST(COutputFileDialogTest, GoingUpChoosesTheFolderComeOutOfSoThatEnterGoesBackI
         EXPECT_EQ(dlg.Folder().toStdString(), child.toStdString()) << "Enter did not go back in";
         EXPECT_TRUE(dlg.isVisible());
     }
+}
+
+TEST(COutputFileDialogTest, AFolderBeingReadShowsTheBusyCursorAndSaysSoUntilItsFirstRowsCome)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QFile(top + "/page.pdf").open(QIODevice::WriteOnly));
+    // A folder that takes long to read, as one of 1,000,000 files or on a slow mount does.
+    const ListStepsHeld held({KpFolderListStep::kRead});
+    COutputFileDialog dlg(nullptr, "files", top + "/out.pdf");
+    ShowActive(dlg);
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
+    auto* pLine = dlg.findChild<QLabel*>(QStringLiteral("kp_lookup_wait"));
+    ASSERT_NE(pLine, nullptr);
+    const auto busy = [&] { return pView->viewport()->cursor().shape() == Qt::BusyCursor; };
+    EXPECT_TRUE(WaitFor(busy)) << "the list showed no busy cursor while its folder was read";
+    EXPECT_EQ(pLine->text().toStdString(), "Reading the folder...");
+    EXPECT_EQ(pView->model()->rowCount(), 0);
+    EXPECT_FALSE(dlg.IsLookingUp()) << "the dialog waited on its folder, not on the reading";
+
+    ListStepsHeld::Hold({});
+    ASSERT_TRUE(WaitFor([&] { return pView->model()->rowCount() == 1; })) << "the folder was never listed";
+    EXPECT_FALSE(busy()) << "the busy cursor stayed with the rows come";
+    EXPECT_TRUE(pLine->text().isEmpty()) << "the line still said the folder was being read";
 }
