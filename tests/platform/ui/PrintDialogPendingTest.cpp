@@ -110,15 +110,14 @@ TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
         QDeadlineTimer hang(std::chrono::minutes(1)); // only for a stage that never comes
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* pPrint = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QWidget* pModal = QApplication::activeModalWidget();
+            auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
+            const CHeldLookUps::CReleasedOnFailure guard(held);
+            // Before waiting for the print dialog: one that never comes to the front is a hang too.
+            if (Hung(hang, static_cast<int>(stage), held, pModal))
+                return;
             if (pPrint == nullptr)
                 return;
-            const CHeldLookUps::CReleasedOnFailure guard(held);
-            if (hang.hasExpired()) {
-                ADD_FAILURE() << "stuck before stage " << static_cast<int>(stage);
-                pPrint->reject();
-                return;
-            }
             QLineEdit* pName = NameOf(pPrint);
             switch (stage) {
             case Stage::Open:
