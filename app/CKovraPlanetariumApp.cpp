@@ -42,24 +42,28 @@ constexpr KeptText kKeptTexts[] = {
     {KpKeptWhy::Changed, "A print to %s was stopped before it finished, and the file has changed since, so it was "
                          "left as it is. Its old content is kept in %s; to have it back, copy that file over it."},
     {KpKeptWhy::Unreachable, "A print to %s was stopped before it finished, and the file cannot be reached now, so it "
-                             "may still hold part of the page. Its old content is kept in %s and is put back at a "
-                             "later start that reaches the file as the print left it. Until then you may copy that "
-                             "file over it yourself."},
+                             "may still hold part of the page. Its old content is kept in %s and will be put back the "
+                             "next time the program starts and finds the file as the print left it. Until then you "
+                             "may copy that file over it yourself."},
     {KpKeptWhy::CannotTell, "A print to %s was stopped before it finished, and the file now at that name cannot be "
                             "recognised as the one the print wrote, so it was left as it is: it may be empty or hold "
                             "part of the page. Its old content is kept in %s; if the file is the one you printed to, "
                             "copy that file over it."},
+    {KpKeptWhy::PutBack, "A print to %s was stopped before it finished; the file's old content has been put back."},
 };
 
-void TellKeptCopy(const KpKeptCopy& kept)
+// Whether the user was told: the box shown and closed by the user.
+bool TellKeptCopy(const KpKeptCopy& kept)
 {
+    bool bTold = false;
     for (const KeptText& row : kKeptTexts) {
         if (row.why != kept.why)
             continue;
         CString strText;
         strText.Format(LaGetStr(row.text), kept.strFile.c_str(), kept.strCopy.c_str());
-        AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK);
+        AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONEXCLAMATION | MB_OK, &bTold);
     }
+    return bTold;
 }
 
 } // namespace
@@ -87,12 +91,16 @@ BOOL CKovraPlanetariumApp::InitInstance()
                        static_cast<LPCTSTR>(AfxGetProfileStore().GetFilePath()), static_cast<LPCTSTR>(strWhy));
         AfxShowMessageBox(nullptr, strText, "Kovra Razarevuzov", MB_ICONERROR | MB_OK);
     }
+    // With no home folder there is no settings file: the user learns that this run's settings end
+    // with it, once.
+    if (AfxGetProfileStore().GetFilePath().IsEmpty())
+        AfxShowMessageBox(nullptr,
+                          LaGetStr("No home folder can be found for your user, so nothing can be saved: your "
+                                   "settings last until the program ends."),
+                          "Kovra Razarevuzov", MB_ICONWARNING | MB_OK);
     // Prints written in place that were stopped get their old content back, off this thread: a
     // recorded file on a share that does not answer holds only the mend. The user is told after.
-    MendStoppedPrintsAside([](const std::vector<KpKeptCopy>& told) {
-        for (const KpKeptCopy& kept : told)
-            TellKeptCopy(kept);
-    });
+    MendStoppedPrintsAside(TellKeptCopy);
     LoadStdProfileSettings(4);
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKovraPlanetariumDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CKovraPlanetariumView)));

@@ -29,7 +29,11 @@ std::string Transform(const std::string& in, bool bEncrypt)
 }
 } // namespace
 
-CString CDedicationFile::DefaultPath() { return GetUserDataFolder() + "/staded.dat"; }
+CString CDedicationFile::DefaultPath()
+{
+    const CString folder = GetUserDataFolder();
+    return folder.IsEmpty() ? folder : folder + "/staded.dat";
+}
 
 std::string CDedicationFile::ReadPlainText(const CString& strPath)
 {

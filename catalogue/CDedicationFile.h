@@ -17,7 +17,7 @@ public:
     /// than read into memory whole.
     static constexpr std::uintmax_t kMaxBytes = 16u * 1024u * 1024u;
 
-    /// "staded.dat" in the per-user data folder.
+    /// "staded.dat" in the per-user data folder; empty where there is none (no home folder).
     static CString DefaultPath();
 
     /// The deciphered bytes of the file at strPath (as many as the file holds), or an empty string

@@ -54,14 +54,11 @@ int StartPage(HDC hDC);
 int EndPage(HDC hDC);
 int EndDoc(HDC hDC);
 int AbortDoc(HDC hDC);
-/// Stops a printer context's document from any thread, while another thread ends its page or
-/// document: what that thread waits on (a pipe's reader) gives up, what follows fails, and a PDF
-/// file not yet whole is removed at once. The context stays for its own thread to delete.
+/// Stops a printer context's document from any thread, while another thread starts it or ends its
+/// page or document: what that thread waits on (a pipe's reader) gives up, what follows fails, and
+/// that thread removes the PDF file it made as it stops. The calling thread (the window's) asks
+/// nothing of a disk that may answer late. The context stays for its own thread to delete.
 BOOL CancelDC(HDC hDC);
-/// The same, leaving the PDF file to the thread that ends the page or document, which removes it as
-/// it stops: the calling thread (the window's) asks nothing of a disk that may answer late. For a
-/// stop that waits for that thread; the program's end, which may not, calls CancelDC.
-BOOL CancelDCLeavingOutput(HDC hDC);
 /// Whether the thread ending a printer context's page or document waits for its output to take
 /// data (a named pipe that nobody opens or reads); may be asked from any thread.
 BOOL PrinterWaitsForOutput(HDC hDC);
@@ -124,10 +121,11 @@ BOOL PrintOutputCopiesInMemory();
 /// Why the copy of old content from a print written in place that was stopped stays: the file
 /// cannot be reached now (it is put back once it can), it changed since (it is surely another
 /// file, or holds other than what the print left), or it cannot be told for the one the print
-/// wrote.
-enum class KpKeptWhy { Unreachable, Changed, CannotTell };
-/// The copy of old content kept from a print written in place that was stopped, which the mend
-/// did not put back: it stays, and the user is told where.
+/// wrote; or it was put back, its copy kept only until the user is told (a clone of the disk
+/// cannot be told from the file), then removed by ForgetToldKeptCopies.
+enum class KpKeptWhy { Unreachable, Changed, CannotTell, PutBack };
+/// The copy of old content kept from a print written in place that was stopped: it stays, and the
+/// user is told where (one the mend put back, until the user is told so).
 struct KpKeptCopy {
     std::string strCopy; // where the copy is
     std::string strFile; // the file it was taken from
@@ -137,18 +135,21 @@ struct KpKeptCopy {
 };
 /// Puts back the old content of the files that prints written in place were writing when they
 /// were stopped, where a file is surely the one its print wrote and still holds what the print
-/// (or a put-back stopped in turn) left; the copies of the others. Looks at each recorded file,
-/// so it may wait as long as the file's mount does: the program's start calls the next one.
+/// (or a put-back stopped in turn) left; the copies of those put back and of the others. Looks at
+/// each recorded file, so it may wait as long as the file's mount does: the program's start calls
+/// the next one.
 std::vector<KpKeptCopy> MendStoppedPrints();
 /// The same on a thread of its own, never waited for (not at the exit either), with the signals
 /// blocked so that the window's thread takes them; returns at once. fnTell is then called on the
-/// user interface thread with the copies left, where there are any and the application still
-/// runs; once it returns (the user was told), the copies are forgotten (ForgetToldKeptCopies) on
-/// a thread of their own. Must be called on the user interface thread, once the application object
-/// exists.
-void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> fnTell);
+/// user interface thread for each copy left, where there are any and the application still runs,
+/// and returns whether the user was told (its box shown and closed by the user, not ended by the
+/// program nor left unshown as the session ends); those told are forgotten (ForgetToldKeptCopies)
+/// on a thread of their own, the others told again at the next start. Must be called on the user
+/// interface thread, once the application object exists.
+void MendStoppedPrintsAside(std::function<bool(const KpKeptCopy&)> fnTell);
 /// Forgets the copies the user was told of, so that no later start tells of them again: until
-/// then a start that ends before its boxes show is told by the next one. The copies stay.
+/// then a start that ends before its boxes show is told by the next one. The copies stay, but
+/// those of old content put back.
 void ForgetToldKeptCopies(const std::vector<KpKeptCopy>& told);
 /// The copy of old content that the printer context's failed print could not put back into the
 /// file it wrote in place, where it stays; empty where there is none.

@@ -1,7 +1,8 @@
 // Printer contexts over QPrinter: each page is drawn into an image of the printable area in the
 // printer's device pixels, by the same rules as the screen, and goes to the printer at EndPage.
-// A PDF file is opened without waiting at StartDoc; what follows the drawing (EndPage, EndDoc) may
-// run on another thread, which CancelDC stops from the drawing's thread.
+// A PDF file is opened without waiting at StartDoc, which may run on another thread, as may what
+// follows the drawing (EndPage, EndDoc); CancelDC stops them from any thread. Whatever the print
+// made is given up by the thread that made it, never by the one that cancels (the window's).
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CDrawSurface.h"
@@ -452,7 +453,12 @@ int StartDoc(HDC hDC, const DOCINFO* lpDocInfo)
         job->cancel.NoteError(errno);
         return SP_ERROR;
     }
-    job->cancel.outputOpened = job->toPdf;
+    // A cancel that came while the output was being made finds nothing to remove itself: this
+    // thread, which made it, gives it up.
+    if (job->cancel.cancelled) {
+        kpgdi::DiscardOutput(*job);
+        return SP_ERROR;
+    }
     job->docStarted = true;
     return 1;
 }
@@ -603,7 +609,7 @@ DWORD PrinterOutputError(HDC hDC)
     return ERROR_WRITE_FAULT;
 }
 
-BOOL CancelDCLeavingOutput(HDC hDC)
+BOOL CancelDC(HDC hDC)
 {
     KpPrintJob* job = Job(hDC);
     if (!job)
@@ -611,17 +617,6 @@ BOOL CancelDCLeavingOutput(HDC hDC)
     job->cancel.cancelled = true;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(job->cancel.wakeFd, &one, sizeof one);
-    return TRUE;
-}
-
-BOOL CancelDC(HDC hDC)
-{
-    if (!::CancelDCLeavingOutput(hDC))
-        return FALSE;
-    // The writing may be past reach of the cancel (a page being compressed): its file goes now.
-    KpPrintJob* job = Job(hDC);
-    if (job->toPdf && job->cancel.outputOpened)
-        kpgdi::DiscardOutput(*job);
     return TRUE;
 }
 

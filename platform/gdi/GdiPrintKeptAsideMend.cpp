@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,7 +25,20 @@ using namespace kpgdi::aside;
 
 namespace {
 
-enum class Mend { Done, Changed, CannotTell, Unreachable, Failed };
+enum class Mend { Done, PutBack, Changed, CannotTell, Unreachable, Failed };
+
+// What a record left for the user to be told of says.
+struct ToTell {
+    char state;
+    KpKeptWhy why;
+};
+constexpr ToTell kToTell[] = {{'c', KpKeptWhy::Changed}, {'t', KpKeptWhy::CannotTell}, {'r', KpKeptWhy::PutBack}};
+
+const ToTell* ToTellOf(char state)
+{
+    const auto* pRow = std::ranges::find(kToTell, state, &ToTell::state);
+    return pRow != std::end(kToTell) ? pRow : nullptr;
+}
 
 // Why a recorded file could not be opened: only a name that now leads elsewhere (a link, a
 // folder) or a file removed from a folder still there, on its own file system, is no longer it;
@@ -42,9 +56,9 @@ Mend WhyNotOpened(const Record& record, int error)
                                                                                     : Mend::Unreachable;
 }
 
-// How much of the page a file on another device than recorded, which tells neither birth time
-// nor generation, must hold to be known by it: more than the start every page of the program
-// shares (the PDF's header and first objects).
+// How much of the page a file that tells neither birth time nor generation must hold to be known
+// by it, on any device: more than the start every page of the program shares (the PDF's header
+// and first objects); a file holding less could be any.
 constexpr off_t kKnownByStart = 16 * 1024;
 
 // Whether the file holds what the print (or a put-back stopped in turn) left: a start of the page,
@@ -59,10 +73,10 @@ bool HoldsWhatThePrintLeft(int target, const Record& record, int old, int page, 
 // Puts the old content back into the file a stopped print wrote in place, where it is surely that
 // file and still holds what the print left: the old content itself, the whole page, a start of
 // the page, or, where the put-back was stopped, a start of the old content. The file is known by
-// its inode and its birth time or generation, whatever its device number now; where it tells
-// neither (or the record is the previous version's), by its path and what it holds alone: an
-// empty file, which any could be, is left alone, and on another device than recorded it must hold
-// more of the page than any page's start.
+// its inode and its birth time or generation, whatever its device number now; where the file and
+// the record do not both tell one of them (the record the previous version's, a file system that
+// tells neither), by what it holds alone, on any device: an empty file, which any could be, is
+// left alone, and any other must hold more of the page than any page's start.
 Mend MendOne(int folder, const std::string& stem, const Record& record, int old, int page)
 {
     CFileDescriptor target(::open(record.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -73,21 +87,23 @@ Mend MendOne(int folder, const std::string& stem, const Record& record, int old,
         return Mend::Unreachable;
     if (!S_ISREG(st.st_mode))
         return Mend::Changed;
-    const Identity now = IdentityOf(target.Get());
-    const Sameness same = Compare(record.identity, now);
+    const Sameness same = Compare(record.identity, IdentityOf(target.Get()));
     if (same == Sameness::Another)
         return Mend::Changed;
     if (same == Sameness::CannotTell && st.st_size == 0)
         return Mend::CannotTell;
-    if (SameBytes(target.Get(), old, false) || SameBytes(target.Get(), page, false))
+    // A put-back that ended before its record said so was done, and is told.
+    if (SameBytes(target.Get(), old, false))
+        return record.state == 'p' ? Mend::PutBack : Mend::Done;
+    if (SameBytes(target.Get(), page, false))
         return Mend::Done;
-    const bool bByContent = same == Sameness::CannotTell && now.device != record.identity.device;
+    const bool bByContent = same == Sameness::CannotTell;
     if (!HoldsWhatThePrintLeft(target.Get(), record, old, page, bByContent ? kKnownByStart : 0))
         return bByContent ? Mend::CannotTell : Mend::Changed;
     if (!PutBack(folder, stem, record, target.Get(), old))
         return Mend::Failed;
     GiveBackWhatWritesDrop(target.Get(), record.mode, nullptr);
-    return Mend::Done;
+    return Mend::PutBack;
 }
 
 // A file of this user's that no print holds: locked here, so that no other mend takes it meanwhile.
@@ -158,27 +174,41 @@ void MendFolder(const std::string& name, int folder, const struct stat* pOnly, s
             continue;
         const auto keep = [&] { return copy == kept || ::renameat(folder, copy.c_str(), folder, kept.c_str()) == 0; };
         const std::string recordName = name + "/" + stem + ".record";
-        // Left by a mend whose user was not told yet (the program ended first): told now.
-        if (bRecord && (what.state == 'c' || what.state == 't')) {
+        // Left by a mend whose user was not told yet (the program ended first): told now. A copy
+        // of old content put back keeps its name: it goes once told.
+        if (const ToTell* pTell = bRecord ? ToTellOf(what.state) : nullptr) {
             if (pOnly == nullptr && page.Valid())
                 Unlink(folder, stem, ".page");
-            if (pOnly == nullptr && keep())
-                told.push_back({name + "/" + kept, what.path,
-                                what.state == 'c' ? KpKeptWhy::Changed : KpKeptWhy::CannotTell, recordName});
+            if (pOnly == nullptr && (pTell->why == KpKeptWhy::PutBack || keep()))
+                told.push_back(
+                    {name + "/" + (pTell->why == KpKeptWhy::PutBack ? copy : kept), what.path, pTell->why, recordName});
             continue;
         }
         if (bRecord && !page.Valid())
             continue; // not this program's doing: left as it is
         const Mend mend = bRecord ? MendOne(folder, stem, what, old.Get(), page.Get()) : Mend::Done;
-        if (mend == Mend::Failed || (mend != Mend::Done && pOnly != nullptr))
+        const bool bMended = mend == Mend::Done || mend == Mend::PutBack;
+        if (mend == Mend::Failed || (!bMended && pOnly != nullptr))
             continue; // tried again, and told, at the next start
+        // The copy stays until the user was told where its content went: a clone of the disk (its
+        // inode, birth time and generation too) cannot be told from the file. A record that cannot
+        // say so leaves the put-back to be found again, and told, at the next start. A print to the
+        // file, which the user agreed to write over, tells nothing: the file is its page's now.
+        if (mend == Mend::PutBack && pOnly == nullptr) {
+            what.state = 'r';
+            if (WriteRecord(folder, stem, what)) {
+                Unlink(folder, stem, ".page");
+                told.push_back({name + "/" + copy, what.path, KpKeptWhy::PutBack, recordName});
+            }
+            continue;
+        }
         if (mend == Mend::Unreachable) {
             // Record and page stay for a later mend; the copy is named as the user is told.
             if (keep())
                 told.push_back({name + "/" + kept, what.path, KpKeptWhy::Unreachable, {}});
             continue;
         }
-        if (mend != Mend::Done) {
+        if (!bMended) {
             // The copy stays under a name that tells what it was, its record until the user was told.
             what.state = mend == Mend::Changed ? 'c' : 't';
             if (!WriteRecord(folder, stem, what) || !keep())
@@ -226,7 +256,13 @@ std::vector<KpKeptCopy> MendStoppedPrints() { return kpgdi::MendStoppedPrints(nu
 
 void ForgetToldKeptCopies(const std::vector<KpKeptCopy>& told)
 {
-    for (const KpKeptCopy& kept : told)
-        if (!kept.strRecord.empty())
-            ::unlink(kept.strRecord.c_str());
+    // A copy of old content put back goes first: a record left without it is dropped by the next
+    // start, which tells nothing more.
+    for (const KpKeptCopy& kept : told) {
+        if (kept.strRecord.empty())
+            continue;
+        if (kept.why == KpKeptWhy::PutBack)
+            ::unlink(kept.strCopy.c_str());
+        ::unlink(kept.strRecord.c_str());
+    }
 }

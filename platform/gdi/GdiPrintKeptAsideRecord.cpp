@@ -119,25 +119,18 @@ Sameness Compare(const Identity& recorded, const Identity& now)
 {
     // The device number is not compared: a disk plugged in again, a share or an image mounted
     // again comes back under another one, and the birth time or generation tells the file anyway.
-    // Without them, an inode number on another device tells nothing (a share may number its files
-    // anew at each mount).
-    const bool bMarks = (recorded.bBirth && now.bBirth) || (recorded.bGeneration && now.bGeneration);
-    if (!bMarks && recorded.device != now.device)
+    // Without them, device and inode numbers tell nothing either way, on any device: a share
+    // mounted again may number its files anew under the same device number, and another share
+    // mounted there may reuse both.
+    const bool bBirth = recorded.bBirth && now.bBirth;
+    const bool bGeneration = recorded.bGeneration && now.bGeneration;
+    if (!bBirth && !bGeneration)
         return Sameness::CannotTell;
-    if (recorded.inode != now.inode)
+    if (recorded.inode != now.inode ||
+        (bBirth && (recorded.birthSeconds != now.birthSeconds || recorded.birthNanoseconds != now.birthNanoseconds)) ||
+        (bGeneration && recorded.generation != now.generation))
         return Sameness::Another;
-    bool bTold = false;
-    if (recorded.bBirth && now.bBirth) {
-        if (recorded.birthSeconds != now.birthSeconds || recorded.birthNanoseconds != now.birthNanoseconds)
-            return Sameness::Another;
-        bTold = true;
-    }
-    if (recorded.bGeneration && now.bGeneration) {
-        if (recorded.generation != now.generation)
-            return Sameness::Another;
-        bTold = true;
-    }
-    return bTold ? Sameness::Same : Sameness::CannotTell;
+    return Sameness::Same;
 }
 
 bool ReadRecord(int fd, Record& record)

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 
@@ -60,12 +61,15 @@ void RunAside(std::function<void()> fnBody)
 // The records of copies told of go off the window's thread: the state folder may be on a share.
 void ForgetAside(const std::vector<KpKeptCopy>& told)
 {
-    RunAside([told] { ForgetToldKeptCopies(told); });
+    RunAside([told] {
+        ForgetToldKeptCopies(told);
+        kpgdi::Step("told forgotten");
+    });
 }
 
 } // namespace
 
-void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> fnTell)
+void MendStoppedPrintsAside(std::function<bool(const KpKeptCopy&)> fnTell)
 {
     QCoreApplication* pApp = QCoreApplication::instance();
     {
@@ -84,8 +88,13 @@ void MendStoppedPrintsAside(std::function<void(const std::vector<KpKeptCopy>&)> 
             QMetaObject::invokeMethod(
                 receiver.pObject,
                 [fnTell, told] {
-                    fnTell(told);
-                    ForgetAside(told);
+                    // Only a box the user saw lets its copy be forgotten: one that never showed
+                    // (the session ends, a close waits) is told again at the next start.
+                    std::vector<KpKeptCopy> shown;
+                    for (const KpKeptCopy& kept : told)
+                        if (fnTell(kept))
+                            shown.push_back(kept);
+                    ForgetAside(shown);
                 },
                 Qt::QueuedConnection);
     });

@@ -17,7 +17,8 @@ struct KpPrintSwapSeam {
     /// Called at each step of a replace: "page made", "page whole", "owner bits", "owner",
     /// "attributes", "access list", "capability", "mode" for a page beside the file; "old kept",
     /// "emptied", "part written", "written" for a file written in place; "mend begun" on the
-    /// thread of the mend at the start, before it looks at anything; "opening output" as a print
+    /// thread of the mend at the start, before it looks at anything, "told forgotten" once the
+    /// records of the copies the user was told of are gone; "opening output" as a print
     /// begins to bind and open its file, "giving up output" as a print gives its file up.
     std::function<void(const char* pszStep)> fnStep;
 };

@@ -216,6 +216,15 @@ struct CProfileStore::Impl {
             Refresh(path);
             if (!HasReady())
                 return FlushResult::Written;
+            if (path.empty()) {
+                // No settings folder (no home folder): the values last for the run alone.
+                for (const KeptChange& k : kept)
+                    if (k.m_batch == std::thread::id())
+                        ApplyProfileChange(fileData, k.m_change);
+                DropReady();
+                Rebuild();
+                return FlushResult::Written;
+            }
             if (flushing)
                 return FlushResult::OtherThread;
             flushing = true;
@@ -374,7 +383,8 @@ CProfileStore::~CProfileStore()
 CString CProfileStore::DefaultFilePath()
 {
     // Named at the start: read on any thread, while the print dialog may change HOME for a moment.
-    return GetSettingsFolder() + "/KovraPlanetarium.ini";
+    const CString folder = GetSettingsFolder();
+    return folder.IsEmpty() ? folder : folder + "/KovraPlanetarium.ini";
 }
 
 UINT CProfileStore::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault)

@@ -3,7 +3,8 @@
 /// The per-user settings store that stands for the registry behind the framework's profile
 /// functions. One INI-style file: $KP_CONFIG_HOME/KovraPlanetarium.ini when KP_CONFIG_HOME is set
 /// (tests), else $XDG_CONFIG_HOME/KovraSoftware/KovraPlanetarium.ini, else
-/// ~/.config/KovraSoftware/KovraPlanetarium.ini. Section and value names compare without regard to
+/// ~/.config/KovraSoftware/KovraPlanetarium.ini; none where no home folder can be told, and the
+/// values written then last for the run alone. Section and value names compare without regard to
 /// case; any text, and any binary value, reads back exactly as written.
 ///
 /// A write is seen by every read of this process at once. It reaches the file under the advisory
@@ -81,14 +82,14 @@ public:
     /// word that cannot make text itself, such as a signal handler's; it must not call the store.
     void SetLossNotice(std::function<void(const std::string& strLine)> fnNotice);
 
-    /// The file in use now.
+    /// The file in use now; empty where there is none (no home folder).
     CString GetFilePath() const;
     /// TRUE while the file on disk is damaged (read as empty and not yet replaced).
     BOOL IsDamaged() const;
     /// Why the file in use exists but could not be read, empty when it could: the store then runs
     /// on defaults and leaves that file alone for the rest of the run.
     CString GetReadError() const;
-    /// The default file's path from the environment.
+    /// The default file's path from the environment; empty where no home folder can be told.
     static CString DefaultFilePath();
 
 private:

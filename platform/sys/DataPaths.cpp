@@ -1,4 +1,5 @@
 #include "platform/sys/DataPaths.h"
+#include "platform/sys/DataPathsTestSeam.h"
 
 #include "platform/sys/CFileLock.h"
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -39,49 +41,78 @@ std::string StripTrailingSlashes(std::string path)
     return path;
 }
 
-// The user's home folder in the password database, or empty.
-std::string HomeOfUser()
+// A folder named by the environment, or empty: a path that is not absolute is ignored, as the
+// desktop's base directory rules ask, since it would name another folder in each working folder.
+std::string AbsoluteEnv(const char* name)
 {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* pFound = nullptr;
-    return ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &pFound) == 0 && pFound != nullptr &&
-                   pFound->pw_dir != nullptr
-               ? std::string(pFound->pw_dir)
-               : std::string();
+    const std::string value = Env(name);
+    return value.starts_with('/') ? StripTrailingSlashes(value) : std::string();
 }
 
-// The program's folders, as the environment names them.
+// What tests put in place of the password database (DataPathsTestSeam.h).
+std::optional<std::string>& PasswordHomeForTests()
+{
+    static std::optional<std::string> home;
+    return home;
+}
+
+// The user's home folder in the password database, or empty where it names none or one that is not
+// absolute.
+std::string HomeOfUser()
+{
+    std::string home;
+    if (PasswordHomeForTests()) {
+        home = *PasswordHomeForTests();
+    } else {
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* pFound = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &pFound) == 0 && pFound != nullptr &&
+            pFound->pw_dir != nullptr)
+            home = pFound->pw_dir;
+    }
+    return home.starts_with('/') ? StripTrailingSlashes(home) : std::string();
+}
+
+// $HOME, else the password database's home; empty where neither names an absolute folder.
+std::string Home()
+{
+    const std::string home = AbsoluteEnv("HOME");
+    return home.empty() ? HomeOfUser() : home;
+}
+
+// The program's folders, as the environment names them; empty where no home folder can be told.
 struct Folders {
     std::string home, settings, data, state, oldCache;
 };
 
-// An absolute XDG_* folder, else the one under home; a relative one is ignored, as the desktop's
-// rules ask.
+// An absolute XDG_* folder, else the one under home; empty where there is neither.
 std::string UnderHome(const std::string& home, const char* pszVariable, const char* pszElse)
 {
-    const std::string set = Env(pszVariable);
-    return set.starts_with('/') ? StripTrailingSlashes(set) : home.starts_with('/') ? home + pszElse : std::string();
+    const std::string set = AbsoluteEnv(pszVariable);
+    return !set.empty() ? set : home.empty() ? std::string() : home + pszElse;
+}
+
+// The program's folder in a base folder, or empty where there is no base: never a folder at the
+// root of the file system.
+std::string Within(const std::string& base, const char* pszLeaf)
+{
+    return base.empty() ? std::string() : base + pszLeaf;
 }
 
 Folders FromEnvironment()
 {
     Folders folders;
-    folders.home = Env("HOME");
-    if (folders.home.empty())
-        folders.home = HomeOfUser();
-    folders.home = StripTrailingSlashes(folders.home);
+    folders.home = Home();
     const std::string& home = folders.home;
-    const std::string config = Env("KP_CONFIG_HOME");
-    folders.settings = !config.empty() ? StripTrailingSlashes(config)
-                                       : UnderHome(home, "XDG_CONFIG_HOME", "/.config") + "/KovraSoftware";
-    const std::string data = Env("KP_DATA_HOME");
-    folders.data = !data.empty() ? StripTrailingSlashes(data)
-                                 : UnderHome(home, "XDG_DATA_HOME", "/.local/share") + "/KovraPlanetarium";
-    const std::string state = UnderHome(home, "XDG_STATE_HOME", "/.local/state");
-    folders.state = state.empty() ? std::string() : state + "/kovraplanetarium";
-    const std::string cache = UnderHome(home, "XDG_CACHE_HOME", "/.cache");
-    folders.oldCache = cache.empty() ? std::string() : cache + "/kovraplanetarium";
+    const std::string config = AbsoluteEnv("KP_CONFIG_HOME");
+    folders.settings = !config.empty() ? config
+                                       : Within(UnderHome(home, "XDG_CONFIG_HOME", "/.config"), "/KovraSoftware");
+    const std::string data = AbsoluteEnv("KP_DATA_HOME");
+    folders.data = !data.empty() ? data
+                                 : Within(UnderHome(home, "XDG_DATA_HOME", "/.local/share"), "/KovraPlanetarium");
+    folders.state = Within(UnderHome(home, "XDG_STATE_HOME", "/.local/state"), "/kovraplanetarium");
+    folders.oldCache = Within(UnderHome(home, "XDG_CACHE_HOME", "/.cache"), "/kovraplanetarium");
     return folders;
 }
 
@@ -188,15 +219,18 @@ void RemoveOrphans(const std::string& folder, const std::string& name)
 
 void NameProgramFolders()
 {
-    // Set where unset, so that a change of it later (the print dialog's) only ever replaces a
-    // value, and never moves the environment under another thread's reading.
-    if (std::getenv("HOME") == nullptr)
+    // Set where unset or not absolute, so that the toolkit's dialogs and the programs started name
+    // the home the folders are in, and that a change of it later (the print dialog's) only ever
+    // replaces a value, never moving the environment under another thread's reading.
+    if (AbsoluteEnv("HOME").empty())
         if (const std::string home = HomeOfUser(); !home.empty())
-            ::setenv("HOME", home.c_str(), 0);
+            ::setenv("HOME", home.c_str(), 1);
     Named() = FromEnvironment();
 }
 
 void ForgetProgramFolders() { Named().reset(); }
+
+void DataPathsTestSeam::SetPasswordHome(std::optional<std::string> home) { PasswordHomeForTests() = std::move(home); }
 
 CString GetHomeFolder() { return CString(Current().home); }
 
@@ -232,6 +266,8 @@ CString GetProgramDataFolder()
 CString GetUserDataPath(LPCTSTR lpszFileName)
 {
     const CString folder = GetUserDataFolder();
+    if (folder.IsEmpty())
+        return CString();
     CreateFolders(folder);
     return CString(Join(folder, lpszFileName));
 }

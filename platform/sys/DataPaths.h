@@ -16,16 +16,17 @@
 
 /// Names the program's folders (home, settings, data, state) from the environment, once: called at
 /// the start on the main thread before any other thread runs, so that no code reads HOME or
-/// XDG_* after it (the print dialog changes HOME for a moment). Where HOME is unset it is set to
-/// the user's home from the password database. Until it is called (tests), each folder is taken
-/// from the environment as it stands at the call.
+/// XDG_* after it (the print dialog changes HOME for a moment). Where HOME is unset or not absolute
+/// it is set to the user's home from the password database, when that names one. Until it is
+/// called (tests), each folder is taken from the environment as it stands at the call.
 void NameProgramFolders();
 /// For tests: the folders are taken from the environment again at each call.
 void ForgetProgramFolders();
 
 /// Folder paths have no trailing slash; empty where no home folder can be told. The folders are
-/// not created by these calls.
-/// The user's home folder: $HOME, else the password database's.
+/// not created by these calls. A HOME, KP_CONFIG_HOME, KP_DATA_HOME or XDG_* value that is not an
+/// absolute path is ignored, as if unset: it would name another folder in each working folder.
+/// The user's home folder: $HOME, else the password database's when absolute.
 CString GetHomeFolder();
 /// The settings file's folder: $KP_CONFIG_HOME, else $XDG_CONFIG_HOME/KovraSoftware, else
 /// ~/.config/KovraSoftware.
@@ -40,7 +41,8 @@ CString GetOldCacheFolder();
 CString GetProgramDataFolder();
 CString GetExecutableFolder();
 
-/// A file in the user data folder, creating the folder when missing.
+/// A file in the user data folder, creating the folder when missing; empty where there is no such
+/// folder (no home folder).
 CString GetUserDataPath(LPCTSTR lpszFileName);
 /// A file in the program data folder.
 CString GetProgramDataPath(LPCTSTR lpszFileName);

@@ -54,7 +54,7 @@ void AfxStopBackgroundWork();
 /// While it lives, the exit runs fnStop, on the user interface thread, as it does a running
 /// work's: for work its caller waits for itself while the window dispatches (a page being made),
 /// which the exit would not reach otherwise, as when the display is lost meanwhile and the process
-/// ends from within that wait. fnStop must return at once; nobody waits for that work at the exit.
+/// ends from within that wait. fnStop returns within kAfxBackgroundStopWaitMs of its work's first stop.
 class CBackgroundExitStop {
 public:
     explicit CBackgroundExitStop(std::function<void()> fnStop);

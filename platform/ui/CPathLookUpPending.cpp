@@ -46,7 +46,7 @@ struct CPathLookUpPending::Impl {
     std::function<void(bool)> fnAnswered;
     bool bShownOnce = false; // the dialog was shown while the look-up was pending
     bool bLineShown = false; // the look-up's wait is shown
-    QString told;            // the dialog's own line (SetLine), shown when no wait is
+    QString resting;         // the line's text while no look-up's wait shows in it
     int nGrown = 0;          // the height the dialog grew by for the line
     unsigned nStarted = 0;   // tells a look-up started or dropped while input was taken
 
@@ -114,15 +114,15 @@ void CPathLookUpPending::Impl::End()
     if (std::exchange(bLineShown, false)) {
         if (!pDialog.isNull())
             pDialog->unsetCursor();
-        Show(told, QString());
+        Show(resting, QString());
     }
 }
 
-void CPathLookUpPending::SetLine(const std::string& strText)
+void CPathLookUpPending::SetRestingLine(const std::string& strText)
 {
-    m_pImpl->told = QString::fromStdString(strText);
+    m_pImpl->resting = QString::fromStdString(strText);
     if (!m_pImpl->bLineShown)
-        m_pImpl->Show(m_pImpl->told, QString());
+        m_pImpl->Show(m_pImpl->resting, QString());
 }
 
 void CPathLookUpPending::Impl::Show(const QString& text, const QString& tip)

@@ -33,11 +33,11 @@ public:
     /// or the session ends. Input that came before the answer is taken first, where it was aimed.
     void Start(std::function<void()> fnWork, std::string strKey, const std::string& strWhat,
                std::function<void(bool bAnswered)> fnAnswered);
-    /// Forgets the look-up pending, if any; the line empties.
+    /// Forgets the look-up pending, if any; the line goes back to its resting text.
     void Drop();
-    /// The dialog's own line (UTF-8; empty for none), shown the same way while no look-up's wait
-    /// is shown, and again after it.
-    void SetLine(const std::string& strText);
+    /// The line's text (UTF-8; empty: none) while no look-up shows in it: work of the dialog's own
+    /// that it waits for, such as a folder being read.
+    void SetRestingLine(const std::string& strText);
     bool IsPending() const;
 
     struct Impl;

@@ -30,8 +30,11 @@ struct ButtonSpec {
 
 void AfxSetMessageBoxHook(AfxMessageBoxHook hook) { Hook() = std::move(hook); }
 
-int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
+int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType, bool* pbAnswered)
 {
+    bool bUnasked = false;
+    bool& bAnswered = pbAnswered != nullptr ? *pbAnswered : bUnasked;
+    bAnswered = false;
     CString caption = lpszCaption != nullptr ? CString(lpszCaption) : CString(AfxGetAppName());
     const CString text = lpszText != nullptr ? lpszText : "";
     pOwner = AfxGetSafeOwner(pOwner);
@@ -50,8 +53,10 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     if (CSessionEnd::IsEnding() || CModalLoop::CloseWaits())
         return closed;
     KpCancelModes();
-    if (Hook())
+    if (Hook()) {
+        bAnswered = true;
         return Hook()(pOwner, text, caption, nType);
+    }
 
     QWidget* owner = pOwner != nullptr ? kp_ui::WidgetOf(pOwner) : nullptr;
     // A child of its owner's window, so it never outlives it: the owner's destruction ends its run
@@ -71,15 +76,19 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
         buttons |= b.button;
     box->setStandardButtons(buttons);
     const QPointer<QWidget> ownerTop = owner != nullptr ? owner->window() : nullptr;
+    bool bEnded = false;
     {
         // A frame's close meanwhile ends the box as its close box would, and waits for its caller.
-        const CModalLoop modal([box] {
+        const CModalLoop modal([box, &bEnded] {
+            bEnded = true;
             if (!box.isNull())
                 box->reject();
         });
         box->exec();
     }
     const auto clicked = box.isNull() ? QMessageBox::NoButton : box->standardButton(box->clickedButton());
+    // The session's end leaves the box with nothing clicked; a close or its owner's end, by the program.
+    bAnswered = !bEnded && clicked != QMessageBox::NoButton;
     delete box.data();
     // The keyboard goes back to the window the box stood for, as after a modal dialog.
     if (!ownerTop.isNull() && ownerTop->isVisible())

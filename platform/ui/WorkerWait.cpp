@@ -2,15 +2,19 @@
 
 #include "platform/sys/CWinThread.h"
 #include "platform/ui/CSessionEnd.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -134,6 +138,13 @@ void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnW
         CInputHold hold(pWaiting);
         const CCloseWatch watch(pWaiting);
         bool bStopAsked = false;
+        // The session's end waits for the work within the exit's bound only.
+        QTimer leave;
+        leave.setSingleShot(true);
+        QObject::connect(&leave, &QTimer::timeout, [&bDone] {
+            if (!bDone)
+                AfxEndLeavingWork();
+        });
         // Not a nested event loop's exec: that returns at once after the application was told to
         // quit, which would spin here without dispatching anything.
         while (!bDone) {
@@ -146,6 +157,8 @@ void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnW
                 bStopAsked = true;
                 thread.fnStop();
             }
+            if (thread.fnStop && CSessionEnd::IsEnding() && !leave.isActive())
+                leave.start(kAfxBackgroundStopWaitMs);
         }
         thread.fnJoin();
     }
@@ -159,4 +172,19 @@ void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnW
     const AfxWorkThread thread{[own](std::function<void()> fnBody) { return own->Start(std::move(fnBody)); }, nullptr,
                                [own] { own->Join(); }};
     AfxRunWorkWhileDispatching(pWaiting, fnWork, thread);
+}
+
+void AfxEndLeavingWork()
+{
+    // The exit work may wait for work of its own that does not end: it ends the process from there.
+    static bool bEnding = false;
+    if (!std::exchange(bEnding, true)) {
+        if (CWinApp* pApp = AfxGetApp())
+            pApp->EndRun();
+        AfxStopBackgroundWork();
+    }
+    std::fflush(nullptr);
+    CSessionEnd::EndBySignal();
+    // Nothing is destroyed: the work left behind may still use what it was given.
+    std::_Exit(CSessionEnd::IsDisplayLost() ? 1 : 0);
 }

@@ -9,6 +9,7 @@
 /// use the caller's locals.
 
 #include "platform/core/WinTypes.h"
+#include "platform/ui/BackgroundWork.h"
 
 #include <functional>
 #include <optional>
@@ -36,7 +37,18 @@ void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnW
 /// The same on a thread that thread starts. Once the waiting window closes while the work runs
 /// (it is destroyed, or hidden as a dialog is that ends), or the session ends, the work is asked to
 /// stop, and still waited for. With the display gone, nothing is dispatched any more.
+///
+/// Either way, once the session ends a work that has not ended kAfxBackgroundStopWaitMs later (one
+/// waiting in a request to a share that stopped answering) is left, and the program ends from
+/// within the wait (AfxEndLeavingWork): the caller's frame, which the work may use, never returns.
 void AfxRunWorkWhileDispatching(CWnd* pWaiting, const std::function<void()>& fnWork, const AfxWorkThread& thread);
+
+/// Ends the program at once from wherever the user interface thread waits for work that does not
+/// end: the exit work runs (the main window's destruction, ExitInstance, every background work
+/// stopped within its bound), then the process ends, by the session's signal where one ended it,
+/// else with status 0. A thread waiting in a share's request stays behind, as the kernel keeps it
+/// until the share answers; nothing of the program runs on it any more.
+[[noreturn]] void AfxEndLeavingWork();
 
 /// The same for work with a result, which is returned.
 template <class TWork>

@@ -45,9 +45,12 @@ for ratio in 1 2; do
       fail "the interface thread was blocked $block_ms ms outside its event loop during the print in the" \
         "$mode mode at ratio $ratio: $block_line"
   done
-  started=$(now_ms)
   close_window "$main"
-  wait_program_end "$started" 30
+  # Timed from the close's sending: the helper that sends it (python3, perhaps behind a version
+  # manager's shim, and the X library) takes seconds to start on a loaded machine, none of them the
+  # program's.
+  sent=$(now_ms)
+  wait_program_end "$sent" 30
   [ "$status" -eq 0 ] || fail "exit code $status after the prints at ratio $ratio"
   kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""

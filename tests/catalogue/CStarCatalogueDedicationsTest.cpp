@@ -2,6 +2,7 @@
 
 #include "catalogue/CDedicationFile.h"
 #include "catalogue/CStarCatalogue.h"
+#include "platform/sys/DataPathsTestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -206,6 +209,30 @@ TEST_F(CStarCatalogueDedicationsTest, DefaultPathIsInTheUserDataFolder)
     else
         ::unsetenv("KP_DATA_HOME");
     EXPECT_EQ(Name(11), "From");
+}
+
+TEST_F(CStarCatalogueDedicationsTest, DefaultPathIsNoneWithNoHomeFolder)
+{
+    // The download would write "staded.dat" at the root of the file system.
+    struct Unset {
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        Unset()
+        {
+            for (const char* name : {"HOME", "KP_DATA_HOME", "XDG_DATA_HOME"}) {
+                const char* value = std::getenv(name);
+                saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+                ::unsetenv(name);
+            }
+            DataPathsTestSeam::SetPasswordHome("");
+        }
+        ~Unset()
+        {
+            DataPathsTestSeam::SetPasswordHome(std::nullopt);
+            for (const auto& [name, value] : saved)
+                value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        }
+    } unset;
+    EXPECT_EQ(CDedicationFile::DefaultPath(), "");
 }
 
 TEST_F(CStarCatalogueDedicationsTest, ReloadOnAWorkerThreadNeverShowsAHalfReplacedDedication)

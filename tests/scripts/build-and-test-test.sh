@@ -91,15 +91,18 @@ printf '#!/bin/sh\n[ "$1" = -d ] && { echo "${2#@}"; exit 0; }\nexec %s "$@"\n' 
 chmod +x "${work:?}/root/scripts/"*.sh "${work:?}/bin/"*
 
 fail() { echo "FAIL: $*" >&2; cat "${work:?}/out" "${work:?}/calls" >&2; exit 1; }
-# Runs the command as CI does, as if the seconds given had already passed; its status in $status,
-# and the times (seconds since the epoch) it began and ended in $began and $ended. The limit is for
-# a hang (a build that is not stopped), which it kills (status 137).
+# Runs the command as CI does, as if the seconds given had passed, and no more: its count of
+# seconds is held there (bash's SECONDS, once unset, is a plain variable), so that what it reads of
+# the run's time is the same on a loaded machine. Its status in $status, and the times (seconds
+# since the epoch) it began and ended in $began and $ended. The limit is for a hang (a build that
+# is not stopped), which it kills (status 137).
 run_as() {
   rm -f "${work:?}/calls"
   status=0
   began=$(date +%s)
-  "$real_timeout" -s KILL 600 env -u KP_SANITIZER_PASS CI="${ci-true}" SECONDS="$1" PATH="${work:?}/bin:$PATH" \
-    KP_BUILD_DIR="${work:?}/build" KP_ASAN_BUILD_DIR="${work:?}/asan" bash "${work:?}/root/scripts/build-and-test.sh" \
+  "$real_timeout" -s KILL 600 env -u KP_SANITIZER_PASS CI="${ci-true}" PATH="${work:?}/bin:$PATH" \
+    KP_BUILD_DIR="${work:?}/build" KP_ASAN_BUILD_DIR="${work:?}/asan" \
+    bash -c 'unset SECONDS; SECONDS=$1; shift; source "$0"' "${work:?}/root/scripts/build-and-test.sh" "$1" \
     >"${work:?}/out" 2>&1 || status=$?
   ended=$(date +%s)
 }
@@ -163,7 +166,7 @@ if [ "$(id -u)" = 0 ]; then expect_budget "test-as-user.sh" 1300; fi
 run 1600
 if grep -q "KP_SANITIZE" "${work:?}/calls"; then fail "the sanitizer pass ran after 1600 s"; fi
 expect_budget "ctest in ${work:?}/build" 1800
-expect_warning '^ the sanitizer pass \(everything before it took 16[0-9][0-9] s, more than the 1500 s after which it is left out'
+expect_warning '^ the sanitizer pass \(everything before it took 1600 s, more than the 1500 s after which it is left out'
 
 # Outside CI: no sanitizer pass, a warning does not fail the build, no build is stopped, and each
 # pass keeps its budget.

@@ -16,11 +16,17 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WorkerWait.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -210,6 +216,16 @@ CString WaitingText(const PageOut& out)
     return strText;
 }
 
+// After the user's stop in a close's box: the program ends as the close does once the work has
+// ended, and from where it waits, leaving the work, if it has not ended within the exit's bound.
+void EndIfNotEnded(std::function<bool()> fnEnded)
+{
+    QTimer::singleShot(kAfxBackgroundStopWaitMs, QCoreApplication::instance(), [fnEnded = std::move(fnEnded)] {
+        if (!fnEnded())
+            AfxEndLeavingWork();
+    });
+}
+
 // Ends the page and the document behind the window; the frame's close waits for it, and the
 // failure's box, if any, comes before that close.
 void WriteBehind(std::shared_ptr<PageOut> pOut)
@@ -273,9 +289,11 @@ void WriteBehind(std::shared_ptr<PageOut> pOut)
                                      if (pOut->hDC == nullptr)
                                          return;
                                      // The writing gives its file up as it stops, off this
-                                     // thread, and the close waits for it.
+                                     // thread, and the close waits for it within the exit's bound:
+                                     // a writing held by a share that stopped is left.
                                      pOut->bUserStopped = true;
-                                     ::CancelDCLeavingOutput(pOut->hDC);
+                                     ::CancelDC(pOut->hDC);
+                                     EndIfNotEnded([pOut] { return pOut->hDC == nullptr; });
                                  }});
 }
 
@@ -285,8 +303,49 @@ std::function<void()>& PageStartHook()
     return fnHook;
 }
 
-// A thread for work on the page that the program's end or the waiting window's close cancels.
-AfxWorkThread CancellingThread(HDC hDC)
+// The page's start (binding and opening its output, making the white page) on a worker, and the
+// stops that may come meanwhile: the waiting window's close, the close box's Stop, the exit. A stop
+// only asks: the worker gives up whatever it made itself, so that the window's thread never waits
+// for a share. The exit waits for the worker, within its bound counted from the first stop.
+struct StartWork {
+    explicit StartWork(HDC hPrinter) : hDC(hPrinter) {}
+
+    void Stop()
+    {
+        ::CancelDC(hDC);
+        const std::lock_guard lock(mutex);
+        if (!stoppedAt)
+            stoppedAt = AfxBackgroundWorkNow();
+    }
+    void Done()
+    {
+        const std::lock_guard lock(mutex);
+        bDone = true;
+        ended.notify_all();
+    }
+    bool IsDone()
+    {
+        const std::lock_guard lock(mutex);
+        return bDone;
+    }
+    // Looked at now and then: the bound is measured on the exit's clock (a test's own steps it).
+    void WaitForEnd()
+    {
+        std::unique_lock lock(mutex);
+        while (stoppedAt && !bDone &&
+               AfxBackgroundWorkNow() < *stoppedAt + std::chrono::milliseconds(kAfxBackgroundStopWaitMs))
+            ended.wait_for(lock, std::chrono::milliseconds(10));
+    }
+
+    HDC hDC;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool bDone = false;
+    std::optional<std::chrono::steady_clock::time_point> stoppedAt;
+};
+
+// A thread for work on the page that the program's end or the waiting window's close stops.
+AfxWorkThread StoppedThread(std::function<void()> fnStop)
 {
     auto pThread = std::make_shared<std::thread>();
     return AfxWorkThread{[pThread](std::function<void()> fnBody) {
@@ -297,14 +356,25 @@ AfxWorkThread CancellingThread(HDC hDC)
                              }
                              return true;
                          },
-                         [hDC] { ::CancelDCLeavingOutput(hDC); }, [pThread] { pThread->join(); }};
+                         std::move(fnStop), [pThread] { pThread->join(); }};
 }
 
 // Gives the output up on a worker while the window answers: putting old content back, removing the
 // file begun and closing it ask its disk, which may be a share that answers late.
 void GiveUpOutput(CWnd* pWaiting, HDC hDC)
 {
-    AfxRunWorkWhileDispatching(pWaiting, [hDC] { ::AbortDoc(hDC); });
+    AfxRunWorkWhileDispatching(
+        pWaiting, [hDC] { ::AbortDoc(hDC); }, StoppedThread([hDC] { ::CancelDC(hDC); }));
+}
+
+// What a close during the page's start tells: the output it waits for, and what a stop leaves.
+CString StartingText(const CString& strOutput)
+{
+    CString strText;
+    strText.Format(LaGetStr("Waiting for %s to answer before the page can be printed."),
+                   static_cast<LPCTSTR>(strOutput));
+    return strText + "\n\n" + LaGetStr("The window closes once the page is out.") + "\n\n" +
+           LaGetStr("Stop printing now? The incomplete file will be removed.");
 }
 
 } // namespace
@@ -370,49 +440,72 @@ void RunPanePrintJob(CView& pane, short nOrientation)
 
     CPrintInfo info;
     info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    // The pane and its frame may be destroyed during the waits below: only their handles are kept.
     const HWND hPane = pane.m_hWnd;
+    const CWnd* pTop = pane.GetTopLevelParent();
+    const HWND hTop = pTop != nullptr ? pTop->m_hWnd : nullptr;
+    const auto waiting = [hTop] { return hTop != nullptr && ::IsWindow(hTop) ? CWnd::FromHandle(hTop) : nullptr; };
     bool ok = false;
     bool bReader = false;
     bool bEnding = false;
+    bool bUserStopped = false;
     {
+        auto pStart = std::make_shared<StartWork>(dc.m_hDC);
         // A lost display ends the process from within whichever call reaches the display first
-        // (the wait cursor's, the white page's wait): until the page's writing has the file, the
-        // exit's stop removes the file begun for the page.
-        const CBackgroundExitStop exitStop([hDC = dc.m_hDC] { ::CancelDC(hDC); });
+        // (the wait cursor's, the white page's wait): the exit stops the start, and the worker
+        // gives up the file begun for the page before the process ends.
+        const CBackgroundExitStop exitStop([pStart] {
+            pStart->Stop();
+            pStart->WaitForEnd();
+        });
         pane.OnBeginPrinting(&dc, &info);
         // A white page in the printer's pixels is hundreds of megabytes, and takes seconds to make
         // on a busy machine: it is made on a worker while the window goes on answering and
         // repainting, its input held off. The drawing itself stays here, where the drawing objects
         // live.
-        CCmdTarget waiting; // outlives the pane, should that go meanwhile
-        waiting.BeginWaitCursor();
+        CCmdTarget waitCursor; // outlives the pane, should that go meanwhile
+        waitCursor.BeginWaitCursor();
+        // A close meanwhile says what it waits for: a share may not answer at all.
+        pHold->SetCloseNotice({[strOutput] { return StartingText(strOutput); }, LaGetStr("Stop printing"),
+                               LaGetStr("Keep printing"),
+                               [pStart, &bUserStopped] {
+                                   bUserStopped = true;
+                                   pStart->Stop();
+                                   EndIfNotEnded([pStart] { return pStart->IsDone(); });
+                               }});
         // The output is opened there too: binding it, looking at its name and making its file
         // ask its disk, and a share may answer each request after seconds.
         AfxRunWorkWhileDispatching(
-            pane.GetTopLevelParent(),
-            [&ok, &bReader, &di, &strOutput, hDC = dc.m_hDC, fnHook = PageStartHook()] {
+            waiting(),
+            [&ok, &bReader, &di, &strOutput, pStart, fnHook = PageStartHook()] {
                 struct stat st {};
-                ok = ::StartDoc(hDC, &di) > 0;
+                ok = ::StartDoc(pStart->hDC, &di) > 0;
                 if (ok && fnHook)
                     fnHook();
-                ok = ok && ::StartPage(hDC) > 0;
+                ok = ok && ::StartPage(pStart->hDC) > 0;
                 bReader = ok && ::stat(strOutput, &st) == 0 && S_ISFIFO(st.st_mode);
+                // What a stop or a failure left begun is given up here, by the thread that made it.
+                if (!ok)
+                    ::AbortDoc(pStart->hDC);
+                pStart->Done();
             },
-            CancellingThread(dc.m_hDC));
-        waiting.EndWaitCursor();
+            StoppedThread([pStart] { pStart->Stop(); }));
+        pHold->SetCloseNotice({});
+        waitCursor.EndWaitCursor();
         // When the program ends the page is given up, and nobody is left to be told.
         bEnding = CSessionEnd::IsEnding() || (hPane != nullptr && !::IsWindow(hPane));
         if (!bEnding) {
-            if (ok) {
+            if (ok && !bUserStopped) {
                 info.m_nCurPage = 1;
                 pane.OnPrint(&dc, &info);
             }
             pane.OnEndPrinting(&dc, &info);
         }
     }
-    if (bEnding || !ok) {
-        GiveUpOutput(pane.GetTopLevelParent(), dc.m_hDC);
-        if (bEnding) {
+    if (bEnding || bUserStopped || !ok) {
+        if (ok)
+            GiveUpOutput(waiting(), dc.m_hDC);
+        if (bEnding || bUserStopped) {
             dc.DeleteDC();
             EndJob();
         } else {

@@ -49,15 +49,16 @@ Identity IdentityOf(int fd);
 enum class Sameness { Same, Another, CannotTell };
 // Same where the inode agrees and so does every mark both know, whatever the device number (a disk
 // that comes back gets another); CannotTell where they know none in common (a record of the
-// previous version, a file system that tells neither), where the device and what the file holds
-// must tell.
+// previous version, a file system that tells neither), where what the file holds alone must tell,
+// whatever its device and inode numbers.
 Sameness Compare(const Identity& recorded, const Identity& now);
 
 // The record of a file written in place. The state says what was being written when the print
 // or the mend was stopped: the page ('w'), or the old content put back ('p'); or that the mend
 // left the old content in its kept copy, the file having changed ('c') or not being recognised
-// ('t'), and the user is still to be told (the record goes only once told).
-constexpr std::string_view kStates = "wpct";
+// ('t'), or put it back ('r': the copy stays too, as a clone of the disk cannot be told from the
+// file), and the user is still to be told (the record goes only once told).
+constexpr std::string_view kStates = "wpctr";
 struct Record {
     Identity identity;
     unsigned mode = 0;

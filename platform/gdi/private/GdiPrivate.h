@@ -165,7 +165,6 @@ struct KpPrintCancel {
     bool queryPipe = false;
     std::atomic<std::uint64_t> lastTaken{0}; // what the reader had taken when last asked
     int wakeFd = -1;
-    bool outputOpened = false; // set by StartDoc, before the writing may move to another thread
     std::mutex mutex;          // the file's fate: finished whole, or cancelled and removed
     bool finished = false;
     // The regular file that StartDoc made (a new file, or the page beside the file it replaces)

@@ -1,7 +1,6 @@
 #include "platform/ui/impl/CFolderListModel.h"
 
 #include "platform/l10n/LaRuntime.h"
-#include "platform/l10n/LaSizeText.h"
 #include "platform/ui/CPathLookUp.h"
 #include "platform/ui/impl/FolderDetails.h"
 #include "platform/ui/impl/FolderListTestSeam.h"
@@ -26,39 +25,16 @@
 #include <utility>
 
 #include <dirent.h>
+#include <malloc.h>
 
 namespace {
 
 // How often the list looks whether a listing or sort has come.
 constexpr int kPollMs = 20;
+// The entries copied for a sort in one turn of the event loop: a millisecond or two.
+constexpr std::size_t kCopyPerTurn = 16384;
 
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
-
-std::string CurrentLangTag() { return static_cast<LPCTSTR>(LaGetCurrentLangTag()); }
-
-// Dates as "16 Dec 2026 22:30" reads in the language: day, the month's short name, year, time.
-// Where the day (and the year) is an ordinal, its reader expects the dot that writes it so; a
-// Czech reader expects the month by its number, as its short names are not in common use.
-struct DateFormatOfTag {
-    std::string_view tag;
-    const char* pszFormat;
-};
-constexpr DateFormatOfTag kDateFormatOfTag[] = {
-    {"cs", "d. M. yyyy H:mm"},
-    {"de", "d. MMM yyyy HH:mm"},
-    {"hr", "d. MMM yyyy. HH:mm"},
-};
-constexpr const char* kDateFormat = "d MMM yyyy HH:mm";
-
-// A language's locale, where the tag alone names another country's.
-struct LocaleOfTag {
-    std::string_view tag;
-    QLocale::Language language;
-    QLocale::Territory territory;
-};
-constexpr LocaleOfTag kLocaleOfTag[] = {
-    {"pt", QLocale::Portuguese, QLocale::Portugal},
-};
 
 // The list's column titles, as the toolkit's file dialog has them (and the language file gives them).
 constexpr const char* kColumnTitles[] = {"Name", "Size", "Type", "Date Modified"};
@@ -83,15 +59,6 @@ QIcon StyleIcon(IconKind kind)
 {
     QStyle* pStyle = QApplication::style();
     return pStyle != nullptr ? pStyle->standardIcon(kIconPixmaps[kind]) : QIcon();
-}
-
-void Apply(CFolderListModel::Entry& entry, const CEntryDetail& detail)
-{
-    entry.bFolder = detail.bFolder;
-    entry.bLink = detail.bLink;
-    entry.bBroken = detail.bBroken;
-    entry.nBytes = detail.nBytes;
-    entry.msModified = detail.msModified;
 }
 
 // A folder's names with the kinds its entries give (nothing is looked at but the folder): a link's
@@ -143,81 +110,19 @@ DirHolder OpenFolder(const QString& folder)
 
 void KpSetFolderListSeam(void (*pfnSeam)(KpFolderListStep)) { g_pfnSeam = pfnSeam; }
 
-QLocale AfxProgramLocale()
+void CFolderListModel::Apply(Entry& entry, const CEntryDetail& detail)
 {
-    const std::string tag = CurrentLangTag();
-    for (const LocaleOfTag& entry : kLocaleOfTag)
-        if (entry.tag == tag)
-            return QLocale(entry.language, entry.territory);
-    return tag.empty() ? QLocale(QLocale::English) : QLocale(QString::fromStdString(tag));
-}
-
-QString AfxFileDateFormat()
-{
-    const std::string tag = CurrentLangTag();
-    for (const DateFormatOfTag& entry : kDateFormatOfTag)
-        if (entry.tag == tag)
-            return QString::fromLatin1(entry.pszFormat);
-    return QString::fromLatin1(kDateFormat);
-}
-
-QString AfxFileSizeText(qint64 nBytes)
-{
-    // The print's boxes write sizes by the same rule.
-    return QString::fromUtf8(static_cast<LPCTSTR>(LaSizeText(static_cast<ULONGLONG>(std::max<qint64>(nBytes, 0)))));
-}
-
-QString AfxNameOfBytes(const QByteArray& bytes)
-{
-    // The smallest code point each length of sequence may carry: a longer one is not UTF-8.
-    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    QString name;
-    name.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned lead = p[i];
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        bool bValid = length > 0 && i + length <= n;
-        for (int k = 1; bValid && k < length; ++k) {
-            bValid = (p[i + k] & 0xC0) == 0x80;
-            code = (code << 6) | (p[i + k] & 0x3F);
-        }
-        bValid = bValid && code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (!bValid) {
-            name += QChar(static_cast<char16_t>(0xDC00 + lead));
-            ++i;
-            continue;
-        }
-        name += QString::fromUcs4(&code, 1);
-        i += length;
-    }
-    return name;
-}
-
-QByteArray AfxBytesOfName(const QString& name)
-{
-    QByteArray bytes;
-    bytes.reserve(name.size());
-    qsizetype run = 0; // the start of the text not yet written
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t unit = name[i].unicode();
-        const bool bPaired = i > 0 && QChar::isHighSurrogate(name[i - 1].unicode());
-        if (unit >= 0xDC80 && unit <= 0xDCFF && !bPaired) {
-            bytes += QStringView(name).mid(run, i - run).toUtf8();
-            bytes += static_cast<char>(unit - 0xDC00);
-            run = i + 1;
-        }
-    }
-    bytes += QStringView(name).mid(run).toUtf8();
-    return bytes;
+    entry.bFolder = detail.bFolder;
+    entry.bLink = detail.bLink;
+    entry.bBroken = detail.bBroken;
+    entry.nBytes = detail.nBytes;
+    entry.msModified = detail.msModified;
 }
 
 // A listing or a sort, as its thread and the list share it: the thread may outlive the list.
 struct CFolderListModel::Job {
     QString folder;                        // to be read; empty for a sort of what is listed
-    std::shared_ptr<const Entries> pGiven; // to be sorted, for a sort
+    Entries given;                         // to be sorted, for a sort: copied before it starts
     int nListing = 0;                      // the listing shown that a sort is of
     int nFills = 0;                        // the details it had come, for a sort
     QLocale locale;
@@ -273,7 +178,7 @@ struct CFolderListModel::Job {
     void Run()
     {
         if (folder.isEmpty()) {
-            Give(*pGiven);
+            Give(std::move(given));
         } else {
             // The names are shown before anything in the folder is looked at; the folder is closed
             // meanwhile, as a thread stuck on one entry may outlive the listing.
@@ -328,7 +233,8 @@ struct CFolderListModel::Job {
 };
 
 CFolderListModel::CFolderListModel(QObject* pParent)
-    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_pParts(new QTimer(this)), m_pChanges(new QTimer(this)),
+    : QAbstractTableModel(pParent), m_pPoll(new QTimer(this)), m_pCopies(new QTimer(this)), m_pParts(new QTimer(this)),
+      m_pChanges(new QTimer(this)),
       m_locale(AfxProgramLocale()),
       m_dateFormat(AfxFileDateFormat()),
       m_icons{StyleIcon(kFolderIcon), StyleIcon(kFileIcon), StyleIcon(kFolderLinkIcon), StyleIcon(kFileLinkIcon)},
@@ -340,12 +246,15 @@ CFolderListModel::CFolderListModel(QObject* pParent)
     connect(m_pParts, &QTimer::timeout, this, [this] { PutInPart(); });
     m_pChanges->setInterval(0);
     connect(m_pChanges, &QTimer::timeout, this, [this] { TellChanges(); });
+    m_pCopies->setInterval(0);
+    connect(m_pCopies, &QTimer::timeout, this, [this] { CopyPart(); });
 }
 
 CFolderListModel::~CFolderListModel()
 {
     Drop(m_pListing);
     Drop(m_pFilling);
+    DropSort();
     LetGo(m_all);
 }
 
@@ -355,7 +264,12 @@ void CFolderListModel::LetGo(Entries& entries)
     if (gone.size() < kLetGoApart)
         return;
     try {
-        std::thread([gone = std::move(gone)] {}).detach();
+        // The allocator keeps what is freed for the process: 300 MB after 1,000,000 names, which
+        // the program's exit then takes its time to give back. Given back to the system at once.
+        std::thread([gone = std::move(gone)]() mutable {
+            Entries().swap(gone);
+            ::malloc_trim(0);
+        }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: freed here as the lambda is.
     }
@@ -424,7 +338,7 @@ void CFolderListModel::SetFolder(const QString& folder)
     m_nIn = 0;
     m_atOfId.clear();
     endResetModel();
-    m_pSortJob.reset();
+    DropSort();
     Drop(m_pFilling);
     Refresh();
 }
@@ -436,6 +350,7 @@ void CFolderListModel::Refresh()
     Drop(m_pListing);
     m_pListing = std::make_shared<Job>();
     m_pListing->folder = m_folder;
+    m_readSince.start();
     Start(m_pListing);
 }
 
@@ -460,16 +375,55 @@ void CFolderListModel::sort(int column, Qt::SortOrder order)
 
 void CFolderListModel::SortShown()
 {
+    // One sort at a time: one under way takes the order asked for if it has not sorted yet, and
+    // what it missed is sorted in once it has come.
+    if (m_pSortJob != nullptr) {
+        m_pSortJob->SetOrder(m_wanted);
+        return;
+    }
     // Details that change the order are sorted in once they have all come, not at each batch.
     const bool bStale = m_bOrderStale && (m_pFilling == nullptr || m_bFillingSettled);
     if (!m_bListed || (m_shown == m_wanted && !bStale))
         return;
     m_bOrderStale = false;
     m_pSortJob = std::make_shared<Job>();
-    m_pSortJob->pGiven = std::make_shared<const Entries>(m_all);
     m_pSortJob->nListing = m_nListing;
     m_pSortJob->nFills = m_nFills;
+    m_pSortJob->given.reserve(m_all.size());
+    m_sinceCopy.clear();
+    CopyPart();
+}
+
+void CFolderListModel::CopyPart()
+{
+    // By parts, a turn of the event loop between them: copying 1,000,000 entries at once held the
+    // window for a second. Another listing shown meanwhile is sorted instead.
+    if (m_pSortJob == nullptr || m_pSortJob->nListing != m_nListing) {
+        const bool bAgain = m_pSortJob != nullptr;
+        DropSort();
+        if (bAgain)
+            SortShown();
+        return;
+    }
+    TestSeam(KpFolderListStep::kCopy);
+    Entries& given = m_pSortJob->given;
+    const auto nEnd = static_cast<std::ptrdiff_t>(std::min(m_all.size(), given.size() + kCopyPerTurn));
+    given.insert(given.end(), m_all.begin() + static_cast<std::ptrdiff_t>(given.size()), m_all.begin() + nEnd);
+    if (given.size() < m_all.size()) {
+        m_pCopies->start();
+        return;
+    }
+    m_pCopies->stop();
     Start(m_pSortJob);
+}
+
+void CFolderListModel::DropSort()
+{
+    // A copy under way (its parts still to come) is the window's, and may be as large as the list.
+    if (m_pCopies->isActive() && m_pSortJob != nullptr)
+        LetGo(m_pSortJob->given);
+    m_pCopies->stop();
+    Drop(m_pSortJob);
 }
 
 void CFolderListModel::Start(const std::shared_ptr<Job>& pJob)
@@ -499,17 +453,32 @@ void CFolderListModel::Poll()
     const Job::Taken filled = Job::Take(m_pFilling);
     m_bFillingSettled = m_bFillingSettled || filled.bSettled;
     Fill(filled.details);
+    TellReading();
     // A sort is taken once the listing's rows are all in: rows still to come have no place yet.
     if (Job::Taken sorted = m_bListed ? Job::Take(m_pSortJob) : Job::Taken();
         sorted.result && nSortOf == m_nListing) {
         Reorder(std::move(sorted.result->entries), sorted.result->order, std::move(sorted.result->indexed));
         // Details that came while it sorted may change its order.
         m_bOrderStale = m_bOrderStale || nFillsSorted != m_nFills;
+    } else if (sorted.result) {
+        LetGo(sorted.result->entries); // of a listing no longer shown
     }
     if (m_pSortJob == nullptr)
         SortShown();
     if (m_pListing == nullptr && m_pFilling == nullptr && m_pSortJob == nullptr)
         m_pPoll->stop();
+}
+
+void CFolderListModel::TellReading()
+{
+    // Told after a while only: a folder read at once shows its rows without a flicker of the sign.
+    const bool bReading = m_pListing != nullptr && m_nIn == 0 &&
+                          (m_bReadingTold || (m_readSince.isValid() && m_readSince.elapsed() >= kReadingToldMs));
+    if (bReading == m_bReadingTold)
+        return;
+    m_bReadingTold = bReading;
+    if (m_fnReading)
+        m_fnReading(bReading);
 }
 
 void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
@@ -526,6 +495,8 @@ void CFolderListModel::Fill(const std::vector<CEntryDetail>& details)
         if (entry.bFolder != bWasFolder || m_shown.column == kSize || m_shown.column == kDate)
             m_bOrderStale = true;
         m_changed.push_back(detail.nId);
+        if (m_pSortJob != nullptr)
+            m_sinceCopy.push_back(detail);
     }
     if (bFilled)
         ++m_nFills;

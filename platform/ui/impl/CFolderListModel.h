@@ -8,11 +8,15 @@
 /// leads) are filled in after (FolderDetails.h), in the list's order, so that an entry that does
 /// not answer holds only its own row; the view is told of the rows changed only, by parts, as each
 /// is found among the rows shown. A sort, asked for by the list's header or by details that change
-/// the order, is done off the thread too and moves the rows where they go, so that the row chosen,
-/// and an editor open in a row, stay with their entry. Kinds, sizes and dates are written in the
+/// the order, is done off the thread too, on a copy of the entries made by parts, and swapped in
+/// whole with the details come meanwhile: the rows move where they go, so that the row chosen, and
+/// an editor open in a row, stay with their entry. Kinds, sizes and dates are written in the
 /// program's language; no entry is opened.
 
+#include "platform/ui/impl/FolderDetails.h"
+
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLocale>
 
@@ -22,7 +26,6 @@
 
 class QCollator;
 class QTimer;
-struct CEntryDetail;
 
 class CFolderListModel : public QAbstractTableModel {
 public:
@@ -49,6 +52,10 @@ public:
     /// Called each time rows of a listing have been put in (nFirstNew: the first of them; the
     /// rows before it are as they were) and, with nFirstNew -1, each time a sort has moved them.
     void SetOnListed(std::function<void(int nFirstNew)> fnListed) { m_fnListed = std::move(fnListed); }
+    /// Called with TRUE once a folder has been read for kReadingToldMs with no row of it shown yet,
+    /// and with FALSE as its first rows come (or it is found empty).
+    void SetOnReading(std::function<void(bool bReading)> fnReading) { m_fnReading = std::move(fnReading); }
+    static constexpr int kReadingToldMs = 200;
 
     void SetShowHidden(bool bShow);
     bool ShowsHidden() const { return m_bShowHidden; }
@@ -110,11 +117,18 @@ private:
     /// The thread owns what it frees, so the program may end meanwhile.
     static void LetGo(Entries& entries);
     void SortShown();
+    /// Copies the next part of the entries shown for the sort asked for, and starts it once all are.
+    void CopyPart();
+    /// Lets the sort under way go, its copy let go of apart.
+    void DropSort();
     void Poll();
+    /// Tells whether a folder is being read with none of its rows shown, when that changed.
+    void TellReading();
     /// Each entry's index by its nId, and the rows to show (hidden ones only when asked): made on
     /// the thread that sorts, as for 1,000,000 entries it takes a while.
     static void IndexEntries(const Entries& entries, bool bShowHidden, std::vector<int>& rows,
                              std::vector<int>& atOfId);
+    static void Apply(Entry& entry, const CEntryDetail& detail);
     /// Whether x comes before y in the order given.
     static bool Before(const Entry& x, const Entry& y, Order order, const QCollator& collator);
     /// Puts the entry in its place; its row, or invalid when it is hidden.
@@ -123,7 +137,8 @@ private:
     void Index(Indexed indexed);
     /// A listing's entries in place of those shown, its rows put in by parts.
     void Show(Entries entries, Order order, Indexed indexed);
-    /// The entries shown, sorted again: each row moves to where its entry now is.
+    /// The entries shown, sorted again, with the details come since the sort's copy began: each row
+    /// moves to where its entry now is.
     void Reorder(Entries entries, Order order, Indexed indexed);
     /// Puts in the next part of the listing's rows, or those up to nLast at least.
     void PutInPart(int nLast = -1);
@@ -153,11 +168,16 @@ private:
     bool m_bFillingSettled = false;        // only entries that do not answer may still give details
     std::shared_ptr<Job> m_pListing;       // the listing under way, its names not yet shown
     std::shared_ptr<Job> m_pFilling;       // the listing shown, while its details come
-    std::shared_ptr<Job> m_pSortJob;       // the sort of what is shown under way
+    std::shared_ptr<Job> m_pSortJob;       // the sort of what is shown under way (or its copy)
+    std::vector<CEntryDetail> m_sinceCopy; // the details come since its copy began
+    bool m_bReadingTold = false;
+    QElapsedTimer m_readSince;             // the latest reading's start
     QTimer* m_pPoll;
+    QTimer* m_pCopies;                     // copies the next part for a sort
     QTimer* m_pParts;                      // puts the next part in
     QTimer* m_pChanges;                    // tells the next part of the changes
     std::function<void(int)> m_fnListed;
+    std::function<void(bool)> m_fnReading;
     const QLocale m_locale;
     const QString m_dateFormat;
     const QIcon m_icons[4]; // a folder, a file, a link to each

@@ -143,22 +143,24 @@ void CFolderListModel::Reorder(Entries entries, Order order, Indexed indexed)
     ids.reserve(before.size());
     for (const QModelIndex& at : before)
         ids.push_back(at.row() < m_nIn ? m_all[m_rows[at.row()]].nId : -1);
-    // A sort's entries are as they were when it began: each takes the details come since.
-    for (Entry& entry : entries)
-        if (entry.nId >= 0 && static_cast<std::size_t>(entry.nId) < m_atOfId.size() && m_atOfId[entry.nId] >= 0)
-            entry = std::move(m_all[m_atOfId[entry.nId]]);
-    m_all = std::move(entries);
+    // The sorted copy in place of the entries shown, which are let go of: only the details come
+    // since its copy began are carried over, not each entry (a second for 1,000,000).
+    Entries gone = std::exchange(m_all, std::move(entries));
+    LetGo(gone);
     m_shown = order;
     Index(std::move(indexed));
+    for (const CEntryDetail& detail : std::exchange(m_sinceCopy, {}))
+        if (static_cast<std::size_t>(detail.nId) < m_atOfId.size() && m_atOfId[detail.nId] >= 0)
+            Apply(m_all[m_atOfId[detail.nId]], detail);
     m_nIn = static_cast<int>(m_rows.size());
-    std::vector<int> rowOfAt(m_all.size(), -1);
-    for (std::size_t row = 0; row < m_rows.size(); ++row)
-        rowOfAt[m_rows[row]] = static_cast<int>(row);
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
         const int at = ids[i] >= 0 && static_cast<std::size_t>(ids[i]) < m_atOfId.size() ? m_atOfId[ids[i]] : -1;
-        after.push_back(at >= 0 && rowOfAt[at] >= 0 ? index(rowOfAt[at], before[i].column()) : QModelIndex());
+        const auto row = std::lower_bound(m_rows.begin(), m_rows.end(), at);
+        after.push_back(at >= 0 && row != m_rows.end() && *row == at
+                            ? index(static_cast<int>(row - m_rows.begin()), before[i].column())
+                            : QModelIndex());
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -210,7 +212,7 @@ QModelIndex CFolderListModel::Add(const QString& name)
     if (m_bShown && !m_bListed && !m_rows.empty())
         PutInPart(static_cast<int>(m_rows.size()) - 1);
     if (m_pSortJob != nullptr) {
-        Drop(m_pSortJob);
+        DropSort();
         m_bOrderStale = true;
     }
     Entry entry;

@@ -24,6 +24,7 @@ class CFolderListModel;
 class CPathLookUpPending;
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
@@ -79,6 +80,8 @@ private:
     void FitColumns();
     /// One height for every row, from the font and the icons' size.
     void FitRows();
+    /// The list's busy cursor and the line saying the folder is being read, or neither.
+    void ShowReading(bool bReading);
     void TellClosed(const QString& folder);
     void TellLoop(const QString& path);
     /// Puts a file chosen in the list into the name field; TypedName gives its name back as the
@@ -99,6 +102,9 @@ private:
     // The keys (COutputFileDialogKeys.cpp).
     void AddKeys();
     bool OnListKey(int key);
+    /// Type-to-find: goes to the next name that begins with the letters typed together; whether
+    /// the key was one to find by.
+    bool FindTyped(const QKeyEvent& key);
     /// Opens the name of the folder just made for editing in the list, with the text typed so far.
     void StartNaming();
     /// Whether the editor of the folder made is open in its row.
@@ -138,4 +144,7 @@ private:
     QString m_naming;
     QPointer<QLineEdit> m_pNamingEdit;
     bool m_bNamingHidden = false; // the list hid the editor, which gave the focus away
+    // Type-to-find: the letters typed together so far, and when the last was typed (ms).
+    QString m_found;
+    qint64 m_msFoundAt = 0;
 };

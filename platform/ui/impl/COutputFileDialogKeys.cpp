@@ -9,7 +9,9 @@
 #include "platform/ui/impl/KpControlClasses.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -150,12 +152,46 @@ bool COutputFileDialog::OnListKey(int key)
     }
 }
 
+bool COutputFileDialog::FindTyped(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    if (text.isEmpty() || !text.front().isPrint() ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0)
+        return false;
+    // Letters typed together are joined by when they were typed, not when they are taken up: the
+    // window may take them up late, while a large list's details come, and the view's own search
+    // split "star 5" in two. A key made without its time is taken as typed when taken up.
+    static const QElapsedTimer s_clock = [] {
+        QElapsedTimer clock;
+        clock.start();
+        return clock;
+    }();
+    const qint64 msAt = key.timestamp() != 0 ? static_cast<qint64>(key.timestamp()) : s_clock.elapsed();
+    const bool bNew = m_found.isEmpty() || msAt - m_msFoundAt > QApplication::keyboardInputInterval();
+    m_found = bNew ? text : m_found + text;
+    m_msFoundAt = msAt;
+    // As the view's own: from the current row, or the row after it for a new search and for one
+    // letter typed again and again, which goes on to the next name it begins.
+    const int nRows = m_pModel->rowCount();
+    if (nRows == 0)
+        return true;
+    const QModelIndex current = m_pView->currentIndex();
+    const bool bOneLetter = m_found.count(m_found.back()) == m_found.size();
+    const int nFrom = !current.isValid() ? 0 : bNew || bOneLetter ? (current.row() + 1) % nRows : current.row();
+    const QModelIndexList found =
+        m_pModel->match(m_pModel->index(nFrom, CFolderListModel::kName), Qt::DisplayRole,
+                        bOneLetter ? m_found.right(1) : m_found, 1, Qt::MatchStartsWith | Qt::MatchWrap);
+    if (!found.isEmpty())
+        m_pView->setCurrentIndex(found.front());
+    return true;
+}
+
 bool COutputFileDialog::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (pWatched == m_pView && pEvent->type() == QEvent::KeyPress) {
         const auto* pKey = static_cast<QKeyEvent*>(pEvent);
         const Qt::KeyboardModifiers modifiers = pKey->modifiers() & ~Qt::KeypadModifier;
-        if (modifiers == Qt::NoModifier && OnListKey(pKey->key()))
+        if ((modifiers == Qt::NoModifier && OnListKey(pKey->key())) || FindTyped(*pKey))
             return true;
     }
     if (pWatched == m_pNamingEdit && pEvent->type() == QEvent::KeyPress) {

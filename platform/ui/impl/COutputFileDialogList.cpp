@@ -3,6 +3,7 @@
 #include "platform/ui/impl/COutputFileDialog.h"
 
 #include "platform/l10n/LaRuntime.h"
+#include "platform/ui/CPathLookUpPending.h"
 #include "platform/ui/impl/CFolderListModel.h"
 
 #include <QDateTime>
@@ -64,6 +65,7 @@ void COutputFileDialog::MakeList()
     pHeader->setSectionResizeMode(CFolderListModel::kName, QHeaderView::Stretch);
     m_pView->setSortingEnabled(true);
     m_pView->sortByColumn(CFolderListModel::kName, Qt::AscendingOrder);
+    m_pModel->SetOnReading([this](bool bReading) { ShowReading(bReading); });
     // The focus stays on a row's name, wherever the row is clicked and whatever arrow is pressed,
     // as in a list of files: typing a name's first letters finds it from there.
     connect(m_pView->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
@@ -72,6 +74,17 @@ void COutputFileDialog::MakeList()
                     m_pView->selectionModel()->setCurrentIndex(at.siblingAtColumn(CFolderListModel::kName),
                                                                QItemSelectionModel::NoUpdate);
             });
+}
+
+void COutputFileDialog::ShowReading(bool bReading)
+{
+    // A folder of 1,000,000 files takes seconds to read: its list, empty meanwhile, is not to be
+    // taken for an empty folder, in which a name typed would overwrite nothing.
+    if (bReading)
+        m_pView->viewport()->setCursor(Qt::BusyCursor);
+    else
+        m_pView->viewport()->unsetCursor();
+    m_pPending->SetRestingLine(bReading ? static_cast<LPCTSTR>(LaGetStr("Reading the folder...")) : "");
 }
 
 void COutputFileDialog::FitRows()

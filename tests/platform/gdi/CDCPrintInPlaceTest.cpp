@@ -75,6 +75,10 @@ TEST(CDCPrintInPlaceTest, AKilledPrintWrittenInPlaceGetsItsOldContentBack)
                 EXPECT_FALSE(Print(path, End::Stopped).bOk);
             else
                 left = ::MendStoppedPrints();
+            // The start tells of old content it put back; the next print, about to write over
+            // the file, does not.
+            const bool bPutBack = c.mended == Mended::AtStart &&
+                                  (std::strcmp(c.step, "emptied") == 0 || std::strcmp(c.step, "part written") == 0);
             if (c.mended == Mended::NotTheFileChanged) {
                 ASSERT_EQ(left.size(), 1u);
                 EXPECT_EQ(left[0].strFile, Native(path));
@@ -82,7 +86,12 @@ TEST(CDCPrintInPlaceTest, AKilledPrintWrittenInPlaceGetsItsOldContentBack)
                 EXPECT_EQ(ReadAll(path), "the user's own page") << "a file changed since is never written over";
                 continue;
             }
-            EXPECT_TRUE(left.empty());
+            ASSERT_EQ(left.size(), bPutBack ? 1u : 0u);
+            if (bPutBack) {
+                EXPECT_EQ(left[0].why, KpKeptWhy::PutBack);
+                EXPECT_EQ(ReadAll(QString::fromStdString(left[0].strCopy)), old) << "kept until the user was told";
+                ::ForgetToldKeptCopies(left);
+            }
         }
         const QByteArray now = ReadAll(path);
         EXPECT_TRUE(c.bNewStays ? IsWholePdf(now) : now == old) << now.left(20).constData();
@@ -286,7 +295,7 @@ TEST(CDCPrintInPlaceTest, APutBackThatFailsTellsWhereTheOldContentIs)
     EXPECT_FALSE(printed.bOk);
     ASSERT_FALSE(printed.strKeptCopy.empty()) << "the user is told where the old content is";
     EXPECT_EQ(ReadAll(QString::fromStdString(printed.strKeptCopy)), "old page");
-    EXPECT_TRUE(::MendStoppedPrints().empty());
+    EXPECT_EQ(MendAndRead(), kPutBack);
     EXPECT_EQ(ReadAll(path), "old page") << "put back by the next start";
     EXPECT_EQ(StateEntries(page.cache.path()), QStringList());
 }

@@ -1,8 +1,13 @@
 // A stopped print's file that comes back under another device number (a disk plugged in again, a
-// share or an image mounted again) is mended where it is surely the file; a copy the user was not
-// told of yet is told at the next start.
+// share or an image mounted again) is mended where it is surely the file, and where it tells no birth
+// time or generation, where what it holds alone says so; a copy the user was not told of yet is told
+// at the next start.
 
 #include "tests/platform/gdi/PrintInPlaceFixture.h"
+
+#include <QMap>
+
+#include <algorithm>
 
 #include <sys/sysmacros.h>
 
@@ -33,7 +38,110 @@ bool Rerecord(const CPageFile& page, std::optional<ino_t> inode = std::nullopt)
     return true;
 }
 
+// What the record says of the file: its device (the file's own, or another as after a remount),
+// its inode (the file's own, or another as a share that numbers its files anew at each mount),
+// and its birth time and generation (as written, or none as a file system that tells neither).
+struct Told {
+    const char* name;
+    bool bOtherDevice;
+    bool bOtherInode;
+    bool bMarks;
+};
+
+bool Rerecord(const CPageFile& page, const Told& told)
+{
+    const QStringList records = QDir(StateOf(page)).entryList({QStringLiteral("*.record")});
+    if (records.size() != 1)
+        return false;
+    const QString record = StateOf(page) + "/" + records[0];
+    QByteArray text = ReadAll(record);
+    const qsizetype start = text.indexOf('\n') + 1;
+    QList<QByteArray> words = text.mid(start, text.indexOf('\n', start) - start).split(' ');
+    if (words.size() != 6 || words[3] == "-" || words[4] == "-")
+        return false; // the file system here tells no marks: the rows with them cannot be had
+    if (told.bOtherDevice)
+        words[0] = QByteArray::number(quint64(makedev(250, 7)));
+    if (told.bOtherInode)
+        words[1] = QByteArray::number(quint64(InodeOf(page.path) + 1));
+    if (!told.bMarks)
+        words[3] = words[4] = "-";
+    text.replace(start, text.indexOf('\n', start) - start, words.join(' '));
+    WriteFile(record, text);
+    return true;
+}
+
 } // namespace
+
+TEST(CDCPrintMendRemountTest, WithoutMarksTheBytesAloneDecideOnAnyDevice)
+{
+    // Where the file and its record do not both tell a birth time or a generation, neither the
+    // device nor the inode number says anything: the file is the one the print wrote only where it
+    // holds more of the page than the start every page shares.
+    const Told identities[] = {
+        {"marks, same device", false, false, true},
+        {"marks, another device", true, false, true},
+        {"no marks, same device and inode", false, false, false},
+        {"no marks, same device, inode renumbered", false, true, false},
+        {"no marks, another device", true, false, false},
+        {"no marks, another device, inode renumbered", true, true, false},
+    };
+    struct Holds {
+        const char* name;
+        std::function<QByteArray(const QByteArray& left)> fnNow; // what the file holds, from what the print left
+        bool bWithMarks;                                         // mended where the marks agree
+        bool bWithout;                                           // mended without them
+    };
+    const Holds holds[] = {
+        {"exactly what the print left", [](const QByteArray& left) { return left; }, true, true},
+        {"cut to 20 KiB", [](const QByteArray& left) { return left.left(20 * 1024); }, true, true},
+        // What another page's start is too: the PDF's header and first objects.
+        {"only the first 100 bytes (another page's)", [](const QByteArray& left) { return left.left(100); }, true,
+         false},
+        {"empty", [](const QByteArray&) { return QByteArray(); }, true, false},
+        {"changed in its middle",
+         [](const QByteArray& left) { return QByteArray(left).replace(left.size() / 2, 5, "other"); }, false, false},
+    };
+    // One print killed as it writes; each row starts from what it left, the file written over in
+    // place so that its inode and birth time stay.
+    const QByteArray old = OldContent(200 * 1024);
+    const CPageFile page(old);
+    ASSERT_TRUE(page.ok);
+    KillMidPage(page);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QByteArray left = ReadAll(page.path);
+    ASSERT_GT(left.size(), 20 * 1024) << "the kill came too early to show the page";
+    ASSERT_TRUE(left.startsWith("%PDF") && !IsWholePdf(left));
+    QMap<QString, QByteArray> copies;
+    for (const QString& name : QDir(StateOf(page)).entryList(QDir::Files))
+        copies[name] = ReadAll(StateOf(page) + "/" + name);
+    for (const Told& told : identities) {
+        for (const Holds& now : holds) {
+            SCOPED_TRACE(std::string(told.name) + ", " + now.name);
+            for (const QString& name : QDir(StateOf(page)).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::remove(StateOf(page) + "/" + name));
+            for (auto it = copies.cbegin(); it != copies.cend(); ++it)
+                WriteFile(StateOf(page) + "/" + it.key(), it.value());
+            const QByteArray bytes = now.fnNow(left);
+            WriteFile(page.path, bytes);
+            if (!Rerecord(page, told)) {
+                std::printf("[ SKIPPED ROW ] %s: cannot be had on this file system\n", told.name);
+                continue;
+            }
+            const bool bMended = told.bMarks ? now.bWithMarks : now.bWithout;
+            const std::vector<KpKeptCopy> kept = ::MendStoppedPrints();
+            EXPECT_EQ(ReadAll(page.path), bMended ? old : bytes) << "only the file the print surely wrote is mended";
+            const auto named = std::ranges::find_if(kept, [](const KpKeptCopy& k) {
+                return k.why == KpKeptWhy::Changed || k.why == KpKeptWhy::CannotTell;
+            });
+            EXPECT_EQ(named != kept.end(), !bMended) << "a file left alone has its copy kept and named";
+            if (named != kept.end()) {
+                EXPECT_EQ(named->strFile, Native(page.path));
+                EXPECT_TRUE(QString::fromStdString(named->strCopy).endsWith("-page.pdf")) << named->strCopy;
+                EXPECT_EQ(ReadAll(QString::fromStdString(named->strCopy)), old) << "the copy holds the old content";
+            }
+        }
+    }
+}
 
 TEST(CDCPrintMendRemountTest, AFileBackUnderAnotherDeviceIsMendedWhereItIsSurelyTheFile)
 {
@@ -64,9 +172,9 @@ TEST(CDCPrintMendRemountTest, AFileBackUnderAnotherDeviceIsMendedWhereItIsSurely
         const QByteArray before = ReadAll(page.path);
         const std::vector<KpKeptCopy> told = ::MendStoppedPrints();
         EXPECT_EQ(ReadAll(page.path), c.bPutBack ? old : before);
-        EXPECT_EQ(told.empty(), c.bPutBack);
-        for (const KpKeptCopy& kept : told)
-            EXPECT_NE(kept.why, KpKeptWhy::Unreachable) << "it is there: nothing says it would be put back";
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why == KpKeptWhy::PutBack, c.bPutBack);
+        EXPECT_NE(told[0].why, KpKeptWhy::Unreachable) << "it is there: nothing says it would be put back";
     }
 }
 

@@ -1,7 +1,8 @@
 // The mend of a print written in place that was stopped puts the old content back only into the
 // very file the print wrote, and never gives it more than it allows now; a file that cannot be
-// reached keeps its copy for later; a put-back stopped in turn is finished; nothing a mend may
-// take shows before it is locked; the forecast writes nothing; copies live in the state folder.
+// reached keeps its copy for later; old content put back is told, its copy kept until then; a
+// put-back stopped in turn is finished; nothing a mend may take shows before it is locked; the
+// forecast writes nothing; copies live in the state folder.
 
 #include "tests/platform/gdi/PrintInPlaceFixture.h"
 
@@ -49,14 +50,14 @@ TEST(CDCPrintMendTest, TheOldContentGoesBackOnlyIntoTheFileThePrintWrote)
         const char* name;
         mode_t mode;
         std::function<bool(const CPageFile&)> fnAfterKill; // false: the row cannot be had here
-        std::optional<KpKeptWhy> told;                      // nothing: put back at once
+        KpKeptWhy told;                                    // PutBack: put back at once
         bool bOldThen;                                      // the file holds the old content after the mend
         mode_t modeThen;
         std::function<void(const CPageFile&)> fnBack; // what makes it reachable again
     };
     const QString away = QStringLiteral("/away");
     const Case cases[] = {
-        {"still the same file", 0644, [](const CPageFile&) { return true; }, std::nullopt, true, 0644, {}},
+        {"still the same file", 0644, [](const CPageFile&) { return true; }, KpKeptWhy::PutBack, true, 0644, {}},
         {"its folder gone, then back",
          0644,
          [&](const CPageFile& p) { return QDir().rename(p.folder, p.dir.path() + away); },
@@ -75,11 +76,11 @@ TEST(CDCPrintMendTest, TheOldContentGoesBackOnlyIntoTheFileThePrintWrote)
         {"setuid and setgid, the mode narrowed by its owner since",
          06755,
          [](const CPageFile& p) { return ::chmod(Native(p.path).c_str(), 0600) == 0; },
-         std::nullopt,
+         KpKeptWhy::PutBack,
          true,
          0600,
          {}},
-        {"setuid, the mode as it was", 04755, [](const CPageFile&) { return true; }, std::nullopt, true, 04755, {}},
+        {"setuid, the mode as it was", 04755, [](const CPageFile&) { return true; }, KpKeptWhy::PutBack, true, 04755, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,25 +97,48 @@ TEST(CDCPrintMendTest, TheOldContentGoesBackOnlyIntoTheFileThePrintWrote)
         }
         const QByteArray before = ReadAll(page.path);
         const std::vector<KpKeptCopy> told = ::MendStoppedPrints();
-        if (!c.told) {
-            EXPECT_TRUE(told.empty());
-        } else {
-            ASSERT_EQ(told.size(), 1u);
-            EXPECT_EQ(told[0].why, *c.told);
-            EXPECT_EQ(told[0].strFile, Native(page.path));
-            EXPECT_EQ(ReadAll(QString::fromStdString(told[0].strCopy)), old) << "the copy holds the old content";
-        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].why, c.told);
+        EXPECT_EQ(told[0].strFile, Native(page.path));
+        EXPECT_EQ(ReadAll(QString::fromStdString(told[0].strCopy)), old)
+            << "the copy holds the old content, put back or not, until the user was told";
         EXPECT_EQ(ReadAll(page.path), c.bOldThen ? old : before) << "only its own file gets the old content";
         if (c.modeThen != 0) {
             EXPECT_EQ(ModeOf(page.path), c.modeThen) << "never more than the file allows now";
         }
         if (c.fnBack) {
             c.fnBack(page);
-            EXPECT_TRUE(::MendStoppedPrints().empty());
+            EXPECT_EQ(MendAndRead(), kPutBack);
             EXPECT_EQ(ReadAll(page.path), old) << "put back once it can be reached";
             EXPECT_EQ(StateEntries(page.cache.path()), QStringList());
         }
     }
+}
+
+TEST(CDCPrintMendTest, OldContentPutBackIsToldAndItsCopyKeptUntilThen)
+{
+    // A clone of the disk cannot be told from the file: until the user was told where the old
+    // content went, its copy stays, and a start that ended before its box showed tells again.
+    const QByteArray old = OldContent(200 * 1024);
+    const CPageFile page(old);
+    ASSERT_TRUE(page.ok);
+    KillMidPage(page);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::vector<KpKeptCopy> told = ::MendStoppedPrints();
+    EXPECT_EQ(ReadAll(page.path), old);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].why, KpKeptWhy::PutBack);
+    EXPECT_EQ(told[0].strFile, Native(page.path));
+    EXPECT_EQ(ReadAll(QString::fromStdString(told[0].strCopy)), old);
+    const std::vector<KpKeptCopy> again = ::MendStoppedPrints();
+    ASSERT_EQ(again.size(), 1u) << "the box never showed: the next start tells";
+    EXPECT_EQ(again[0].why, KpKeptWhy::PutBack);
+    EXPECT_EQ(again[0].strCopy, told[0].strCopy);
+    EXPECT_EQ(ReadAll(page.path), old);
+
+    ::ForgetToldKeptCopies(again);
+    EXPECT_TRUE(::MendStoppedPrints().empty());
+    EXPECT_EQ(StateEntries(page.cache.path()), QStringList()) << "told: the copy goes";
 }
 
 TEST(CDCPrintMendTest, APutBackThatWasStoppedIsFinished)
@@ -133,7 +157,7 @@ TEST(CDCPrintMendTest, APutBackThatWasStoppedIsFinished)
         ASSERT_TRUE(KillAtStep(c.step, [] { ::MendStoppedPrints(); }, c.nTh)) << "the mend never reached the step";
         const QByteArray cut = ReadAll(page.path);
         ASSERT_NE(cut, old) << "the kill came too late to show anything";
-        EXPECT_TRUE(::MendStoppedPrints().empty()) << "the put-back is known for the mend's own";
+        EXPECT_EQ(MendAndRead(), kPutBack) << "the put-back is known for the mend's own";
         EXPECT_EQ(ReadAll(page.path), old);
         EXPECT_EQ(StateEntries(page.cache.path()), QStringList());
     }
@@ -193,7 +217,7 @@ TEST(CDCPrintMendTest, NothingAMendMayTakeShowsBeforeItIsLocked)
             }
         }
         holder.reset();
-        EXPECT_TRUE(::MendStoppedPrints().empty());
+        EXPECT_EQ(MendAndRead(), at == AtMake::Mend ? kPutBack : std::vector<KpKeptWhy>());
         EXPECT_EQ(ReadAll(page.path), old);
         EXPECT_EQ(StateEntries(page.cache.path()), QStringList());
     }
@@ -269,14 +293,18 @@ TEST(CDCPrintMendTest, CopiesLiveInTheStateFolderAndThePreviousVersionsAreMended
         EXPECT_EQ(ReadAll(path), "old page");
         ::setenv("HOME", oldHome.constData(), 1);
     }
-    // The previous version's copies in the cache folder, its record naming device and inode only:
-    // a start of the page is put back; an empty file could be any, and is left alone.
+    // The previous version's copies in the cache folder, its record naming device and inode only,
+    // which tell nothing even where they agree: more of the page than any page's start is put back;
+    // only that start, or an empty file, could be any, and is left alone.
+    const QByteArray pageBytes = "%PDF-1.4 " + OldContent(64 * 1024);
     struct Case {
         const char* name;
         QByteArray left;
         bool bPutBack;
     };
-    const Case cases[] = {{"a start of the page", "%PDF-1.4 start", true}, {"empty", "", false}};
+    const Case cases[] = {{"most of the page", pageBytes.left(48 * 1024), true},
+                          {"only the start every page shares", pageBytes.left(100), false},
+                          {"empty", "", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
@@ -291,7 +319,7 @@ TEST(CDCPrintMendTest, CopiesLiveInTheStateFolderAndThePreviousVersionsAreMended
         ASSERT_EQ(::chmod(Native(copies).c_str(), 0700), 0);
         struct stat st {};
         ASSERT_EQ(::stat(Native(path).c_str(), &st), 0);
-        WriteFile(copies + "/print-7.page", "%PDF-1.4 start of the page, and the rest");
+        WriteFile(copies + "/print-7.page", pageBytes);
         WriteFile(copies + "/print-7.old", "old page");
         WriteFile(copies + "/print-7.record", "kovraplanetarium print in place 1\n" +
                                                   QByteArray::number(quint64(st.st_dev)) + ' ' +
@@ -300,7 +328,9 @@ TEST(CDCPrintMendTest, CopiesLiveInTheStateFolderAndThePreviousVersionsAreMended
         const std::vector<KpKeptCopy> told = ::MendStoppedPrints();
         EXPECT_EQ(ReadAll(path), c.bPutBack ? QByteArray("old page") : c.left);
         if (c.bPutBack) {
-            EXPECT_TRUE(told.empty());
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].why, KpKeptWhy::PutBack);
+            ::ForgetToldKeptCopies(told);
             EXPECT_EQ(QDir(copies).entryList(QDir::Files), QStringList());
         } else {
             ASSERT_EQ(told.size(), 1u);

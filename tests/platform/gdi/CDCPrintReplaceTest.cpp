@@ -4,6 +4,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiPrintTestSeam.h"
 #include "tests/common/SmallDisk.h"
 #include "tests/platform/gdi/PrintTestSupport.h"
 
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -171,5 +173,40 @@ TEST(CDCPrintTest, AReplacedFileOnAFullDiskStaysWhole)
         dc.DeleteDC();
         EXPECT_EQ(ReadAll(path), "old page");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.pdf")});
+    }
+}
+
+TEST(CDCPrintTest, AStopWhileTheDocumentStartsLeavesNothingOnceStartDocReturns)
+{
+    // The window's stop only asks (it never waits for a share): a stop that comes while the output
+    // is being made finds it made, and StartDoc, which made it, gives it up before it returns.
+    struct Case {
+        const char* output;
+        const char* step;
+    };
+    const Case cases[] = {{"new.pdf", "opening output"}, {"old.pdf", "opening output"}, {"old.pdf", "page made"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.output) + " stopped at " + c.step);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        {
+            QFile old(dir.filePath(QStringLiteral("old.pdf")));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old page") == 8);
+        }
+        CDC dc;
+        ASSERT_TRUE(
+            dc.CreateDC(nullptr, nullptr, dir.filePath(QString::fromUtf8(c.output)).toUtf8().constData(), nullptr));
+        KpPrintSwapSeam seam;
+        seam.fnStep = [&](const char* pszStep) {
+            if (std::string_view(pszStep) == c.step)
+                ::CancelDC(dc.m_hDC);
+        };
+        KpSetPrintSwapSeam(seam);
+        EXPECT_LE(dc.StartDoc("stopped"), 0);
+        KpSetPrintSwapSeam({});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.pdf")});
+        EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("old.pdf"))), "old page");
+        dc.AbortDoc();
+        dc.DeleteDC();
     }
 }

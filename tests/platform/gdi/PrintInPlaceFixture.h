@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -206,6 +207,20 @@ inline void KillMidPage(const CPageFile& page)
     ASSERT_TRUE(closed.ok);
     ASSERT_TRUE(KillAtStep("part written", [&] { Print(page.path); })) << "the print never reached the step";
 }
+
+// The mend of a start whose user reads each box it shows: why each copy was told of, each then
+// forgotten (a copy of old content put back goes with its record).
+inline std::vector<KpKeptWhy> MendAndRead()
+{
+    const std::vector<KpKeptCopy> told = ::MendStoppedPrints();
+    ::ForgetToldKeptCopies(told);
+    std::vector<KpKeptWhy> whys;
+    for (const KpKeptCopy& kept : told)
+        whys.push_back(kept.why);
+    return whys;
+}
+
+inline const std::vector<KpKeptWhy> kPutBack{KpKeptWhy::PutBack};
 
 inline ino_t InodeOf(const QString& path)
 {

@@ -1,5 +1,6 @@
 #include "platform/sys/DataPaths.h"
 #include "platform/sys/CProfileStore.h"
+#include "platform/sys/DataPathsTestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,109 @@ TEST(DataPaths, FoldersNamedAtTheStartStayWhateverHomeBecomesAfter)
     ForgetProgramFolders();
     ASSERT_NE(std::getenv("HOME"), nullptr);
     EXPECT_EQ(std::string(std::getenv("HOME")), home);
+}
+
+// A HOME, XDG_* or KP_* value that is not an absolute path would name a folder in whatever folder
+// the program starts in, or at the root of the file system: it is ignored, and the password
+// database's home used. With no home at all the settings last for the run and nothing is made.
+TEST(DataPaths, AHomeThatIsNotAbsoluteIsIgnoredAndNoneMakesNothing)
+{
+    char pattern[] = "/tmp/kp_paths_XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    const std::string pw = root + "/pw";
+    const std::string working = root + "/working";
+    std::filesystem::create_directory(working);
+    struct Restore {
+        std::filesystem::path working = std::filesystem::current_path();
+        ~Restore()
+        {
+            ForgetProgramFolders();
+            DataPathsTestSeam::SetPasswordHome(std::nullopt);
+            std::filesystem::current_path(working);
+        }
+    } restore;
+    std::filesystem::current_path(working);
+    // What a wrong path would make at the root; those there already cannot be told from ours.
+    std::vector<std::string> rootNames;
+    for (const char* name : {"/KovraSoftware", "/KovraPlanetarium"})
+        if (!std::filesystem::exists(name))
+            rootNames.emplace_back(name);
+    const char* const kRelative = "relative";
+    struct Case {
+        const char* name;
+        std::optional<std::string> home; // HOME, nullopt: unset
+        std::string password;            // the password database's home ("" none)
+        const char* others;              // every XDG_* and KP_*_HOME, nullptr: unset
+        std::string expectedHome;
+    };
+    const Case cases[] = {
+        {"HOME relative", "x", pw, nullptr, pw},
+        {"HOME from the working folder", "./x", pw, nullptr, pw},
+        {"HOME with a tilde", "~x", pw, nullptr, pw},
+        {"HOME empty", "", pw, nullptr, pw},
+        {"HOME unset", std::nullopt, pw, nullptr, pw},
+        {"the others relative too", "x", pw, kRelative, pw},
+        {"an absolute HOME wins", root + "/set", pw, kRelative, root + "/set"},
+        {"HOME unset, no home in the database", std::nullopt, "", nullptr, ""},
+        {"HOME relative, no home in the database", "x", "", kRelative, ""},
+        {"HOME empty, a relative home in the database", "", kRelative, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvGuard env;
+        env.Set("HOME", c.home ? c.home->c_str() : nullptr);
+        for (const char* name :
+             {"KP_CONFIG_HOME", "KP_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+            env.Set(name, c.others);
+        DataPathsTestSeam::SetPasswordHome(c.password);
+        const std::string& home = c.expectedHome;
+        const auto under = [&home](const char* leaf) { return home.empty() ? home : home + leaf; };
+        const auto expectFolders = [&] {
+            EXPECT_EQ(GetHomeFolder(), home);
+            EXPECT_EQ(GetSettingsFolder(), under("/.config/KovraSoftware"));
+            EXPECT_EQ(GetUserDataFolder(), under("/.local/share/KovraPlanetarium"));
+            EXPECT_EQ(GetStateFolder(), under("/.local/state/kovraplanetarium"));
+            EXPECT_EQ(GetOldCacheFolder(), under("/.cache/kovraplanetarium"));
+            EXPECT_EQ(GetUserDataPath("locdata.dat"), under("/.local/share/KovraPlanetarium/locdata.dat"));
+        };
+        {
+            SCOPED_TRACE("as the environment stands");
+            expectFolders();
+        }
+        NameProgramFolders();
+        {
+            SCOPED_TRACE("as named at the start");
+            expectFolders();
+        }
+        // What the toolkit's dialogs and the programs started take for the home.
+        if (!home.empty()) {
+            EXPECT_EQ(std::string(std::getenv("HOME")), home);
+        }
+
+        CProfileStore store;
+        EXPECT_EQ(store.GetFilePath(), under("/.config/KovraSoftware/KovraPlanetarium.ini"));
+        EXPECT_TRUE(store.WriteProfileString("Config", "Case", c.name));
+        EXPECT_EQ(store.GetProfileString("Config", "Case"), CString(c.name)) << "the run's settings were lost";
+        EXPECT_FALSE(store.HasPendingWrites());
+        if (!home.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(home + "/.config/KovraSoftware/KovraPlanetarium.ini"));
+        }
+        ForgetProgramFolders();
+        EXPECT_TRUE(std::filesystem::is_empty(working)) << "made in the working folder";
+        for (const std::string& name : rootNames) {
+            EXPECT_FALSE(std::filesystem::exists(name)) << "made at the root: " << name;
+            if (std::filesystem::exists(name)) {
+                std::error_code ec;
+                std::filesystem::remove_all(name, ec); // ours: it was not there before
+            }
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(working))
+            std::filesystem::remove_all(entry.path());
+        std::filesystem::remove_all(pw);
+        std::filesystem::remove_all(root + "/set");
+    }
+    std::filesystem::current_path(restore.working);
+    std::filesystem::remove_all(root);
 }
 
 TEST(DataPaths, AtomicWriteCreatesFoldersAndReplaces)

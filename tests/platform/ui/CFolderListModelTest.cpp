@@ -2,7 +2,7 @@
 // by their value, any case), read and sorted off the window's thread and put in the list in order
 // by parts, a turn of the event loop between them, names first and details after, so that an entry
 // on a mount that stopped answering holds only its own row; sorted again, rows move with their
-// entries; folders, files and links told by their icons, and hidden entries shown only when asked.
+// entries, a large list copied for its sort by parts and the window answering throughout; folders, files and links told by their icons, and hidden entries shown only when asked.
 
 #include "platform/ui/impl/CFolderListModel.h"
 #include "platform/ui/impl/FolderListTestSeam.h"
@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -31,8 +32,10 @@
 #include <cstdio>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/mount.h>
@@ -58,12 +61,15 @@ std::vector<std::string> Names(const CFolderListModel& model)
     return names;
 }
 
-// Whether a folder was read or sorted on the window's thread, seen from that work's own step.
+// Whether a folder was read or sorted on the window's thread, seen from that work's own step (the
+// copy for a sort is the window's own, by parts).
 std::atomic<int> g_nSteps{0};
 std::atomic<bool> g_bOnTheWindowsThread{false};
 
-void SeeStep(KpFolderListStep)
+void SeeStep(KpFolderListStep step)
 {
+    if (step == KpFolderListStep::kCopy)
+        return;
     ++g_nSteps;
     if (QThread::currentThread() == QCoreApplication::instance()->thread())
         g_bOnTheWindowsThread = true;
@@ -578,6 +584,103 @@ TEST(CFolderListModelTest, DetailsThatComeLateReachTheRowsShownAndTheirOrder)
         }
         EXPECT_TRUE(WaitFor([&] { return Names(model) == bySizeDown; })) << "not sorted by the sizes that came";
         Hold({});
+    }
+    KpSetFolderListSeam(nullptr);
+}
+
+namespace {
+
+// A sort's copy by parts: each on the window's thread, and whether the event loop turned since the
+// part before (a call queued at each has run); the sorts held as Hold says, counted.
+std::atomic<int> g_nCopies{0};
+std::atomic<int> g_nCopiesQueued{0};
+std::atomic<bool> g_bCopiedInOneTurn{false};
+std::atomic<bool> g_bCopiedAside{false};
+std::atomic<int> g_nSorts{0};
+
+void SeeCopiesHoldSorts(KpFolderListStep step)
+{
+    if (step == KpFolderListStep::kSort)
+        ++g_nSorts;
+    if (step != KpFolderListStep::kCopy) {
+        HoldSteps(step);
+        return;
+    }
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        g_bCopiedAside = true;
+    if (g_nCopiesQueued != g_nCopies)
+        g_bCopiedInOneTurn = true;
+    ++g_nCopies;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ++g_nCopiesQueued; }, Qt::QueuedConnection);
+}
+
+// Nothing more to come: the list's timers, which take up its parts, details and sorts, have stopped.
+bool Settled(const CFolderListModel& model)
+{
+    const QList<QTimer*> timers = model.findChildren<QTimer*>();
+    return std::none_of(timers.begin(), timers.end(), [](const QTimer* pTimer) { return pTimer->isActive(); });
+}
+
+} // namespace
+
+TEST(CFolderListModelTest, ALargeListsSortLeavesTheWindowAnsweringAndTheLastClickGivesTheOrder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // More entries than one part of a sort's copy, their sizes in another order than their names.
+    constexpr int kFiles = 40000;
+    for (int n = 1; n <= kFiles; ++n) {
+        QFile file(dir.filePath(QStringLiteral("page %1.pdf").arg(n)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize((n * 7919) % kFiles));
+    }
+    CFolderListModel model(nullptr);
+    model.SetFolder(dir.path());
+    // Its details all come, which would sort it again.
+    ASSERT_TRUE(WaitFor([&] { return model.IsListed() && Settled(model); })) << "the folder was never listed";
+    const std::vector<std::string> up = Names(model);
+    ASSERT_EQ(up.size(), static_cast<std::size_t>(kFiles));
+    const std::vector<std::string> down(up.rbegin(), up.rend());
+
+    using Click = std::pair<CFolderListModel::Column, Qt::SortOrder>;
+    struct Row {
+        const char* name;
+        Click click;
+        std::optional<Click> again; // while the first click's sort is under way
+        const std::vector<std::string>& order;
+    };
+    const Row rows[] = {
+        {"one click", {CFolderListModel::kName, Qt::DescendingOrder}, std::nullopt, down},
+        {"a second click before the first lands", {CFolderListModel::kSize, Qt::AscendingOrder},
+         Click{CFolderListModel::kName, Qt::AscendingOrder}, up},
+    };
+    const Signals seen(model);
+    KpSetFolderListSeam(&SeeCopiesHoldSorts);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(Names(model), row.order);
+        g_nCopies = 0;
+        g_nCopiesQueued = 0;
+        g_bCopiedInOneTurn = false;
+        g_bCopiedAside = false;
+        g_nSorts = 0;
+        const int nLayouts = seen.nLayouts;
+        Hold({KpFolderListStep::kSort});
+        const std::vector<std::string> before = Names(model);
+        model.sort(row.click.first, row.click.second);
+        // Held at its sort, the window goes on: the rows shown stay as they were meanwhile.
+        bool bTicked = false;
+        QTimer::singleShot(0, [&] { bTicked = true; });
+        ASSERT_TRUE(WaitFor([&] { return bTicked && g_nSorts == 1; })) << "the sort never began";
+        EXPECT_GE(g_nCopies, 2) << "the entries were copied for the sort at once";
+        EXPECT_FALSE(g_bCopiedInOneTurn) << "two parts of the copy came in one turn of the event loop";
+        EXPECT_FALSE(g_bCopiedAside) << "the entries shown were copied off the window's thread";
+        EXPECT_EQ(seen.nLayouts, nLayouts);
+        EXPECT_EQ(Names(model), before);
+        if (row.again)
+            model.sort(row.again->first, row.again->second);
+        Hold({});
+        EXPECT_TRUE(WaitFor([&] { return Settled(model) && Names(model) == row.order; }))
+            << "the sort never came in its order";
     }
     KpSetFolderListSeam(nullptr);
 }

@@ -1,6 +1,7 @@
 // The print dialog's file dialog enters and leaves folders and takes a file chosen in its list; a
 // folder that may not be listed is told and not entered; every way up chooses the folder come out
-// of, so that Enter goes back in; its home, and its name's "~", are the home named at the start.
+// of, so that Enter goes back in; a folder being read says so until its first rows come; its
+// home, and its name's "~", are the home named at the start.
 
 #include "platform/sys/DataPaths.h"
 #include "platform/ui/impl/CFolderCompleter.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -230,4 +232,29 @@ TEST(COutputFileDialogTest, ItsHomeAndTheNamesTildeAreTheHomeNamedAtTheStartWhat
         EXPECT_LT(pLookIn->findData(later), 0);
         dlg.reject();
     }
+}
+
+TEST(COutputFileDialogTest, AFolderBeingReadShowsTheBusyCursorAndSaysSoUntilItsFirstRowsCome)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QFile(top + "/page.pdf").open(QIODevice::WriteOnly));
+    // A folder that takes long to read, as one of 1,000,000 files or on a slow mount does.
+    const ListStepsHeld held({KpFolderListStep::kRead});
+    COutputFileDialog dlg(nullptr, "files", top + "/out.pdf");
+    ShowActive(dlg);
+    auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
+    auto* pLine = dlg.findChild<QLabel*>(QStringLiteral("kp_lookup_wait"));
+    ASSERT_NE(pLine, nullptr);
+    const auto busy = [&] { return pView->viewport()->cursor().shape() == Qt::BusyCursor; };
+    EXPECT_TRUE(WaitFor(busy)) << "the list showed no busy cursor while its folder was read";
+    EXPECT_EQ(pLine->text().toStdString(), "Reading the folder...");
+    EXPECT_EQ(pView->model()->rowCount(), 0);
+    EXPECT_FALSE(dlg.IsLookingUp()) << "the dialog waited on its folder, not on the reading";
+
+    ListStepsHeld::Hold({});
+    ASSERT_TRUE(WaitFor([&] { return pView->model()->rowCount() == 1; })) << "the folder was never listed";
+    EXPECT_FALSE(busy()) << "the busy cursor stayed with the rows come";
+    EXPECT_TRUE(pLine->text().isEmpty()) << "the line still said the folder was being read";
 }

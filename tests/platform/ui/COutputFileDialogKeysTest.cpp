@@ -1,6 +1,7 @@
 // The print dialog's file dialog by the keyboard, as the desktops' file dialogs: Tab goes round
 // every control, showing its focus; Backspace, Alt+Up, Alt+Left and Alt+Right go up, back and
-// forward; Home and End go to the list's first and last row, and a name's first letter to its row;
+// forward; Home and End go to the list's first and last row, and a name's first letters to its row,
+// joined by when they were typed;
 // Enter enters a folder chosen in the list and takes a file. Closed while a look-up waits,
 // it answers Cancel; keys typed while a folder is looked at reach the name once it is entered.
 
@@ -249,6 +250,50 @@ TEST(COutputFileDialogTest, ANamesFirstLetterFindsItWhereverItsRowWasClickedAndW
         EXPECT_EQ(pView->currentIndex().row(), RowOf(*pView, "latest.pdf")) << "the name typed was not found";
         EXPECT_EQ(pView->currentIndex().column(), CFolderListModel::kName);
         EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString(), "latest.pdf");
+    }
+}
+
+TEST(COutputFileDialogTest, TypeToFindJoinsTheLettersByWhenTheyWereTypedNotWhenTheyAreTakenUp)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString top = QDir(dir.path()).canonicalPath();
+    for (const char* pszName : {"5 moons.pdf", "sky.pdf", "star 5.pdf", "star 7.pdf", "zeta.pdf"})
+        ASSERT_TRUE(QFile(top + "/" + pszName).open(QIODevice::WriteOnly)) << pszName;
+    // Letters that come within this of each other are one search.
+    struct IntervalSet {
+        const int nWas = QApplication::keyboardInputInterval();
+        IntervalSet() { QApplication::setKeyboardInputInterval(100); }
+        ~IntervalSet() { QApplication::setKeyboardInputInterval(nWas); }
+    } const interval;
+    struct Case {
+        const char* name;
+        QString typed;
+        int msTypedApart; // by their time stamps
+        int msTakenApart; // by when the window takes them up: at least this
+        const char* pszFound;
+    };
+    const Case cases[] = {
+        {"typed together, taken up late (the window busy)", "star 5", 10, 150, "star 5.pdf"},
+        {"typed apart, taken up at once (queued)", "s5", 1000, 0, "5 moons.pdf"},
+    };
+    COutputFileDialog dlg(nullptr, "files", top + "/out.pdf");
+    QTableView* pView = ShownListingThem(dlg);
+    ASSERT_NE(pView, nullptr) << "the folder was never listed";
+    ulong stamp = 1'000'000;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        pView->selectionModel()->clearCurrentIndex();
+        stamp += 10'000; // a new search
+        for (const QChar letter : each.typed) {
+            if (each.msTakenApart > 0)
+                QTest::qWait(each.msTakenApart);
+            // A letter's key is its capital's code point, as the space's.
+            QKeyEvent key(QEvent::KeyPress, static_cast<int>(letter.toUpper().unicode()), Qt::NoModifier, QString(letter));
+            key.setTimestamp(stamp += static_cast<ulong>(each.msTypedApart));
+            QCoreApplication::sendEvent(pView, &key);
+        }
+        EXPECT_EQ(pView->currentIndex().data().toString().toStdString(), each.pszFound);
     }
 }
 

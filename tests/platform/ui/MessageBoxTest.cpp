@@ -1,15 +1,21 @@
-// The real message box: the icon each flag asks for, and the button that answers.
+// The real message box: the icon each flag asks for, the button that answers, and whether the user
+// closed it.
 
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/CModalLoop.h"
 #include "platform/ui/CWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <functional>
 
 TEST(MessageBox, EachIconFlagShowsItsIcon)
 {
@@ -71,4 +77,51 @@ TEST(MessageBox, ABoxEndsWithTheWindowThatOwnsIt)
     EXPECT_TRUE(bOpened);
     EXPECT_FALSE(bStayed);
     EXPECT_EQ(owner.m_hWnd, nullptr);
+}
+
+TEST(MessageBox, ItTellsWhetherTheUserClosedIt)
+{
+    // Whoever must know that the user read the box (a start that tells of a copy kept aside, and
+    // forgets it once told) learns it: a box ended by the program, or never shown, was not read.
+    bool bInnerAnswered = true;
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox& box, CWnd& owner)> fnWhileShown;
+        bool bAnswered;
+    } rows[] = {
+        {"its button pressed", [](QMessageBox& box, CWnd&) { box.button(QMessageBox::Ok)->click(); }, true},
+        {"Escape pressed",
+         [](QMessageBox& box, CWnd&) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&box, &escape);
+         },
+         true},
+        // A frame's close ends the box; one asked for while that close waits is never shown.
+        {"ended by a frame's close",
+         [&](QMessageBox&, CWnd& owner) {
+             ASSERT_TRUE(CModalLoop::DeferClose(owner.m_hWnd));
+             AfxShowMessageBox(nullptr, "unseen", "caption", MB_OK, &bInnerAnswered);
+         },
+         false},
+        {"its owner destroyed", [](QMessageBox&, CWnd& owner) { owner.DestroyWindow(); }, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CWnd owner;
+        ASSERT_TRUE(
+            owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, 200, 100), nullptr, 0));
+        owner.ShowWindow(SW_SHOW);
+        const QObject rowScope;
+        QTimer::singleShot(0, &rowScope, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            row.fnWhileShown(*box, owner);
+        });
+        bool bAnswered = !row.bAnswered;
+        AfxShowMessageBox(&owner, "text", "caption", MB_OK, &bAnswered);
+        EXPECT_EQ(bAnswered, row.bAnswered);
+        // The close that waited comes to the owner now.
+        QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_FALSE(bInnerAnswered) << "a box asked for while a close waits is never shown";
 }

@@ -113,14 +113,14 @@ TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
         QDeadlineTimer hang(std::chrono::minutes(1)); // only for a stage that never comes
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            // A box over the dialog (an earlier row failed, and the print went on) is closed too.
             QWidget* pModal = QApplication::activeModalWidget();
+            auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
+            const CHeldLookUps::CReleasedOnFailure guard(held);
+            // Before waiting for the print dialog: one that never comes to the front is a hang too.
             if (Hung(hang, static_cast<int>(stage), held, pModal))
                 return;
-            auto* pPrint = qobject_cast<QPrintDialog*>(pModal);
             if (pPrint == nullptr)
                 return;
-            const CHeldLookUps::CReleasedOnFailure guard(held);
             QLineEdit* pName = NameOf(pPrint);
             switch (stage) {
             case Stage::Open:

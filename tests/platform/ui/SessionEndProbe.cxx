@@ -7,7 +7,9 @@
 // message loop as "idle" does, and once the exit's wait for the settings file's lock has found it
 // still held by another program, says "exit waits" and goes on waiting, without dispatching,
 // until the file exit-go appears in the settings folder: the test's signals then come during that
-// wait however slow the machine is.
+// wait however slow the machine is; "stuck-wait", once the loop runs, waits while dispatching for a
+// work that its stop does not end (a thread held in a request to a share that stopped answering),
+// saying "stuck" before it waits and "wait returned" should the wait ever return.
 // Lines: "pid <n>", "running", "box ended", "box shown: <text>" (a box that was asked for and
 // shown), "work stopped" (the work's stop ran), "destroyed", "exit", "exit waits", "exit done"
 // (the exit's last try at the kept settings is over), and "status <n>" when the program returns
@@ -18,6 +20,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WorkerWait.h"
 
 #include <QTimer>
 
@@ -28,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +86,28 @@ void StartWorkThatEndsWhenStopped()
         Say("no work");
 }
 
+// Waits, dispatching, for a work that no stop ends: its thread is left blocked for good.
+void WaitForStuckWork()
+{
+    auto pThread = std::make_shared<std::thread>();
+    const AfxWorkThread thread{[pThread](std::function<void()> fnBody) {
+                                   *pThread = std::thread(std::move(fnBody));
+                                   return true;
+                               },
+                               [] { Say("work stopped"); }, [pThread] { pThread->join(); }};
+    AfxRunWorkWhileDispatching(
+        nullptr,
+        [] {
+            Say("stuck");
+            std::mutex mutex;
+            std::condition_variable never;
+            std::unique_lock lock(mutex);
+            never.wait(lock, [] { return false; });
+        },
+        thread);
+    Say("wait returned");
+}
+
 class CProbeFrame : public CFrameWnd {
 public:
     ~CProbeFrame() override
@@ -111,10 +137,13 @@ public:
         pFrame->ShowWindow(SW_SHOW);
         const bool bBox = m_arguments.size() == 1 && m_arguments[0] == "box";
         const bool bWork = m_arguments.size() == 1 && m_arguments[0] == "work";
+        const bool bStuck = m_arguments.size() == 1 && m_arguments[0] == "stuck-wait";
         if (!bBox)
             TellBoxes();
-        QTimer::singleShot(0, [bBox, bWork] {
+        QTimer::singleShot(0, [bBox, bWork, bStuck] {
             Say("running");
+            if (bStuck)
+                WaitForStuckWork();
             if (bWork) {
                 WaitForFile("display-gone");
                 StartWorkThatEndsWhenStopped();

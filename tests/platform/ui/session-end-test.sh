@@ -11,6 +11,9 @@
 # 4. The X server killed while the loop runs, while a box stands, and just before a work behind the
 #    window starts (its busy cursor is the first call to reach the display): the destruction and the
 #    exit run, without a crash, the exit stops the work, and the status is 1 (skipped without Xvfb).
+# 5. SIGTERM while the window waits for a work that its stop does not end (a thread held in a
+#    request to a share that stopped answering): the work is left, the destruction and the exit run
+#    from within the wait, and the program ends by SIGTERM within the exit's bound of 5 s.
 set -uo pipefail
 probe=${1:?probe path}
 scratch=$(mktemp -d)
@@ -182,4 +185,18 @@ if command -v Xvfb >/dev/null; then
 else
   echo "Xvfb missing: the display's loss not tried"
 fi
+
+# 5. A wait for a work that no stop ends.
+start stuck stuck-wait QT_QPA_PLATFORM=offscreen
+wait_line stuck || fail "the probe did not start its work"
+sent=$(now_ms)
+kill -s TERM "$pid"
+wait_end
+[ "$status" -eq 143 ] || fail "status $status, not 143"
+has "work stopped" || fail "the session's end did not stop the work"
+has destroyed && has "exit done" || fail "the destruction or the exit did not run"
+has "wait returned" && fail "the wait returned while its work went on"
+saved || fail "the frame's setting did not reach the file"
+no_crash || fail "crashed"
+[ "$case_failed" = 1 ] || echo "ok: SIGTERM during a wait for a stuck work ended the program in $took ms"
 exit "$failed"

@@ -48,6 +48,7 @@ public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo*) override
     {
         calls.push_back(pDC->IsPrinting() ? "begin" : "?");
+        hPrinting = pDC->m_hDC;
         if (atBegin)
             atBegin();
     }
@@ -69,6 +70,7 @@ public:
     std::vector<std::string> calls;
     std::function<void()> atBegin;
     std::function<void()> duringPage;
+    std::atomic<HDC> hPrinting{nullptr}; // the context printed to, from OnBeginPrinting on
     bool noisy = false;
     int width = 0, height = 0, page = 0;
     CRect rectDraw;

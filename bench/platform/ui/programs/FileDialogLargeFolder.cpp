@@ -9,8 +9,10 @@
 // settled (nothing more to come): way, files, the longest wait, the waits over 250 ms, the time
 // from the start to the whole list shown (the list's row count reaches FILES and the folder is
 // listed) and to the list settled, how often the list was reset, re-ordered and had rows put in
-// meanwhile, its changes (dataChanged) and the rows they named, and how long closing the dialog
-// then held the window.
+// meanwhile, its changes (dataChanged) and the rows they named, then the list's header clicked on
+// Size and, once that sort has come, on Name: the longest wait from the first click to the second
+// sort come, and how long each sort took to come; and how long closing the dialog then held the
+// window.
 // LINGER_MS keeps the dialog up that long after, for a window manager's pinger outside to end
 // first; the close is not measured then.
 #include "platform/ui/impl/CFolderListModel.h"
@@ -19,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -53,15 +56,27 @@ struct Run {
     int changes = 0;        // its dataChanged signals
     qint64 rowsChanged = 0; // the rows they named
     qint64 closeMs = -1;    // how long the dialog's close held the window
+    // The header clicked once the list settled: the columns in turn, the sort each asked for come
+    // once the list re-ordered and settled again.
+    static constexpr int kClicked[] = {CFolderListModel::kSize, CFolderListModel::kName};
+    std::size_t nClicked = 0;     // the clicks made
+    int layoutsAtClick = 0;
+    qint64 clickedAt = -1;
+    qint64 sortGap = 0;           // the longest wait from the first click to the last sort come
+    qint64 sortMs[std::size(kClicked)] = {-1, -1};
+    bool bSorted = false;         // the last sort has come
 
     void Print() const
     {
         const auto since = [this](qint64 at) { return at >= 0 ? at - started : -1; };
         std::printf("%s files=%d longest_unanswered_ms=%lld unanswered_over_%lldms=%d whole_list_ms=%lld settled_ms=%lld "
-                    "resets=%d layouts=%d inserts=%d changes=%d rows_changed=%lld close_ms=%lld\n",
+                    "resets=%d layouts=%d inserts=%d changes=%d rows_changed=%lld sort_longest_unanswered_ms=%lld "
+                    "size_sort_ms=%lld name_sort_ms=%lld close_ms=%lld\n",
                     qPrintable(way), files, static_cast<long long>(widestGap), static_cast<long long>(kLongWaitMs),
                     longWaits, static_cast<long long>(since(shown)), static_cast<long long>(since(settled)), resets,
-                    layouts, inserts, changes, static_cast<long long>(rowsChanged), static_cast<long long>(closeMs));
+                    layouts, inserts, changes, static_cast<long long>(rowsChanged), static_cast<long long>(sortGap),
+                    static_cast<long long>(sortMs[0]), static_cast<long long>(sortMs[1]),
+                    static_cast<long long>(closeMs));
         std::fflush(stdout);
     }
 
@@ -84,8 +99,35 @@ struct Run {
 
     const CFolderListModel* Model() const
     {
-        auto* pView = dialog != nullptr ? dialog->findChild<QTableView*>(QStringLiteral("fileList")) : nullptr;
+        QTableView* pView = View();
         return pView != nullptr ? dynamic_cast<const CFolderListModel*>(pView->model()) : nullptr;
+    }
+
+    QTableView* View() const
+    {
+        return dialog != nullptr ? dialog->findChild<QTableView*>(QStringLiteral("fileList")) : nullptr;
+    }
+
+    // Clicks the next column's title, as a user does, once the list has settled and the sort
+    // clicked before has come; whether all have come.
+    bool Sorted(qint64 now)
+    {
+        if (nClicked > 0) {
+            sortGap = std::max(sortGap, now - lastTick);
+            if (layouts == layoutsAtClick || !Settled())
+                return false;
+            sortMs[nClicked - 1] = now - clickedAt;
+        }
+        if (nClicked == std::size(kClicked))
+            return true;
+        QHeaderView* pHeader = View()->horizontalHeader();
+        const int column = kClicked[nClicked++];
+        layoutsAtClick = layouts;
+        clickedAt = now;
+        QTest::mouseClick(pHeader->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(pHeader->sectionViewportPosition(column) + pHeader->sectionSize(column) / 2,
+                                 pHeader->height() / 2));
+        return false;
     }
 };
 
@@ -108,13 +150,16 @@ int main(int argc, char** argv)
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         const qint64 now = run.clock.elapsed();
-        run.widestGap = std::max(run.widestGap, now - run.lastTick);
-        run.longWaits += now - run.lastTick > kLongWaitMs ? 1 : 0;
-        run.lastTick = now;
+        if (run.settled < 0) {
+            run.widestGap = std::max(run.widestGap, now - run.lastTick);
+            run.longWaits += now - run.lastTick > kLongWaitMs ? 1 : 0;
+        }
         if (run.started >= 0 && run.shown < 0 && run.WholeListShown())
             run.shown = now;
-        if (run.shown >= 0 && run.settled < 0 && run.Settled()) {
+        if (run.shown >= 0 && run.settled < 0 && run.Settled())
             run.settled = now;
+        if (run.settled >= 0 && !run.bSorted && run.Sorted(now)) {
+            run.bSorted = true;
             if (lingerMs == 0) {
                 QElapsedTimer closing;
                 closing.start();
@@ -124,7 +169,8 @@ int main(int argc, char** argv)
             // Told at once: a pinger outside stops on it, while the dialog lingers.
             run.Print();
         }
-        if ((run.settled >= 0 && now >= run.settled + lingerMs) || now > kDeadlineMs)
+        run.lastTick = now; // a click's own handling counts in the next wait
+        if ((run.bSorted && now >= run.clickedAt + run.sortMs[1] + lingerMs) || now > kDeadlineMs)
             app.quit();
     });
     run.clock.start();
@@ -177,7 +223,7 @@ int main(int argc, char** argv)
         });
     }
     app.exec();
-    if (run.settled < 0)
+    if (!run.bSorted)
         run.Print();
-    return run.settled >= 0 ? 0 : 1;
+    return run.bSorted ? 0 : 1;
 }
