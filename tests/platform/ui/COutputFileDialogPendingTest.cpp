@@ -7,6 +7,7 @@
 
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
+#include "platform/ui/impl/CFolderListModel.h"
 #include "tests/platform/ui/OutputFileDialogFixture.h"
 #include "tests/platform/ui/PathLookUpFixture.h"
 
@@ -86,6 +87,10 @@ TEST(COutputFileDialogTest, TheFirstLookUpsLineNamesItsFolderAndGrowsTheDialogMo
 
         lookUps.Release();
         Settle(dlg);
+        // Read whole: a slow reading's own line has come and gone too.
+        auto* pView = dlg.findChild<QTableView*>(QStringLiteral("fileList"));
+        ASSERT_TRUE(WaitFor([&] { return static_cast<const CFolderListModel*>(pView->model())->IsListed(); }))
+            << "the folder was never read";
         EXPECT_EQ(dlg.Folder().toStdString(), folder.toStdString());
         EXPECT_FALSE(pLine->isVisible());
         EXPECT_EQ(Places(dlg), before) << "a control moved as the line went";
