@@ -43,15 +43,20 @@ struct CPathLookUpPending::Impl {
     QTimer poll;
     std::unique_ptr<CPathLookUp> pLookUp;
     std::string strWhat;
-    QString resting; // the line's text while no look-up shows in it
     std::function<void(bool)> fnAnswered;
     bool bShownOnce = false; // the dialog was shown while the look-up was pending
-    bool bLineShown = false;
+    bool bLineShown = false; // the look-up's wait is shown
+    QString resting;         // the line's text while no look-up's wait shows in it
+    int nGrown = 0;          // the height the dialog grew by for the line
     unsigned nStarted = 0;   // tells a look-up started or dropped while input was taken
 
     void Tick();
     void ShowLine();
     void End();
+    /// The line shows text (with its tooltip), the dialog grown for it; an empty text hides it.
+    void Show(const QString& text, const QString& tip);
+    /// Grows the dialog at its foot by nBy pixels (shrinks it, when negative).
+    void Grow(int nBy);
 };
 
 CPathLookUpPending::CPathLookUpPending(QWidget* pDialog) : m_pImpl(std::make_unique<Impl>())
@@ -67,11 +72,12 @@ CPathLookUpPending::CPathLookUpPending(QWidget* pDialog) : m_pImpl(std::make_uni
     pLine->setTextFormat(Qt::PlainText);
     pLine->setWordWrap(true);
     pLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Its room is kept from the start, as high as the sentence may be and never wider than the
-    // dialog: the line coming, going or wrapping moves no control.
+    // As high as the sentence may be and never wider than the dialog: its wrapping moves nothing.
     pLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     pLine->setFixedHeight(kLineRows * pLine->fontMetrics().lineSpacing() + pLine->contentsMargins().top() +
                           pLine->contentsMargins().bottom());
+    // Hidden at rest, it takes no room: the dialog grows at its foot while it shows.
+    pLine->hide();
     if (auto* pGrid = qobject_cast<QGridLayout*>(pDialog->layout()))
         pGrid->addWidget(pLine, pGrid->rowCount(), 0, 1, pGrid->columnCount());
     else if (auto* pBox = qobject_cast<QBoxLayout*>(pDialog->layout()))
@@ -98,13 +104,6 @@ void CPathLookUpPending::Drop()
     m_pImpl->End();
 }
 
-void CPathLookUpPending::SetRestingLine(const std::string& strText)
-{
-    m_pImpl->resting = QString::fromStdString(strText);
-    if (!m_pImpl->bLineShown && !m_pImpl->pLine.isNull())
-        m_pImpl->pLine->setText(m_pImpl->resting);
-}
-
 bool CPathLookUpPending::IsPending() const { return m_pImpl->pLookUp != nullptr; }
 
 void CPathLookUpPending::Impl::End()
@@ -113,13 +112,54 @@ void CPathLookUpPending::Impl::End()
     pLookUp.reset();
     fnAnswered = nullptr;
     if (std::exchange(bLineShown, false)) {
-        if (!pLine.isNull()) {
-            pLine->setText(resting);
-            pLine->setToolTip(QString());
-        }
         if (!pDialog.isNull())
             pDialog->unsetCursor();
+        Show(resting, QString());
     }
+}
+
+void CPathLookUpPending::SetRestingLine(const std::string& strText)
+{
+    m_pImpl->resting = QString::fromStdString(strText);
+    if (!m_pImpl->bLineShown)
+        m_pImpl->Show(m_pImpl->resting, QString());
+}
+
+void CPathLookUpPending::Impl::Show(const QString& text, const QString& tip)
+{
+    if (pLine.isNull() || pDialog.isNull())
+        return;
+    pLine->setText(text);
+    pLine->setToolTip(tip);
+    if (text.isEmpty() == pLine->isHidden())
+        return;
+    if (text.isEmpty()) {
+        pLine->hide();
+        Grow(-std::exchange(nGrown, 0));
+        return;
+    }
+    // Room is made first, the line's height and the layout's spacing above it, then the line
+    // shows in it: the other controls never share theirs with it. A dialog not yet shown is laid
+    // out with it as it shows.
+    const QLayout* pLayout = pDialog->layout();
+    const auto* pGrid = qobject_cast<const QGridLayout*>(pLayout);
+    const int spacing = pGrid != nullptr ? pGrid->verticalSpacing() : pLayout != nullptr ? pLayout->spacing() : 0;
+    nGrown = pDialog->isVisible() ? pLine->height() + std::max(spacing, 0) : 0;
+    Grow(nGrown);
+    pLine->show();
+    if (pDialog->layout() != nullptr)
+        pDialog->layout()->activate();
+}
+
+void CPathLookUpPending::Impl::Grow(int nBy)
+{
+    if (nBy == 0 || pDialog.isNull() || pDialog->layout() == nullptr)
+        return;
+    // The layout's least size follows the line at once, so that the dialog may shrink by it; the
+    // rest of the room keeps its height, and every control its place.
+    pDialog->layout()->activate();
+    pDialog->resize(pDialog->width(), pDialog->height() + nBy);
+    pDialog->layout()->activate();
 }
 
 void CPathLookUpPending::Impl::Tick()
@@ -137,7 +177,8 @@ void CPathLookUpPending::Impl::Tick()
     }
     const bool bAnswered = pLookUp->IsAnswered();
     if (!bAnswered && !pLookUp->IsRefused()) {
-        if (!bLineShown && pLookUp->Ran() >= kAfxLookUpShown)
+        // Shown only over a dialog on the screen, whose foot it grows.
+        if (!bLineShown && pDialog->isVisible() && pLookUp->Ran() >= kAfxLookUpShown)
             ShowLine();
         return;
     }
@@ -165,9 +206,11 @@ void CPathLookUpPending::Impl::ShowLine()
     pDialog->setCursor(Qt::BusyCursor);
     if (pLine.isNull())
         return;
-    // A long folder is shortened in its middle, keeping its own name, until the sentence fits the
-    // line's room; the tooltip shows it whole.
+    // Shown at once, so that the line has its width; its text is then fitted to it. A long folder
+    // is shortened in its middle, keeping its own name, until the sentence fits the line's room;
+    // the tooltip shows it whole.
     const QString what = QFile::decodeName(QByteArray::fromStdString(strWhat));
+    Show(what, what);
     const QString sentence = Tr("Waiting for %1 to answer. Cancel or Esc closes this dialog.");
     const QFontMetrics metrics = pLine->fontMetrics();
     const int width = std::max(pLine->contentsRect().width(), metrics.averageCharWidth() * 10);
@@ -180,5 +223,4 @@ void CPathLookUpPending::Impl::ShowLine()
             break;
     }
     pLine->setText(text);
-    pLine->setToolTip(what);
 }

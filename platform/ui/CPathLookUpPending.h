@@ -4,8 +4,9 @@
 /// the action starts the look-up and returns, the dialog stays live, and the answer is acted on
 /// when it comes. What the user types meanwhile goes where they aim it, as always; a box standing
 /// over the dialog takes its keys and clicks, and the answer waits for it to go. Once the look-up
-/// has run kAfxLookUpShown, a line at the dialog's foot says what it waits for; its room is kept
-/// from the dialog's making, so that no control moves when it comes or goes.
+/// has run kAfxLookUpShown, a line at the dialog's foot says what it waits for: the dialog grows at
+/// its foot by the line's room while it shows, so that no control moves when it comes or goes, and
+/// no empty band stands below the buttons at rest.
 
 #include "platform/ui/CPathLookUp.h"
 
@@ -18,7 +19,7 @@ class QWidget;
 
 class CPathLookUpPending {
 public:
-    /// Gives pDialog (which owns a layout) its waiting line, empty until a look-up shows in it.
+    /// Gives pDialog (which owns a layout) its waiting line, hidden until a look-up shows in it.
     explicit CPathLookUpPending(QWidget* pDialog);
     /// A look-up pending is dropped: its answer, should it come, stays with its thread.
     ~CPathLookUpPending();

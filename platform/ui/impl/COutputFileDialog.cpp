@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,12 @@ QStringList FolderAndParents(const QString& folder)
 // A look-up's key: the path it looks at.
 std::string KeyOf(const QString& path) { return AfxBytesOfName(path).toStdString(); }
 
+// The folder a name (whole, or "~", "~user" with or without more) is in: what its look-up waits on.
+QString FolderOf(const QString& name)
+{
+    return name.startsWith(QLatin1Char('~')) && !name.contains(QLatin1Char('/')) ? name : QFileInfo(name).path();
+}
+
 // The tests' step at the start of each look-up: plain and trivially destroyed, as a look-up left
 // behind on a mount may go on during the program's exit.
 std::atomic<void (*)()> g_pfnSeam{nullptr};
@@ -119,6 +126,8 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
         pButton->setAutoRaise(true);
         pTop->addWidget(pButton);
         (row.pButton != nullptr ? this->*row.pButton : m_pNewFolder) = pButton;
+        // Nothing to go back, up or into until the first folder shows.
+        pButton->setEnabled(false);
     }
 
     MakeList();
@@ -167,7 +176,10 @@ COutputFileDialog::COutputFileDialog(QWidget* pParent, const QString& title, con
     pCompleter->KeepClear(m_pSave);
     pCompleter->KeepClear(m_pCancel);
     m_pName->setCompleter(pCompleter);
-    connect(m_pName, &QLineEdit::textChanged, this, [this] { EnableSave(); });
+    connect(m_pName, &QLineEdit::textChanged, this, [this] {
+        EnableSave();
+        UnmarkOtherFile();
+    });
     connect(m_pSave, &QPushButton::clicked, this, &COutputFileDialog::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &COutputFileDialog::reject);
     connect(m_pView, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { OnActivated(index); });
@@ -242,7 +254,10 @@ void COutputFileDialog::OpenWhereNamed()
             }
             m_select = QFileInfo(*pWhole).fileName();
             show(QFileInfo(*pWhole).path());
-        });
+        },
+        FolderOf(QDir::isAbsolutePath(m_opening) || m_opening.startsWith(QLatin1Char('~'))
+                     ? m_opening
+                     : CFolderCompleter::HomeFolder() + "/" + m_opening));
 }
 
 QStringList COutputFileDialog::selectedFiles() const
@@ -267,6 +282,7 @@ void COutputFileDialog::accept()
     const QString told = QDir::isAbsolutePath(typed) || typed.startsWith(QLatin1Char('~')) ? typed
                                                                                            : m_folder + "/" + typed;
     auto answer = std::make_shared<Typed>();
+    m_enteredAgain.clear();
     LookUp(
         [answer, typed, base = m_folder] {
             answer->whole = CFolderCompleter::WholeName(typed, base);
@@ -275,6 +291,7 @@ void COutputFileDialog::accept()
         },
         told, m_pSave,
         [this, answer, shown = m_pName->text()] {
+            const QString entered = std::exchange(m_enteredAgain, QString());
             if (answer->look == FolderLook::kClosedFolder) {
                 TellClosed(answer->whole);
                 return;
@@ -291,12 +308,17 @@ void COutputFileDialog::accept()
                     m_pName->setText(m_pName->text().mid(shown.size()));
                 return;
             }
-            // Another name typed meanwhile is another choice: Save again takes it.
-            if (m_pName->text() != shown)
+            // Another name typed meanwhile is another choice: Save again takes it, and so does an
+            // Enter pressed on it while this one was looked up.
+            if (m_pName->text() != shown) {
+                if (!entered.isEmpty() && entered == m_pName->text())
+                    accept();
                 return;
+            }
             m_chosen = answer->whole;
             QDialog::accept();
-        });
+        },
+        FolderOf(told));
 }
 
 void COutputFileDialog::WhenMayShow(const QString& folder, QWidget* pControl, std::function<void()> fnShow)
@@ -314,7 +336,7 @@ void COutputFileDialog::WhenMayShow(const QString& folder, QWidget* pControl, st
 }
 
 void COutputFileDialog::LookUp(std::function<void()> fnWork, const QString& path, QWidget* pControl,
-                               std::function<void()> fnAnswered)
+                               std::function<void()> fnAnswered, const QString& waitedOn)
 {
     m_bLooking = true;
     m_pLookingFor = pControl;
@@ -327,7 +349,7 @@ void COutputFileDialog::LookUp(std::function<void()> fnWork, const QString& path
                 pfnSeam();
             fn();
         },
-        KeyOf(path), KeyOf(path), [this, fn = std::move(fnAnswered)](bool bAnswered) {
+        KeyOf(path), KeyOf(waitedOn.isEmpty() ? path : waitedOn), [this, fn = std::move(fnAnswered)](bool bAnswered) {
             EndLooking();
             if (bAnswered)
                 fn();
@@ -350,6 +372,31 @@ void COutputFileDialog::EndLooking()
 }
 
 void COutputFileDialog::EnableSave() { m_pSave->setEnabled(!m_bLooking && !m_pName->text().isEmpty()); }
+
+void COutputFileDialog::UnmarkOtherFile()
+{
+    // A file marked in the list, offered or chosen there, is not the one the name now names: a
+    // user who typed over it must not take it for the file about to be replaced.
+    const QModelIndexList marked = m_pView->selectionModel()->selectedRows(CFolderListModel::kName);
+    if (std::any_of(marked.begin(), marked.end(), [this](const QModelIndex& at) {
+            return !m_pModel->IsFolder(at) && at.data().toString() != m_pName->text();
+        }))
+        m_pView->selectionModel()->clearSelection();
+}
+
+void COutputFileDialog::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Enter while Save's look-up is pending (Save disabled) is kept with the name it was pressed
+    // on: should the name have changed to that one when the answer comes, it is Save's for it.
+    const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
+    if (bEnter && (pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_bLooking &&
+        m_pLookingFor == m_pSave) {
+        m_enteredAgain = m_pName->text();
+        pEvent->accept();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
+}
 
 void COutputFileDialog::done(int result)
 {
@@ -416,6 +463,7 @@ void COutputFileDialog::ShowFolder(const QString& folder)
     m_pBack->setEnabled(m_at > 0);
     m_pForward->setEnabled(m_at + 1 < m_history.size());
     m_pParent->setEnabled(folder != QLatin1String("/"));
+    m_pNewFolder->setEnabled(true);
 }
 
 void COutputFileDialog::OnListed(int nFirstNew)

@@ -53,6 +53,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
@@ -89,11 +90,14 @@ private:
     QString TypedName() const;
     /// Runs fnWork off this thread, keyed by path (CPathLookUpPending); fnAnswered once it has
     /// returned, unless the dialog closed meanwhile. pControl (or null) is disabled until then, and
-    /// so is Save. fnWork must own all it uses.
+    /// so is Save. fnWork must own all it uses. Its waiting line names waitedOn, the folder it
+    /// waits for where path is a file's (path itself when empty).
     void LookUp(std::function<void()> fnWork, const QString& path, QWidget* pControl,
-                std::function<void()> fnAnswered);
+                std::function<void()> fnAnswered, const QString& waitedOn = {});
     void EndLooking();
     void EnableSave();
+    /// Unmarks a file marked in the list whose name the name field no longer holds.
+    void UnmarkOtherFile();
 
     // The keys (COutputFileDialogKeys.cpp).
     void AddKeys();
@@ -130,6 +134,7 @@ private:
     std::vector<QString> m_history; // the folders shown, for Back and Forward
     std::size_t m_at = 0;           // where in the history the folder shown is
     QString m_opening;              // the name whose folder the dialog opens on
+    QString m_enteredAgain;         // the name an Enter was pressed on while Save's look-up was pending
     bool m_bLooking = false;        // a look-up is pending
     QPointer<QWidget> m_pLookingFor; // the control whose action it is
     std::unique_ptr<CPathLookUpPending> m_pPending;

@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
@@ -19,6 +20,21 @@
 namespace {
 
 QString Tr(const char* pszEnglish) { return QString::fromUtf8(static_cast<LPCTSTR>(LaGetStr(pszEnglish))); }
+
+// A row chosen is marked whole by its highlight: its name cell, where the focus stays, draws no
+// frame of its own inside it. A row with the focus and not chosen keeps the frame, the one mark
+// of where the keys act.
+class KpRowMarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        if (plain.state & QStyle::State_Selected)
+            plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(pPainter, plain, index);
+    }
+};
 
 } // namespace
 
@@ -30,6 +46,7 @@ void COutputFileDialog::MakeList()
     m_pView = new QTableView(this);
     m_pView->setObjectName(QStringLiteral("fileList"));
     m_pView->setModel(m_pModel);
+    m_pView->setItemDelegate(new KpRowMarkDelegate(m_pView));
     m_pView->setShowGrid(false);
     m_pView->setWordWrap(false);
     m_pView->setCornerButtonEnabled(false);

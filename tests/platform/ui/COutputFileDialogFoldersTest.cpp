@@ -1,7 +1,10 @@
 // The print dialog's file dialog enters and leaves folders and takes a file chosen in its list; a
 // folder that may not be listed is told and not entered; every way up chooses the folder come out
-// of, so that Enter goes back in; a folder being read says so until its first rows come.
+// of, so that Enter goes back in; a folder being read says so until its first rows come; its
+// home, and its name's "~", are the home named at the start.
 
+#include "platform/sys/DataPaths.h"
+#include "platform/ui/impl/CFolderCompleter.h"
 #include "tests/platform/ui/OutputFileDialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +187,50 @@ TEST(COutputFileDialogTest, GoingUpChoosesTheFolderComeOutOfSoThatEnterGoesBackI
         Settle(dlg);
         EXPECT_EQ(dlg.Folder().toStdString(), child.toStdString()) << "Enter did not go back in";
         EXPECT_TRUE(dlg.isVisible());
+    }
+}
+
+TEST(COutputFileDialogTest, ItsHomeAndTheNamesTildeAreTheHomeNamedAtTheStartWhateverHomeBecomesAfter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString named = QDir(dir.path()).canonicalPath() + "/named";
+    const QString later = QDir(dir.path()).canonicalPath() + "/later";
+    ASSERT_TRUE(QDir().mkpath(named) && QDir().mkpath(later));
+    // HOME named at the start, then changed, as the print dialog changes it for a moment while it
+    // is made; restored, and the folders taken from the environment again, at the end.
+    struct CNamedHome {
+        QByteArray old = qgetenv("HOME");
+        CNamedHome(const QString& start, const QString& after)
+        {
+            qputenv("HOME", QFile::encodeName(start));
+            NameProgramFolders();
+            qputenv("HOME", QFile::encodeName(after));
+        }
+        ~CNamedHome()
+        {
+            ForgetProgramFolders();
+            qputenv("HOME", old);
+        }
+    } home(named, later);
+
+    EXPECT_EQ(CFolderCompleter::WholeName("~/page.pdf", "/elsewhere").toStdString(),
+              (named + "/page.pdf").toStdString()) << "the name's ~";
+    struct Row {
+        const char* name;
+        const char* opening; // the print dialog's name as the dialog opens
+    };
+    const Row rows[] = {{"no name", ""}, {"a name in no folder", "page.pdf"}, {"a name under ~", "~/page.pdf"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        COutputFileDialog dlg(nullptr, "files", row.opening);
+        dlg.show();
+        Settle(dlg);
+        EXPECT_EQ(dlg.Folder().toStdString(), named.toStdString());
+        auto* pLookIn = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        EXPECT_GE(pLookIn->findData(named), 0) << "the look-in box offers no home named at the start";
+        EXPECT_LT(pLookIn->findData(later), 0);
+        dlg.reject();
     }
 }
 

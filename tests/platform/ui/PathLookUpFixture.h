@@ -2,11 +2,18 @@
 
 // The look-ups' test seams as the tests use them: a clock that only the test steps, so that a
 // look-up is given up when the test says; and look-ups held at their start, as on a mount that
-// stopped answering, until the test releases them.
+// stopped answering, until the test releases them. And what a dialog keeps at its foot.
 
 #include "platform/ui/CPathLookUpTestSeam.h"
 
 #include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLayout>
+#include <QSizeGrip>
+#include <QWidget>
+
+#include <algorithm>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +23,21 @@
 #include <string>
 
 namespace path_lookup_test {
+
+// The height at a dialog's foot below its lowest control shown, beyond its layout's margin: 0
+// where there is only the margin. A line with no text shows nothing: it is part of the band.
+inline int BandBelow(const QWidget& dialog)
+{
+    int lowest = 0;
+    for (const QWidget* pChild : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const auto* pLabel = qobject_cast<const QLabel*>(pChild);
+        if (pChild->isVisible() && !pChild->isWindow() && qobject_cast<const QSizeGrip*>(pChild) == nullptr &&
+            (pLabel == nullptr || !pLabel->text().isEmpty() || !pLabel->pixmap().isNull()))
+            lowest = std::max(lowest, pChild->geometry().bottom() + 1);
+    }
+    const int margin = dialog.layout() != nullptr ? dialog.layout()->contentsMargins().bottom() : 0;
+    return dialog.height() - lowest - margin;
+}
 
 class CSteppedClock {
 public:

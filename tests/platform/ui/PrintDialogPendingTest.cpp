@@ -2,8 +2,9 @@
 // pending, nothing the user does acts where it was not aimed: the file dialog opens at once and
 // takes the keys typed then, none of them reaching the print dialog after; a box over the print
 // dialog answers its key or click at once, and the look-up's answer (a question) waits for it to
-// go and is answered by nothing typed before it; and the waiting line moves no control. The
-// look-ups are held by the tests' seam and the clock is stepped, so the order is the test's.
+// go and is answered by nothing typed before it; and the waiting line moves no control, the dialog
+// growing at its foot while it shows, with no empty band there at rest. The look-ups are held by
+// the tests' seam and the clock is stepped, so the order is the test's.
 
 #include "platform/l10n/LaRuntime.h"
 #include "platform/sys/DataPaths.h"
@@ -34,11 +35,11 @@ QLineEdit* NameOf(QWidget* pDialog) { return pDialog->findChild<QLineEdit*>(QStr
 
 QLabel* LineOf(QWidget* pDialog) { return pDialog->findChild<QLabel*>(QStringLiteral("kp_lookup_wait")); }
 
-// Where Print, Cancel, the name field and "..." stand in the dialog, and its size.
+// Where Print, Cancel, the name field and "..." stand in the dialog.
 std::vector<QRect> Places(QWidget* pDialog)
 {
     QApplication::processEvents();
-    std::vector<QRect> places{QRect(QPoint(), pDialog->size())};
+    std::vector<QRect> places;
     const QWidget* controls[] = {ButtonOf(pDialog, QDialogButtonBox::Ok), ButtonOf(pDialog, QDialogButtonBox::Cancel),
                                  NameOf(pDialog), pDialog->findChild<QToolButton*>(QStringLiteral("fileBrowser"))};
     for (const QWidget* pControl : controls)
@@ -102,6 +103,8 @@ TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
         enum class Stage { Open, Pending, Shown, Done };
         Stage stage = Stage::Open;
         std::vector<QRect> before, pending, shown, after;
+        QSize sizeBefore, sizeShown, sizeAfter;
+        int nBand = -1; // below the lowest control at rest, beyond the layout's margin
         QString text, tip;
         int nTextHeight = 0;
         int nRoom = 0;
@@ -125,6 +128,8 @@ TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
                     return;
                 Paste(*pName, slow + "/out.pdf");
                 before = Places(pPrint);
+                sizeBefore = pPrint->size();
+                nBand = BandBelow(*pPrint);
                 QTest::mouseClick(ButtonOf(pPrint, QDialogButtonBox::Ok), Qt::LeftButton);
                 stage = Stage::Pending;
                 break;
@@ -142,6 +147,7 @@ TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
                 if (pLine->text().isEmpty())
                     return;
                 shown = Places(pPrint);
+                sizeShown = pPrint->size();
                 text = pLine->text();
                 tip = pLine->toolTip();
                 nRoom = pLine->contentsRect().height();
@@ -152,6 +158,7 @@ TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
                 // Another name abandons the pending Print: the line goes, Print comes back.
                 Paste(*pName, places.home + "/other.pdf");
                 after = Places(pPrint);
+                sizeAfter = pPrint->size();
                 bPrintEnabledAfter = ButtonOf(pPrint, QDialogButtonBox::Ok)->isEnabled() && pLine->text().isEmpty();
                 stage = Stage::Done;
                 pPrint->reject();
@@ -174,6 +181,10 @@ TEST(PrintDialogPendingTest, TheWaitingLineMovesNoControlInAnyLanguage)
         EXPECT_EQ(pending, before) << "a control moved as Print's look-up began";
         EXPECT_EQ(shown, before) << "a control moved as the line came";
         EXPECT_EQ(after, before) << "a control moved as the line went";
+        EXPECT_EQ(nBand, 0) << "an empty band at the dialog's foot at rest";
+        EXPECT_EQ(sizeShown.width(), sizeBefore.width());
+        EXPECT_GT(sizeShown.height(), sizeBefore.height()) << "the dialog did not grow for the line";
+        EXPECT_EQ(sizeAfter, sizeBefore) << "the dialog did not shrink back as the line went";
         EXPECT_TRUE(text.contains("share")) << text.toStdString();
         EXPECT_EQ(tip, slow) << "the tooltip does not hold the folder whole";
         EXPECT_LE(nTextHeight, nRoom) << "the sentence is taller than its two lines: " << text.toStdString();
