@@ -131,8 +131,9 @@ TEST_F(PanePrintJobTest, AnEndAtAnyStepOfThePagesStartLeavesNothingTheUserDidNot
             const std::lock_guard lock(mutex);
             EXPECT_EQ(onWindow, std::vector<std::string>()) << "the window's thread touched the print's file";
             EXPECT_EQ(afterExit, std::vector<std::string>()) << "the print went on after the exit";
-            if (end == End::Exit)
+            if (end == End::Exit) {
                 EXPECT_EQ(leftAtExit, std::vector<std::string>{"old.pdf"}) << "left when the exit returned";
+            }
             EXPECT_EQ(Names(dir), std::vector<std::string>{"old.pdf"});
             EXPECT_EQ(ReadAll(dir.filePath("old.pdf")), "old page");
         }
