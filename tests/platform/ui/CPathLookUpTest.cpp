@@ -64,7 +64,9 @@ struct CWaitingDialog {
     std::vector<QRect> Places() const
     {
         QApplication::processEvents();
-        return {pField->geometry(), pList->geometry(), pButtons->geometry(), dlg.geometry()};
+        // The dialog's top and width: it grows at its foot alone while the line shows.
+        return {pField->geometry(), pList->geometry(), pButtons->geometry(),
+                QRect(dlg.geometry().topLeft(), QSize(dlg.width(), 0))};
     }
 
     QDialog dlg;
@@ -120,7 +122,7 @@ TEST(CPathLookUpTest, ALookUpAnswersWithItsResultOrNothing)
     }
 }
 
-TEST(CPathLookUpTest, APendingLookUpShowsWhatItWaitsForInRoomKeptForItMovingNoControl)
+TEST(CPathLookUpTest, APendingLookUpShowsWhatItWaitsForAtAFootThatGrowsMovingNoControl)
 {
     // The look-up held past any time the clock could give it, as on a share that answers late.
     CSteppedClock clock;
@@ -130,6 +132,7 @@ TEST(CPathLookUpTest, APendingLookUpShowsWhatItWaitsForInRoomKeptForItMovingNoCo
     // comes would move the rest.
     waiting.dlg.resize(QSize(340, waiting.dlg.minimumSizeHint().height()));
     const std::vector<QRect> before = waiting.Places();
+    const int nHeight = waiting.dlg.height();
     const QString folder = "/mnt/slow/" + QString("a-long-folder-name/").repeated(12) + "docs";
     bool bAnswered = false;
     waiting.pPending->Start([] {}, "/mnt/slow/out.pdf", folder.toStdString(), [&](bool) { bAnswered = true; });
@@ -149,11 +152,13 @@ TEST(CPathLookUpTest, APendingLookUpShowsWhatItWaitsForInRoomKeptForItMovingNoCo
               waiting.Line()->contentsRect().height())
         << "the sentence is taller than its room";
     EXPECT_EQ(waiting.Places(), before) << "a control moved as the line came";
+    EXPECT_GT(waiting.dlg.height(), nHeight) << "the dialog did not grow for the line";
     EXPECT_TRUE(waiting.pPending->IsPending());
     held.Release();
     ASSERT_TRUE(WaitFor([&] { return bAnswered; })) << "never acted on";
     EXPECT_EQ(waiting.Line()->text(), "") << "the line stayed after the answer";
     EXPECT_EQ(waiting.Places(), before) << "a control moved as the line went";
+    EXPECT_EQ(waiting.dlg.height(), nHeight) << "the dialog did not shrink back as the line went";
 }
 
 TEST(CPathLookUpTest, CancelEscapeAndTheCloseEndTheDialogAndDropTheAnswer)
