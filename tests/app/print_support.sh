@@ -101,11 +101,11 @@ wait_dialog_settled() {
   stop_pinger dialog
 }
 
-# Moves the pointer onto the dialog's Print button, which sits 138 and 58 logical pixels in from
-# its right and bottom edges (below it, the room kept for the waiting line).
+# Moves the pointer onto the dialog's Print button, which sits 138 and 24 logical pixels in from
+# its right and bottom edges.
 point_at_print() {
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
-  xdotool mousemove $((X + WIDTH - 138 * ratio)) $((Y + HEIGHT - 58 * ratio))
+  xdotool mousemove $((X + WIDTH - 138 * ratio)) $((Y + HEIGHT - 24 * ratio))
 }
 
 # Presses the dialog's Print button; the time of the press in $ok_ms.

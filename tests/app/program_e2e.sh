@@ -55,9 +55,8 @@ done
 [ -n "$dialog" ] || fail "no print dialog"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
-# The dialog's "Print" button sits 138 and 58 pixels in from its right and bottom edges (below it,
-# the room kept for the waiting line).
-xdotool mousemove $((X + WIDTH - 138)) $((Y + HEIGHT - 58)) click 1
+# The dialog's "Print" button sits 138 and 24 pixels in from its right and bottom edges.
+xdotool mousemove $((X + WIDTH - 138)) $((Y + HEIGHT - 24)) click 1
 pdf="$scratch/home/print.pdf"
 for _ in $(seq 100); do
   [ -s "$pdf" ] && grep -aq '%%EOF' "$pdf" && break

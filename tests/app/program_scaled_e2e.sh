@@ -189,9 +189,8 @@ for _ in $(seq 60); do
   [ -s "$pdf" ] && break
   if xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1; then
     eval "$(xdotool getwindowgeometry --shell "$dialog")"
-    # The dialog's Print button sits 138 and 58 pixels in from its right and bottom edges (below
-    # it, the room kept for the waiting line).
-    xdotool mousemove $((X + WIDTH - 276)) $((Y + HEIGHT - 116)) click 1
+    # The dialog's Print button sits 138 and 24 pixels in from its right and bottom edges.
+    xdotool mousemove $((X + WIDTH - 276)) $((Y + HEIGHT - 48)) click 1
   fi
   sleep 1
 done
