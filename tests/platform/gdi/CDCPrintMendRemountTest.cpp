@@ -17,9 +17,9 @@ namespace {
 
 QString StateOf(const CPageFile& page) { return page.cache.path() + "/kovraplanetarium"; }
 
-// Rewrites the one record's first line: its device number (a test cannot remount), and its inode
-// number where given.
-bool Rerecord(const CPageFile& page, std::optional<ino_t> inode = std::nullopt)
+// Rewrites the first line of the one record beside the page through the edit given, which may
+// refuse (false) a record it cannot rewrite.
+bool EditRecord(const CPageFile& page, const std::function<bool(QList<QByteArray>&)>& fnEdit)
 {
     const QStringList records = QDir(StateOf(page)).entryList({QStringLiteral("*.record")});
     if (records.size() != 1)
@@ -28,14 +28,24 @@ bool Rerecord(const CPageFile& page, std::optional<ino_t> inode = std::nullopt)
     QByteArray text = ReadAll(record);
     const qsizetype start = text.indexOf('\n') + 1;
     QList<QByteArray> words = text.mid(start, text.indexOf('\n', start) - start).split(' ');
-    if (words.size() < 3)
+    if (!fnEdit(words))
         return false;
-    words[0] = QByteArray::number(quint64(makedev(250, 7)));
-    if (inode)
-        words[1] = QByteArray::number(quint64(*inode));
     text.replace(start, text.indexOf('\n', start) - start, words.join(' '));
     WriteFile(record, text);
     return true;
+}
+
+// Gives the record another device number (a test cannot remount), and the inode number given.
+bool Rerecord(const CPageFile& page, std::optional<ino_t> inode = std::nullopt)
+{
+    return EditRecord(page, [&](QList<QByteArray>& words) {
+        if (words.size() < 3)
+            return false;
+        words[0] = QByteArray::number(quint64(makedev(250, 7)));
+        if (inode)
+            words[1] = QByteArray::number(quint64(*inode));
+        return true;
+    });
 }
 
 // What the record says of the file: its device (the file's own, or another as after a remount),
@@ -50,24 +60,17 @@ struct Told {
 
 bool Rerecord(const CPageFile& page, const Told& told)
 {
-    const QStringList records = QDir(StateOf(page)).entryList({QStringLiteral("*.record")});
-    if (records.size() != 1)
-        return false;
-    const QString record = StateOf(page) + "/" + records[0];
-    QByteArray text = ReadAll(record);
-    const qsizetype start = text.indexOf('\n') + 1;
-    QList<QByteArray> words = text.mid(start, text.indexOf('\n', start) - start).split(' ');
-    if (words.size() != 6 || words[3] == "-" || words[4] == "-")
-        return false; // the file system here tells no marks: the rows with them cannot be had
-    if (told.bOtherDevice)
-        words[0] = QByteArray::number(quint64(makedev(250, 7)));
-    if (told.bOtherInode)
-        words[1] = QByteArray::number(quint64(InodeOf(page.path) + 1));
-    if (!told.bMarks)
-        words[3] = words[4] = "-";
-    text.replace(start, text.indexOf('\n', start) - start, words.join(' '));
-    WriteFile(record, text);
-    return true;
+    return EditRecord(page, [&](QList<QByteArray>& words) {
+        if (words.size() != 6 || words[3] == "-" || words[4] == "-")
+            return false; // the file system here tells no marks: the rows with them cannot be had
+        if (told.bOtherDevice)
+            words[0] = QByteArray::number(quint64(makedev(250, 7)));
+        if (told.bOtherInode)
+            words[1] = QByteArray::number(quint64(InodeOf(page.path) + 1));
+        if (!told.bMarks)
+            words[3] = words[4] = "-";
+        return true;
+    });
 }
 
 } // namespace
