@@ -123,3 +123,18 @@ TEST(CDCPrintMadeMendTest, AFileWhoseMakingNeverReturnedIsKnownByItsNameAlone)
         EXPECT_EQ(StateEntries(state.path()), QStringList()) << "a record stayed";
     }
 }
+
+TEST(CDCPrintMadeMendTest, APrintThatEndsItselfLeavesNoRecord)
+{
+    for (const char* name : {"new.pdf", "old.pdf"})
+        for (const End end : {End::Whole, End::Stopped}) {
+            SCOPED_TRACE(std::string(name) + (end == End::Whole ? " printed whole" : " stopped"));
+            QTemporaryDir dir;
+            QTemporaryDir state;
+            ASSERT_TRUE(dir.isValid() && state.isValid());
+            const CStateHome stateHome(state.path());
+            WriteFile(dir.filePath("old.pdf"), "old page");
+            EXPECT_EQ(Print(dir.filePath(name), end).bOk, end == End::Whole);
+            EXPECT_EQ(StateEntries(state.path()), QStringList()) << "a record stayed";
+        }
+}
