@@ -2,6 +2,8 @@
 // were done: the old content goes back only into the very file the print wrote, where it still
 // holds what the print (or a put-back that was stopped in turn) left there; a file that cannot be
 // reached now keeps its record and copy for later; anything else is left alone and its copy named.
+// A file a print made at or beside the user's name and could not give up before its process ended
+// is removed where it is surely that print's (RemoveMade).
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/private/GdiPrintKeptAside.h"
