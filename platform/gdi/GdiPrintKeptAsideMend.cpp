@@ -123,8 +123,9 @@ bool EndsWhole(int fd)
 // (its thread held by a share that stopped answering): the hidden page beside a replaced file,
 // under a name of this program's own, goes; a new file, at a name the user did not have, goes
 // only where it is surely the one the print made (its inode and birth time or generation, as
-// recorded once made) and does not hold the whole page. Anything else is left alone. A file that
-// cannot be reached now keeps its record for a later start.
+// recorded once made) and does not hold the whole page, which stays. One that cannot be told for
+// it is left (CannotTell), and so is a file surely another (Changed). A file that cannot be
+// reached now keeps its record for a later start.
 Mend RemoveMade(const Record& record)
 {
     const std::size_t slash = record.path.rfind('/');
@@ -144,8 +145,10 @@ Mend RemoveMade(const Record& record)
         (record.identity.inode != 0 && record.identity.inode != st.st_ino))
         return Mend::Changed;
     const bool bHidden = leaf.find(kPageMark) != std::string::npos;
-    if (!bHidden && (same != Sameness::Same || EndsWhole(made.Get())))
+    if (!bHidden && same != Sameness::Same)
         return Mend::CannotTell;
+    if (!bHidden && EndsWhole(made.Get()))
+        return Mend::Done;
     struct stat named {};
     if (::fstatat(folder.Get(), leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
         named.st_ino == st.st_ino)
@@ -219,15 +222,21 @@ void MendFolder(const std::string& name, int folder, const struct stat* pOnly, s
         const bool bRecord = bRead && old.Valid();
         if (pOnly != nullptr && (!bRecord || !RecordOf(what, *pOnly)))
             continue;
-        // A file a print made, not one it wrote over: removed where surely its own, told of never
-        // (the user did not have it); the record stays only while the file cannot be reached.
+        const auto keep = [&] { return copy == kept || ::renameat(folder, copy.c_str(), folder, kept.c_str()) == 0; };
+        const std::string recordName = name + "/" + stem + ".record";
+        // A file a print made, not one it wrote over: removed where surely its own, untold (the
+        // user did not have it). A new file that cannot be told for it is left, its record kept
+        // until the user was told; one that cannot be reached keeps its record for a later start.
         if (bRead && what.state == 'm') {
-            if (RemoveMade(what) != Mend::Unreachable)
+            const Mend mend = RemoveMade(what);
+            if (mend == Mend::CannotTell && page.Valid())
+                Unlink(folder, stem, ".page");
+            if (mend == Mend::CannotTell)
+                told.push_back({{}, what.path, KpKeptWhy::MadeLeft, recordName});
+            else if (mend != Mend::Unreachable)
                 DropStem(folder, stem, kept);
             continue;
         }
-        const auto keep = [&] { return copy == kept || ::renameat(folder, copy.c_str(), folder, kept.c_str()) == 0; };
-        const std::string recordName = name + "/" + stem + ".record";
         // Left by a mend whose user was not told yet (the program ended first): told now. A copy
         // of old content put back keeps its name: it goes once told.
         if (const ToTell* pTell = bRecord ? ToTellOf(what.state) : nullptr) {

@@ -96,12 +96,17 @@ TEST(CDCPrintMadeMendTest, AFileWhoseMakingNeverReturnedIsKnownByItsNameAlone)
         const char* what;
         const char* made;
         QStringList left;
+        std::vector<KpKeptWhy> told;
     };
     const Case cases[] = {
         {"the hidden page beside a replaced file, a name of the program's own",
          ".old.pdf.kovraplanetarium-printing-77",
-         {"old.pdf"}},
-        {"a new file, which may be another's made there since", "new.pdf", {"new.pdf", "old.pdf"}},
+         {"old.pdf"},
+         {}},
+        {"a new file, which may be another's made there since",
+         "new.pdf",
+         {"new.pdf", "old.pdf"},
+         {KpKeptWhy::MadeLeft}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,10 +122,10 @@ TEST(CDCPrintMadeMendTest, AFileWhoseMakingNeverReturnedIsKnownByItsNameAlone)
         WriteFile(copies + "/print-5.page", "");
         WriteFile(copies + "/print-5.record",
                   "kovraplanetarium print in place 2\n0 0 0 - - m\n" + QFile::encodeName(dir.filePath(c.made)));
-        EXPECT_EQ(MendAndRead(), std::vector<KpKeptWhy>());
+        EXPECT_EQ(MendAndRead(), c.told);
         EXPECT_EQ(Entries(dir.path()), c.left);
         EXPECT_EQ(ReadAll(dir.filePath("old.pdf")), "old page");
-        EXPECT_EQ(StateEntries(state.path()), QStringList()) << "a record stayed";
+        EXPECT_EQ(StateEntries(state.path()), QStringList()) << "a record stayed once told";
     }
 }
 
