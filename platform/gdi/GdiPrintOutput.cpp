@@ -147,6 +147,12 @@ constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 int MakeNewFile(KpPrintJob& job)
 {
     const std::string name = LastPart(job.newName);
+    // A name taken since the dialog looked fails before anything, even a record, is made.
+    struct stat taken {};
+    if (::fstatat(job.kept.Get(), name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = job.checked ? ESTALE : EEXIST;
+        return -1;
+    }
     // Recorded first: a share that stops answering as the file is made holds this thread beyond
     // the process's end, and the next start removes what it made.
     const std::string whole = WholeFolderName(job.kept.Get(), FolderOf(job.newName)) + "/" + name;
