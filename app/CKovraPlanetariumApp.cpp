@@ -50,6 +50,9 @@ constexpr KeptText kKeptTexts[] = {
                             "part of the page. Its old content is kept in %s; if the file is the one you printed to, "
                             "copy that file over it."},
     {KpKeptWhy::PutBack, "A print to %s was stopped before it finished; the file's old content has been put back."},
+    {KpKeptWhy::MadeLeft, "A print to %s was stopped before it finished, and the file now at that name cannot be "
+                          "recognised as the one the print began, so it was left as it is: it may be empty or hold "
+                          "part of the page. If you did not make it yourself, you may delete it."},
 };
 
 // Whether the user was told: the box shown and closed by the user.

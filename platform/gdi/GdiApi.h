@@ -122,8 +122,10 @@ BOOL PrintOutputCopiesInMemory();
 /// cannot be reached now (it is put back once it can), it changed since (it is surely another
 /// file, or holds other than what the print left), or it cannot be told for the one the print
 /// wrote; or it was put back, its copy kept only until the user is told (a clone of the disk
-/// cannot be told from the file), then removed by ForgetToldKeptCopies.
-enum class KpKeptWhy { Unreachable, Changed, CannotTell, PutBack };
+/// cannot be told from the file), then removed by ForgetToldKeptCopies. Or, with no copy, a new
+/// file a print began at a name the user did not have cannot be told for the one it made (made
+/// there since, perhaps), and was left.
+enum class KpKeptWhy { Unreachable, Changed, CannotTell, PutBack, MadeLeft };
 /// The copy of old content kept from a print written in place that was stopped: it stays, and the
 /// user is told where (one the mend put back, until the user is told so).
 struct KpKeptCopy {

@@ -147,6 +147,9 @@ bool FinishPdf(KpPrintJob& job, bool ok)
             ok = false;
         }
         job.cancel.finished = ok;
+        // The file is whole at its name: nothing is left for a later start to remove.
+        if (ok)
+            kpgdi::DropAside(job.aside);
     }
     if (!ok)
         kpgdi::DiscardOutput(job);

@@ -192,6 +192,29 @@ bool WriteOverNow(KpPrintJob& job, int page, int source)
     return true;
 }
 
+void RecordMade(KpKeptAside& aside, const std::string& path, int made)
+{
+    // The record's page, empty, is only its lock: no mend takes the record while this print lives.
+    if (aside.stem.empty()) {
+        bool bInMemory = false;
+        CFileDescriptor folder = OpenStateFolder(bInMemory);
+        std::string stem;
+        CFileDescriptor lock = folder.Valid() ? MakeLocked(folder.Get(), stem, ".page") : CFileDescriptor();
+        if (!lock.Valid())
+            return; // nowhere to record: a print ended with its file held leaves it, as before
+        aside.folder = std::move(folder);
+        aside.folderName = StateFolder();
+        aside.stem = stem;
+        aside.page = std::move(lock);
+    }
+    Record record;
+    if (made >= 0)
+        record.identity = IdentityOf(made);
+    record.state = 'm';
+    record.path = path;
+    WriteRecord(aside.folder.Get(), aside.stem, record);
+}
+
 void DropAside(KpKeptAside& aside)
 {
     if (aside.stem.empty() || !aside.folder.Valid())

@@ -2,6 +2,8 @@
 // were done: the old content goes back only into the very file the print wrote, where it still
 // holds what the print (or a put-back that was stopped in turn) left there; a file that cannot be
 // reached now keeps its record and copy for later; anything else is left alone and its copy named.
+// A file a print made at or beside the user's name and could not give up before its process ended
+// is removed where it is surely that print's (RemoveMade).
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/private/GdiPrintKeptAside.h"
@@ -106,6 +108,54 @@ Mend MendOne(int folder, const std::string& stem, const Record& record, int old,
     return Mend::PutBack;
 }
 
+// Whether the file ends as a whole page does: a print killed once its page was whole at the name.
+bool EndsWhole(int fd)
+{
+    constexpr std::string_view kEnd = "%%EOF";
+    struct stat st {};
+    char tail[32] = {};
+    const off_t from = ::fstat(fd, &st) == 0 ? std::max<off_t>(st.st_size - off_t(sizeof tail), 0) : 0;
+    const ssize_t n = ::pread(fd, tail, sizeof tail, from);
+    return n > 0 && std::string_view(tail, std::size_t(n)).find(kEnd) != std::string_view::npos;
+}
+
+// What a print made at or beside the user's name and could not give up before its process ended
+// (its thread held by a share that stopped answering): the hidden page beside a replaced file,
+// under a name of this program's own, goes; a new file, at a name the user did not have, goes
+// only where it is surely the one the print made (its inode and birth time or generation, as
+// recorded once made) and does not hold the whole page, which stays. One that cannot be told for
+// it is left (CannotTell), and so is a file surely another (Changed). A file that cannot be
+// reached now keeps its record for a later start.
+Mend RemoveMade(const Record& record)
+{
+    const std::size_t slash = record.path.rfind('/');
+    const std::string leaf = record.path.substr(slash + 1);
+    const CFileDescriptor folder(::open(record.path.substr(0, std::max<std::size_t>(slash, 1)).c_str(),
+                                        O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    if (!folder.Valid())
+        return Mend::Unreachable;
+    const CFileDescriptor made(::openat(folder.Get(), leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!made.Valid())
+        return errno == ENOENT || errno == ELOOP ? Mend::Done : Mend::Unreachable;
+    struct stat st {};
+    if (::fstat(made.Get(), &st) != 0)
+        return Mend::Unreachable;
+    const Sameness same = Compare(record.identity, IdentityOf(made.Get()));
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || same == Sameness::Another ||
+        (record.identity.inode != 0 && record.identity.inode != st.st_ino))
+        return Mend::Changed;
+    const bool bHidden = leaf.find(kPageMark) != std::string::npos;
+    if (!bHidden && same != Sameness::Same)
+        return Mend::CannotTell;
+    if (!bHidden && EndsWhole(made.Get()))
+        return Mend::Done;
+    struct stat named {};
+    if (::fstatat(folder.Get(), leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+        named.st_ino == st.st_ino)
+        ::unlinkat(folder.Get(), leaf.c_str(), 0);
+    return Mend::Done;
+}
+
 // A file of this user's that no print holds: locked here, so that no other mend takes it meanwhile.
 CFileDescriptor TakeIfLeft(int folder, const std::string& name)
 {
@@ -174,6 +224,19 @@ void MendFolder(const std::string& name, int folder, const struct stat* pOnly, s
             continue;
         const auto keep = [&] { return copy == kept || ::renameat(folder, copy.c_str(), folder, kept.c_str()) == 0; };
         const std::string recordName = name + "/" + stem + ".record";
+        // A file a print made, not one it wrote over: removed where surely its own, untold (the
+        // user did not have it). A new file that cannot be told for it is left, its record kept
+        // until the user was told; one that cannot be reached keeps its record for a later start.
+        if (bRead && what.state == 'm') {
+            const Mend mend = RemoveMade(what);
+            if (mend == Mend::CannotTell && page.Valid())
+                Unlink(folder, stem, ".page");
+            if (mend == Mend::CannotTell)
+                told.push_back({{}, what.path, KpKeptWhy::MadeLeft, recordName});
+            else if (mend != Mend::Unreachable)
+                DropStem(folder, stem, kept);
+            continue;
+        }
         // Left by a mend whose user was not told yet (the program ended first): told now. A copy
         // of old content put back keeps its name: it goes once told.
         if (const ToTell* pTell = bRecord ? ToTellOf(what.state) : nullptr) {

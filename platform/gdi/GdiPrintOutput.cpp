@@ -6,6 +6,7 @@
 
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiPrintTestSeam.h"
+#include "platform/gdi/private/GdiPrintKeptAside.h"
 #include "platform/gdi/private/GdiPrivate.h"
 #include "platform/core/FilePlace.h"
 
@@ -128,6 +129,17 @@ bool KeepWhatStands(KpPrintJob& job)
     return job.kept.Valid();
 }
 
+// The whole name of the folder fd holds (name, where /proc cannot tell), for a record that a later
+// start reads.
+std::string WholeFolderName(int fd, const std::string& name)
+{
+    std::error_code error;
+    std::filesystem::path whole = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    if (error || !whole.is_absolute())
+        whole = std::filesystem::absolute(name, error);
+    return whole.string();
+}
+
 constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NONBLOCK;
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
@@ -135,18 +147,31 @@ constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 int MakeNewFile(KpPrintJob& job)
 {
     const std::string name = LastPart(job.newName);
+    // A name taken since the dialog looked fails before anything, even a record, is made.
+    struct stat taken {};
+    if (::fstatat(job.kept.Get(), name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = job.checked ? ESTALE : EEXIST;
+        return -1;
+    }
+    // Recorded first: a share that stops answering as the file is made holds this thread beyond
+    // the process's end, and the next start removes what it made.
+    const std::string whole = WholeFolderName(job.kept.Get(), FolderOf(job.newName)) + "/" + name;
+    kpgdi::RecordMade(job.aside, whole, -1);
     CFileDescriptor fd(::openat(job.kept.Get(), name.c_str(), kWriteFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
     if (!fd.Valid()) {
+        const int cause = errno;
+        kpgdi::DropAside(job.aside);
         // Another program made the name since the dialog looked.
-        if (errno == EEXIST && job.checked)
-            errno = ESTALE;
+        errno = cause == EEXIST && job.checked ? ESTALE : cause;
         return -1;
     }
     NoteOwnFile(job, fd.Get(), job.kept.Get(), name);
+    kpgdi::RecordMade(job.aside, whole, fd.Get());
     struct stat named {};
     if (::stat(job.outputFile.c_str(), &named) != 0 || !SameObject(fd.Get(), named)) {
         ::unlinkat(job.kept.Get(), name.c_str(), 0);
         job.cancel.ownsFile = false;
+        kpgdi::DropAside(job.aside);
         errno = ESTALE;
         return -1;
     }
@@ -203,7 +228,7 @@ bool WritesInPlace(int fdKept, int fdFolder, const char* pszLeaf)
 
 constexpr const char* kAccessList = "system.posix_acl_access";
 
-constexpr std::string_view kPageMark = ".kovraplanetarium-printing-";
+using kpgdi::aside::kPageMark;
 constexpr std::size_t kLongestPart = 200; // of the file's own name in its page's: fits any name
 
 std::string PageStem(const std::string& leaf) { return "." + leaf.substr(0, kLongestPart) + std::string(kPageMark); }
@@ -259,22 +284,33 @@ int WriteBeside(KpPrintJob& job, const struct stat& old)
     CFileDescriptor fd;
     const std::string stem = PageStem(job.leaf);
     std::string part;
+    const std::string folderName = WholeFolderName(job.folder.Get(), FolderOf(job.outputFile)) + "/";
     for (int i = 0; i < 100 && !fd.Valid(); ++i) {
         part = stem + std::to_string(random() % 1000000);
+        // Recorded first, as a new file is: the next start removes a page its print left.
+        kpgdi::RecordMade(job.aside, folderName + part, -1);
         fd.Reset(::openat(job.folder.Get(), part.c_str(), kWriteFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
         if (!fd.Valid() && errno != EEXIST)
             break;
     }
-    if (!fd.Valid())
+    if (!fd.Valid()) {
+        const int cause = errno;
+        kpgdi::DropAside(job.aside);
+        errno = cause;
         return errno == EACCES || errno == EPERM ? WriteInPlace(job) : -1;
+    }
+    kpgdi::RecordMade(job.aside, folderName + part, fd.Get());
     // Held until the print ends, so that no later print takes it for a leftover.
     ::flock(fd.Get(), LOCK_EX | LOCK_NB);
     NoteOwnFile(job, fd.Get(), job.folder.Get(), part);
     // The folder's default access list may have given the page one: it is this user's alone.
     if ((::fremovexattr(fd.Get(), kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) ||
         ::fchmod(fd.Get(), 0600) != 0) {
+        const int cause = errno;
         ::unlinkat(job.folder.Get(), part.c_str(), 0);
         job.cancel.ownsFile = false;
+        kpgdi::DropAside(job.aside);
+        errno = cause;
         return -1;
     }
     kpgdi::Step("page made");
@@ -448,6 +484,8 @@ void DiscardOutput(KpPrintJob& job)
         ::fstatat(job.cancel.ownFolderFd, job.cancel.ownName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(st.st_mode) && st.st_dev == job.cancel.fileDevice && st.st_ino == job.cancel.fileInode)
         ::unlinkat(job.cancel.ownFolderFd, job.cancel.ownName.c_str(), 0);
+    // Given up, or no longer this print's to give up: its record goes.
+    kpgdi::DropAside(job.aside);
 }
 
 } // namespace kpgdi

@@ -17,6 +17,8 @@ namespace kpgdi::aside {
 // and shows under its own only once locked.
 constexpr std::string_view kStemMark = "print-";
 constexpr std::string_view kMaking = ".making-";
+// What the hidden page beside a replaced file bears in its name: ".<name>" + kPageMark + "<n>".
+constexpr std::string_view kPageMark = ".kovraplanetarium-printing-";
 constexpr std::size_t kCopyPart = std::size_t(64) * 1024;
 
 // Where copies are kept: $XDG_STATE_HOME/kovraplanetarium, else ~/.local/state/kovraplanetarium
@@ -57,8 +59,10 @@ Sameness Compare(const Identity& recorded, const Identity& now);
 // or the mend was stopped: the page ('w'), or the old content put back ('p'); or that the mend
 // left the old content in its kept copy, the file having changed ('c') or not being recognised
 // ('t'), or put it back ('r': the copy stays too, as a clone of the disk cannot be told from the
-// file), and the user is still to be told (the record goes only once told).
-constexpr std::string_view kStates = "wpctr";
+// file), and the user is still to be told (the record goes only once told). A print that makes a
+// file at or beside the user's name (a new file, or the hidden page of a replaced one) records it
+// ('m', no copy of old content beside it), so that the next start removes what it left.
+constexpr std::string_view kStates = "wpctrm";
 struct Record {
     Identity identity;
     unsigned mode = 0;

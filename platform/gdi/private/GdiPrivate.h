@@ -412,6 +412,10 @@ void DiscardOutput(KpPrintJob& job);
 bool StageInPlace(KpPrintJob& job, int source);
 bool WriteOverNow(KpPrintJob& job, int page, int source);
 void DropAside(KpKeptAside& aside);
+// Records in the copies' folder, before a print makes a file at or beside the user's name (made
+// -1), and again once made (its descriptor), what it makes there: a print whose thread cannot
+// give it up before the process ends leaves it to the next start. DropAside drops the record.
+void RecordMade(KpKeptAside& aside, const std::string& path, int made);
 // What a write takes from a file (setuid and setgid, a capability), noted before and given back
 // after it, where this user may.
 void NoteWhatWritesDrop(KpKeptAside& aside, int source);

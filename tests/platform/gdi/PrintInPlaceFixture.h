@@ -145,7 +145,7 @@ inline Printed Print(const QString& path, End end = End::Whole, std::optional<bo
 }
 
 // Runs fn in a child process, killed (SIGKILL) once it reaches the replace's step pszStep for the
-// nTh time and holds there (fnEachStep, where given, sees every step first); whether it reached it. No clock decides: the child says where it is through a pipe
+// nTh time (or, for an empty step, once fn is done) and holds there (fnEachStep, where given, sees every step first); whether it reached it. No clock decides: the child says where it is through a pipe
 // and waits on another that is never written; 60 s is only a deadline for a hang.
 inline bool KillAtStep(const char* pszStep, const std::function<void()>& fn, int nTh = 1,
                        const std::function<void(const char*)>& fnEachStep = {})
@@ -169,6 +169,12 @@ inline bool KillAtStep(const char* pszStep, const std::function<void()>& fn, int
                                 n = ::read(hold[0], &c, 1);
                             }});
         fn();
+        // An empty step: held once fn is done (a print left midway, its writing begun).
+        if (*pszStep == '\0') {
+            char c = 'x';
+            [[maybe_unused]] ssize_t n = ::write(ready[1], &c, 1);
+            n = ::read(hold[0], &c, 1);
+        }
         ::_exit(0);
     }
     ::close(ready[1]);
