@@ -5,6 +5,7 @@
 #include "platform/ui/CWinApp.h"
 
 #include "platform/sys/CProfileStore.h"
+#include "platform/sys/CProfileStoreTestSeam.h"
 #include "platform/ui/CWnd.h"
 #include "tests/common/SettingsLockHolder.h"
 #include "tests/common/UserFolderFixture.h"
@@ -77,6 +78,35 @@ TEST_F(CWinAppTest, KeptSettingsAreWrittenOnceTheLockIsFreeAndToldOnceARun)
         EXPECT_EQ(Stored("Round"), round);
         EXPECT_EQ(told, 1);
     }
+}
+
+TEST_F(CWinAppTest, TheLoopsRetriesLookAtTheSettingsFileOnlyWhileSettingsAreKept)
+{
+    CNoticeApp app;
+    ASSERT_TRUE(app.WriteProfileInt("Config", "Written", 1));
+    int looks = 0;
+    CProfileStoreTestSeam::SetFileLookNotice(AfxGetProfileStore(), [&looks] { ++looks; });
+    // A program at rest: each of its retries (once a second) finds nothing kept.
+    constexpr int kTurns = 20;
+    for (int turn = 0; turn < kTurns; ++turn)
+        EXPECT_FALSE(app.WriteKeptSettings());
+    EXPECT_EQ(looks, 0);
+    // While settings are kept, each retry looks at the file, to write them once the lock is free.
+    {
+        CSettingsLockHolder other(File());
+        ASSERT_TRUE(other.IsHeld());
+        testing::internal::CaptureStderr();
+        app.WriteProfileInt("Config", "Kept", 1);
+        looks = 0;
+        for (int turn = 0; turn < kTurns; ++turn)
+            app.WriteKeptSettings();
+        testing::internal::GetCapturedStderr();
+        EXPECT_GE(looks, kTurns);
+    }
+    EXPECT_FALSE(app.WriteKeptSettings());
+    CProfileStoreTestSeam::SetFileLookNotice(AfxGetProfileStore(), {});
+    EXPECT_FALSE(AfxGetProfileStore().HasPendingWrites());
+    EXPECT_EQ(Stored("Kept"), 1);
 }
 
 namespace {
