@@ -87,6 +87,7 @@ struct CProfileStore::Impl {
     std::function<void(const std::string&)> lossNotice;
     std::string lossLine; // what lossNotice was last told
     std::function<void(const CProfileStoreTestSeam::LockTry&)> lockTryNotice;
+    std::function<void()> fileLookNotice;
 
     std::string CurrentPath() const { return fixedPath.empty() ? CProfileStore::DefaultFilePath().Str() : fixedPath; }
 
@@ -110,6 +111,8 @@ struct CProfileStore::Impl {
     // settings elsewhere) are dropped with it. Caller holds mutex.
     void Refresh(const std::string& path)
     {
+        if (fileLookNotice)
+            fileLookNotice();
         const FileStamp stamp = Stamp(path);
         if (loaded && path == loadedPath && stamp == loadedStamp)
             return;
@@ -213,6 +216,10 @@ struct CProfileStore::Impl {
         std::function<void(const CProfileStoreTestSeam::LockTry&)> notice;
         {
             std::lock_guard guard(mutex);
+            // With nothing kept (as at each of the message loop's retries while the program idles)
+            // the file is not even looked at; else it is, as the environment may have moved it.
+            if (!HasReady())
+                return FlushResult::Written;
             Refresh(path);
             if (!HasReady())
                 return FlushResult::Written;
@@ -522,6 +529,12 @@ void CProfileStoreTestSeam::SetLockTryNotice(CProfileStore& store, std::function
 {
     std::lock_guard lock(store.m_pImpl->mutex);
     store.m_pImpl->lockTryNotice = std::move(fnNotice);
+}
+
+void CProfileStoreTestSeam::SetFileLookNotice(CProfileStore& store, std::function<void()> fnNotice)
+{
+    std::lock_guard lock(store.m_pImpl->mutex);
+    store.m_pImpl->fileLookNotice = std::move(fnNotice);
 }
 
 CString CProfileStore::GetFilePath() const

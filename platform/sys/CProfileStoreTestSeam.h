@@ -1,7 +1,8 @@
 #pragma once
 
-/// For tests alone: what a settings store tells of its tries for the file's lock, so that a test
-/// sees whether a step waited for another program without timing it. The program never sets it.
+/// For tests alone: what a settings store tells of its tries for the file's lock and of its looks at
+/// the file, so that a test sees whether a step waited for another program, or touched the file,
+/// without timing it. The program never sets them.
 
 #include "platform/sys/CProfileStore.h"
 
@@ -19,4 +20,7 @@ struct CProfileStoreTestSeam {
     /// store's own lock but with the file's when the try got it (it must not write to the store):
     /// which caller could wait for another process, and how long at most. Empty to stop.
     static void SetLockTryNotice(CProfileStore& store, std::function<void(const LockTry& lockTry)> fnNotice);
+    /// Called, with the store's own lock held, each time the store looks whether its file changed
+    /// (a stat, and a read when it did; it must not call the store). Empty to stop.
+    static void SetFileLookNotice(CProfileStore& store, std::function<void()> fnNotice);
 };

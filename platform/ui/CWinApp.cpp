@@ -14,6 +14,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/impl/CWndImpl.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTimer>
 
@@ -114,16 +115,26 @@ int CWinApp::Run()
     if (m_pMainWnd == nullptr || CSessionEnd::IsEnding())
         return EndRun();
     {
-        // Stopped before the exit, which gives the kept settings their last try itself.
-        QTimer retry;
+        // Stopped before the exit, which gives the kept settings their last try itself. It runs
+        // only while settings are kept, so that an idle program is not woken each second for
+        // nothing: whatever kept them (a write of this thread, or one of another thread and then
+        // any wake of this one) is followed by the loop's wait, which starts it.
+        QTimer retry(QCoreApplication::instance());
+        retry.setObjectName(kKeptSettingsRetryName);
         // The notice is shown from the loop, never from this slot: a timer does not fire again while
         // its slot runs, and the values must reach the file as soon as it is free, whatever box
         // stands. The notice goes with the timer, so none comes up once the loop is left.
         QObject::connect(&retry, &QTimer::timeout, [this, &retry] {
             if (WriteKeptSettings())
                 QTimer::singleShot(0, &retry, [this] { OnSettingsNotSaved(FALSE); });
+            else if (!AfxGetProfileStore().HasPendingWrites())
+                retry.stop();
         });
-        retry.start(kKeptSettingsRetryMs);
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &retry,
+                         [&retry] {
+                             if (!retry.isActive() && AfxGetProfileStore().HasPendingWrites())
+                                 retry.start(kKeptSettingsRetryMs);
+                         });
         QApplication::exec();
     }
     return EndRun();

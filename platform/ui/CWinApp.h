@@ -70,10 +70,12 @@ public:
     /// exit when they could not be written at all (TRUE). The framework itself says nothing.
     virtual void OnSettingsNotSaved(BOOL bAtExit);
     /// Writes the settings kept in memory if the lock is free now, without waiting for it; TRUE the
-    /// first time in a run that they must wait on. The message loop calls it every
-    /// kKeptSettingsRetryMs and then tells OnSettingsNotSaved(FALSE) once this has returned.
+    /// first time in a run that they must wait on. While settings are kept, the message loop calls
+    /// it every kKeptSettingsRetryMs (by a timer of the application object named
+    /// kKeptSettingsRetryName) and then tells OnSettingsNotSaved(FALSE) once this has returned.
     BOOL WriteKeptSettings();
     static constexpr int kKeptSettingsRetryMs = 1000;
+    static constexpr const char* kKeptSettingsRetryName = "keptSettingsRetry";
     static constexpr int kKeptSettingsExitWaitMs = 1000;
 
     void Enable3dControls() {}

@@ -5,12 +5,14 @@
 #include "platform/ui/CWinApp.h"
 
 #include "platform/sys/CProfileStore.h"
+#include "platform/sys/CProfileStoreTestSeam.h"
 #include "platform/ui/CWnd.h"
 #include "tests/common/SettingsLockHolder.h"
 #include "tests/common/UserFolderFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -77,6 +79,35 @@ TEST_F(CWinAppTest, KeptSettingsAreWrittenOnceTheLockIsFreeAndToldOnceARun)
         EXPECT_EQ(Stored("Round"), round);
         EXPECT_EQ(told, 1);
     }
+}
+
+TEST_F(CWinAppTest, TheLoopsRetriesLookAtTheSettingsFileOnlyWhileSettingsAreKept)
+{
+    CNoticeApp app;
+    ASSERT_TRUE(app.WriteProfileInt("Config", "Written", 1));
+    int looks = 0;
+    CProfileStoreTestSeam::SetFileLookNotice(AfxGetProfileStore(), [&looks] { ++looks; });
+    // A program at rest: each of its retries (once a second) finds nothing kept.
+    constexpr int kTurns = 20;
+    for (int turn = 0; turn < kTurns; ++turn)
+        EXPECT_FALSE(app.WriteKeptSettings());
+    EXPECT_EQ(looks, 0);
+    // While settings are kept, each retry looks at the file, to write them once the lock is free.
+    {
+        CSettingsLockHolder other(File());
+        ASSERT_TRUE(other.IsHeld());
+        testing::internal::CaptureStderr();
+        app.WriteProfileInt("Config", "Kept", 1);
+        looks = 0;
+        for (int turn = 0; turn < kTurns; ++turn)
+            app.WriteKeptSettings();
+        testing::internal::GetCapturedStderr();
+        EXPECT_GE(looks, kTurns);
+    }
+    EXPECT_FALSE(app.WriteKeptSettings());
+    CProfileStoreTestSeam::SetFileLookNotice(AfxGetProfileStore(), {});
+    EXPECT_FALSE(AfxGetProfileStore().HasPendingWrites());
+    EXPECT_EQ(Stored("Kept"), 1);
 }
 
 namespace {
@@ -197,4 +228,56 @@ TEST_F(CWinAppTest, KeptSettingsReachTheFileWhileTheNoticeStands)
     app.m_pMainWnd = nullptr;
     EXPECT_EQ(app.m_notices, std::vector<BOOL>{FALSE});
     EXPECT_TRUE(bWrittenWhileShown);
+}
+
+TEST_F(CWinAppTest, TheLoopRetriesOnlyWhileSettingsAreKept)
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    CNoticeApp app;
+    CWnd main;
+    app.m_pMainWnd = &main;
+    std::unique_ptr<CSettingsLockHolder> other;
+    // Each time the loop is about to wait: whether settings were kept, and whether its retry
+    // timer ran. The loop is woken again at once (a posted call) but for the retry's own turn.
+    struct Wait {
+        bool m_bKept;
+        bool m_bRetrying;
+        bool operator==(const Wait&) const = default;
+    };
+    std::vector<Wait> waits;
+    constexpr std::size_t kIdleWaits = 5;
+    QMetaObject::Connection watch;
+    QTimer::singleShot(0, [&] {
+        // Connected from the loop, after its own connection: it sees what that one did.
+        watch = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+            const auto* retry = QCoreApplication::instance()->findChild<QTimer*>(CWinApp::kKeptSettingsRetryName);
+            waits.push_back({AfxGetProfileStore().HasPendingWrites() == TRUE, retry && retry->isActive()});
+            if (waits.size() == kIdleWaits) {
+                other = std::make_unique<CSettingsLockHolder>(File());
+                app.WriteProfileInt("Config", "Kept", 1);
+            } else if (waits.size() == kIdleWaits + 1) {
+                other.reset(); // the retry's next turn writes them
+                return;
+            } else if (waits.size() > kIdleWaits + 1) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            QTimer::singleShot(0, [] {});
+        });
+    });
+    QObject deadline; // a hang's, gone with the test
+    QTimer::singleShot(60000, &deadline, [] { QCoreApplication::exit(1); });
+    testing::internal::CaptureStderr();
+    app.Run();
+    testing::internal::GetCapturedStderr();
+    QObject::disconnect(watch);
+    app.m_pMainWnd = nullptr;
+    std::vector<Wait> expected(kIdleWaits, Wait{false, false});
+    expected.push_back({true, true});
+    expected.push_back({false, false});
+    EXPECT_EQ(waits, expected);
+    EXPECT_EQ(Stored("Kept"), 1);
+    EXPECT_TRUE(app.m_notices.empty());
 }
