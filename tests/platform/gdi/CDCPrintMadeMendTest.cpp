@@ -23,6 +23,16 @@ void PrintLeftWriting(const QString& path)
     }
 }
 
+// A folder holding the user's old.pdf, and a state folder of the test's own for the records.
+struct CPlace {
+    CPlace() { WriteFile(dir.filePath("old.pdf"), "old page"); }
+    bool Valid() const { return dir.isValid() && state.isValid(); }
+
+    QTemporaryDir dir;
+    QTemporaryDir state;
+    const CStateHome stateHome{state.path()};
+};
+
 QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -67,12 +77,11 @@ TEST(CDCPrintMadeMendTest, WhatAPrintEndedMidwayMadeIsGoneAfterTheNextStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        QTemporaryDir state;
-        ASSERT_TRUE(dir.isValid() && state.isValid());
-        const CStateHome stateHome(state.path());
+        const CPlace place;
+        ASSERT_TRUE(place.Valid());
+        const QTemporaryDir& dir = place.dir;
+        const QTemporaryDir& state = place.state;
         const QString path = dir.filePath(c.name);
-        WriteFile(dir.filePath("old.pdf"), "old page");
         const auto print = [&] {
             if (*c.step == '\0')
                 PrintLeftWriting(path);
@@ -110,11 +119,10 @@ TEST(CDCPrintMadeMendTest, AFileWhoseMakingNeverReturnedIsKnownByItsNameAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        QTemporaryDir state;
-        ASSERT_TRUE(dir.isValid() && state.isValid());
-        const CStateHome stateHome(state.path());
-        WriteFile(dir.filePath("old.pdf"), "old page");
+        const CPlace place;
+        ASSERT_TRUE(place.Valid());
+        const QTemporaryDir& dir = place.dir;
+        const QTemporaryDir& state = place.state;
         WriteFile(dir.filePath(c.made), "");
         const QString copies = state.path() + "/kovraplanetarium";
         ASSERT_TRUE(QDir().mkdir(copies));
@@ -134,11 +142,10 @@ TEST(CDCPrintMadeMendTest, APrintThatEndsItselfLeavesNoRecord)
     for (const char* name : {"new.pdf", "old.pdf"})
         for (const End end : {End::Whole, End::Stopped}) {
             SCOPED_TRACE(std::string(name) + (end == End::Whole ? " printed whole" : " stopped"));
-            QTemporaryDir dir;
-            QTemporaryDir state;
-            ASSERT_TRUE(dir.isValid() && state.isValid());
-            const CStateHome stateHome(state.path());
-            WriteFile(dir.filePath("old.pdf"), "old page");
+            const CPlace place;
+            ASSERT_TRUE(place.Valid());
+            const QTemporaryDir& dir = place.dir;
+            const QTemporaryDir& state = place.state;
             EXPECT_EQ(Print(dir.filePath(name), end).bOk, end == End::Whole);
             EXPECT_EQ(StateEntries(state.path()), QStringList()) << "a record stayed";
         }
