@@ -288,6 +288,33 @@ wait_for_sky() {
 }
 
 # Exits with 77 (skipped) when one of the tools named is missing.
+# Waits for the boxes the program shows at its start, before its main window (titled as the
+# program alone); their windows in $boxes. Fails when the program ends first, or with the text
+# given second when none came within 30 s; each failure begins with what is tried ($1).
+wait_start_boxes() {
+  boxes=""
+  for _ in $(seq 150); do
+    boxes=$(xdotool search --name '^Kovra Razarevuzov$' 2>/dev/null) && [ -n "$boxes" ] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "$1: the program ended during start-up"
+    sleep 0.2
+  done
+  [ -n "$boxes" ] || fail "$1: $2 after 30 s"
+}
+
+# Answers the start's box given second with Enter: the main window must come, and the program go
+# on; a failure begins with what is tried ($1).
+answer_start_box() {
+  xdotool windowactivate --sync "$2" 2>/dev/null
+  xdotool key Return
+  for _ in $(seq 150); do
+    xdotool search --name '^Kovra Razarevuzov V' >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  xdotool search --name '^Kovra Razarevuzov V' >/dev/null 2>&1 || fail "$1: no main window after the box"
+  sleep 2
+  kill -0 "$program_pid" 2>/dev/null || fail "$1: the program ended after the box"
+}
+
 require_tools() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }

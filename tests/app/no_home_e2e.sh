@@ -53,23 +53,9 @@ for home in unset x ""; do
   program_pid=$!
   what="HOME ${home:-empty}"
   # The notice comes before any other window, once.
-  boxes=""
-  for _ in $(seq 150); do
-    boxes=$(xdotool search --name '^Kovra Razarevuzov$' 2>/dev/null) && [ -n "$boxes" ] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "$what: the program ended during start-up"
-    sleep 0.2
-  done
-  [ -n "$boxes" ] || fail "$what: no notice that nothing can be saved after 30 s"
+  wait_start_boxes "$what" "no notice that nothing can be saved"
   [ "$(wc -l <<<"$boxes")" -eq 1 ] || fail "$what: more than one box at the start"
-  xdotool windowactivate --sync "$boxes" 2>/dev/null
-  xdotool key Return
-  for _ in $(seq 150); do
-    xdotool search --name '^Kovra Razarevuzov V' >/dev/null 2>&1 && break
-    sleep 0.2
-  done
-  xdotool search --name '^Kovra Razarevuzov V' >/dev/null 2>&1 || fail "$what: no main window after the notice"
-  sleep 2
-  kill -0 "$program_pid" 2>/dev/null || fail "$what: the program ended after the notice"
+  answer_start_box "$what" "$boxes"
   if xdotool search --name '^Kovra Razarevuzov$' >/dev/null 2>&1; then
     fail "$what: told again"
   fi

@@ -17,25 +17,11 @@ mkfifo "$scratch/config/KovraPlanetarium.ini"
 start_program
 
 # The message box comes before any other window.
-box=""
-for _ in $(seq 150); do
-  box=$(xdotool search --name '^Kovra Razarevuzov$' 2>/dev/null | head -n1) && [ -n "$box" ] && break
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended during start-up"
-  sleep 0.2
-done
-[ -n "$box" ] || fail "no message box about the settings file after 30 s"
+wait_start_boxes "the start" "no message box about the settings file"
 grep -q 'cannot read settings file' "$scratch/program.log" || fail "nothing said on stderr"
 [ "$(grep -c 'cannot read settings file' "$scratch/program.log")" -eq 1 ] || fail "said more than once"
-xdotool windowactivate --sync "$box" 2>/dev/null
-xdotool key Return
 # The program goes on with its defaults (the start-up writes are refused) and the FIFO stays.
-for _ in $(seq 50); do
-  xdotool search --name '^Kovra Razarevuzov V' >/dev/null 2>&1 && break
-  sleep 0.2
-done
-xdotool search --name '^Kovra Razarevuzov V' >/dev/null 2>&1 || fail "no main window after the message"
-sleep 2
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended after the message"
+answer_start_box "the start" "$(head -n1 <<<"$boxes")"
 [ -p "$scratch/config/KovraPlanetarium.ini" ] || fail "the settings FIFO was replaced"
 [ ! -e "$scratch/config/KovraPlanetarium.ini.damaged" ] || fail "a .damaged copy was made"
 echo "a FIFO settings file was reported at start and left as it was"
