@@ -36,15 +36,16 @@ EOF
 : >"$clone/CMakeLists.txt"
 : >"$clone/build/CTestTestfile.cmake"
 # ctest as the user: says who ran it, where, with what home and whether the clone could be read,
-# and with what arguments, then waits for the test to let it end. Its list holds a test whose
-# program is not there in the pass (ctest lists it without a command), which must be left out.
+# and with what arguments (those first: what it ran says the interrupt may come), then waits for
+# the test to let it end. Its list holds a test whose program is not there in the pass (ctest
+# lists it without a command), which must be left out.
 cat >"$clone/bin/ctest" <<EOF
 #!/bin/sh
 [ "\$1" = --show-only=json-v1 ] &&
   { echo '{"tests": [{"name": "gone"}, {"name": "kept", "command": ["/bin/true"]}]}'; exit 0; }
 test -r "$clone/CMakeLists.txt" && read=yes || read=no
-echo "\$(id -un) \$(pwd) \$HOME \$read" >"$clone/ran"
 echo "\$*" >"$clone/args"
+echo "\$(id -un) \$(pwd) \$HOME \$read" >"$clone/ran"
 while [ ! -e "$clone/go" ]; do sleep 0.02; done
 EOF
 chmod 755 "$clone/.ci/run" "$clone/scripts/"*.sh "$clone/bin/ctest"
@@ -71,9 +72,12 @@ before=$(modes)
 for case in pass interrupt; do
   rm -f "$clone/go"
   : >"$clone/ran"
+  : >"$clone/args"
   setsid env PATH="$clone/bin:$PATH" CI=true bash "$clone/.ci/run" </dev/null >"$work/out" 2>&1 &
   run=$!
-  for _ in $(seq 300); do [ -s "$clone/ran" ] || ! kill -0 "$run" 2>/dev/null && break; sleep 0.1; done
+  # A hang's deadline only: three test commands beside 40 busy loops reach the user's ctest in
+  # well under it.
+  for _ in $(seq 3000); do [ -s "$clone/ran" ] || ! kill -0 "$run" 2>/dev/null && break; sleep 0.1; done
   if [ "$case" = pass ]; then
     : >"$clone/go"
   else
