@@ -125,6 +125,18 @@ x11.XCloseDisplay(display)
 PY
 }
 
+# Presses Enter in the window given once it has the keyboard. Without a window manager a box takes
+# the keyboard itself a while after it shows; a key pressed before goes to the window it blocks.
+# A window not yet shown cannot take it: it is asked again until it has it.
+press_enter_in() {
+  for _ in $(seq 600); do
+    xdotool windowfocus "$1" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && { xdotool key Return; return; }
+    sleep 0.1
+  done
+  fail "window $1 did not take the keyboard in 60 s"
+}
+
 # The id of the first shown window whose name matches, waiting up to the seconds given (default
 # 30); empty when none came.
 wait_window() {
@@ -304,8 +316,7 @@ wait_start_boxes() {
 # Answers the start's box given second with Enter: the main window must come, and the program go
 # on; a failure begins with what is tried ($1).
 answer_start_box() {
-  xdotool windowactivate --sync "$2" 2>/dev/null
-  xdotool key Return
+  press_enter_in "$2"
   for _ in $(seq 150); do
     xdotool search --name '^Kovra Razarevuzov V' >/dev/null 2>&1 && break
     sleep 0.2

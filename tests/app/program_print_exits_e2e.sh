@@ -61,7 +61,7 @@ answer_failure_box() {
   [ -n "$notice" ] || fail "no box said what $1 waits for during a page nobody reads"
   box=$(wait_other_window '^KovraPlanetarium$' "$notice" 60)
   [ -n "$box" ] || fail "no failure box after $1 during a page nobody reads"
-  xdotool key Return
+  press_enter_in "$box"
 }
 
 # 1. A pipe nobody reads, and each way out.

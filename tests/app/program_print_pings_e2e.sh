@@ -111,7 +111,7 @@ start_pinger "$main" ping "the main window answered no ping under the failure bo
 stop_pinger ping
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its failure box was answered"
 [ -L "$pdf" ] || fail "the failed print removed the link it printed to"
-xdotool key Return
+press_enter_in "$box"
 answered=$(now_ms)
 wait_program_end "$answered" 10
 echo "close box during a failing page: the failure box came, and the program ended $ended_ms ms after its answer" \
