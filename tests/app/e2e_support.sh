@@ -127,11 +127,13 @@ PY
 
 # Presses Enter in the window given once it has the keyboard. Without a window manager a box takes
 # the keyboard itself a while after it shows; a key pressed before goes to the window it blocks.
-# A window not yet shown cannot take it: it is asked again until it has it.
+# A window not yet shown cannot take it: it is asked again until it has it. Returns 1 when the
+# window is gone first.
 press_enter_in() {
   for _ in $(seq 600); do
     xdotool windowfocus "$1" 2>/dev/null
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && { xdotool key Return; return; }
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && { xdotool key Return; return 0; }
+    xdotool getwindowname "$1" >/dev/null 2>&1 || return 1
     sleep 0.1
   done
   fail "window $1 did not take the keyboard in 60 s"

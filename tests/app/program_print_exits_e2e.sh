@@ -53,15 +53,22 @@ exit_by_keyboard() {
   xdotool windowfocus --sync "$main" key alt+f x
 }
 
-# Answers the failure box, which must come after the way out, and waits for the program's end. The
-# box that says what the close waits for shows first, at once, and goes when the page is given up.
+# Answers the failure box, which must come after the way out; $answered is when. The box that says
+# what the close waits for shows first, at once, and goes when the page is given up. A close while
+# the page still starts shows the start's box, then the writing's: Enter on that one only hides it
+# (its default lets the page go on), so each box that comes is answered until the program ends.
 answer_failure_box() {
-  local notice
+  local notice seen box
   notice=$(wait_window '^KovraPlanetarium$' 60)
   [ -n "$notice" ] || fail "no box said what $1 waits for during a page nobody reads"
-  box=$(wait_other_window '^KovraPlanetarium$' "$notice" 60)
+  seen=$notice
+  box=$(wait_other_window '^KovraPlanetarium$' "$seen" 60)
   [ -n "$box" ] || fail "no failure box after $1 during a page nobody reads"
-  press_enter_in "$box"
+  while [ -n "$box" ]; do
+    press_enter_in "$box" && answered=$(now_ms)
+    seen+=$'\n'$box
+    box=$(wait_other_window '^KovraPlanetarium$' "$seen" 60)
+  done
 }
 
 # 1. A pipe nobody reads, and each way out.
@@ -75,11 +82,10 @@ for way in SIGTERM close Exit; do
   before=$(settings_stamp)
   sent=$(now_ms)
   case $way in
-    SIGTERM) kill -TERM "$program_pid"; expected=143 ;;
+    SIGTERM) kill -TERM "$program_pid"; answered=$(now_ms); expected=143 ;;
     close) close_window "$main"; answer_failure_box "the close box"; expected=0 ;;
     Exit) exit_by_keyboard; answer_failure_box "File > Exit"; expected=0 ;;
   esac
-  answered=$(now_ms)
   wait_program_end "$answered" 10
   after_box=""
   [ "$way" = SIGTERM ] || after_box=" ($ended_ms ms after the failure box's answer)"
